@@ -1,0 +1,80 @@
+#include "cli/comandos.h"
+
+#include "app/inicializacao.h"
+#include "util/utilitarios.h"
+
+namespace {
+QList<TComandoCli> &Lista() {
+  static QList<TComandoCli> lista;
+  return lista;
+}
+} // namespace
+
+QString TContextoCli::Opcao(const QString &nome) {
+  const int i = argumentos.indexOf(nome);
+  if (i < 0 || i + 1 >= argumentos.size())
+    return QString();
+  const QString v = argumentos.at(i + 1);
+  argumentos.remove(i, 2);
+  return v;
+}
+
+bool TContextoCli::Sinal(const QString &nome) {
+  const int i = argumentos.indexOf(nome);
+  if (i < 0)
+    return false;
+  argumentos.removeAt(i);
+  return true;
+}
+
+TRegistroComando::TRegistroComando(const QString &nome, const QString &uso, const QString &descricao,
+                                   TFuncaoComando f) {
+  Lista().append(TComandoCli{nome, uso, descricao, std::move(f)});
+}
+
+const QList<TComandoCli> &TRegistroComando::Comandos() { return Lista(); }
+
+bool AbrirBaseCli(TContextoCli &ctx) {
+  QString erro;
+  switch (Inicializar(erro, true)) {
+  case TResultadoInicio::Ok:
+    return true;
+  case TResultadoInicio::SemConfiguracao:
+    *ctx.erro << TextoSemConfiguracao() << Qt::endl;
+    return false;
+  case TResultadoInicio::Falha:
+    *ctx.erro << erro << Qt::endl;
+    return false;
+  }
+  return false;
+}
+
+void EscreverMensagem(TContextoCli &ctx, const QString &chave, const QStringList &argumentos) {
+  TTipoDialogo t = mtInformacao;
+  QString texto = Utilitarios().TextoMensagem(chave, argumentos, t);
+  if (chave.size() != 6 && !texto.startsWith(chave))
+    texto = chave + QStringLiteral(" - ") + texto;
+  *ctx.saida << texto << Qt::endl;
+}
+
+QString TextoJson(const QString &s) {
+  QString r;
+  r.reserve(s.size() + 2);
+  r += QLatin1Char('"');
+  for (QChar c : s) {
+    switch (c.unicode()) {
+    case '"': r += QStringLiteral("\\\""); break;
+    case '\\': r += QStringLiteral("\\\\"); break;
+    case '\n': r += QStringLiteral("\\n"); break;
+    case '\r': r += QStringLiteral("\\r"); break;
+    case '\t': r += QStringLiteral("\\t"); break;
+    default:
+      if (c.unicode() < 0x20)
+        r += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+      else
+        r += c;
+    }
+  }
+  r += QLatin1Char('"');
+  return r;
+}

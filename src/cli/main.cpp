@@ -1,0 +1,105 @@
+// zorv-cli: the register, the collection and the bank files from the
+// command line. zorv-cli [--pasta DIR] [--sim|--nao] [--json] COMANDO [args]
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+#include "cli/comandos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+void Ajuda(QTextStream &out) {
+  out << "Uso: zorv-cli [--pasta PASTA] [--sim|--nao] [--json] COMANDO [argumentos]\n\n"
+         "Opções gerais:\n"
+         "  --pasta PASTA  pasta do programa (onde ficam KLEP.ini e BD/ZORV.FDB);\n"
+         "                 também pela variável ZORV_PASTA\n"
+         "  --sim, --nao   resposta às perguntas do sistema (sem elas, vale o botão padrão)\n"
+         "  --json         listagens em JSON\n"
+         "  --db PASTA     pasta dos scripts de criação da base (schema.sql e dados/)\n"
+         "  --help         esta ajuda\n\n"
+         "Comandos:\n";
+  for (const TComandoCli &c : TRegistroComando::Comandos())
+    out << "  " << c.uso.leftJustified(40) << " " << c.descricao << "\n";
+  out << "\nSaída: 0 concluído; 1 o comando encontrou problemas (inconsistências, arquivo rejeitado);\n"
+         "2 uso incorreto, arquivo ausente ou falha de ambiente.\n";
+  out.flush();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("zorv-cli"));
+  FixarFormatosRegionais();
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+
+  QStringList args = app.arguments().mid(1);
+  TContextoCli ctx;
+  int resposta = 0;
+  QString comando;
+  while (!args.isEmpty()) {
+    const QString a = args.takeFirst();
+    if (a == QLatin1String("--pasta") && !args.isEmpty()) {
+      DefinirPastaPrograma(args.takeFirst());
+    } else if (a == QLatin1String("--db") && !args.isEmpty()) {
+      ctx.pastaScripts = args.takeFirst();
+    } else if (a == QLatin1String("--sim")) {
+      resposta = 6;
+    } else if (a == QLatin1String("--nao")) {
+      resposta = 7;
+    } else if (a == QLatin1String("--json")) {
+      ctx.json = true;
+    } else if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("ajuda")) {
+      Ajuda(out);
+      return SaidaOk;
+    } else if (a.startsWith(QLatin1String("--"))) {
+      err << "Opção desconhecida: " << a << "\n";
+      Ajuda(err);
+      return SaidaErro;
+    } else {
+      comando = a;
+      break;
+    }
+  }
+  if (comando.isEmpty()) {
+    Ajuda(err);
+    return SaidaErro;
+  }
+  // --json may also follow the command.
+  if (args.removeAll(QStringLiteral("--json")) > 0)
+    ctx.json = true;
+  if (!ctx.pastaScripts.isEmpty())
+    qputenv("ZORV_DB", QFile::encodeName(ctx.pastaScripts));
+
+  TInteracaoConsole interacao(resposta);
+  DefinirInteracao(&interacao);
+  ctx.argumentos = args;
+  ctx.interacao = &interacao;
+  ctx.saida = &out;
+  ctx.erro = &err;
+
+  for (const TComandoCli &c : TRegistroComando::Comandos()) {
+    if (c.nome == comando) {
+      int r = SaidaErro;
+      try {
+        r = c.executar(ctx);
+      } catch (const std::exception &e) {
+        err << "Erro: " << QString::fromUtf8(e.what()) << Qt::endl;
+        r = SaidaErro;
+      }
+      out.flush();
+      err.flush();
+      Finalizar();
+      DefinirInteracao(nullptr);
+      return r;
+    }
+  }
+  err << "Comando desconhecido: " << comando << "\n";
+  Ajuda(err);
+  return SaidaErro;
+}

@@ -1,0 +1,201 @@
+#include "dados/criacaobase.h"
+
+#include "app/interacao.h"
+#include "dados/dbutils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <ibase.h>
+#include <unistd.h>
+
+QStringList DividirScript(const QString &texto) {
+  QStringList instrucoes;
+  QString atual;
+  bool temConteudo = false;
+  const int n = texto.size();
+  for (int i = 0; i < n; ++i) {
+    const QChar c = texto[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      // Quoted text (a doubled quote inside stays inside).
+      const QChar q = c;
+      atual += c;
+      ++i;
+      while (i < n) {
+        atual += texto[i];
+        if (texto[i] == q) {
+          if (i + 1 < n && texto[i + 1] == q) {
+            atual += texto[++i];
+          } else {
+            break;
+          }
+        }
+        ++i;
+      }
+      temConteudo = true;
+      continue;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && texto[i + 1] == QLatin1Char('-')) {
+      while (i < n && texto[i] != QLatin1Char('\n'))
+        ++i;
+      atual += QLatin1Char('\n');
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && texto[i + 1] == QLatin1Char('*')) {
+      i += 2;
+      while (i + 1 < n && !(texto[i] == QLatin1Char('*') && texto[i + 1] == QLatin1Char('/')))
+        ++i;
+      ++i;
+      atual += QLatin1Char(' ');
+      continue;
+    }
+    if (c == QLatin1Char(';')) {
+      if (temConteudo)
+        instrucoes << atual.trimmed();
+      atual.clear();
+      temConteudo = false;
+      continue;
+    }
+    if (!c.isSpace())
+      temConteudo = true;
+    atual += c;
+  }
+  if (temConteudo && !atual.trimmed().isEmpty())
+    instrucoes << atual.trimmed();
+  return instrucoes;
+}
+
+QString LocalizarPastaScripts() {
+  QStringList candidatas;
+  const QString env = qEnvironmentVariable("ZORV_DB");
+  if (!env.isEmpty())
+    candidatas << env;
+  if (QCoreApplication::instance()) {
+    const QString exe = QCoreApplication::applicationDirPath();
+    candidatas << exe + QStringLiteral("/db") << exe + QStringLiteral("/../share/zorv/db");
+  }
+  candidatas << QStringLiteral(ZORV_DB_INSTALADO) << QStringLiteral(ZORV_DB_FONTE);
+  for (const QString &c : candidatas) {
+    if (QFileInfo::exists(c + QStringLiteral("/schema.sql")))
+      return QDir(c).absolutePath();
+  }
+  return QString();
+}
+
+namespace {
+
+bool LerArquivo(const QString &caminho, QString &texto, QString &erro) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly)) {
+    erro = QStringLiteral("Não foi possível ler %1: %2").arg(caminho, f.errorString());
+    return false;
+  }
+  texto = QString::fromUtf8(f.readAll());
+  return true;
+}
+
+// CREATE DATABASE through the client library: Qt's driver only opens
+// existing databases.
+bool CriarArquivoVazio(const QString &arquivo, const QString &usuario, const QString &senha, QString &erro) {
+  auto aspas = [](QString s) { return s.replace(QLatin1Char('\''), QStringLiteral("''")); };
+  const QByteArray sql = (QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 "
+                                         "DEFAULT CHARACTER SET UTF8")
+                              .arg(aspas(arquivo), aspas(usuario), aspas(senha)))
+                             .toUtf8();
+  ISC_STATUS_ARRAY status;
+  isc_db_handle db = 0;
+  isc_tr_handle tr = 0;
+  if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
+    char buf[1024];
+    const ISC_STATUS *p = status;
+    QString msg;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+      if (!msg.isEmpty())
+        msg += QStringLiteral(" - ");
+      msg += QString::fromLocal8Bit(buf);
+    }
+    erro = QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(arquivo, msg);
+    return false;
+  }
+  isc_detach_database(status, &db);
+  return true;
+}
+
+} // namespace
+
+bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QString &usuario, const QString &senha,
+               QString &erro, TProgresso *progresso) {
+  if (QFileInfo::exists(arquivo)) {
+    erro = QStringLiteral("A base de dados %1 já existe.").arg(arquivo);
+    return false;
+  }
+  QString schema;
+  if (!LerArquivo(pastaScripts + QStringLiteral("/schema.sql"), schema, erro))
+    return false;
+  QStringList dados;
+  const QDir pastaDados(pastaScripts + QStringLiteral("/dados"));
+  const QStringList arquivosDados =
+      pastaDados.entryList({QStringLiteral("*.sql")}, QDir::Files | QDir::Readable, QDir::Name);
+  for (const QString &nome : arquivosDados) {
+    QString texto;
+    if (!LerArquivo(pastaDados.filePath(nome), texto, erro))
+      return false;
+    dados << DividirScript(texto);
+  }
+  const QStringList ddl = DividirScript(schema);
+
+  QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  const QString temporario = QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
+  QFile::remove(temporario);
+  if (!CriarArquivoVazio(temporario, usuario, senha, erro))
+    return false;
+
+  bool ok = false;
+  {
+    TIbxUtils conexao;
+    conexao.NomeBanco = temporario;
+    conexao.Usuario = usuario;
+    conexao.Senha = senha;
+    QString atual;
+    try {
+      conexao.Conectar();
+      if (progresso) {
+        progresso->PrepararProgresso(QStringLiteral("Criação da base de dados"),
+                                     {QStringLiteral("Criando tabelas"), QStringLiteral("Incluindo dados de referência")});
+        progresso->DefinirMaximo(static_cast<int>(ddl.size() + dados.size()));
+        progresso->MarcarEtapa(1);
+      }
+      for (const QString &s : ddl) {
+        atual = s;
+        conexao.ExecutarDireto(s);
+        if (progresso)
+          progresso->AvancarProgresso();
+      }
+      if (progresso)
+        progresso->MarcarEtapa(2);
+      TTransacao t(&conexao);
+      for (const QString &s : dados) {
+        atual = s;
+        conexao.ExecutarComando(s);
+        if (progresso)
+          progresso->AvancarProgresso();
+      }
+      t.Confirmar();
+      ok = true;
+    } catch (const std::exception &e) {
+      erro = QStringLiteral("Falha ao criar a base de dados: %1\nInstrução: %2")
+                 .arg(MensagemExcecao(e), atual.left(300));
+    }
+    conexao.FecharConexoes();
+  }
+  if (ok && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
+    erro = QStringLiteral("Não foi possível mover a base criada para %1.").arg(arquivo);
+    ok = false;
+  }
+  if (!ok)
+    QFile::remove(temporario);
+  return ok;
+}

@@ -1,0 +1,203 @@
+#include "dados/dataset.h"
+
+#include <QLocale>
+#include <cmath>
+
+const QVariant TDataSet::s_nulo;
+
+namespace {
+
+QString TextoReal(double v) {
+  // Shortest general form with up to 15 significant digits, "," as decimal mark.
+  QString s = QString::number(v, 'g', 15);
+  if (s.contains(QLatin1Char('e'))) {
+    s = QString::number(v, 'f', 15);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+      s.chop(1);
+  }
+  return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+} // namespace
+
+bool TCampo::IsNull() const { return !m_valor || m_valor->isNull() || !m_valor->isValid(); }
+
+QVariant TCampo::Valor() const { return m_valor ? *m_valor : QVariant(); }
+
+QString TCampo::AsString() const {
+  if (IsNull())
+    return QString();
+  const QVariant &v = *m_valor;
+  switch (v.typeId()) {
+  case QMetaType::QDate:
+    return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+  case QMetaType::QDateTime: {
+    const QDateTime dt = v.toDateTime();
+    if (dt.time().msecsSinceStartOfDay() == 0)
+      return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
+    return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  }
+  case QMetaType::QTime:
+    return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+  case QMetaType::Double:
+  case QMetaType::Float:
+    return TextoReal(v.toDouble());
+  default:
+    return v.toString();
+  }
+}
+
+int TCampo::AsInteger() const {
+  if (IsNull())
+    return 0;
+  bool ok = false;
+  const QVariant &v = *m_valor;
+  if (v.typeId() == QMetaType::Double)
+    return static_cast<int>(std::trunc(v.toDouble()));
+  int r = v.toInt(&ok);
+  if (ok)
+    return r;
+  r = v.toString().trimmed().toInt(&ok);
+  return ok ? r : 0;
+}
+
+qint64 TCampo::AsInt64() const {
+  if (IsNull())
+    return 0;
+  bool ok = false;
+  const QVariant &v = *m_valor;
+  if (v.typeId() == QMetaType::Double)
+    return static_cast<qint64>(std::trunc(v.toDouble()));
+  qint64 r = v.toLongLong(&ok);
+  if (ok)
+    return r;
+  r = v.toString().trimmed().toLongLong(&ok);
+  return ok ? r : 0;
+}
+
+double TCampo::AsFloat() const {
+  if (IsNull())
+    return 0.0;
+  const QVariant &v = *m_valor;
+  bool ok = false;
+  double r = v.toDouble(&ok);
+  if (ok)
+    return r;
+  QString s = v.toString().trimmed();
+  s.replace(QLatin1Char(','), QLatin1Char('.'));
+  r = s.toDouble(&ok);
+  return ok ? r : 0.0;
+}
+
+double TCampo::AsCurrency() const {
+  const double v = AsFloat();
+  return std::round(v * 10000.0) / 10000.0;
+}
+
+TDateTime TCampo::AsDateTime() const {
+  if (IsNull())
+    return 0.0;
+  const QVariant &v = *m_valor;
+  switch (v.typeId()) {
+  case QMetaType::QDate:
+    return QDateParaData(v.toDate());
+  case QMetaType::QDateTime:
+    return QDateTimeParaData(v.toDateTime());
+  case QMetaType::Double:
+    return v.toDouble();
+  default: {
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid())
+      dt = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (dt.isValid())
+      return QDateTimeParaData(dt);
+    const QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? QDateParaData(d) : 0.0;
+  }
+  }
+}
+
+bool TCampo::AsBoolean() const {
+  if (IsNull())
+    return false;
+  const QString s = m_valor->toString().trimmed().toUpper();
+  return s == QLatin1String("S") || s == QLatin1String("T") || s == QLatin1String("TRUE") ||
+         (s.toLongLong() != 0);
+}
+
+TDataSet::TDataSet(QStringList campos, QVector<QVector<QVariant>> linhas)
+    : m_campos(std::move(campos)), m_linhas(std::move(linhas)) {
+  for (int i = 0; i < m_campos.size(); ++i) {
+    const QString chave = m_campos[i].toUpper();
+    if (!m_indices.contains(chave))
+      m_indices.insert(chave, i);
+  }
+  First();
+}
+
+void TDataSet::First() {
+  m_atual = 0;
+  m_bof = true;
+  m_eof = m_linhas.isEmpty();
+}
+
+void TDataSet::Next() {
+  if (m_linhas.isEmpty()) {
+    m_eof = true;
+    return;
+  }
+  if (m_atual + 1 < m_linhas.size()) {
+    ++m_atual;
+    m_bof = false;
+  } else {
+    m_eof = true; // stays on the last row
+  }
+}
+
+void TDataSet::Prior() {
+  if (m_atual > 0) {
+    --m_atual;
+    m_eof = false;
+  } else {
+    m_bof = true;
+  }
+}
+
+void TDataSet::Last() {
+  m_atual = m_linhas.isEmpty() ? 0 : m_linhas.size() - 1;
+  m_eof = m_linhas.isEmpty();
+  m_bof = m_linhas.isEmpty();
+}
+
+void TDataSet::MoverPara(int linha) {
+  if (linha < 0 || linha >= m_linhas.size())
+    return;
+  m_atual = linha;
+  m_eof = false;
+  m_bof = (linha == 0);
+}
+
+void TDataSet::Empty() {
+  m_linhas.clear();
+  First();
+}
+
+int TDataSet::Indice(const QString &nome) const { return m_indices.value(nome.toUpper(), -1); }
+
+bool TDataSet::PossuiCampo(const QString &nome) const { return Indice(nome) >= 0; }
+
+TCampo TDataSet::Campo(const QString &nome) const {
+  const int i = Indice(nome);
+  if (i < 0)
+    throw ECampoInexistente(QStringLiteral("Campo '%1' não encontrado").arg(nome));
+  return Campo(i);
+}
+
+TCampo TDataSet::Campo(int indice) const {
+  if (indice < 0 || indice >= m_campos.size())
+    throw ECampoInexistente(QStringLiteral("Campo de índice %1 não encontrado").arg(indice));
+  if (m_linhas.isEmpty())
+    return TCampo(m_campos[indice], &s_nulo);
+  return TCampo(m_campos[indice], &m_linhas[m_atual][indice]);
+}

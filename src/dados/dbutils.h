@@ -1,0 +1,145 @@
+#pragma once
+// The database connection object: opens the Firebird database, runs SELECTs
+// into detached result sets, runs other statements, brackets work in one
+// default transaction and, when switched on, logs every statement to
+// KLEPBD.log in the program folder.
+//
+// A Qt SQL connection belongs to the thread that opened it, so the object
+// keeps one connection per thread (opened on first use, closed when the
+// thread ends); each has its own default transaction. A second connection per
+// thread, the "autonomous command", commits every statement on its own: rows
+// written through it (inconsistencies) survive a rollback of the operation
+// that found them.
+
+#include "dados/dataset.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QSqlDatabase;
+class QThread;
+
+// A command object: one connection and its transaction.
+class TComando {
+public:
+  explicit TComando(QString nomeConexao, bool autonomo = false)
+      : m_conexao(std::move(nomeConexao)), m_autonomo(autonomo) {}
+  const QString &NomeConexao() const { return m_conexao; }
+  bool Autonomo() const { return m_autonomo; }
+  bool EmTransacao() const { return m_transacao; }
+  QSqlDatabase Banco() const;
+  void Iniciar();
+  void Confirmar();
+  void Desfazer();
+
+private:
+  QString m_conexao;
+  bool m_autonomo;
+  bool m_transacao = false;
+};
+
+class TDBUtils {
+public:
+  TDBUtils();
+  virtual ~TDBUtils();
+  TDBUtils(const TDBUtils &) = delete;
+  TDBUtils &operator=(const TDBUtils &) = delete;
+
+  QString NomeBanco; // full path of the database file, or host:/path
+  QString Usuario;
+  QString Senha;
+  bool LogSql = false;
+  bool Conectado = false;
+
+  virtual bool EmTransacao() = 0;
+  virtual void ConfigurarParametros() = 0;
+  // Appends one entry to the SQL log; nothing when LogSql is off.
+  virtual void GravarLog(const QString &texto, const std::exception *erro = nullptr);
+  virtual void Conectar();
+  virtual void ConfirmarTransacao() = 0;
+  virtual void DesfazerTransacao() = 0;
+  virtual void IniciarTransacao() = 0;
+  virtual std::unique_ptr<TDataSet> AbrirConsulta(const QString &sql) = 0;
+  void DefinirLogSql(bool valor) { LogSql = valor; }
+
+  // File of the SQL log; the program folder's KLEPBD.log unless set.
+  QString ArquivoLog() const;
+  void DefinirArquivoLog(const QString &caminho) { m_arquivoLog = caminho; }
+
+  // Caption of the active window, written in every log entry. The GUI sets
+  // it; without one the line stays empty.
+  static void DefinirTituloJanelaAtiva(std::function<QString()> f);
+  static QString TituloJanelaAtiva();
+
+private:
+  QString m_arquivoLog;
+};
+
+class TIbxUtils : public TDBUtils {
+public:
+  TIbxUtils();
+  ~TIbxUtils() override;
+
+  bool EmTransacao() override;
+  void ConfigurarParametros() override;
+  void Conectar() override;
+  void ConfirmarTransacao() override;
+  void DesfazerTransacao() override;
+  void IniciarTransacao() override;
+  std::unique_ptr<TDataSet> AbrirConsulta(const QString &sql) override;
+  // Runs a statement that returns no rows on the given command object (the
+  // calling thread's own when none) and answers the rows affected.
+  int ExecutarComando(const QString &sql, TComando *comando = nullptr);
+  // Rolls back the calling thread's transaction when active; Conectado := false.
+  void Desconectar();
+  // Closes every connection of every thread (before the database file is
+  // replaced, and at destruction). The next use reopens.
+  void FecharConexoes();
+
+  // The calling thread's own command object (its default transaction).
+  TComando &Comando();
+  // The calling thread's autonomous command object.
+  TComando &ComandoAutonomo();
+
+  // Runs a statement on a connection with no transaction handling at all
+  // (DDL while building the database).
+  void ExecutarDireto(const QString &sql);
+
+private:
+  struct ConexoesThread {
+    std::unique_ptr<TComando> principal;
+    std::unique_ptr<TComando> autonomo;
+  };
+  ConexoesThread &Conexoes();
+  TComando *AbrirConexao(const QString &nome, bool autonomo);
+  void LiberarThread(QThread *thread);
+
+  QMutex m_mutex;
+  QHash<QThread *, ConexoesThread *> m_conexoes;
+  QString m_prefixo;
+  int m_sequencia = 0;
+};
+
+// The one connection object of the run.
+TIbxUtils *ConexaoGlobal();
+void DefinirConexaoGlobal(TIbxUtils *conexao);
+
+// Scoped transaction: starts the calling thread's transaction when none is
+// active, commits on Confirmar(), and rolls back in the destructor when the
+// bracket it started was not committed, so an exception never leaves it open.
+class TTransacao {
+public:
+  explicit TTransacao(TIbxUtils *conexao = nullptr);
+  ~TTransacao();
+  void Confirmar();
+  void Desfazer();
+  bool Iniciou() const { return m_iniciou; }
+
+private:
+  TIbxUtils *m_conexao;
+  bool m_iniciou = false;
+  bool m_encerrada = false;
+};

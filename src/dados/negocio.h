@@ -1,0 +1,50 @@
+#pragma once
+// Base of every business class: owns the result set of its last query, walks
+// it row by row and copies the current row into the object's fields through
+// CarregarCampos, which each descendant supplies.
+
+#include "dados/dataset.h"
+#include "dados/dbutils.h"
+
+#include <memory>
+
+class ENegocio : public EZorv {
+public:
+  using EZorv::EZorv;
+  QString NomeClasse() const override { return QStringLiteral("ENegocio"); }
+};
+
+class TNegocio {
+public:
+  TNegocio();
+  virtual ~TNegocio();
+  TNegocio(const TNegocio &) = delete;
+  TNegocio &operator=(const TNegocio &) = delete;
+
+  // A descendant sets SqlSelect and SqlFrom and resets its fields.
+  virtual void Inicializar() = 0;
+  // A descendant frees the associated objects it loaded lazily.
+  virtual void LiberarAssociados() = 0;
+  // Copies the current row into the fields; descendants call this first.
+  virtual void CarregarCampos();
+
+  void DefinirDataSet(std::unique_ptr<TDataSet> dataSet);
+  TDataSet *ObterDataSet() const { return DataSet.get(); }
+  bool Localizar(const QString &campo, const QString &valor);
+  bool PossuiCampo(const QString &campo) const;
+  void Primeiro();
+  void Proximo();
+  bool FimDeDados() const;
+  TCampo Campo(const QString &nome) const;
+  int QuantidadeRegistros() const;
+
+  QString Mensagem;
+  QString SqlSelect;
+  QString SqlFrom;
+  bool CarregaAssociados = true;
+  TIbxUtils *Sessao = nullptr;
+
+protected:
+  TDataSet &DadosObrigatorios() const;
+  std::unique_ptr<TDataSet> DataSet;
+};

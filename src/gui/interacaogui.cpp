@@ -1,0 +1,138 @@
+#include "gui/interacaogui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QSettings>
+#include <QThread>
+
+namespace {
+
+// Runs f on the main thread, waiting for it, when called from a worker.
+template <typename F> auto NoPrincipal(F f) -> decltype(f()) {
+  if (!qApp || QThread::currentThread() == qApp->thread())
+    return f();
+  decltype(f()) r{};
+  QMetaObject::invokeMethod(qApp, [&] { r = f(); }, Qt::BlockingQueuedConnection);
+  return r;
+}
+
+QString Legenda(TTipoDialogo tipo) {
+  switch (tipo) {
+  case mtAviso: return QStringLiteral("Atenção");
+  case mtErro: return QStringLiteral("Erro");
+  case mtInformacao: return QStringLiteral("Informação");
+  case mtConfirmacao: return QStringLiteral("Confirma");
+  default: return QApplication::applicationDisplayName();
+  }
+}
+
+QMessageBox::Icon Icone(TTipoDialogo tipo) {
+  switch (tipo) {
+  case mtAviso: return QMessageBox::Warning;
+  case mtErro: return QMessageBox::Critical;
+  case mtInformacao: return QMessageBox::Information;
+  case mtConfirmacao: return QMessageBox::Question;
+  default: return QMessageBox::NoIcon;
+  }
+}
+
+const char *TextoBotao(int i) {
+  static const char *textos[] = {"&Sim",  "&Não",  "OK",    "Cancelar",        "&Abortar", "&Repetir",
+                                 "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos", "&Help"};
+  return textos[i];
+}
+
+QMessageBox::ButtonRole Papel(int i) {
+  switch (i) {
+  case mbSim: case mbOK: case mbTodos: case mbSimParaTodos: return QMessageBox::AcceptRole;
+  case mbNao: case mbNaoParaTodos: return QMessageBox::NoRole;
+  case mbCancelar: case mbAbortar: return QMessageBox::RejectRole;
+  case mbAjuda: return QMessageBox::HelpRole;
+  default: return QMessageBox::ActionRole;
+  }
+}
+
+QString PastaLembrada(const QString &pasta) {
+  if (!pasta.isEmpty())
+    return pasta;
+  return QSettings().value(QStringLiteral("dialogos/ultimaPasta")).toString();
+}
+
+void LembrarPasta(const QString &arquivo) {
+  if (!arquivo.isEmpty())
+    QSettings().setValue(QStringLiteral("dialogos/ultimaPasta"), QFileInfo(arquivo).absolutePath());
+}
+
+// "Descrição|padrão|Outra|padrão" into Qt's ";;" form.
+QString FiltroQt(const QString &filtro) {
+  const QStringList partes = filtro.split(QLatin1Char('|'));
+  if (partes.size() < 2)
+    return filtro;
+  QStringList r;
+  for (int i = 0; i + 1 < partes.size(); i += 2) {
+    QString padrao = partes[i + 1];
+    padrao.replace(QLatin1Char(';'), QLatin1Char(' '));
+    r << QStringLiteral("%1 (%2)").arg(partes[i], padrao);
+  }
+  return r.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+int TInteracaoGui::MostrarDialogo(const QString &texto, TTipoDialogo tipo, TBotoes botoes, int padrao, int) {
+  return NoPrincipal([&]() -> int {
+    QMessageBox caixa(Icone(tipo), Legenda(tipo), texto, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *botao[mbAjuda + 1] = {};
+    for (int i = 0; i <= mbAjuda; ++i)
+      if (botoes & (1u << i))
+        botao[i] = caixa.addButton(QString::fromUtf8(TextoBotao(i)), Papel(i));
+    if (!botoes)
+      botao[mbOK] = caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (padrao >= 0 && padrao <= mbAjuda && botao[padrao])
+      caixa.setDefaultButton(botao[padrao]);
+    for (int i = mbAjuda; i >= 0; --i)
+      if (botao[i] && (i == mbCancelar || i == mbNao || i == mbOK))
+        caixa.setEscapeButton(botao[i]);
+    caixa.exec();
+    for (int i = 0; i <= mbAjuda; ++i)
+      if (botao[i] && caixa.clickedButton() == botao[i])
+        return ResultadoDoBotao(i);
+    return (botoes & (1u << mbCancelar)) ? mrCancel : mrNenhum;
+  });
+}
+
+void TInteracaoGui::MostrarCaixaSistema(const QString &texto, const QString &titulo, TTipoDialogo tipo) {
+  NoPrincipal([&]() -> int {
+    QMessageBox caixa(Icone(tipo), titulo, texto, QMessageBox::Ok, nullptr);
+    caixa.exec();
+    return 0;
+  });
+}
+
+QString TInteracaoGui::EscolherArquivoSalvar(const QString &titulo, const QString &filtro,
+                                             const QString &nomeProposto, const QString &pasta) {
+  return NoPrincipal([&]() -> QString {
+    const QString base = PastaLembrada(pasta);
+    const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
+                                                   base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
+                                                   FiltroQt(filtro));
+    LembrarPasta(r);
+    return r;
+  });
+}
+
+QString TInteracaoGui::EscolherArquivoAbrir(const QString &titulo, const QString &filtro, const QString &nomeProposto,
+                                            const QString &pasta) {
+  return NoPrincipal([&]() -> QString {
+    const QString base = PastaLembrada(pasta);
+    const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
+                                                   base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
+                                                   FiltroQt(filtro));
+    LembrarPasta(r);
+    return r;
+  });
+}

@@ -1,0 +1,109 @@
+// Start-up without windows: KLEP.ini reading rules, the database and the
+// working folders, the process-wide values.
+
+#include "base_teste.h"
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+TEST(Configuracao, RegrasDeLeituraDoKlepIni) {
+  struct Caso {
+    QStringList linhas;
+    bool logSql;
+    bool gravaArquivo;
+  } casos[] = {
+      {{}, false, false},
+      {{QStringLiteral("LOGSQL=S")}, true, false},
+      {{QStringLiteral("LOGSQL=s")}, true, false},          // compared in upper case
+      {{QStringLiteral("LOGSQL= S")}, false, false},        // not trimmed
+      {{QStringLiteral("LOGSQL=S ")}, false, false},
+      {{QStringLiteral("MEULOGSQLX=S")}, true, false},      // the key is found anywhere in the line
+      {{QStringLiteral("LOGSQL")}, false, false},           // no value
+      {{QStringLiteral("logsql=S")}, false, false},         // the key itself is case-sensitive
+      {{QStringLiteral("GRAVA_ARQUIVO=S"), QStringLiteral("GRAVA_ARQUIVO=N")}, false, true}, // never switched back
+      {{QStringLiteral("LOGSQL GRAVA_ARQUIVO=S")}, true, true}, // one line, two keys
+      {{QStringLiteral("LOGSQL=S=S")}, false, false},       // value after the first "="
+      {{QStringLiteral("OUTRA=S"), QStringLiteral("; comentário")}, false, false},
+  };
+  for (const Caso &c : casos) {
+    const TConfiguracao cfg = LerConfiguracao(c.linhas);
+    EXPECT_EQ(cfg.LogSql, c.logSql) << c.linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cfg.GravaArquivo, c.gravaArquivo) << c.linhas.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+TEST(Configuracao, SenhaDoBancoEConfiguravelComPadrao) {
+  EXPECT_EQ(LerConfiguracao({}).SenhaBanco, QStringLiteral("lorhavend"));
+  const TConfiguracao c = LerConfiguracao({QStringLiteral("SENHA_BD=outra"), QStringLiteral("BANCO_DADOS=srv:/b/Z.FDB")});
+  EXPECT_EQ(c.SenhaBanco, QStringLiteral("outra"));
+  EXPECT_EQ(c.BancoDados, QStringLiteral("srv:/b/Z.FDB"));
+}
+
+class Inicio : public ::testing::Test {
+protected:
+  void TearDown() override { Finalizar(); }
+  PastaTemporaria pasta;
+};
+
+TEST_F(Inicio, SemKlepIniNaoAbreNemCriaNada) {
+  QFile::remove(pasta.Caminho() + QStringLiteral("KLEP.ini"));
+  DefinirPastaPrograma(pasta.Caminho());
+  QString erro;
+  EXPECT_EQ(Inicializar(erro), TResultadoInicio::SemConfiguracao);
+  EXPECT_FALSE(QFileInfo::exists(pasta.Caminho() + QStringLiteral("KLEP.ini")));
+  EXPECT_FALSE(QFileInfo::exists(pasta.Banco()));
+  EXPECT_FALSE(QFileInfo::exists(pasta.Caminho() + QStringLiteral("Arquivos")));
+}
+
+TEST_F(Inicio, IniVazioAbreABaseECriaAsPastas) {
+  pasta.CopiarBase();
+  DefinirPastaPrograma(pasta.Caminho());
+  DataEditalProrata = 1.0;
+  DataPagamentoRecolhimento = 1.0;
+  GravaArquivo = QStringLiteral("S");
+  QString erro;
+  ASSERT_EQ(Inicializar(erro), TResultadoInicio::Ok) << erro.toStdString();
+  EXPECT_FALSE(ConexaoGlobal()->LogSql);
+  EXPECT_EQ(GravaArquivo, QStringLiteral("N"));
+  EXPECT_EQ(DataEditalProrata, NullDate); // empty pro-rata table
+  EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
+  for (const QString &p : PastasTrabalho())
+    EXPECT_TRUE(QFileInfo(pasta.Caminho() + p).isDir()) << p.toStdString();
+  EXPECT_FALSE(ExistemEmpresas());
+
+  ConexaoGlobal()->ExecutarComando(QStringLiteral(
+      "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+      "VALUES (1, 191, '2026-12-15')"));
+  CarregarDataPagamento();
+  EXPECT_EQ(DataPagamentoRecolhimento, QDateParaData(QDate(2026, 12, 15)));
+}
+
+TEST_F(Inicio, ConfiguracoesLigadasPeloIni) {
+  pasta.CopiarBase();
+  pasta.EscreverIni("LOGSQL=S\r\nGRAVA_ARQUIVO=s\r\n");
+  DefinirPastaPrograma(pasta.Caminho());
+  QString erro;
+  ASSERT_EQ(Inicializar(erro), TResultadoInicio::Ok) << erro.toStdString();
+  EXPECT_TRUE(ConexaoGlobal()->LogSql);
+  EXPECT_EQ(GravaArquivo, QStringLiteral("S"));
+}
+
+TEST_F(Inicio, BaseAusenteECriadaAPartirDosScripts) {
+  DefinirPastaPrograma(pasta.Caminho());
+  qputenv("ZORV_DB", QByteArray(ZORV_DB_DIR));
+  QString erro;
+  ASSERT_EQ(Inicializar(erro), TResultadoInicio::Ok) << erro.toStdString();
+  qunsetenv("ZORV_DB");
+  EXPECT_TRUE(QFileInfo::exists(pasta.Banco()));
+  EXPECT_EQ(QDir(pasta.Caminho() + QStringLiteral("BD")).entryList(QDir::Files), QStringList{QStringLiteral("ZORV.FDB")});
+  auto d = ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM QHBTBT22_PARAMETRO_SISTEMA"));
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->Campo(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed(), QStringLiteral("3.3.9"));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// zorv-cli as a subprocess on a temporary program folder.
+
+#include "base_teste.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+struct Execucao {
+  int saida = -1;
+  QString out;
+  QString err;
+};
+
+Execucao Cli(const QStringList &args, const QByteArray &dbDir = QByteArray()) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+  if (!dbDir.isEmpty())
+    env.insert(QStringLiteral("ZORV_DB"), QString::fromUtf8(dbDir));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(ZORV_CLI_BIN), args);
+  p.waitForFinished(120000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Cli, UsoEAjuda) {
+  const Execucao ajuda = Cli({QStringLiteral("--help")});
+  EXPECT_EQ(ajuda.saida, 0);
+  EXPECT_TRUE(ajuda.out.contains(QStringLiteral("criar-base")));
+  EXPECT_EQ(Cli({QStringLiteral("comando-inexistente")}).saida, 2);
+  EXPECT_EQ(Cli({}).saida, 2);
+  PastaTemporaria p;
+  EXPECT_EQ(Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("inconsistencias")}).saida, 2);
+  EXPECT_EQ(Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("inconsistencias"), QStringLiteral("--tipo"),
+                 QStringLiteral("9")})
+                .saida,
+            2);
+}
+
+TEST(Cli, CriarBaseEListarInconsistencias) {
+  PastaTemporaria p;
+  QFile::remove(p.Caminho() + QStringLiteral("KLEP.ini"));
+  const Execucao r = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("criar-base")}, ZORV_DB_DIR);
+  ASSERT_EQ(r.saida, 0) << r.err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(p.Banco()));
+  EXPECT_TRUE(QFileInfo::exists(p.Caminho() + QStringLiteral("KLEP.ini")));
+  // A second run leaves the existing base alone.
+  EXPECT_EQ(Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("criar-base")}, ZORV_DB_DIR).saida, 0);
+
+  {
+    TIbxUtils c;
+    c.NomeBanco = p.Banco();
+    c.Usuario = QStringLiteral("SYSDBA");
+    c.Senha = QStringLiteral("lorhavend");
+    c.Conectar();
+    c.ExecutarComando(QStringLiteral(
+        "INSERT INTO QHBTBG18_INCONSISTENCIA_ARQUIVO (NU_INCONSISTENCIA, NU_MENSAGEM, NU_ARQUIVO, CO_REGISTRO, "
+        "NU_LINHA_ERRO, DE_CONTEUDO_CAMPO, NO_EMPREGADO) "
+        "SELECT 1, MIN(NU_MENSAGEM), 3, '10', 7, 'CONTEUDO', 'MARIA' FROM QHBTBT13_MENSAGEM_SISTEMA"));
+  }
+  const Execucao l = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("--json"),
+                          QStringLiteral("inconsistencias"), QStringLiteral("--tipo"), QStringLiteral("3")});
+  ASSERT_EQ(l.saida, 0) << l.err.toStdString();
+  EXPECT_TRUE(l.out.contains(QStringLiteral("\"linha\": 7"))) << l.out.toStdString();
+  EXPECT_TRUE(l.out.contains(QStringLiteral("\"empregado\": \"MARIA\"")));
+  const Execucao v = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("inconsistencias"),
+                          QStringLiteral("--tipo"), QStringLiteral("1")});
+  EXPECT_EQ(v.saida, 0);
+  EXPECT_TRUE(v.out.contains(QStringLiteral("Nenhuma inconsistência")));
+}
+
+TEST(Cli, SemKlepIniFalhaComMensagem) {
+  PastaTemporaria p;
+  p.CopiarBase();
+  QFile::remove(p.Caminho() + QStringLiteral("KLEP.ini"));
+  const Execucao r = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("inconsistencias"),
+                          QStringLiteral("--tipo"), QStringLiteral("1")});
+  EXPECT_EQ(r.saida, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Arquivo KLEP.ini não existente.")));
+}
+
+} // namespace

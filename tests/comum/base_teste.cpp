@@ -1,0 +1,46 @@
+#include "base_teste.h"
+
+#include "app/ambiente.h"
+
+#include <QDir>
+#include <QFile>
+
+PastaTemporaria::PastaTemporaria() {
+  qputenv("FIREBIRD_LOCK", QByteArray(ZORV_FBLOCK));
+  QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
+  EscreverIni(QByteArray());
+}
+
+void PastaTemporaria::EscreverIni(const QByteArray &conteudo) {
+  QFile f(Caminho() + QStringLiteral("KLEP.ini"));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(conteudo);
+}
+
+void PastaTemporaria::CopiarBase() {
+  QDir().mkpath(Caminho() + QStringLiteral("BD"));
+  QFile::remove(Banco());
+  if (!QFile::copy(QStringLiteral(ZORV_MODELO_FDB), Banco()))
+    throw std::runtime_error("base modelo ausente: " ZORV_MODELO_FDB);
+  QFile::setPermissions(Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TesteComBase::SetUp() {
+  pasta = std::make_unique<PastaTemporaria>();
+  pasta->CopiarBase();
+  DefinirPastaPrograma(pasta->Caminho());
+  conexao = std::make_unique<TIbxUtils>();
+  conexao->NomeBanco = pasta->Banco();
+  conexao->Usuario = QStringLiteral("SYSDBA");
+  conexao->Senha = QStringLiteral("lorhavend");
+  conexao->Conectar();
+  DefinirConexaoGlobal(conexao.get());
+}
+
+void TesteComBase::TearDown() {
+  DefinirConexaoGlobal(nullptr);
+  conexao.reset();
+  pasta.reset();
+}
+
+int TesteComBase::Contar(const QString &sql) { return conexao->AbrirConsulta(sql)->RecordCount(); }

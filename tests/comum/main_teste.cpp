@@ -1,0 +1,18 @@
+// Test entry: a Qt application object (the SQL drivers need one), the
+// offscreen platform for anything graphical and a fixed locale, so results
+// never depend on the machine the tests run on.
+#include <QCoreApplication>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::setlocale(LC_ALL, "C.UTF-8");
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,259 @@
+// The connection object: result sets, the transaction bracket, the
+// autonomous command, per-thread connections and the SQL log.
+
+#include "base_teste.h"
+
+#include "dados/criacaobase.h"
+#include "dados/negocio.h"
+
+#include <QFile>
+#include <QDir>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+const QString kInserir = QStringLiteral(
+    "INSERT INTO QHBTBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) VALUES ('%1', %2, '%3')");
+const QString kContar = QStringLiteral("SELECT * FROM QHBTBG14_OCORRENCIA_GUIA");
+
+QString LerArquivo(const QString &caminho) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::ReadOnly))
+    return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+class Conexao : public TesteComBase {
+protected:
+  void Inserir(int linha, const QString &texto = QStringLiteral("x")) {
+    conexao->ExecutarComando(kInserir.arg(QStringLiteral("A1")).arg(linha).arg(texto));
+  }
+};
+
+TEST_F(Conexao, ConsultaSemLinhasDevolveConjuntoVazioAberto) {
+  auto d = conexao->AbrirConsulta(kContar);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->RecordCount(), 0);
+  EXPECT_TRUE(d->Eof());
+  EXPECT_TRUE(d->PossuiCampo(QStringLiteral("nu_linha"))); // names found whatever their case
+  EXPECT_FALSE(conexao->EmTransacao());
+}
+
+TEST_F(Conexao, LeituraTipadaDosCampos) {
+  conexao->ExecutarComando(QStringLiteral(
+      "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, DT_PAGAMENTO) "
+      "VALUES (1, 191, '2026-12-15')"));
+  auto d = conexao->AbrirConsulta(QStringLiteral("SELECT * FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(), 191);
+  EXPECT_EQ(d->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(), 1);
+  EXPECT_EQ(d->Campo(QStringLiteral("DT_PAGAMENTO")).AsString(), QStringLiteral("15/12/2026"));
+  EXPECT_DOUBLE_EQ(d->Campo(QStringLiteral("DT_PAGAMENTO")).AsDateTime(), QDateParaData(QDate(2026, 12, 15)));
+  EXPECT_THROW(d->Campo(QStringLiteral("NAO_EXISTE")), ECampoInexistente);
+}
+
+TEST_F(Conexao, ColchetesDoChamadorNaoSaoConfirmadosPelasOperacoes) {
+  conexao->IniciarTransacao();
+  Inserir(1);
+  EXPECT_EQ(conexao->AbrirConsulta(kContar)->RecordCount(), 1);
+  EXPECT_TRUE(conexao->EmTransacao()); // neither call closed the caller's bracket
+  conexao->DesfazerTransacao();
+  EXPECT_EQ(Contar(kContar), 0);
+
+  Inserir(2); // outside a bracket: its own transaction, committed
+  EXPECT_FALSE(conexao->EmTransacao());
+  EXPECT_EQ(Contar(kContar), 1);
+}
+
+TEST_F(Conexao, FalhaDentroDoColcheteDeixaTransacaoAtivaParaOChamador) {
+  conexao->IniciarTransacao();
+  Inserir(1);
+  EXPECT_THROW(conexao->ExecutarComando(QStringLiteral("INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)")), EBancoDados);
+  EXPECT_TRUE(conexao->EmTransacao());
+  conexao->DesfazerTransacao();
+  EXPECT_EQ(Contar(kContar), 0);
+  // Outside a bracket a failure rolls back its own transaction.
+  EXPECT_THROW(conexao->AbrirConsulta(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE")), EBancoDados);
+  EXPECT_FALSE(conexao->EmTransacao());
+}
+
+TEST_F(Conexao, TransacaoComEscopoDesfazQuandoNaoConfirmada) {
+  try {
+    TTransacao t(conexao.get());
+    Inserir(1);
+    Inserir(2);
+    throw std::runtime_error("falha no meio da gravação");
+  } catch (const std::runtime_error &) {
+  }
+  EXPECT_FALSE(conexao->EmTransacao());
+  EXPECT_EQ(Contar(kContar), 0);
+  {
+    TTransacao t(conexao.get());
+    Inserir(3);
+    {
+      TTransacao interna(conexao.get()); // inside an open bracket it neither commits nor rolls back
+      Inserir(4);
+    }
+    EXPECT_TRUE(conexao->EmTransacao());
+    t.Confirmar();
+  }
+  EXPECT_EQ(Contar(kContar), 2);
+}
+
+TEST_F(Conexao, ComandoAutonomoSobreviveAoDesfazer) {
+  conexao->IniciarTransacao();
+  Inserir(1);
+  conexao->ExecutarComando(kInserir.arg(QStringLiteral("B2")).arg(9).arg(QStringLiteral("autonomo")),
+                           &conexao->ComandoAutonomo());
+  conexao->DesfazerTransacao();
+  auto d = conexao->AbrirConsulta(kContar);
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->Campo(QStringLiteral("NU_IDENTIFICADOR_ARQUIVO")).AsString(), QStringLiteral("B2"));
+}
+
+TEST_F(Conexao, CadaThreadUsaSuaPropriaConexao) {
+  Inserir(1);
+  int lidas = -1;
+  QString erro;
+  std::unique_ptr<QThread> t(QThread::create([&] {
+    try {
+      lidas = conexao->AbrirConsulta(kContar)->RecordCount();
+      Inserir(2);
+    } catch (const std::exception &e) {
+      erro = MensagemExcecao(e);
+    }
+  }));
+  t->start();
+  t->wait();
+  EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+  EXPECT_EQ(lidas, 1);
+  EXPECT_EQ(Contar(kContar), 2);
+}
+
+TEST_F(Conexao, LogSqlRegistraSucessoEFalha) {
+  const QString log = pasta->Caminho() + QStringLiteral("KLEPBD.log");
+  EXPECT_THROW(conexao->ExecutarComando(QStringLiteral("DELETE FROM TABELA_QUE_NAO_EXISTE")), EBancoDados);
+  EXPECT_FALSE(QFile::exists(log)); // off: not even failures are written
+
+  conexao->DefinirLogSql(true);
+  conexao->AbrirConsulta(kContar);
+  EXPECT_THROW(conexao->ExecutarComando(QStringLiteral("DELETE FROM TABELA_QUE_NAO_EXISTE")), EBancoDados);
+  const QString texto = LerArquivo(log);
+  const QStringList linhas = texto.split(QLatin1Char('\n'));
+  // First entry: empty line, window caption, date line, the SQL with its times, SUCESSO.
+  ASSERT_GE(linhas.size(), 12);
+  EXPECT_TRUE(linhas[0].isEmpty());
+  EXPECT_TRUE(linhas[2].endsWith(QStringLiteral(" ----------------------")));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d ")).match(linhas[2]).hasMatch());
+  EXPECT_TRUE(linhas[3].startsWith(kContar + QChar(13) + QStringLiteral("Tempo ")));
+  EXPECT_TRUE(linhas[3].contains(QStringLiteral(" Diferença ")));
+  EXPECT_EQ(linhas[4], QStringLiteral("SUCESSO             ----------------------"));
+  // Second entry: ERRO and the database's own message.
+  const int erro = linhas.indexOf(QStringLiteral("ERRO              ----------------------"));
+  ASSERT_GT(erro, 4);
+  EXPECT_EQ(linhas[erro - 1], QStringLiteral("DELETE FROM TABELA_QUE_NAO_EXISTE"));
+  EXPECT_TRUE(linhas[erro + 1].contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << linhas[erro + 1].toStdString();
+  EXPECT_EQ(texto.count(QStringLiteral("ERRO              ")), 1);
+}
+
+// ---------------------------------------------------------------- TNegocio
+
+class Ocorrencia : public TNegocio {
+public:
+  Ocorrencia() { Inicializar(); }
+  void Inicializar() override {
+    SqlSelect = QStringLiteral("SELECT * ");
+    SqlFrom = QStringLiteral("FROM QHBTBG14_OCORRENCIA_GUIA ");
+    Linha = 0;
+  }
+  void LiberarAssociados() override { ++liberacoes; }
+  void CarregarCampos() override {
+    TNegocio::CarregarCampos();
+    Linha = Campo(QStringLiteral("NU_LINHA")).AsInteger();
+    Texto = Campo(QStringLiteral("DE_LINHA_ARQUIVO")).AsString();
+  }
+  void Carregar() { DefinirDataSet(Sessao->AbrirConsulta(SqlSelect + SqlFrom + QStringLiteral("ORDER BY NU_LINHA"))); }
+  int Linha = 0;
+  QString Texto;
+  int liberacoes = 0;
+};
+
+TEST_F(Conexao, NegocioNavegaELocaliza) {
+  Ocorrencia o;
+  EXPECT_THROW(o.Primeiro(), ENegocio);
+  try {
+    o.FimDeDados();
+  } catch (const ENegocio &e) {
+    EXPECT_EQ(e.Mensagem(), QStringLiteral("DataSet não inicializado"));
+  }
+  Inserir(1, QStringLiteral("um"));
+  Inserir(2, QStringLiteral("dois"));
+  Inserir(3, QStringLiteral("três"));
+  o.Carregar();
+  EXPECT_EQ(o.QuantidadeRegistros(), 3);
+  EXPECT_TRUE(o.Localizar(QStringLiteral("DE_LINHA_ARQUIVO"), QStringLiteral("dois")));
+  EXPECT_EQ(o.Linha, 2);
+  EXPECT_FALSE(o.Localizar(QStringLiteral("DE_LINHA_ARQUIVO"), QStringLiteral("quatro")));
+  EXPECT_EQ(o.Linha, 2); // unchanged
+
+  o.Primeiro();
+  QStringList vistos;
+  while (!o.FimDeDados()) {
+    vistos << o.Texto;
+    o.Proximo();
+  }
+  EXPECT_EQ(vistos, (QStringList{QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("três")}));
+  EXPECT_EQ(o.Linha, 3); // next on the last row reloads the last row
+
+  const int antes = o.liberacoes;
+  o.Carregar(); // the first set is released
+  EXPECT_EQ(o.liberacoes, antes + 1);
+}
+
+// ---------------------------------------------------------------- scripts
+
+TEST(Script, DivideNasInstrucoesForaDeTextosEComentarios) {
+  const QString s = QStringLiteral("-- cabeçalho; com ponto e vírgula\n"
+                                   "CREATE TABLE T (A INTEGER);\n"
+                                   "INSERT INTO T VALUES ('a;b', 'O''Neil; x');\n"
+                                   "/* bloco; */ INSERT INTO T VALUES (2)\n;\n"
+                                   "  ;\n-- fim");
+  const QStringList r = DividirScript(s);
+  ASSERT_EQ(r.size(), 3);
+  EXPECT_EQ(r[0], QStringLiteral("CREATE TABLE T (A INTEGER)"));
+  EXPECT_EQ(r[1], QStringLiteral("INSERT INTO T VALUES ('a;b', 'O''Neil; x')"));
+  EXPECT_EQ(r[2], QStringLiteral("INSERT INTO T VALUES (2)"));
+}
+
+TEST(Script, CriacaoComFalhaNaoDeixaArquivo) {
+  PastaTemporaria p;
+  QDir().mkpath(p.Caminho() + QStringLiteral("db/dados"));
+  auto escrever = [&](const QString &nome, const QByteArray &texto) {
+    QFile f(p.Caminho() + nome);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+  };
+  escrever(QStringLiteral("db/schema.sql"), "CREATE TABLE T (A INTEGER NOT NULL PRIMARY KEY, B VARCHAR(10));\n");
+  escrever(QStringLiteral("db/dados/01_t.sql"), "INSERT INTO T VALUES (1, 'ação');\nINSERT INTO T VALUES (1, 'dup');\n");
+  const QString banco = p.Caminho() + QStringLiteral("BD/ZORV.FDB");
+  QString erro;
+  EXPECT_FALSE(CriarBase(banco, p.Caminho() + QStringLiteral("db"), QStringLiteral("SYSDBA"), QStringLiteral("x"), erro));
+  EXPECT_FALSE(erro.isEmpty());
+  EXPECT_TRUE(QDir(p.Caminho() + QStringLiteral("BD")).entryList(QDir::Files).isEmpty());
+
+  escrever(QStringLiteral("db/dados/01_t.sql"), "INSERT INTO T VALUES (1, 'ação');\n");
+  ASSERT_TRUE(CriarBase(banco, p.Caminho() + QStringLiteral("db"), QStringLiteral("SYSDBA"), QStringLiteral("x"), erro))
+      << erro.toStdString();
+  EXPECT_EQ(QDir(p.Caminho() + QStringLiteral("BD")).entryList(QDir::Files), QStringList{QStringLiteral("ZORV.FDB")});
+  EXPECT_FALSE(CriarBase(banco, p.Caminho() + QStringLiteral("db"), QStringLiteral("SYSDBA"), QStringLiteral("x"), erro));
+  TIbxUtils c;
+  c.NomeBanco = banco;
+  c.Usuario = QStringLiteral("SYSDBA");
+  c.Senha = QStringLiteral("x");
+  c.Conectar();
+  EXPECT_EQ(c.AbrirConsulta(QStringLiteral("SELECT B FROM T"))->Campo(QStringLiteral("B")).AsString(),
+            QStringLiteral("ação"));
+}
+
+} // namespace
