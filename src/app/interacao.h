@@ -74,7 +74,9 @@ public:
   virtual ~TProgresso() = default;
   virtual void PrepararProgresso(const QString &titulo, const QStringList &etapas) = 0;
   virtual void DefinirMaximo(int maximo) = 0;
-  virtual void AvancarProgresso(int passos = 1) = 0;
+  // With aumentar, the maximum grows by one first; the count advances by one.
+  virtual void AvancarProgresso(bool aumentar = false) = 0;
+  // 1-4: stage n in progress; 5-8: stage n-4 done.
   virtual void MarcarEtapa(int etapa) = 0;
   virtual bool Cancelado() const = 0;
 };

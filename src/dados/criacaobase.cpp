@@ -174,8 +174,10 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
         if (progresso)
           progresso->AvancarProgresso();
       }
-      if (progresso)
+      if (progresso) {
+        progresso->MarcarEtapa(5);
         progresso->MarcarEtapa(2);
+      }
       TTransacao t(&conexao);
       for (const QString &s : dados) {
         atual = s;
@@ -184,6 +186,8 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
           progresso->AvancarProgresso();
       }
       t.Confirmar();
+      if (progresso)
+        progresso->MarcarEtapa(6);
       ok = true;
     } catch (const std::exception &e) {
       erro = QStringLiteral("Falha ao criar a base de dados: %1\nInstrução: %2")

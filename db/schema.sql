@@ -1,0 +1,612 @@
+-- ZORV Eletrônica - database structure.
+--
+-- Run statement by statement on a database created with DEFAULT CHARACTER SET UTF8
+-- and PAGE_SIZE 16384 (SQL dialect 3). The reference data are loaded afterwards from
+-- db/dados/*.sql.
+--
+-- Conventions of the columns:
+--   NU_ whole numbers: BIGINT for inscriptions, PIS, CPF, CEP, CNAE (IBGE) and bank account
+--       numbers (up to 14 digits), INTEGER for kinds, codes, counters and telephones;
+--   VR_ amounts NUMERIC(15,2); IN_ and the VR_INDICE factors DOUBLE PRECISION;
+--   PC_ percentages NUMERIC(9,4); DT_ DATE (TIMESTAMP where the value carries a time);
+--   TS_ TIMESTAMP; IC_ CHAR(1), except IC_ESTADO_MOVIMENTO, an INTEGER 0-3;
+--   NO_/DE_/NM_/CO_/SG_ VARCHAR.
+--
+-- Keys. A table gets a primary key only where its rows have an identity made of columns
+-- that are never NULL. The bond key (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS,
+-- NU_CATEGORIA, DT_ADMISSAO_VINCULO) may hold a NULL admission date (category 2, the
+-- casual worker, has no admission date), so the tables keyed by a bond carry a plain
+-- index on it instead. There are no foreign keys: deletions and the restore of a backup
+-- run table by table in any order.
+
+-- Generator of the inconsistency numbers (QHBTBG18_INCONSISTENCIA_ARQUIVO.NU_INCONSISTENCIA)
+CREATE SEQUENCE GEN_QHBTBG18_ARQUIVO_ID;
+
+-- Generator of the declarant homologation identifiers (QHBTBG19_RESPONSAVEL_HMLGO)
+CREATE SEQUENCE S_QHBTBG19_RESPONSAVEL_HMLGO;
+
+
+-- ======================================================================================
+-- Tables filled by the system
+-- ======================================================================================
+
+-- QHBTBG01: the open collection (at most one row, no key)
+CREATE TABLE QHBTBG01_ABERTURA_RECOLHIMENTO (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  DT_PAGAMENTO                     DATE
+);
+
+-- QHBTBG02: the declarant and the companies
+CREATE TABLE QHBTBG02_EMPRESA (
+  NU_TIPO_INSO_EMPRA               INTEGER       NOT NULL,
+  NU_INSCRICAO                     BIGINT        NOT NULL,
+  NU_SIMPLES                       INTEGER,
+  SG_UF                            VARCHAR(2),
+  NU_IBGE                          BIGINT,
+  NU_INSS                          INTEGER,
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  DE_LOGRADOURO                    VARCHAR(100),
+  NO_BAIRRO                        VARCHAR(60),
+  NU_CEP                           BIGINT,
+  NO_LOCALIDADE                    VARCHAR(60),
+  NU_DDD                           INTEGER,
+  NU_TELEFONE                      INTEGER,
+  NO_CONTATO                       VARCHAR(60),
+  CO_ENDERECO_VIRTUAL_CONTATO      VARCHAR(100),
+  IC_ESTADO_EMPRESA                CHAR(1),
+  CONSTRAINT PK_QHBTBG02 PRIMARY KEY (NU_TIPO_INSO_EMPRA, NU_INSCRICAO)
+);
+CREATE INDEX IX_QHBTBG02_ESTADO ON QHBTBG02_EMPRESA (IC_ESTADO_EMPRESA);
+CREATE INDEX IX_QHBTBG02_RAZAO ON QHBTBG02_EMPRESA (NO_RAZAO_SOCIAL);
+
+-- QHBTBG03: workers, one row per PIS
+CREATE TABLE QHBTBG03_EMPREGADO (
+  NU_PIS                           BIGINT        NOT NULL,
+  NU_GRAU_INSTRUCAO                INTEGER,
+  NO_EMPREGADO                     VARCHAR(100),
+  NU_CTPS                          INTEGER,
+  NU_SERIE_CTPS                    INTEGER,
+  IC_SEXO                          CHAR(1),
+  DT_NASCIMENTO                    DATE,
+  NU_INSCRICAO_CPF                 BIGINT,
+  NU_DDD_CELULAR                   INTEGER,
+  NU_TEL_CELULAR                   INTEGER,
+  CONSTRAINT PK_QHBTBG03 PRIMARY KEY (NU_PIS)
+);
+CREATE INDEX IX_QHBTBG03_NOME ON QHBTBG03_EMPREGADO (NO_EMPREGADO);
+
+-- QHBTBG04: employment bonds (bond key; state 0 not taking part, 1 selected, 2 closed, 3 processed)
+CREATE TABLE QHBTBG04_VINCULO_EMPREGATICIO (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  CO_MOVIMENTACAO                  VARCHAR(5),
+  CO_CBO                           VARCHAR(10),
+  CO_SAQUE                         VARCHAR(5),
+  DT_OPCAO                         DATE,
+  NU_TIPO_INSO_TMDR                INTEGER,
+  NU_INSCRICAO_TMDR                BIGINT,
+  IC_AVISO_PREVIO                  CHAR(1),
+  DT_INICIO_AVISO_PRVO             DATE,
+  IC_REPOSICAO_VAGAS               CHAR(1),
+  QT_HORAS_TRBS_SMNA               INTEGER,
+  IC_ESTADO_MOVIMENTO              INTEGER       DEFAULT 0,
+  DT_MOVIMENTACAO_VINCULO          DATE,
+  NU_BANCO_CONTA                   BIGINT,
+  NU_AGENCIA_CONTA                 BIGINT,
+  NU_CONTA_BANCARIA                BIGINT,
+  IC_CONSIGNADO                    CHAR(1),
+  IC_VALIDACAO_VINCULO             CHAR(1)       DEFAULT 'N'
+);
+CREATE INDEX IX_QHBTBG04_VINCULO ON QHBTBG04_VINCULO_EMPREGATICIO
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+CREATE INDEX IX_QHBTBG04_PIS ON QHBTBG04_VINCULO_EMPREGATICIO (NU_PIS);
+CREATE INDEX IX_QHBTBG04_ESTADO ON QHBTBG04_VINCULO_EMPREGATICIO (IC_ESTADO_MOVIMENTO);
+
+-- QHBTBG05: registration changes reported by the bank (several per bond and kind, one per bank worker number)
+CREATE TABLE QHBTBG05_ALTERACAO_CADASTRAL (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  NU_TIPO_ALTERACAO                INTEGER,
+  DE_CONTEUDO_ANTERIOR             VARCHAR(100),
+  IC_CONFIRMACAO                   CHAR(1),
+  NU_EMPRESA_BELVO_ALT_CADASTRAL   BIGINT,
+  NU_EMPREGADO_BELVO_ALT_CDSTL     BIGINT
+);
+CREATE INDEX IX_QHBTBG05_VINCULO ON QHBTBG05_ALTERACAO_CADASTRAL
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+
+-- QHBTBG06: termination data and the computed parcels, one row per bond
+CREATE TABLE QHBTBG06_INFORMACAO_RESCISAO (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  DT_DISSIDIO                      DATE,
+  VR_DISSIDIO                      NUMERIC(15,2),
+  VR_REMUNERACAO_ANTERIOR_RSCSO    NUMERIC(15,2),
+  VR_REMUNERACAO_RESCISAO          NUMERIC(15,2),
+  VR_AVISO_PREVIO                  NUMERIC(15,2),
+  IC_TIPO_PNSO_ALMNA               CHAR(1),
+  VR_PENSAO_ALMNA                  NUMERIC(15,2),
+  IC_ORIGEM_SALDO_RESCISORIO       CHAR(1),
+  VR_SALDO_RESCISORIO              NUMERIC(15,2),
+  VR_JAM_SALDO_RESCISORIO          NUMERIC(15,2),
+  VR_DEPOSITO_CMPLO_SALDO          NUMERIC(15,2),
+  DT_DEVIDA_ANTERIOR_RESCISAO      DATE,
+  VR_DEPOSITO_ANTERIOR_RESCISAO    NUMERIC(15,2),
+  VR_JAM_ANTERIOR_RESCISAO         NUMERIC(15,2),
+  VR_MULTA_ANTERIOR_RESCISAO       NUMERIC(15,2),
+  VR_CNTRO_ANTERIOR_RESCISAO       NUMERIC(15,2),
+  VR_MULTA_CNTRO_ANTERIOR_RSCSO    NUMERIC(15,2),
+  DT_DEVIDA_RESCISAO               DATE,
+  VR_DEPOSITO_RESCISAO             NUMERIC(15,2),
+  VR_JAM_RESCISAO                  NUMERIC(15,2),
+  VR_MULTA_RESCISAO                NUMERIC(15,2),
+  VR_CNTRO_RESCISAO                NUMERIC(15,2),
+  VR_MULTA_CNTRO_RESCISAO          NUMERIC(15,2),
+  DT_DEVIDA_AVISO_PREVIO           DATE,
+  VR_DEPOSITO_AVISO_PREVIO         NUMERIC(15,2),
+  VR_JAM_AVISO_PREVIO              NUMERIC(15,2),
+  VR_MULTA_AVISO_PREVIO            NUMERIC(15,2),
+  VR_CNTRO_AVISO_PREVIO            NUMERIC(15,2),
+  VR_MULTA_CNTRO_AVISO_PREVIO      NUMERIC(15,2),
+  DT_DEVIDA_MULTA_RESCISORIA       DATE,
+  VR_DEPOSITO_MULTA_RESCISORIA     NUMERIC(15,2),
+  VR_JAM_MULTA_RESCISORIA          NUMERIC(15,2),
+  VR_MULTA_MULTA_RESCISORIA        NUMERIC(15,2),
+  VR_CNTRO_MULTA_RESCISORIA        NUMERIC(15,2),
+  VR_MULTA_CNTRO_MULTA_RESCISORIA  NUMERIC(15,2)
+);
+CREATE INDEX IX_QHBTBG06_VINCULO ON QHBTBG06_INFORMACAO_RESCISAO
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+
+-- QHBTBG07: monthly remunerations of the balance complement (kind 1, 2, 3 and competence within a bond)
+CREATE TABLE QHBTBG07_COMPLEMENTO_SALDO (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  NU_COMPLEMENTO                   INTEGER,
+  AA_COMPETENCIA                   INTEGER,
+  MM_COMPETENCIA                   INTEGER,
+  VR_REMUNERACAO                   NUMERIC(15,2),
+  VR_DEPOSITO                      NUMERIC(15,2)
+);
+CREATE INDEX IX_QHBTBG07_VINCULO ON QHBTBG07_COMPLEMENTO_SALDO
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO);
+
+-- QHBTBG08: company guides of a generated collection file (key: the 48-digit typeable line within the file)
+CREATE TABLE QHBTBG08_GUIA_TOTALIZADORA (
+  CO_BARRAS                        VARCHAR(60)   NOT NULL,
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30)   NOT NULL,
+  NU_TIPO_INSCRICAO_GUIA           INTEGER,
+  NU_INSCRICAO_GUIA                BIGINT,
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  DE_LOGRADOURO                    VARCHAR(100),
+  NU_DDD                           INTEGER,
+  NU_TELEFONE                      INTEGER,
+  NU_CEP                           BIGINT,
+  NO_BAIRRO                        VARCHAR(60),
+  NO_LOCALIDADE                    VARCHAR(60),
+  SG_UF_GUIA_TOTALIZADORA          VARCHAR(2),
+  NU_FPAS_GUIA                     INTEGER,
+  NU_SIMPLES_GUIA                  INTEGER,
+  NU_CNAE_GUIA                     BIGINT,
+  NU_BANCO                         INTEGER,
+  NU_AGENCIA                       INTEGER,
+  DT_RECOLHIMENTO                  DATE,
+  DT_QUITACAO                      DATE,
+  DT_PROCESSAMENTO                 DATE,
+  VR_TOTAL_RECOLHIDO               NUMERIC(15,2),
+  CONSTRAINT PK_QHBTBG08 PRIMARY KEY (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO)
+);
+CREATE INDEX IX_QHBTBG08_ARQUIVO ON QHBTBG08_GUIA_TOTALIZADORA (NU_IDENTIFICADOR_ARQUIVO);
+CREATE INDEX IX_QHBTBG08_INSCRICAO ON QHBTBG08_GUIA_TOTALIZADORA (NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA);
+
+-- QHBTBG09: worker lines of the guides (CO_BARRAS of the company guide plus PIS, admission, category)
+CREATE TABLE QHBTBG09_GUIA_INDIVIDUAL (
+  CO_BARRAS                        VARCHAR(60),
+  NU_PIS_GUIA                      BIGINT,
+  DT_ADMISSAO_GUIA                 DATE,
+  NU_CATEGORIA_GUIA                INTEGER,
+  NO_EMPREGADO                     VARCHAR(100),
+  DT_OPCAO                         DATE,
+  DT_MOVIMENTACAO                  DATE,
+  CO_MOVIMENTACAO_GUIA             VARCHAR(5),
+  IC_AVISO_PREVIO                  CHAR(1),
+  DT_DISSIDIO                      DATE,
+  DT_NASCIMENTO                    DATE,
+  NU_CTPS                          INTEGER,
+  NU_SERIE_CTPS                    INTEGER,
+  NU_TIPO_INSO_TMDR_GUIA           INTEGER,
+  NU_INSCRICAO_TMDR_GUIA           BIGINT,
+  VR_REMUNERACAO_ANTERIOR_RSCSO    NUMERIC(15,2),
+  VR_REMUNERACAO_RESCISAO          NUMERIC(15,2),
+  VR_AVISO_PREVIO                  NUMERIC(15,2),
+  VR_MULTA_RESCISORIA              NUMERIC(15,2),
+  VR_DEPOSITO_ANTERIOR_RESCISAO    NUMERIC(15,2),
+  VR_JAM_ANTERIOR_RESCISAO         NUMERIC(15,2),
+  VR_MULTA_ANTERIOR_RESCISAO       NUMERIC(15,2),
+  VR_CNTRO_ANTERIOR_RESCISAO       NUMERIC(15,2),
+  VR_MULTA_CNTRO_ANTERIOR_RSCSO    NUMERIC(15,2),
+  VR_DEPOSITO_RESCISAO             NUMERIC(15,2),
+  VR_JAM_RESCISAO                  NUMERIC(15,2),
+  VR_MULTA_RESCISAO                NUMERIC(15,2),
+  VR_CNTRO_RESCISAO                NUMERIC(15,2),
+  VR_MULTA_CNTRO_RESCISAO          NUMERIC(15,2),
+  VR_DEPOSITO_AVISO_PREVIO         NUMERIC(15,2),
+  VR_JAM_AVISO_PREVIO              NUMERIC(15,2),
+  VR_MULTA_AVISO_PREVIO            NUMERIC(15,2),
+  VR_CNTRO_AVISO_PREVIO            NUMERIC(15,2),
+  VR_MULTA_CNTRO_AVISO_PREVIO      NUMERIC(15,2),
+  VR_DEPOSITO_MULTA_RESCISORIA     NUMERIC(15,2),
+  VR_JAM_MULTA_RESCISORIA          NUMERIC(15,2),
+  VR_MULTA_MULTA_RESCISORIA        NUMERIC(15,2),
+  VR_CNTRO_MULTA_RESCISORIA        NUMERIC(15,2),
+  VR_MULTA_CNTRO_MULTA_RESCISORIA  NUMERIC(15,2)
+);
+CREATE INDEX IX_QHBTBG09_GUIA ON QHBTBG09_GUIA_INDIVIDUAL
+  (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA);
+CREATE INDEX IX_QHBTBG09_PIS ON QHBTBG09_GUIA_INDIVIDUAL (NU_PIS_GUIA);
+
+-- QHBTBG10: worker account balances loaded from the bank (one row per bond and bank account)
+CREATE TABLE QHBTBG10_CONTA_EMPREGADO_QUAV (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  NO_EMPREGADO                     VARCHAR(100),
+  NU_EMPREGADO_BELVO               BIGINT,
+  NU_EMPRESA_BELVO                 BIGINT,
+  NU_SITUACAO_CONTA_EMPREGADO      INTEGER,
+  NU_SITUACAO_CONTA_EMPRESA        INTEGER,
+  NU_SITUACAO_PIS                  INTEGER,
+  AA_MAIOR_COMPETENCIA             INTEGER,
+  MM_MAIOR_COMPETENCIA             INTEGER,
+  VR_SALDO_RESCISORIO              NUMERIC(15,2),
+  DT_GRAVACAO_ARQUIVO              DATE,
+  DT_CREDITO_JUROS                 DATE
+);
+CREATE INDEX IX_QHBTBG10_VINCULO ON QHBTBG10_CONTA_EMPREGADO_QUAV
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+CREATE INDEX IX_QHBTBG10_PIS ON QHBTBG10_CONTA_EMPREGADO_QUAV (NU_PIS);
+CREATE INDEX IX_QHBTBG10_CONTA ON QHBTBG10_CONTA_EMPREGADO_QUAV (NU_EMPREGADO_BELVO);
+
+-- QHBTBG13: files generated for the bank (30-digit file identifier)
+CREATE TABLE QHBTBG13_ARQUIVO (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30)   NOT NULL,
+  CO_PROTOCOLO                     VARCHAR(100),
+  DT_ENVIO_PROTOCOLO               TIMESTAMP,
+  NU_ARQUIVO                       INTEGER,
+  NM_ARQUIVO                       VARCHAR(1024),
+  DT_GERACAO_ARQUIVO               TIMESTAMP,
+  IC_ARQUIVO_VALIDO                CHAR(1),
+  IC_ARQUIVO_ATENDIDO              CHAR(1),
+  CONSTRAINT PK_QHBTBG13 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO)
+);
+CREATE INDEX IX_QHBTBG13_TIPO ON QHBTBG13_ARQUIVO (NU_ARQUIVO);
+CREATE INDEX IX_QHBTBG13_PROTOCOLO ON QHBTBG13_ARQUIVO (CO_PROTOCOLO);
+
+-- QHBTBG14: the lines of a generated file
+CREATE TABLE QHBTBG14_OCORRENCIA_GUIA (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30)   NOT NULL,
+  NU_LINHA                         INTEGER       NOT NULL,
+  DE_LINHA_ARQUIVO                 VARCHAR(1000),
+  CONSTRAINT PK_QHBTBG14 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA)
+);
+
+-- QHBTBG15: companies of a sent file (the system never writes NU_ENVIO_EMPRESA: the default
+-- gives every company row and its worker rows the same sequence, so that they join)
+CREATE TABLE QHBTBG15_ENVIO_EMPRESA (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30),
+  NU_TIPO_INSCRICAO_ENVIO          INTEGER,
+  NU_INSCRICAO_ENVIO               BIGINT,
+  NU_ENVIO_EMPRESA                 INTEGER       DEFAULT 1,
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  VR_TOTAL_RECOLHIDO               NUMERIC(15,2),
+  CO_BARRAS_ENVIO_EMPRESA          VARCHAR(60),
+  DT_RECOLHIMENTO_ENVIO_EMPRESA    DATE,
+  DT_PROCESSAMENTO                 DATE
+);
+CREATE INDEX IX_QHBTBG15_EMPRESA ON QHBTBG15_ENVIO_EMPRESA
+  (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO);
+CREATE INDEX IX_QHBTBG15_INSCRICAO ON QHBTBG15_ENVIO_EMPRESA (NU_INSCRICAO_ENVIO);
+
+-- QHBTBG16: workers of a sent file
+CREATE TABLE QHBTBG16_ENVIO_EMPREGADO (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30),
+  NU_TIPO_INSCRICAO_ENVIO          INTEGER,
+  NU_INSCRICAO_ENVIO               BIGINT,
+  NU_ENVIO_EMPRESA                 INTEGER       DEFAULT 1,
+  NU_PIS_ENVIO                     BIGINT,
+  NU_CATEGORIA_ENVIO               INTEGER,
+  DT_ADMISSAO_ENVIO                DATE,
+  NO_EMPREGADO                     VARCHAR(100),
+  VR_TOTAL_RECOLHIDO               NUMERIC(15,2),
+  CO_MOVIMENTACAO                  VARCHAR(5),
+  DT_MOVIMENTACAO                  DATE
+);
+CREATE INDEX IX_QHBTBG16_EMPRESA ON QHBTBG16_ENVIO_EMPREGADO
+  (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO);
+CREATE INDEX IX_QHBTBG16_PIS ON QHBTBG16_ENVIO_EMPREGADO (NU_PIS_ENVIO);
+
+-- QHBTBG18: recorded inconsistencies, numbered by GEN_QHBTBG18_ARQUIVO_ID (NU_ARQUIVO: 1 payroll
+-- import, 2 balance load, 3 closing, 4 identification-key occurrences, 5 processed guides)
+CREATE TABLE QHBTBG18_INCONSISTENCIA_ARQUIVO (
+  NU_INCONSISTENCIA                INTEGER       NOT NULL,
+  NU_MENSAGEM                      INTEGER,
+  NU_ARQUIVO                       INTEGER,
+  CO_REGISTRO                      VARCHAR(5),
+  NU_LINHA_ERRO                    INTEGER,
+  DE_CONTEUDO_CAMPO                VARCHAR(100),
+  NU_TIPO_INSCRICAO_RSPNL_INCNA    VARCHAR(5),
+  NU_INSCRICAO_RSPNL_INCNA         VARCHAR(20),
+  NO_RAZAO_SOCIAL_RSPNL_INCNA      VARCHAR(100),
+  NU_TIPO_INSCRICAO_EMPRESA        VARCHAR(5),
+  NU_INSCRICAO_EMPRESA             VARCHAR(20),
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  CO_PIS_INCONSISTENCIA            VARCHAR(15),
+  DT_ADMISSAO_INCONSISTENCIA       DATE,
+  CO_CATEGORIA_INCONSISTENCIA      VARCHAR(5),
+  NO_EMPREGADO                     VARCHAR(100),
+  CONSTRAINT PK_QHBTBG18 PRIMARY KEY (NU_INCONSISTENCIA)
+);
+CREATE INDEX IX_QHBTBG18_ARQUIVO ON QHBTBG18_INCONSISTENCIA_ARQUIVO (NU_ARQUIVO);
+
+-- QHBTBG19: identification-key occurrences, declarant level (identifier from S_QHBTBG19_RESPONSAVEL_HMLGO)
+CREATE TABLE QHBTBG19_RESPONSAVEL_HMLGO (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30)   NOT NULL,
+  NU_TIPO_INSCRICAO_RESPONSA       INTEGER,
+  NU_INSCRICAO_RESPONSAVEL         BIGINT,
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  TS_RETORNO_ARQUIVO               TIMESTAMP,
+  IC_ESTADO_HMLGO                  CHAR(1),
+  CO_MENSAGEM                      VARCHAR(10),
+  DE_MENSAGEM                      VARCHAR(1000),
+  CONSTRAINT PK_QHBTBG19 PRIMARY KEY (NU_IDENTIFICADOR_ARQUIVO)
+);
+
+-- QHBTBG20: identification-key occurrences, company level (identifier and company line)
+CREATE TABLE QHBTBG20_EMPRESA_HMLGO (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30),
+  NU_LINHA_ARQUIVO_EMPRESA         INTEGER,
+  NU_IDENTIFICADOR_GUIA            VARCHAR(20),
+  NU_ESTABELECIMENTO               VARCHAR(20),
+  NU_TIPO_INSCRICAO_EMPRESA        INTEGER,
+  NU_INSCRICAO_EMPRESA             BIGINT,
+  NO_RAZAO_SOCIAL                  VARCHAR(100),
+  CO_MENSAGEM                      VARCHAR(10),
+  DE_MENSAGEM                      VARCHAR(1000)
+);
+CREATE INDEX IX_QHBTBG20_LINHA ON QHBTBG20_EMPRESA_HMLGO (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA);
+
+-- QHBTBG21: identification-key occurrences, worker level (identifier, company line, worker line)
+CREATE TABLE QHBTBG21_EMPREGADO_HMLGO (
+  NU_IDENTIFICADOR_ARQUIVO         VARCHAR(30),
+  NU_IDENTIFICADOR_GUIA            VARCHAR(20),
+  NU_ESTABELECIMENTO               VARCHAR(20),
+  NU_LINHA_ARQUIVO_EMPRESA         INTEGER,
+  NU_PIS                           BIGINT,
+  DT_ADMISSAO                      DATE,
+  NU_CATEGORIA                     INTEGER,
+  NU_EMPREGADO                     BIGINT,
+  NU_LINHA_ARQUIVO_EMPREGADO       INTEGER,
+  NO_EMPREGADO                     VARCHAR(100),
+  CO_SAQUE                         VARCHAR(5),
+  DT_VALIDADE_GUIA                 DATE,
+  CO_HOMOLOGACAO_BELVO             VARCHAR(30),
+  SG_BASE_DADOS                    VARCHAR(5),
+  CO_MENSAGEM                      VARCHAR(10),
+  DE_MENSAGEM                      VARCHAR(1000),
+  CO_MOVIMENTACAO                  VARCHAR(5),
+  DT_MOVIMENTACAO                  DATE
+);
+CREATE INDEX IX_QHBTBG21_LINHA ON QHBTBG21_EMPREGADO_HMLGO
+  (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA_ARQUIVO_EMPRESA, NU_LINHA_ARQUIVO_EMPREGADO);
+
+-- QHBTBG22: payroll-loan and vacancy-replacement data of a bond
+CREATE TABLE QHBTBG22_EMPREGADO_CNSGTRA (
+  NU_TIPO_INSO_EMPRA               INTEGER,
+  NU_INSCRICAO                     BIGINT,
+  NU_PIS                           BIGINT,
+  NU_CATEGORIA                     INTEGER,
+  DT_ADMISSAO_VINCULO              DATE,
+  CO_INSTITUICAO_CNSGTRA           VARCHAR(10),
+  NU_CONTRATO                      VARCHAR(30),
+  IC_VAGA_PNE                      CHAR(1),
+  CO_CBO_REPOSICAO                 VARCHAR(10),
+  IC_APP_EN_BELVO                  CHAR(1),
+  NU_DDD_TEL_RCTDOR                INTEGER,
+  NU_TEL_RCTDOR                    INTEGER,
+  END_EMAIL                        VARCHAR(100)
+);
+CREATE INDEX IX_QHBTBG22_VINCULO ON QHBTBG22_EMPREGADO_CNSGTRA
+  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO);
+CREATE INDEX IX_QHBTBG22_PIS ON QHBTBG22_EMPREGADO_CNSGTRA (NU_PIS);
+
+
+-- ======================================================================================
+-- Reference tables delivered filled (db/dados); 15 to 18 are replaced by the index import
+-- ======================================================================================
+
+-- QHBTBT01: FPAS codes
+CREATE TABLE QHBTBT01_FPAS (
+  NU_INSS                          INTEGER       NOT NULL,
+  DE_FPAS                          VARCHAR(200),
+  CONSTRAINT PK_QHBTBT01 PRIMARY KEY (NU_INSS)
+);
+
+-- QHBTBT02: options for the simplified tax regime (SIMPLES)
+CREATE TABLE QHBTBT02_TIPO_OPCAO_SIMPLES (
+  NU_SIMPLES                       INTEGER       NOT NULL,
+  DE_SIMPLES                       VARCHAR(200),
+  CONSTRAINT PK_QHBTBT02 PRIMARY KEY (NU_SIMPLES)
+);
+
+-- QHBTBT03: CNAE activity subclasses (7-digit code held as a number)
+CREATE TABLE QHBTBT03_ATIVIDADE_CNAE_NIVEL_5 (
+  NU_IBGE                          BIGINT        NOT NULL,
+  DE_ATIVIDADE                     VARCHAR(200),
+  CONSTRAINT PK_QHBTBT03 PRIMARY KEY (NU_IBGE)
+);
+
+-- QHBTBT04: worker categories (IC_CTPS 'N': the category has no work booklet)
+CREATE TABLE QHBTBT04_CATEGORIA_EMPREGADO (
+  NU_CATEGORIA                     INTEGER       NOT NULL,
+  DE_CATEGORIA                     VARCHAR(200),
+  IC_CTPS                          CHAR(1),
+  CONSTRAINT PK_QHBTBT04 PRIMARY KEY (NU_CATEGORIA)
+);
+
+-- QHBTBT05: occupation families of the CBO, as 6-character codes ('00' + the 4-digit family)
+CREATE TABLE QHBTBT05_OCUPACAO_NIVEL_4 (
+  CO_CBO                           VARCHAR(10)   NOT NULL,
+  DE_OCUPACAO                      VARCHAR(200),
+  CONSTRAINT PK_QHBTBT05 PRIMARY KEY (CO_CBO)
+);
+
+-- QHBTBT06: withdrawal reasons
+CREATE TABLE QHBTBT06_MOTIVO_SAQUE (
+  CO_SAQUE                         VARCHAR(5)    NOT NULL,
+  DE_SAQUE                         VARCHAR(200),
+  CONSTRAINT PK_QHBTBT06 PRIMARY KEY (CO_SAQUE)
+);
+
+-- QHBTBT07: termination movement codes
+CREATE TABLE QHBTBT07_TIPO_MOVIMENTACAO (
+  CO_MOVIMENTACAO                  VARCHAR(5)    NOT NULL,
+  DE_MOVIMENTACAO                  VARCHAR(200),
+  CONSTRAINT PK_QHBTBT07 PRIMARY KEY (CO_MOVIMENTACAO)
+);
+
+-- QHBTBT08: state abbreviations
+CREATE TABLE QHBTBT08_UNIDADE_FEDERACAO (
+  SG_UF                            VARCHAR(2)    NOT NULL,
+  NO_UNIDADE_FEDERACAO             VARCHAR(60),
+  CONSTRAINT PK_QHBTBT08 PRIMARY KEY (SG_UF)
+);
+
+-- QHBTBT09: schooling levels
+CREATE TABLE QHBTBT09_TIPO_GRAU_INSTRUCAO (
+  NU_GRAU_INSTRUCAO                INTEGER       NOT NULL,
+  DE_GRAU_INSTRUCAO                VARCHAR(200),
+  CONSTRAINT PK_QHBTBT09 PRIMARY KEY (NU_GRAU_INSTRUCAO)
+);
+
+-- QHBTBT12: kinds of generated and loaded files
+CREATE TABLE QHBTBT12_TIPO_ARQUIVO (
+  NU_ARQUIVO                       INTEGER       NOT NULL,
+  DE_ARQUIVO                       VARCHAR(100),
+  CONSTRAINT PK_QHBTBT12 PRIMARY KEY (NU_ARQUIVO)
+);
+
+-- QHBTBT13: texts of the system messages
+CREATE TABLE QHBTBT13_MENSAGEM_SISTEMA (
+  NU_MENSAGEM                      INTEGER       NOT NULL,
+  DE_MENSAGEM                      VARCHAR(1000),
+  CONSTRAINT PK_QHBTBT13 PRIMARY KEY (NU_MENSAGEM)
+);
+
+-- QHBTBT14: deposit rates by category, each row in force from its competence (year, month) on
+CREATE TABLE QHBTBT14_ALIQUOTA_CALCULO_DPSTO (
+  NU_CATEGORIA                     INTEGER       NOT NULL,
+  AA_COMPETENCIA_ALIQUOTA          INTEGER       NOT NULL,
+  MM_COMPETENCIA_ALIQUOTA          INTEGER       NOT NULL,
+  PC_ALIQUOTA                      NUMERIC(9,4),
+  VR_REMUNERACAO_MINIMA            NUMERIC(15,2),
+  VR_SALDO_RESCISORIO_MINIMO       NUMERIC(15,2),
+  CONSTRAINT PK_QHBTBT14 PRIMARY KEY (NU_CATEGORIA, AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA)
+);
+
+-- QHBTBT15: business days
+CREATE TABLE QHBTBT15_DIA_UTIL (
+  DT_UTIL                          DATE
+);
+CREATE INDEX IX_QHBTBT15_DATA ON QHBTBT15_DIA_UTIL (DT_UTIL);
+
+-- QHBTBT16: termination-guide indices by edital, due date and payment date
+CREATE TABLE QHBTBT16_INDICE_GUIA_RESCISORIA (
+  DT_EDITAL_GUIA                   DATE,
+  DT_RCLTO_INDICE_RESCISORIA       DATE,
+  DT_VENCIMENTO                    DATE,
+  VR_INDICE                        DOUBLE PRECISION,
+  VR_INDICE_MULTA_RESCISORIA       DOUBLE PRECISION
+);
+CREATE INDEX IX_QHBTBT16_DATAS ON QHBTBT16_INDICE_GUIA_RESCISORIA
+  (DT_EDITAL_GUIA, DT_VENCIMENTO, DT_RCLTO_INDICE_RESCISORIA);
+
+-- QHBTBT17: simplified indices by edital and competence, one column per option class
+CREATE TABLE QHBTBT17_INDICE_SIMPLIFICADO (
+  DT_COMPETENCIA_SIMPLIFICADO      DATE,
+  DT_EDITAL_SIMPLIFICADO           DATE,
+  IN_JAM_OPCAO_67                  DOUBLE PRECISION,
+  IN_JAM_OPCAO_68                  DOUBLE PRECISION,
+  IN_JAM_OPCAO_69                  DOUBLE PRECISION,
+  IN_JAM_OPCAO_70                  DOUBLE PRECISION,
+  IN_JAM_OPCAO_ATE_0971            DOUBLE PRECISION,
+  IN_JAM_OPCAO_MAIOR_0971          DOUBLE PRECISION,
+  IN_SIMPLIFICADO_1_OPCAO_67       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_1_OPCAO_68       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_1_OPCAO_69       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_1_OPCAO_70       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_2_OPCAO_67       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_2_OPCAO_68       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_2_OPCAO_69       DOUBLE PRECISION,
+  IN_SIMPLIFICADO_2_OPCAO_70       DOUBLE PRECISION,
+  IN_SMPLO_1_OPCAO_ATE_0971        DOUBLE PRECISION,
+  IN_SMPLO_1_OPCAO_MAIOR_0971      DOUBLE PRECISION,
+  IN_SMPLO_2_OPCAO_ATE_0971        DOUBLE PRECISION,
+  IN_SMPLO_2_OPCAO_MAIOR_0971      DOUBLE PRECISION
+);
+CREATE INDEX IX_QHBTBT17_DATAS ON QHBTBT17_INDICE_SIMPLIFICADO
+  (DT_EDITAL_SIMPLIFICADO, DT_COMPETENCIA_SIMPLIFICADO);
+
+-- QHBTBT18: pro-rata late-payment indices by edital and payment date
+CREATE TABLE QHBTBT18_INDICE_PRORATA (
+  DT_EDITAL_PRORATA                DATE,
+  DT_RECOLHIMENTO_PRORATA          DATE,
+  IN_ATRASO_MES                    DOUBLE PRECISION,
+  IN_ATRASO_1_MES                  DOUBLE PRECISION,
+  IN_ATRASO_2_MESES                DOUBLE PRECISION
+);
+CREATE INDEX IX_QHBTBT18_DATAS ON QHBTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA);
+CREATE INDEX IX_QHBTBT18_RECOLHIMENTO ON QHBTBT18_INDICE_PRORATA (DT_RECOLHIMENTO_PRORATA);
+
+-- QHBTBT19: situations of the company account reported by the bank's balance file
+CREATE TABLE QHBTBT19_TPO_STCO_CONTA_EMPRESA (
+  NU_SITUACAO_CONTA_EMPRESA        INTEGER       NOT NULL,
+  DE_SITUACAO_CONTA_EMPRESA        VARCHAR(200),
+  CONSTRAINT PK_QHBTBT19 PRIMARY KEY (NU_SITUACAO_CONTA_EMPRESA)
+);
+
+-- QHBTBT22: database versions (the latest by date is the current one)
+CREATE TABLE QHBTBT22_PARAMETRO_SISTEMA (
+  CO_VERSAO_SISTEMA                VARCHAR(20)   NOT NULL,
+  DT_VERSAO_SISTEMA                DATE,
+  CONSTRAINT PK_QHBTBT22 PRIMARY KEY (CO_VERSAO_SISTEMA)
+);
+
+-- QHBTBT23: allowed combinations of category, movement code and withdrawal reason
+CREATE TABLE QHBTBT23_SAQUE_MVMNO_CATEGORIA (
+  NU_CATEGORIA                     INTEGER       NOT NULL,
+  CO_MOVIMENTACAO                  VARCHAR(5)    NOT NULL,
+  CO_SAQUE                         VARCHAR(5)    NOT NULL,
+  CONSTRAINT PK_QHBTBT23 PRIMARY KEY (NU_CATEGORIA, CO_MOVIMENTACAO, CO_SAQUE)
+);
+
+-- QHBTBT24: payroll-loan institutions (5-digit code), refreshed by the institution import
+CREATE TABLE QHBTBT24_INSTITUICAO_CNSGTRA (
+  CO_INSTITUICAO_CNSGTRA           VARCHAR(10)   NOT NULL,
+  DE_INSTITUICAO_CNSGTRA           VARCHAR(100),
+  CONSTRAINT PK_QHBTBT24 PRIMARY KEY (CO_INSTITUICAO_CNSGTRA)
+);
