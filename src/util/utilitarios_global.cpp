@@ -1,0 +1,6 @@
+#include "util/utilitarios.h"
+
+TUtilitarios &Utilitarios() {
+  static TUtilitarios instancia;
+  return instancia;
+}
