@@ -7,7 +7,9 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSettings>
+#include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -81,27 +83,55 @@ QString FiltroQt(const QString &filtro) {
   return r.join(QStringLiteral(";;"));
 }
 
+void CentralizarNaTela(QWidget *w) {
+  QScreen *tela = w->screen();
+  if (!tela)
+    tela = QApplication::primaryScreen();
+  if (!tela)
+    return;
+  const QRect area = tela->availableGeometry();
+  w->move(area.x() + (area.width() - w->width()) / 2, area.y() + (area.height() - w->height()) / 2);
+}
+
 } // namespace
+
+std::unique_ptr<QMessageBox> CriarDialogoMensagem(const QString &texto, TTipoDialogo tipo, TBotoes botoes,
+                                                  int padrao, QWidget *pai, TBotoesDialogo &botao) {
+  auto caixa = std::make_unique<QMessageBox>(Icone(tipo), Legenda(tipo), texto, QMessageBox::NoButton, pai);
+  caixa->setObjectName(QStringLiteral("dlgMensagem"));
+  botao.fill(nullptr);
+  for (int i = 0; i <= mbAjuda; ++i)
+    if (botoes & (1u << i))
+      botao[i] = caixa->addButton(QString::fromUtf8(TextoBotao(i)), Papel(i));
+  if (!botoes)
+    botao[mbOK] = caixa->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  if (padrao >= 0 && padrao <= mbAjuda && botao[padrao])
+    caixa->setDefaultButton(botao[padrao]);
+  // Esc answers Cancel when there is one, else No, else OK.
+  for (int i : {static_cast<int>(mbCancelar), static_cast<int>(mbNao), static_cast<int>(mbOK)})
+    if (botao[i]) {
+      caixa->setEscapeButton(botao[i]);
+      break;
+    }
+  return caixa;
+}
+
+int ResultadoDialogo(const QMessageBox &caixa, const TBotoesDialogo &botao, TBotoes botoes) {
+  for (int i = 0; i <= mbAjuda; ++i)
+    if (botao[i] && caixa.clickedButton() == botao[i])
+      return ResultadoDoBotao(i);
+  return (botoes & (1u << mbCancelar)) ? mrCancel : mrNenhum;
+}
 
 int TInteracaoGui::MostrarDialogo(const QString &texto, TTipoDialogo tipo, TBotoes botoes, int padrao, int) {
   return NoPrincipal([&]() -> int {
-    QMessageBox caixa(Icone(tipo), Legenda(tipo), texto, QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton *botao[mbAjuda + 1] = {};
-    for (int i = 0; i <= mbAjuda; ++i)
-      if (botoes & (1u << i))
-        botao[i] = caixa.addButton(QString::fromUtf8(TextoBotao(i)), Papel(i));
-    if (!botoes)
-      botao[mbOK] = caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    if (padrao >= 0 && padrao <= mbAjuda && botao[padrao])
-      caixa.setDefaultButton(botao[padrao]);
-    for (int i = mbAjuda; i >= 0; --i)
-      if (botao[i] && (i == mbCancelar || i == mbNao || i == mbOK))
-        caixa.setEscapeButton(botao[i]);
-    caixa.exec();
-    for (int i = 0; i <= mbAjuda; ++i)
-      if (botao[i] && caixa.clickedButton() == botao[i])
-        return ResultadoDoBotao(i);
-    return (botoes & (1u << mbCancelar)) ? mrCancel : mrNenhum;
+    TBotoesDialogo botao;
+    auto caixa = CriarDialogoMensagem(texto, tipo, botoes, padrao, QApplication::activeWindow(), botao);
+    // Centred on the screen, not on the window that asked.
+    QMessageBox *c = caixa.get();
+    QTimer::singleShot(0, c, [c] { CentralizarNaTela(c); });
+    caixa->exec();
+    return ResultadoDialogo(*caixa, botao, botoes);
   });
 }
 

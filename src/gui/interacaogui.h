@@ -4,6 +4,24 @@
 
 #include "app/interacao.h"
 
+#include <array>
+#include <memory>
+
+class QMessageBox;
+class QPushButton;
+class QWidget;
+
+// The buttons of a message dialog by index (mbSim ... mbAjuda); null when absent.
+using TBotoesDialogo = std::array<QPushButton *, mbAjuda + 1>;
+// The message dialog of a text, type, button set and default button index,
+// built but not shown: captions "Atenção", "Erro", "Informação", "Confirma"
+// (the program's title for the custom type), the buttons in Portuguese, the
+// button at the default index as default, Esc on Cancel, else No, else OK.
+std::unique_ptr<QMessageBox> CriarDialogoMensagem(const QString &texto, TTipoDialogo tipo, TBotoes botoes,
+                                                  int padrao, QWidget *pai, TBotoesDialogo &botao);
+// The modal result of the button the user pressed.
+int ResultadoDialogo(const QMessageBox &caixa, const TBotoesDialogo &botao, TBotoes botoes);
+
 class TInteracaoGui : public TInteracao {
 public:
   int MostrarDialogo(const QString &texto, TTipoDialogo tipo, TBotoes botoes, int padrao,

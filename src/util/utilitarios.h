@@ -147,6 +147,19 @@ private:
 public:
   // ===== END formatting, validation, identifiers (util) =====
 
+  // ===== BEGIN business days and payment window (calculo) =====
+  // (src/calculo/periodorecolhimento.cpp)
+  // Whether QHBTBT15_DIA_UTIL holds the date (read from the database, not
+  // from the calendar of a calculation).
+  bool EhDiaUtil(double data) const;
+  // Whether the date lies from the 10th of the month of the first pro-rata
+  // payment date (R) to the 9th of the following month.
+  bool DentroPeriodoProrata(double data) const;
+  // The payment window of DataEditalProrata for messages: "10/mm/yyyy à
+  // 09/mm/yyyy" (curto) or "(entre 10/mm/yyyy e 09/mm/yyyy)".
+  QString TextoPeriodoRecolhimento(bool curto) const;
+  // ===== END business days and payment window (calculo) =====
+
   // ----- system messages (src/app/mensagens.cpp)
   int MostrarMensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes, int padrao = -1,
                       const QString &argumento = QString(), int contextoAjuda = 0);

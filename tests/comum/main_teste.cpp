@@ -2,6 +2,9 @@
 // offscreen platform for anything graphical and a fixed locale, so results
 // never depend on the machine the tests run on.
 #include <QCoreApplication>
+#ifdef ZORV_TESTE_GUI
+#include <QApplication>
+#endif
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -12,7 +15,11 @@ int main(int argc, char **argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::setlocale(LC_ALL, "C.UTF-8");
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+#ifdef ZORV_TESTE_GUI
+  QApplication app(argc, argv);
+#else
   QCoreApplication app(argc, argv);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,24 +1,24 @@
-// The desktop program: start-up, then the main window.
+// The desktop program: the application object, its title and translations,
+// the dialogs, then start-up (first-run window, main window).
 
 #include "app/ambiente.h"
-#include "app/inicializacao.h"
+#include "app/interacao.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
+#include "gui/aplicacao.h"
 #include "gui/interacaogui.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QLocale>
 #include <QTranslator>
+#include <QWidget>
 
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  TAplicacao app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setOrganizationName(QStringLiteral("ZORV"));
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
   // --pasta DIR names the program folder.
   const QStringList args = app.arguments();
@@ -26,6 +26,7 @@ int main(int argc, char **argv) {
   if (i >= 0 && i + 1 < args.size())
     DefinirPastaPrograma(args.at(i + 1));
 
+  // Qt's own dialogs and buttons in Portuguese.
   QTranslator traducaoQt;
   if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -44,28 +45,5 @@ int main(int argc, char **argv) {
       controle = c->objectName();
   });
 
-  QString erro;
-  switch (Inicializar(erro, true)) {
-  case TResultadoInicio::SemConfiguracao:
-    QMessageBox::critical(nullptr, TituloSemConfiguracao(), TextoSemConfiguracao());
-    return 1;
-  case TResultadoInicio::Falha:
-    TratarExcecao(erro, QStringLiteral("EBancoDados"));
-    return 1;
-  case TResultadoInicio::Ok:
-    break;
-  }
-
-  QMainWindow janela;
-  janela.setObjectName(QStringLiteral("frmPrincipal"));
-  janela.setWindowTitle(QStringLiteral("ZORV Eletrônica"));
-  janela.resize(800, 600);
-  auto *rotulo = new QLabel(QStringLiteral("Base de dados: %1").arg(ConexaoGlobal()->NomeBanco));
-  rotulo->setAlignment(Qt::AlignCenter);
-  janela.setCentralWidget(rotulo);
-  janela.statusBar()->showMessage(QStringLiteral("Pronto"));
-  janela.show();
-  const int r = app.exec();
-  Finalizar();
-  return r;
+  return ExecutarPrograma();
 }

@@ -1,0 +1,67 @@
+#pragma once
+// The reference tables that the worker, bond and termination checks consult
+// (categories, schooling, CBO, movement codes, withdrawal reasons and their
+// allowed combinations, consignee institutions, deposit rates), read once
+// into memory for a run over many bonds: the complete validation, the
+// payroll import. A check whose object has no such run data attached asks
+// the database itself.
+//
+// For the complete validation the object also holds two aggregates of the
+// stored bonds: the earliest admission of every PIS and the latest balance
+// complement competence of every bond.
+
+#include "cadastro/chavevinculo.h"
+#include "dados/dbutils.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+class TReferenciasCadastro {
+public:
+  // Reads every reference table. Raises EBancoDados on a database failure.
+  void Carregar(TIbxUtils *sessao = nullptr);
+  // Reads the aggregates of the stored bonds: of every bond of one company
+  // (tipo and inscricao > 0) or of all bonds. Raises EBancoDados on failure.
+  void CarregarAgregados(int tipo = 0, qint64 inscricao = 0, TIbxUtils *sessao = nullptr);
+  bool PossuiAgregados() const { return m_agregados; }
+
+  bool CategoriaExiste(int categoria) const { return m_categorias.contains(categoria); }
+  // IC_CTPS of the category ("" when the category is not listed).
+  QString CtpsCategoria(int categoria) const { return m_categorias.value(categoria); }
+  bool GrauInstrucaoExiste(int grau) const { return m_graus.contains(grau); }
+  bool CboExiste(const QString &cbo) const;
+  bool MovimentacaoExiste(const QString &codigo) const;
+  bool SaqueExiste(const QString &codigo) const;
+  bool SaquePermitido(const QString &saque, const QString &movimentacao, int categoria) const;
+  bool InstituicaoExiste(const QString &codigo) const;
+  // The rate row of the category in force at the competence yyyymm (the row
+  // with the greatest competence not after it); false when there is none.
+  bool Aliquota(int categoria, int anoMes, double &remuneracaoMinima, double &saldoMinimo,
+                double &aliquota) const;
+
+  // Earliest stored admission of the PIS (the empty date when none).
+  double MenorAdmissao(qint64 pis) const { return m_menorAdmissao.value(pis, NullDate); }
+  // Latest complement competence (yyyymm) of the bond, 0 when none.
+  int MaiorCompetenciaComplemento(const TChaveVinculo &chave) const { return m_maiorComplemento.value(chave, 0); }
+
+private:
+  struct TAliquota {
+    int anoMes;
+    double remuneracaoMinima;
+    double saldoMinimo;
+    double aliquota;
+  };
+  QHash<int, QString> m_categorias;
+  QSet<int> m_graus;
+  QSet<QString> m_cbos;
+  QSet<QString> m_movimentacoes;
+  QSet<QString> m_saques;
+  QSet<QString> m_combinacoes; // "categoria|movimentação|saque"
+  QSet<QString> m_instituicoes;
+  QHash<int, QVector<TAliquota>> m_aliquotas; // by category, latest competence first
+  bool m_agregados = false;
+  QHash<qint64, double> m_menorAdmissao;
+  QHash<TChaveVinculo, int> m_maiorComplemento;
+};

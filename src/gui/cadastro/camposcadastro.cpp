@@ -1,0 +1,100 @@
+#include "gui/cadastro/camposcadastro.h"
+
+#include "cadastro/estabelecimento.h"
+#include "gui/utilitariosgui.h"
+#include "util/utilitarios.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+const char *const PropriedadeTipoMascara = "zorvTipoMascara";
+
+} // namespace
+
+void PreencherTiposInscricao(QComboBox *combo) {
+  const QSignalBlocker bloqueio(combo);
+  combo->clear();
+  combo->addItem(QStringLiteral("1 - CNPJ"));
+  combo->addItem(QStringLiteral("2 - CEI"));
+  combo->setCurrentIndex(-1);
+}
+
+int TipoEscolhido(const QComboBox *combo) { return combo->currentIndex() + 1; }
+
+int DigitosDoTipo(int tipo) {
+  switch (tipo) {
+  case TipoInscricaoCnpj: return 14;
+  case TipoInscricaoCei: return 12;
+  default: return 0;
+  }
+}
+
+void AplicarMascaraInscricao(QLineEdit *edit, int tipo) {
+  const int anterior = edit->property(PropriedadeTipoMascara).toInt();
+  const QSignalBlocker bloqueio(edit);
+  if (tipo == TipoInscricaoCei) {
+    edit->setInputMask(QStringLiteral("000000000000; "));
+    edit->setMaxLength(12);
+  } else {
+    edit->setInputMask(QStringLiteral("00.000.000/0000-00; "));
+    edit->setMaxLength(18);
+  }
+  if (anterior != tipo)
+    edit->clear();
+  edit->setProperty(PropriedadeTipoMascara, tipo);
+}
+
+QString DigitosInscricao(const QLineEdit *edit) { return Utilitarios().SomenteDigitos(edit->text()); }
+
+void CompletarInscricao(QLineEdit *edit, int tipo) {
+  const TUtilitarios &u = Utilitarios();
+  const int digitos = DigitosDoTipo(tipo);
+  const qint64 numero = u.TextoParaInteiro64(DigitosInscricao(edit));
+  if (numero == 0 || digitos == 0)
+    return;
+  edit->setText(u.PreencherZerosEsquerda(QString::number(numero), digitos));
+}
+
+void AplicarMascaraCep(QLineEdit *edit) {
+  edit->setInputMask(QStringLiteral("00000-000; "));
+  edit->setMaxLength(9);
+}
+
+QString DigitosCep(const QLineEdit *edit) { return Utilitarios().SomenteDigitos(edit->text()); }
+
+void CompletarCep(QLineEdit *edit) {
+  const TUtilitarios &u = Utilitarios();
+  const qint64 numero = u.TextoParaInteiro64(DigitosCep(edit));
+  if (numero != 0)
+    edit->setText(u.PreencherZerosEsquerda(QString::number(numero), 8));
+}
+
+QString CepExibicao(const QString &cep) {
+  const TUtilitarios &u = Utilitarios();
+  const qint64 numero = u.TextoParaInteiro64(cep.trimmed());
+  return numero == 0 ? QString() : u.PreencherZerosEsquerda(QString::number(numero), 8);
+}
+
+void CompletarDDD(QLineEdit *edit) {
+  const TUtilitarios &u = Utilitarios();
+  edit->setText(u.PreencherZerosEsquerda(QString::number(u.TextoParaInteiro(edit->text().trimmed())), 4));
+}
+
+void LigarAvancoMascara(QLineEdit *edit, QWidget *dono) {
+  QObject::connect(edit, &QLineEdit::textEdited, dono, [edit] {
+    if (!edit->hasFocus())
+      return;
+    const int necessarios = edit->inputMask().count(QLatin1Char('0'));
+    const QString digitos = Utilitarios().SomenteDigitos(edit->text());
+    if (necessarios > 0 && digitos.size() == necessarios && edit->cursorPosition() >= edit->displayText().size())
+      AvancarFoco(edit);
+  });
+}
+
+int IndiceTexto(const QComboBox *combo, const QString &texto) {
+  if (texto.isEmpty())
+    return -1;
+  return combo->findText(texto, Qt::MatchExactly);
+}

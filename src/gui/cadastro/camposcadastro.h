@@ -1,0 +1,42 @@
+#pragma once
+// Controls shared by the declarant and company screens: the inscription kind
+// list with its masked inscription, the masked CEP, and how both are padded
+// with zeros when the user leaves them.
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// "1 - CNPJ", "2 - CEI"; the item index + 1 is the inscription kind.
+void PreencherTiposInscricao(QComboBox *combo);
+// The kind chosen in the list (0 when none).
+int TipoEscolhido(const QComboBox *combo);
+
+// Mask and length of the inscription for a kind: CNPJ "99.999.999/9999-99"
+// (18 characters), CEI "999999999999" (12). The text is cleared when the mask
+// in force belonged to another kind.
+void AplicarMascaraInscricao(QLineEdit *edit, int tipo);
+// The digits typed, without the mask's signs.
+QString DigitosInscricao(const QLineEdit *edit);
+// A non-zero number padded with leading zeros to 14 (CNPJ) or 12 (CEI) digits.
+void CompletarInscricao(QLineEdit *edit, int tipo);
+// The number of digits an inscription of that kind has (0 for none).
+int DigitosDoTipo(int tipo);
+
+// CEP mask "99999-999".
+void AplicarMascaraCep(QLineEdit *edit);
+QString DigitosCep(const QLineEdit *edit);
+// A non-zero CEP rewritten with eight digits.
+void CompletarCep(QLineEdit *edit);
+// A CEP as the screens show it: eight digits, empty when zero.
+QString CepExibicao(const QString &cep);
+// A DDD rewritten as "0000" (the number with four digits).
+void CompletarDDD(QLineEdit *edit);
+
+// Typing the last digit of a masked edit moves the focus to the next control.
+void LigarAvancoMascara(QLineEdit *edit, QWidget *dono);
+
+// The item of a list whose text is exactly the text (-1 when none).
+int IndiceTexto(const QComboBox *combo, const QString &texto);

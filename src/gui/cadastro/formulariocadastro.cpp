@@ -1,0 +1,17 @@
+#include "gui/cadastro/formulariocadastro.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QLabel *AdicionarCampo(QGridLayout *grade, int linha, int coluna, int colunas, const QString &legenda,
+                       QWidget *controle) {
+  auto *caixa = new QVBoxLayout;
+  caixa->setSpacing(2);
+  auto *rotulo = new QLabel(legenda);
+  rotulo->setBuddy(controle);
+  caixa->addWidget(rotulo);
+  caixa->addWidget(controle);
+  grade->addLayout(caixa, linha, coluna, 1, colunas);
+  return rotulo;
+}

@@ -1,0 +1,875 @@
+#include "gui/principal.h"
+
+#include "app/ambiente.h"
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "app/tratamentoerros.h"
+#include "dados/dbutils.h"
+#include "gui/framepadrao.h"
+#include "gui/modeloarvore.h"
+#include "gui/registroframes.h"
+#include "util/formatos.h"
+#include "util/utilitarios.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+TfrmPrincipal *g_janela = nullptr;
+
+// Registered names of the frames, with the names the window gives them.
+struct TFrameJanela {
+  const char *registro;
+  const char *nome;
+};
+const TFrameJanela FramesJanela[] = {{"responsavel", "frmResponsavel1"},
+                                     {"empresa", "frmEmpresas1"},
+                                     {"trabalhador", "frmFuncionarios1"},
+                                     {"dadoscomplementares", "frmDadosComplementares1"},
+                                     {"abertura", "frmAbreMovimento1"}};
+
+// Frame of a level on each tab.
+QString FrameDoNivel(int nivel, TAba aba) {
+  static const char *cadastro[] = {"responsavel", "empresa", "trabalhador"};
+  static const char *movimento[] = {"abertura", "empresa", "dadoscomplementares"};
+  if (nivel < 0 || nivel > 2)
+    return {};
+  return QString::fromLatin1(aba == abaCadastro ? cadastro[nivel] : movimento[nivel]);
+}
+
+// The small window shown while the tree is built.
+class TJanelaCarregando : public QFrame {
+public:
+  TJanelaCarregando() : QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmCarregando"));
+    setFrameShape(QFrame::Box);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(24, 18, 24, 18);
+    auto *titulo = new QLabel(QStringLiteral("Carregando Dados ..."), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    titulo->setFont(f);
+    l->addWidget(titulo);
+    l->addWidget(new QLabel(QStringLiteral("Inicializando sistema ..."), this));
+    adjustSize();
+    if (QScreen *tela = QApplication::primaryScreen())
+      move(tela->availableGeometry().center() - rect().center());
+  }
+};
+
+// Whether some worker node under no (no itself included) has one of the movement states.
+bool ExisteEstadoSob(const TArvore &arvore, const TNoArvore *no, std::initializer_list<int> estados) {
+  if (!no)
+    return false;
+  for (const TRecArvore &r : arvore.Registros()) {
+    if (r.TipoNo != QLatin1String("F") || std::find(estados.begin(), estados.end(), r.Estado) == estados.end())
+      continue;
+    for (const TNoArvore *n = reinterpret_cast<const TNoArvore *>(r.No); n; n = n->Pai)
+      if (n == no)
+        return true;
+  }
+  return false;
+}
+
+// A line "SITE_BELVO=address" of KLEP.ini, when there is one.
+QString EnderecoSiteBelvo() {
+  QFile f(ArquivoConfiguracao());
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    return {};
+  QTextStream s(&f);
+  while (!s.atEnd()) {
+    const QString linha = s.readLine();
+    if (linha.startsWith(QLatin1String("SITE_BELVO="), Qt::CaseInsensitive))
+      return linha.mid(linha.indexOf(QLatin1Char('=')) + 1).trimmed();
+  }
+  return {};
+}
+
+} // namespace
+
+TfrmPrincipal *JanelaPrincipal() { return g_janela; }
+
+void AtualizarArvore(TAba aba) {
+  if (g_janela)
+    g_janela->AtualizarArvore(aba);
+  else
+    CarregarDataPagamento();
+}
+
+void FuncaoIndisponivel(const QString &nomeDoComando) {
+  QString nome = nomeDoComando;
+  nome.remove(QLatin1Char('&'));
+  InteracaoAtual()->MostrarCaixaSistema(
+      QStringLiteral("A função \"%1\" ainda não está disponível nesta versão do sistema.").arg(nome.trimmed()),
+      QStringLiteral("ZORV Eletrônica"), mtInformacao);
+}
+
+TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(pai) {
+  g_janela = this;
+  setObjectName(QStringLiteral("frmPrincipal"));
+  setWindowTitle(QStringLiteral("ZORV Eletrônica"));
+
+  m_modelo = new TModeloArvore(::Arvore(), this);
+
+  // Left: the tabs over the one tree; right: the frame panel.
+  m_divisor = new QSplitter(Qt::Horizontal, this);
+  m_divisor->setObjectName(QStringLiteral("Splitter1"));
+  m_divisor->setChildrenCollapsible(false);
+  auto *esquerda = new QWidget(m_divisor);
+  esquerda->setMinimumWidth(50);
+  auto *le = new QVBoxLayout(esquerda);
+  le->setContentsMargins(2, 2, 0, 2);
+  le->setSpacing(0);
+  TabTreeView = new QTabBar(esquerda);
+  TabTreeView->setObjectName(QStringLiteral("TabTreeView"));
+  TabTreeView->addTab(QStringLiteral("&Cadastro"));
+  TabTreeView->addTab(QStringLiteral("&Movimento"));
+  TabTreeView->setExpanding(false);
+  TabTreeView->setDrawBase(false);
+  le->addWidget(TabTreeView);
+  tvCadastro = new QTreeView(esquerda);
+  tvCadastro->setObjectName(QStringLiteral("tvCadastro"));
+  tvCadastro->setHeaderHidden(true);
+  tvCadastro->setUniformRowHeights(true);
+  tvCadastro->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tvCadastro->setSelectionMode(QAbstractItemView::SingleSelection);
+  tvCadastro->setContextMenuPolicy(Qt::CustomContextMenu);
+  tvCadastro->setModel(m_modelo);
+  le->addWidget(tvCadastro, 1);
+
+  m_painelFrames = new QStackedWidget(m_divisor);
+  m_painelFrames->setObjectName(QStringLiteral("pnlFrames"));
+  m_painelFrames->addWidget(new QWidget(m_painelFrames)); // nothing selected
+  m_divisor->addWidget(esquerda);
+  m_divisor->addWidget(m_painelFrames);
+  m_divisor->setStretchFactor(0, 0);
+  m_divisor->setStretchFactor(1, 1);
+  m_divisor->setSizes({300, 530});
+  setCentralWidget(m_divisor);
+
+  m_status = new QLabel(this);
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar()->addWidget(m_status, 1);
+
+  CriarAcoes();
+  CriarMenus();
+  CriarBarraFerramentas();
+  CriarFrames();
+
+  connect(TabTreeView, &QTabBar::currentChanged, this, &TfrmPrincipal::TabTreeViewChange);
+  connect(tvCadastro->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &, const QModelIndex &) { SelecaoMudou(); });
+  connect(tvCadastro, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MenuContexto);
+
+  std::unique_ptr<TJanelaCarregando> carregando;
+  if (mostrarAbertura) {
+    carregando = std::make_unique<TJanelaCarregando>();
+    carregando->show();
+    QApplication::processEvents();
+  }
+  AtualizarArvore(abaCadastro);
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+  // The frames go first: their handlers may still look for the window.
+  for (TFramePadrao *f : std::as_const(m_frames))
+    delete f;
+  m_frames.clear();
+  if (g_janela == this)
+    g_janela = nullptr;
+}
+
+QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const QString &nome, const QKeySequence &atalho) {
+  auto *a = new QAction(texto, this);
+  a->setObjectName(nome);
+  if (!atalho.isEmpty())
+    a->setShortcut(atalho);
+  if (menu)
+    menu->addAction(a);
+  return a;
+}
+
+void TfrmPrincipal::CriarAcoes() {
+  QStyle *s = style();
+  actIncluirEmpresa = Comando(nullptr, QStringLiteral("&Empresa"), QStringLiteral("actIncluirEmpresa"));
+  actIncluirTrabalhador = Comando(nullptr, QStringLiteral("&Trabalhador"), QStringLiteral("actIncluirTrabalhador"));
+  actAlterar = Comando(nullptr, QStringLiteral("Al&terar"), QStringLiteral("actAlterar"), QKeySequence(Qt::Key_F8));
+  actAlterar->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+  actExcluir = Comando(nullptr, QStringLiteral("Excl&uir"), QStringLiteral("actExcluir"), QKeySequence(Qt::Key_F9));
+  actExcluir->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+  actLocalizar = Comando(nullptr, QStringLiteral("&Localizar"), QStringLiteral("actLocalizar"));
+  actLocalizar->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+  actRetirarParticipaodeMovimento =
+      Comando(nullptr, QStringLiteral("&Retirar Fechamento"), QStringLiteral("actRetirarParticipaodeMovimento"));
+  actImportar = Comando(nullptr, QStringLiteral("&Importar Folha"), QStringLiteral("Importar1"));
+  actImportar->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+  actSair = Comando(nullptr, QStringLiteral("&Sair"), QStringLiteral("Sair1"));
+  actSair->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
+  actAjuda = Comando(nullptr, QStringLiteral("&Ajuda"), QStringLiteral("Ajuda2"), QKeySequence(Qt::Key_F1));
+  actAjuda->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+  for (QAction *a : {actAlterar, actExcluir, actAjuda})
+    a->setShortcutContext(Qt::WindowShortcut);
+
+  connect(actIncluirEmpresa, &QAction::triggered, this, &TfrmPrincipal::actIncluirEmpresaExecute);
+  connect(actIncluirTrabalhador, &QAction::triggered, this, &TfrmPrincipal::actIncluirTrabalhadorExecute);
+  connect(actAlterar, &QAction::triggered, this, &TfrmPrincipal::actAlterarExecute);
+  connect(actExcluir, &QAction::triggered, this, &TfrmPrincipal::actExcluirExecute);
+  connect(actLocalizar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Localizar")); });
+  connect(actRetirarParticipaodeMovimento, &QAction::triggered, this,
+          [] { FuncaoIndisponivel(QStringLiteral("Retirar Fechamento")); });
+  connect(actImportar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Importar Folha")); });
+  connect(actSair, &QAction::triggered, this, &TfrmPrincipal::Sair1Click);
+  connect(actAjuda, &QAction::triggered, this, [this] {
+    QMessageBox::information(
+        this, QStringLiteral("Ajuda"),
+        QStringLiteral("A árvore à esquerda mostra o responsável, suas empresas e os trabalhadores de cada "
+                       "empresa. Selecione um item para ver seus dados à direita.\n\n"
+                       "Na aba Cadastro: F8 altera o item selecionado e F9 o exclui; o menu Arquivo > Novo "
+                       "inclui empresas e trabalhadores.\n"
+                       "Na aba Movimento: o botão direito do mouse sobre um item mostra as opções de "
+                       "participação no recolhimento."));
+  });
+}
+
+void TfrmPrincipal::CriarMenus() {
+  auto indisponivel = [this](QMenu *menu, const QString &texto, const QString &nome) {
+    QAction *a = Comando(menu, texto, nome);
+    connect(a, &QAction::triggered, this, [texto] { FuncaoIndisponivel(texto); });
+    return a;
+  };
+
+  QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+  arquivo->setObjectName(QStringLiteral("Arquivo1"));
+  mnuNovo = arquivo->addMenu(QStringLiteral("&Novo"));
+  mnuNovo->setObjectName(QStringLiteral("Novo1"));
+  mnuNovo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  mnuNovo->addAction(actIncluirEmpresa);
+  mnuNovo->addAction(actIncluirTrabalhador);
+  arquivo->addAction(actAlterar);
+  arquivo->addAction(actExcluir);
+  arquivo->addSeparator();
+  arquivo->addAction(actImportar);
+  arquivo->addSeparator();
+  arquivo->addAction(actSair);
+
+  mnuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
+  mnuEditar->setObjectName(QStringLiteral("Editar1"));
+  mnParticipar = Comando(mnuEditar, QStringLiteral("Marcar Participação"), QStringLiteral("Participar"));
+  mnDesmarcar = Comando(mnuEditar, QStringLiteral("Desmarcar Participação"), QStringLiteral("Desmarcar"));
+  mnuEditar->addAction(actRetirarParticipaodeMovimento);
+  mnuEditar->addSeparator();
+  mnuEditar->addAction(actLocalizar);
+  connect(mnuEditar, &QMenu::aboutToShow, this, &TfrmPrincipal::Editar1Click);
+  connect(mnParticipar, &QAction::triggered, this, [this] {
+    TNoArvore *no = NoSelecionado();
+    if (no && no->Nivel() == 0)
+      ParticiparClick(true);
+    else
+      ParticiparClick(false);
+  });
+  connect(mnDesmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
+
+  QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
+  exibir->setObjectName(QStringLiteral("Exibir1"));
+  indisponivel(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
+               QStringLiteral("ArquivosEnviadosBelvo1"));
+  indisponivel(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1"));
+
+  QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
+  relatorios->setObjectName(QStringLiteral("Relatorios1"));
+  QMenu *relCadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
+  indisponivel(relCadastro, QStringLiteral("&Empresa"), QStringLiteral("Empresa2"));
+  indisponivel(relCadastro, QStringLiteral("&Trabalhador"), QStringLiteral("Empregado2"));
+  indisponivel(relCadastro, QStringLiteral("&Alteração Cadastral"), QStringLiteral("AlteraoCadastral1"));
+  QMenu *relInconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
+  indisponivel(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1"));
+  indisponivel(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1"));
+  indisponivel(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1"));
+  indisponivel(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
+               QStringLiteral("ArquivoProcessado1"));
+  indisponivel(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo"));
+  indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
+               QStringLiteral("OcorrnciaChaveIdentificao1"));
+  QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
+  indisponivel(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias"));
+  indisponivel(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo"));
+
+  QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
+  ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
+  QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
+  indisponivel(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3"));
+  indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
+  indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
+  indisponivel(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
+  indisponivel(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria"));
+  QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
+  indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
+  indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
+               QStringLiteral("ReenviodeArquivoProcessado2"));
+  ferramentas->addSeparator();
+  indisponivel(ferramentas, QStringLiteral("&Fazer Backup"), QStringLiteral("FazerBackup1"));
+  indisponivel(ferramentas, QStringLiteral("&Restaurar Backup"), QStringLiteral("RestaurarBackup1"));
+
+  QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+  ajuda->setObjectName(QStringLiteral("Ajuda1"));
+  ajuda->addAction(actAjuda);
+  QAction *site = Comando(ajuda, QStringLiteral("Site da &BELVO"), QStringLiteral("SitedaBELVO1"));
+  connect(site, &QAction::triggered, this, [] {
+    const QString endereco = EnderecoSiteBelvo();
+    if (endereco.isEmpty()) {
+      InteracaoAtual()->MostrarCaixaSistema(
+          QStringLiteral("O endereço do site da BELVO não está configurado. Informe-o no arquivo KLEP.ini, "
+                         "em uma linha SITE_BELVO=endereço."),
+          QStringLiteral("ZORV Eletrônica"), mtInformacao);
+      return;
+    }
+    QDesktopServices::openUrl(QUrl::fromUserInput(endereco));
+  });
+  ajuda->addSeparator();
+  QAction *sobre = Comando(ajuda, QStringLiteral("&Sobre ..."), QStringLiteral("Sobre1"));
+  connect(sobre, &QAction::triggered, this, [this] {
+    QMessageBox::about(this, QStringLiteral("Sobre o ZORV Eletrônica"),
+                       QStringLiteral("<b>ZORV Eletrônica</b><br>Versão %1<br><br>Recolhimento rescisório do QUAV.")
+                           .arg(Utilitarios().VersaoSistema(true).trimmed().toHtmlEscaped()));
+  });
+
+  MenusPrincipais = {arquivo, mnuEditar, exibir, relatorios, ferramentas, ajuda};
+
+  // Context menus of the "&Movimento" tab.
+  pmnParticipar = new QMenu(this);
+  pmnParticipar->setObjectName(QStringLiteral("pmnParticipar"));
+  QAction *marcar = Comando(pmnParticipar, QStringLiteral("Marcar Participação"), QStringLiteral("mnMarcar"));
+  QAction *simular = Comando(pmnParticipar, QStringLiteral("Simulação"), QStringLiteral("mnSimulacao"));
+  pmnParticipar->addAction(actRetirarParticipaodeMovimento);
+  QAction *guia = Comando(pmnParticipar, QStringLiteral("Imprimir Guia Processada"), QStringLiteral("mnImprimirGuia"));
+  connect(marcar, &QAction::triggered, this, [this] {
+    TNoArvore *no = NoSelecionado();
+    ParticiparClick(no && no->Nivel() == 0);
+  });
+  connect(simular, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Simulação")); });
+  connect(guia, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Imprimir Guia Processada")); });
+
+  pmnDesmarcar = new QMenu(this);
+  pmnDesmarcar->setObjectName(QStringLiteral("pmnDesmarcar"));
+  QAction *desmarcar = Comando(pmnDesmarcar, QStringLiteral("Desmarcar Participação"), QStringLiteral("mnDesmarcar"));
+  QAction *simular2 = Comando(pmnDesmarcar, QStringLiteral("Simulação"), QStringLiteral("mnSimulacao2"));
+  connect(desmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
+  connect(simular2, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Simulação")); });
+}
+
+void TfrmPrincipal::CriarBarraFerramentas() {
+  tlbPrincipal = addToolBar(QStringLiteral("Barra de ferramentas"));
+  tlbPrincipal->setObjectName(QStringLiteral("tlbPrincipal"));
+  tlbPrincipal->setMovable(false);
+  tlbPrincipal->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tlbPrincipal->setIconSize(QSize(24, 24));
+
+  auto *novo = new QToolButton(tlbPrincipal);
+  novo->setObjectName(QStringLiteral("tbtNovo"));
+  novo->setText(QStringLiteral("Novo"));
+  novo->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  novo->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  novo->setMenu(mnuNovo);
+  novo->setPopupMode(QToolButton::InstantPopup);
+  tlbPrincipal->addWidget(novo);
+
+  auto botao = [this](QAction *acao, const QString &texto, const QString &nome) {
+    auto *b = new QToolButton(tlbPrincipal);
+    b->setObjectName(nome);
+    b->setDefaultAction(acao);
+    b->setText(texto);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // The button keeps its own caption when the action's changes.
+    connect(acao, &QAction::changed, b, [b, texto] { b->setText(texto); });
+    tlbPrincipal->addWidget(b);
+    return b;
+  };
+  botao(actAlterar, QStringLiteral("Alterar"), QStringLiteral("tbtAlterar"));
+  botao(actExcluir, QStringLiteral("Excluir"), QStringLiteral("tbtExcluir"));
+  tlbPrincipal->addSeparator();
+  botao(actImportar, QStringLiteral("Importar Folha"), QStringLiteral("tbtImportar"));
+
+  auto *relatorios = new QToolButton(tlbPrincipal);
+  relatorios->setObjectName(QStringLiteral("tbtRelatorios"));
+  relatorios->setText(QStringLiteral("Relatórios"));
+  relatorios->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  relatorios->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  relatorios->setMenu(MenusPrincipais.at(3));
+  relatorios->setPopupMode(QToolButton::InstantPopup);
+  tlbPrincipal->addWidget(relatorios);
+
+  botao(actLocalizar, QStringLiteral("Localizar"), QStringLiteral("tbtLocalizar"));
+  tlbPrincipal->addSeparator();
+  botao(actAjuda, QStringLiteral("Ajuda"), QStringLiteral("tbtAjuda"));
+  botao(actSair, QStringLiteral("&Sair"), QStringLiteral("tbtSair"));
+}
+
+void TfrmPrincipal::CriarFrames() {
+  for (const TFrameJanela &f : FramesJanela) {
+    const QString nome = QString::fromLatin1(f.registro);
+    TFramePadrao *frame = CriarFrame(nome, m_painelFrames);
+    if (!frame)
+      continue;
+    frame->setObjectName(QString::fromLatin1(f.nome));
+    m_painelFrames->addWidget(frame);
+    m_frames.insert(nome, frame);
+    try {
+      frame->Preparar();
+    } catch (const std::exception &e) {
+      TratarExcecao(e);
+    }
+  }
+  m_painelFrames->setCurrentIndex(0);
+}
+
+TFramePadrao *TfrmPrincipal::Frame(const QString &nome) const { return m_frames.value(nome, nullptr); }
+
+TFramePadrao *TfrmPrincipal::FrameVisivel() const {
+  return qobject_cast<TFramePadrao *>(m_painelFrames->currentWidget());
+}
+
+void TfrmPrincipal::MostrarFrame(TFramePadrao *frame) {
+  if (frame)
+    m_painelFrames->setCurrentWidget(frame);
+  else
+    m_painelFrames->setCurrentIndex(0);
+}
+
+TAba TfrmPrincipal::AbaAtual() const { return TabTreeView->currentIndex() == 1 ? abaMovimento : abaCadastro; }
+
+void TfrmPrincipal::SelecionarAba(TAba aba) { TabTreeView->setCurrentIndex(static_cast<int>(aba)); }
+
+TNoArvore *TfrmPrincipal::NoSelecionado() const { return m_modelo->No(tvCadastro->currentIndex()); }
+
+int TfrmPrincipal::NivelSelecionado() const {
+  const TNoArvore *n = NoSelecionado();
+  return n ? n->Nivel() : -1;
+}
+
+void TfrmPrincipal::SelecionarNo(TNoArvore *no, bool expandir) {
+  const QModelIndex i = m_modelo->Indice(no);
+  if (!i.isValid())
+    return;
+  if (i == tvCadastro->currentIndex())
+    ExibirNoSelecionado();
+  else
+    tvCadastro->setCurrentIndex(i);
+  tvCadastro->scrollTo(i);
+  if (expandir)
+    tvCadastro->expand(i);
+}
+
+void TfrmPrincipal::ExibirNoSelecionado() {
+  m_noExibido = 0;
+  SelecaoMudou();
+}
+
+void TfrmPrincipal::AtualizarArvore(TAba aba) {
+  CarregarDataPagamento();
+  {
+    const QSignalBlocker b(TabTreeView);
+    SelecionarAba(aba);
+  }
+  m_noExibido = 0;
+  tvCadastro->setUpdatesEnabled(false);
+  const bool ok = m_modelo->Montar();
+  if (ok) {
+    const QModelIndex raiz = m_modelo->index(0, 0);
+    tvCadastro->expand(raiz);
+    tvCadastro->setCurrentIndex(raiz);
+    if (m_noExibido == 0)
+      SelecaoMudou();
+  } else {
+    MostrarFrame(nullptr);
+  }
+  tvCadastro->setUpdatesEnabled(true);
+  AtualizarAcoes();
+  AtualizarBarraStatus();
+}
+
+void TfrmPrincipal::HabilitarJanela(bool habilitar) {
+  m_navegacaoHabilitada = habilitar;
+  TabTreeView->setEnabled(habilitar);
+  tvCadastro->setEnabled(habilitar);
+  for (QMenu *m : std::as_const(MenusPrincipais))
+    m->menuAction()->setEnabled(habilitar);
+  tlbPrincipal->setEnabled(habilitar);
+  AtualizarAcoes();
+  if (habilitar)
+    tvCadastro->setFocus();
+}
+
+void TfrmPrincipal::AtualizarAcoes() {
+  // The commands' shortcuts work while their menu is disabled, so the
+  // commands themselves follow the window's state.
+  const bool cadastro = AbaAtual() == abaCadastro;
+  const bool livre = m_navegacaoHabilitada;
+  mnuNovo->menuAction()->setEnabled(livre && cadastro);
+  actIncluirEmpresa->setEnabled(livre && cadastro);
+  actIncluirTrabalhador->setEnabled(livre && cadastro);
+  actAlterar->setEnabled(livre && cadastro);
+  actExcluir->setEnabled(livre && cadastro);
+  for (QAction *a : {actLocalizar, actImportar, actAjuda, actRetirarParticipaodeMovimento})
+    a->setEnabled(livre);
+  actSair->setEnabled(livre);
+}
+
+void TfrmPrincipal::AtualizarBarraStatus() {
+  QString texto = QStringLiteral("Versão %1").arg(Utilitarios().VersaoSistema(false).trimmed());
+  if (DataPagamentoRecolhimento != NullDate)
+    texto += QStringLiteral("    Data de pagamento do recolhimento: %1")
+                 .arg(Formatos::TextoDataCurta(DataPagamentoRecolhimento));
+  m_status->setText(texto);
+}
+
+void TfrmPrincipal::SelecaoMudou() {
+  TNoArvore *no = NoSelecionado();
+  if (!no || m_selecionando)
+    return;
+  if (no->Id() == m_noExibido && FrameVisivel())
+    return;
+  m_selecionando = true;
+  struct TFim {
+    bool &f;
+    ~TFim() { f = false; }
+  } fim{m_selecionando};
+  m_noExibido = no->Id();
+  ::Arvore().LocalizarNo(no->Id());
+  const int nivel = no->Nivel();
+  if (nivel == 3) {
+    // The question runs outside the selection change, once the view has
+    // settled on the node.
+    QTimer::singleShot(0, this, [this, id = no->Id()] {
+      TNoArvore *n = ::Arvore().No(id);
+      if (n && n == NoSelecionado())
+        SelecionarAlteracaoCadastral(n);
+    });
+    return;
+  }
+  if (AbaAtual() == abaCadastro)
+    SelecionarNoCadastro(no);
+  else
+    SelecionarNoMovimento(no);
+  AtualizarBarraStatus();
+}
+
+void TfrmPrincipal::SelecionarNoCadastro(TNoArvore *no) {
+  mnParticipar->setVisible(false);
+  mnDesmarcar->setVisible(false);
+  actRetirarParticipaodeMovimento->setVisible(false);
+  TFramePadrao *frame = Frame(FrameDoNivel(no->Nivel(), abaCadastro));
+  MostrarFrame(frame);
+  if (frame) {
+    ModoEdicao = Consulta;
+    try {
+      frame->CarregarRegistro(::Arvore().Atual);
+    } catch (const std::exception &e) {
+      TratarExcecao(e);
+    }
+  }
+  if (tvCadastro->isEnabled())
+    tvCadastro->setFocus();
+}
+
+void TfrmPrincipal::SelecionarNoMovimento(TNoArvore *no) {
+  mnParticipar->setVisible(true);
+  mnDesmarcar->setVisible(true);
+  actRetirarParticipaodeMovimento->setVisible(true);
+  TFramePadrao *frame = Frame(FrameDoNivel(no->Nivel(), abaMovimento));
+  MostrarFrame(frame);
+  if (!frame)
+    return;
+  ModoEdicao = Consulta;
+  try {
+    frame->CarregarRegistro(::Arvore().Atual);
+  } catch (const std::exception &) {
+    // A frame of this tab that cannot be loaded just stays as it was.
+  }
+}
+
+void TfrmPrincipal::SelecionarAlteracaoCadastral(TNoArvore *no) {
+  TArvore &arvore = ::Arvore();
+  const TRecArvore *reg = arvore.Registro(no->Id());
+  TNoArvore *trabalhador = no->Pai;
+  if (!reg || !trabalhador)
+    return;
+  const TRecArvore registro = *reg;
+  const QString nomeBanco = no->Texto;
+  TOperacoesCadastro &op = OperacoesCadastro();
+  TUtilitarios &u = Utilitarios();
+
+  TTransacao transacao;
+  const int resposta = u.MostrarMensagem("990301"_msg, mtConfirmacao, mbSimNaoCancelar, mbNao);
+  if (resposta == mrNo || resposta == mrYes) {
+    if (!op.ValidarNomeTrabalhador || !op.ConfirmarAlteracao) {
+      transacao.Desfazer();
+      FuncaoIndisponivel(QStringLiteral("Alteração Cadastral"));
+      SelecionarNo(trabalhador);
+      return;
+    }
+  }
+  try {
+    if (resposta == mrNo) {
+      // The name held by the bank becomes the worker's name.
+      const QString codigo = op.ValidarNomeTrabalhador(nomeBanco);
+      if (!codigo.isEmpty()) {
+        transacao.Desfazer();
+        u.MostrarMensagem(QStringLiteral("99") + codigo.right(4).rightJustified(4, QLatin1Char('0')), mtErro,
+                          mbOKApenas);
+        SelecionarNo(trabalhador);
+        return;
+      }
+      if (op.ConfirmarAlteracao(registro.TipoInscricao, registro.Categoria, QStringLiteral("N"), nomeBanco,
+                                registro.DataAdmissao, registro.Pis, registro.Inscricao)) {
+        transacao.Confirmar();
+        m_modelo->AlterarTexto(trabalhador, nomeBanco);
+      } else {
+        transacao.Desfazer();
+      }
+    } else if (resposta == mrYes) {
+      u.MostrarMensagem("990302"_msg, mtInformacao, mbOKApenas);
+      if (op.ConfirmarAlteracao(registro.TipoInscricao, registro.Categoria, QStringLiteral("S"), nomeBanco,
+                                registro.DataAdmissao, registro.Pis, registro.Inscricao))
+        transacao.Confirmar();
+      else
+        transacao.Desfazer();
+    } else {
+      transacao.Desfazer();
+      SelecionarNo(trabalhador);
+    }
+  } catch (const std::exception &e) {
+    transacao.Desfazer();
+    TratarExcecao(e);
+  }
+}
+
+void TfrmPrincipal::TabTreeViewChange(int) {
+  AtualizarAcoes();
+  ExibirNoSelecionado();
+}
+
+void TfrmPrincipal::Editar1Click() {
+  const bool movimento = AbaAtual() == abaMovimento;
+  TNoArvore *no = NoSelecionado();
+  mnParticipar->setVisible(movimento);
+  mnDesmarcar->setVisible(movimento);
+  actRetirarParticipaodeMovimento->setVisible(movimento);
+  if (!movimento || !no)
+    return;
+  const int icone = no->Icone;
+  const bool marcado = icone == icEmpresaParticipando || icone == icTrabalhadorParticipando;
+  mnParticipar->setEnabled(!marcado && icone != icTrabalhadorFechado && icone != icEmpresaFechada &&
+                           icone != icTrabalhadorProcessado && no->Nivel() <= 2);
+  mnDesmarcar->setEnabled(marcado || no->Nivel() == 0);
+  actRetirarParticipaodeMovimento->setEnabled(no->Nivel() > 0 && ExisteEstadoSob(::Arvore(), no, {2, 3}));
+}
+
+void TfrmPrincipal::MenuContexto(const QPoint &ponto) {
+  const QModelIndex i = tvCadastro->indexAt(ponto);
+  if (!i.isValid() || AbaAtual() != abaMovimento)
+    return;
+  tvCadastro->setCurrentIndex(i);
+  TNoArvore *no = m_modelo->No(i);
+  if (!no || no->Nivel() > 2)
+    return;
+  const int icone = no->Icone;
+  QMenu *menu = (icone == icEmpresaParticipando || icone == icTrabalhadorParticipando) ? pmnDesmarcar : pmnParticipar;
+  const TArvore &arvore = ::Arvore();
+  const QList<QAction *> acoes = menu->actions();
+  for (QAction *a : acoes) {
+    const QString nome = a->objectName();
+    if (nome == QLatin1String("mnMarcar"))
+      a->setEnabled(no->Nivel() == 0 ? ExisteEstadoSob(arvore, no, {0})
+                                     : !(icone == icTrabalhadorFechado || icone == icEmpresaFechada ||
+                                         icone == icTrabalhadorProcessado));
+    else if (nome == QLatin1String("mnSimulacao") || nome == QLatin1String("mnSimulacao2"))
+      a->setEnabled(no->Nivel() != 0 || ExisteEstadoSob(arvore, no, {1}));
+    else if (a == actRetirarParticipaodeMovimento) {
+      a->setVisible(no->Nivel() > 0);
+      a->setEnabled(ExisteEstadoSob(arvore, no, {2, 3}));
+    } else if (nome == QLatin1String("mnImprimirGuia"))
+      a->setVisible(no->Nivel() == 2 && icone == icTrabalhadorProcessado);
+  }
+  menu->popup(tvCadastro->viewport()->mapToGlobal(ponto));
+}
+
+void TfrmPrincipal::ParticiparClick(bool todos) {
+  TNoArvore *no = NoSelecionado();
+  if (!no)
+    return;
+  if (!todos && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada)) {
+    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
+                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+    return;
+  }
+  if (DataPagamentoRecolhimento == NullDate) {
+    // No collection has been opened.
+    Utilitarios().MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
+    return;
+  }
+  FuncaoIndisponivel(QStringLiteral("Marcar Participação"));
+}
+
+void TfrmPrincipal::DesmarcarClick() {
+  TNoArvore *no = NoSelecionado();
+  if (!no)
+    return;
+  if (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada) {
+    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
+                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+    return;
+  }
+  FuncaoIndisponivel(QStringLiteral("Desmarcar Participação"));
+}
+
+void TfrmPrincipal::actIncluirEmpresaExecute() {
+  if (AbaAtual() != abaCadastro || NivelSelecionado() != 0)
+    return;
+  TFramePadrao *frame = Frame(QStringLiteral("empresa"));
+  if (!frame) {
+    FuncaoIndisponivel(QStringLiteral("Nova Empresa"));
+    return;
+  }
+  HabilitarJanela(false);
+  MostrarFrame(frame);
+  frame->NovoRegistro();
+}
+
+void TfrmPrincipal::actIncluirTrabalhadorExecute() {
+  if (AbaAtual() != abaCadastro || NivelSelecionado() != 1)
+    return;
+  TFramePadrao *frame = Frame(QStringLiteral("trabalhador"));
+  if (!frame) {
+    FuncaoIndisponivel(QStringLiteral("Novo Trabalhador"));
+    return;
+  }
+  HabilitarJanela(false);
+  MostrarFrame(frame);
+  frame->NovoRegistro();
+}
+
+void TfrmPrincipal::actAlterarExecute() {
+  TNoArvore *no = NoSelecionado();
+  if (!no || AbaAtual() != abaCadastro || no->Nivel() > 2)
+    return;
+  if (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada || no->Icone == icTrabalhadorProcessado)
+    return;
+  TFramePadrao *frame = Frame(FrameDoNivel(no->Nivel(), abaCadastro));
+  if (!frame) {
+    FuncaoIndisponivel(QStringLiteral("Alterar"));
+    return;
+  }
+  ModoEdicao = Alteracao;
+  HabilitarJanela(false);
+  MostrarFrame(frame);
+  frame->btnAlterarClick();
+}
+
+void TfrmPrincipal::actExcluirExecute() {
+  TNoArvore *no = NoSelecionado();
+  if (!no || AbaAtual() != abaCadastro)
+    return;
+  const int nivel = no->Nivel();
+  if (nivel == 1) {
+    if (TFramePadrao *frame = Frame(QStringLiteral("empresa"))) {
+      MostrarFrame(frame);
+      frame->btnExcluirClick();
+    } else {
+      FuncaoIndisponivel(QStringLiteral("Excluir Empresa"));
+    }
+  } else if (nivel == 2) {
+    if (TFramePadrao *frame = Frame(QStringLiteral("trabalhador"))) {
+      MostrarFrame(frame);
+      frame->btnExcluirClick();
+    } else {
+      ExcluirVinculo(no);
+    }
+  }
+}
+
+void TfrmPrincipal::ExcluirVinculo(TNoArvore *no) {
+  TOperacoesCadastro &op = OperacoesCadastro();
+  if (!op.ExcluirVinculo) {
+    FuncaoIndisponivel(QStringLiteral("Excluir Trabalhador"));
+    return;
+  }
+  const TRecArvore *reg = ::Arvore().Registro(no->Id());
+  if (!reg)
+    return;
+  const TRecArvore registro = *reg;
+  TUtilitarios &u = Utilitarios();
+  // Messages under the worker screen's prefix.
+  const QString prefixo = QStringLiteral("40");
+  const QString pergunta = (registro.Estado == 2 || registro.Estado == 3) ? prefixo + "0445"_msg : prefixo + "0036"_msg;
+  if (u.MostrarMensagem(pergunta, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+    return;
+  TTransacao transacao;
+  try {
+    if (!op.ExcluirVinculo(registro))
+      throw EBancoDados(QStringLiteral("Exclusão do vínculo não realizada."));
+    TNoArvore *empresa = no->Pai;
+    m_modelo->RemoverNo(no);
+    transacao.Confirmar();
+    u.MostrarMensagem(prefixo + "0068"_msg, mtInformacao, mbOKApenas);
+    SelecionarNo(empresa);
+  } catch (const std::exception &) {
+    transacao.Desfazer();
+    u.MostrarMensagem(prefixo + "0144"_msg, mtErro, mbOKApenas);
+  }
+}
+
+void TfrmPrincipal::Sair1Click() {
+  // The frames and their entity objects go before the connection.
+  MostrarFrame(nullptr);
+  for (TFramePadrao *f : std::as_const(m_frames))
+    delete f;
+  m_frames.clear();
+  const QString temp = CaminhoPrograma(QStringLiteral("TEMP"));
+  if (QDir(temp).exists())
+    Utilitarios().ApagarArquivosPasta(temp);
+  try {
+    if (TIbxUtils *con = ConexaoGlobal())
+      con->Desconectar();
+    Finalizar();
+  } catch (...) {
+    // A failure to disconnect ends the command silently.
+    return;
+  }
+  close();
+}
+
+void TfrmPrincipal::showEvent(QShowEvent *evento) {
+  QMainWindow::showEvent(evento);
+  if (m_primeiraExibicao) {
+    m_primeiraExibicao = false;
+    resize(830, 620);
+    if (QScreen *tela = screen())
+      move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+}

@@ -1,0 +1,162 @@
+#include "gui/utilitariosgui.h"
+
+#include "dados/dbutils.h"
+#include "util/utilitarios.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+struct TItemCombo {
+  QString texto;
+  QVariant codigo;
+};
+
+void Preencher(QComboBox *combo, std::vector<TItemCombo> itens) {
+  // Sorted once, alphabetically; the list is left unsorted afterwards, so
+  // the items inserted at the top stay there.
+  std::stable_sort(itens.begin(), itens.end(), [](const TItemCombo &a, const TItemCombo &b) {
+    return QString::compare(a.texto, b.texto, Qt::CaseInsensitive) < 0;
+  });
+  const QSignalBlocker bloqueio(combo);
+  combo->clear();
+  for (const TItemCombo &i : itens)
+    combo->addItem(i.texto, i.codigo);
+}
+
+std::vector<TItemCombo> LerItens(const QString &sql, const std::function<QString(const QString &)> &texto) {
+  std::vector<TItemCombo> itens;
+  auto d = ConexaoGlobal()->AbrirConsulta(sql);
+  const bool comCodigo = d->FieldCount() >= 2;
+  itens.reserve(static_cast<size_t>(d->RecordCount()));
+  for (d->First(); !d->Eof(); d->Next()) {
+    TItemCombo item;
+    item.texto = texto(d->Campo(0).AsString());
+    if (comCodigo)
+      item.codigo = d->Campo(1).AsInteger();
+    itens.push_back(std::move(item));
+  }
+  return itens;
+}
+
+bool ClasseE(const QWidget *w, const char *nome) { return qstrcmp(w->metaObject()->className(), nome) == 0; }
+
+} // namespace
+
+void CarregarCombo(QComboBox *combo, const QString &sql, bool brancoPrimeiro, bool todos) {
+  const bool semAparar = combo->objectName() == QLatin1String("cmbCBO");
+  auto itens = LerItens(sql, [semAparar](const QString &t) { return semAparar ? t : t.trimmed(); });
+  combo->clear();
+  Preencher(combo, std::move(itens));
+  const QSignalBlocker bloqueio(combo);
+  if (brancoPrimeiro && combo->count() >= 1)
+    combo->insertItem(0, QString());
+  if (todos && combo->count() > 1)
+    combo->insertItem(0, QStringLiteral("Todos"));
+  combo->setCurrentIndex(combo->count() == 1 ? 0 : -1);
+}
+
+void CarregarComboZeros(QComboBox *combo, const QString &sql, int largura) {
+  auto itens = LerItens(sql, [largura](const QString &t) {
+    return Utilitarios().PreencherZerosEsquerda(t.trimmed(), largura);
+  });
+  Preencher(combo, std::move(itens));
+  const QSignalBlocker bloqueio(combo);
+  combo->setCurrentIndex(combo->count() == 1 ? 0 : -1);
+}
+
+int CodigoCombo(const QComboBox *combo, int indice) {
+  if (!combo)
+    return 0;
+  if (indice < 0)
+    indice = combo->currentIndex();
+  if (indice < 0 || indice >= combo->count())
+    return 0;
+  return combo->itemData(indice).toInt();
+}
+
+TJanelaDica::TJanelaDica(QWidget *pai) : QLabel(pai, Qt::ToolTip | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("JanelaDica"));
+  setWordWrap(true);
+  setMargin(3);
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  setPalette(QPalette(QColor(0xFF, 0xFF, 0xE1)));
+  setForegroundRole(QPalette::ToolTipText);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+  p.setColor(QPalette::WindowText, Qt::black);
+  setPalette(p);
+}
+
+void MostrarDica(TJanelaDica *janela, const QPoint &ponto, const QString &texto) {
+  if (!janela || texto.trimmed().isEmpty())
+    return;
+  janela->setText(texto);
+  // The rectangle of the text within a width of 100 pixels.
+  const QFontMetrics fm(janela->font());
+  const int margem = 2 * (janela->margin() + janela->frameWidth());
+  const QRect r = fm.boundingRect(QRect(0, 0, 100, 10000), Qt::TextWordWrap, texto);
+  janela->resize(r.width() + margem, r.height() + margem);
+  janela->move(ponto + QPoint(10, 10));
+  janela->show();
+  janela->raise();
+}
+
+void EsconderDica(TJanelaDica *janela) {
+  if (janela)
+    janela->hide();
+}
+
+QChar FiltrarTeclaNumerica(QChar tecla) {
+  if ((tecla >= QLatin1Char('0') && tecla <= QLatin1Char('9')) || tecla == QChar(8) || tecla == QChar(9))
+    return tecla;
+  return QChar(0);
+}
+
+void AvancarFoco(QWidget *atual) {
+  if (!atual)
+    atual = QApplication::focusWidget();
+  if (!atual)
+    return;
+  QWidget *janela = atual->window();
+  // The next control of the window's tab order that can take the focus.
+  QWidget *w = atual->nextInFocusChain();
+  while (w && w != atual) {
+    if (w->window() == janela && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    w = w->nextInFocusChain();
+  }
+}
+
+void AvancarSeCompleto(QChar tecla) {
+  QWidget *w = QApplication::focusWidget();
+  if (!w)
+    return;
+  // The edit of an editable combo box belongs to the combo box.
+  if (auto *combo = qobject_cast<QComboBox *>(w->parentWidget()); combo && combo->lineEdit() == w)
+    w = combo;
+  bool completo = false;
+  if (qobject_cast<QComboBox *>(w)) {
+    completo = true;
+  } else if (ClasseE(w, "TEdicaoMoeda")) {
+    auto *e = static_cast<QLineEdit *>(w);
+    completo = e->text().trimmed().size() == e->maxLength() - 3;
+  } else if (ClasseE(w, "TMaskEdicao") || ClasseE(w, "TDataEdicao")) {
+    auto *e = static_cast<QLineEdit *>(w);
+    completo = e->text().trimmed().size() == e->maxLength() - 1;
+  } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+    completo = e->text().trimmed().size() == e->maxLength() - 1 && tecla != QChar(8);
+  }
+  if (completo)
+    AvancarFoco(w);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers that act on widgets: filling combo boxes from a query, hints, key
+// filtering and moving the focus on.
+
+#include <QChar>
+#include <QLabel>
+#include <QPoint>
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+// Clears the combo and fills it with the first column of the query's rows
+// (trimmed, except in a combo named "cmbCBO"); with two or more columns the
+// second column's integer goes with each item (CodigoCombo). The items are
+// sorted once, alphabetically; then, with brancoPrimeiro and at least one
+// item, an empty item goes to the top; then, with todos and more than one
+// item, "Todos" goes to the top; when exactly one item is left it is selected.
+// A database failure is passed on.
+void CarregarCombo(QComboBox *combo, const QString &sql, bool brancoPrimeiro = false, bool todos = false);
+// The same without the flags, each text padded with leading zeros to largura.
+void CarregarComboZeros(QComboBox *combo, const QString &sql, int largura);
+// The integer that goes with an item (the current one when indice is -1);
+// 0 when none.
+int CodigoCombo(const QComboBox *combo, int indice = -1);
+
+// A hint window: a small floating label, at most 100 pixels wide.
+class TJanelaDica : public QLabel {
+public:
+  explicit TJanelaDica(QWidget *pai = nullptr);
+};
+// When the window exists and the trimmed text is not empty: sizes the hint
+// for the text (maximum width 100), moves it to ponto (global coordinates)
+// plus 10 pixels right and down, and shows it.
+void MostrarDica(TJanelaDica *janela, const QPoint &ponto, const QString &texto);
+// Hides it.
+void EsconderDica(TJanelaDica *janela);
+
+// The key itself when it is a digit, backspace (8) or tab (9); otherwise the
+// null character, so that the key is dropped.
+QChar FiltrarTeclaNumerica(QChar tecla);
+
+// Moves the focus to the next control in the tab order of the window of
+// atual (the focused control when null).
+void AvancarFoco(QWidget *atual = nullptr);
+// On the focused control, moves the focus on when the control is full: a
+// plain or masked edit whose trimmed text already has its maximum length
+// minus 1 characters and the key is not backspace; a date edit under the
+// same length rule whatever the key; any combo box; a currency edit whose
+// trimmed text has its maximum length minus 3 characters.
+void AvancarSeCompleto(QChar tecla);

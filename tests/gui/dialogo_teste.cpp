@@ -1,0 +1,113 @@
+// The message dialog: captions, button texts, default and Esc buttons, and
+// the modal result of each button.
+
+#include "apoio_gui.h"
+#include "base_teste.h"
+
+#include "gui/interacaogui.h"
+#include "util/utilitarios.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TBotoes Todos() {
+  TBotoes b = 0;
+  for (int i = 0; i <= mbAjuda; ++i)
+    b |= 1u << i;
+  return b;
+}
+
+TEST(DialogoMensagem, LegendasPorTipo) {
+  const std::pair<TTipoDialogo, QString> casos[] = {{mtAviso, "Atenção"},
+                                                    {mtErro, "Erro"},
+                                                    {mtInformacao, "Informação"},
+                                                    {mtConfirmacao, "Confirma"},
+                                                    {mtPersonalizado, QApplication::applicationDisplayName()}};
+  for (const auto &[tipo, legenda] : casos) {
+    TBotoesDialogo botao;
+    auto caixa = CriarDialogoMensagem("texto", tipo, mbOKApenas, mbOK, nullptr, botao);
+    EXPECT_EQ(caixa->windowTitle(), legenda) << tipo;
+    EXPECT_EQ(caixa->text(), "texto");
+  }
+}
+
+TEST(DialogoMensagem, TextosPadraoEResultadoDeCadaBotao) {
+  const struct {
+    int indice;
+    const char *texto;
+    int resultado;
+  } botoes[] = {{mbSim, "&Sim", mrYes},
+                {mbNao, "&Não", mrNo},
+                {mbOK, "OK", mrOk},
+                {mbCancelar, "Cancelar", mrCancel},
+                {mbAbortar, "&Abortar", mrAbort},
+                {mbRepetir, "&Repetir", mrRetry},
+                {mbIgnorar, "&Ignorar", mrIgnore},
+                {mbTodos, "&Todos", mrAll},
+                {mbNaoParaTodos, "Nã&o para Todos", mrNoToAll},
+                {mbSimParaTodos, "&Sim para Todos", mrYesToAll}};
+  for (const auto &b : botoes) {
+    SCOPED_TRACE(b.texto);
+    TBotoesDialogo botao;
+    // The button at the default index is the default one.
+    auto caixa = CriarDialogoMensagem("x", mtConfirmacao, Todos(), b.indice, nullptr, botao);
+    ASSERT_NE(botao[b.indice], nullptr);
+    EXPECT_EQ(botao[b.indice]->text(), QString::fromUtf8(b.texto));
+    EXPECT_EQ(caixa->defaultButton(), botao[b.indice]);
+    botao[b.indice]->click();
+    EXPECT_EQ(ResultadoDialogo(*caixa, botao, Todos()), b.resultado);
+  }
+  TBotoesDialogo botao;
+  auto caixa = CriarDialogoMensagem("x", mtConfirmacao, Todos(), -1, nullptr, botao);
+  EXPECT_EQ(botao[mbAjuda]->text(), "&Help");
+}
+
+TEST(DialogoMensagem, SomenteOsBotoesPedidosPadraoForaDoConjuntoEEsc) {
+  TBotoesDialogo botao;
+  auto caixa = CriarDialogoMensagem("x", mtConfirmacao, mbSimNao, mbOK, nullptr, botao);
+  EXPECT_EQ(caixa->buttons().size(), 2);
+  EXPECT_EQ(botao[mbOK], nullptr);
+  EXPECT_EQ(caixa->defaultButton(), nullptr); // not a requested button: the platform chooses
+  // Esc: Cancel when present, else No, else OK.
+  EXPECT_EQ(caixa->escapeButton(), botao[mbNao]);
+  caixa = CriarDialogoMensagem("x", mtConfirmacao, mbSimNaoCancelar, mbNao, nullptr, botao);
+  EXPECT_EQ(caixa->escapeButton(), botao[mbCancelar]);
+  EXPECT_EQ(caixa->defaultButton(), botao[mbNao]);
+  caixa = CriarDialogoMensagem("x", mtInformacao, mbOKApenas, mbOK, nullptr, botao);
+  EXPECT_EQ(caixa->escapeButton(), botao[mbOK]);
+}
+
+class DialogoBase : public TesteComBase {};
+
+// Through the program's interaction: the key's text, the dialog centred on
+// the screen, Enter answering the default button.
+TEST_F(DialogoBase, MostrarMensagemPelaInteracaoDoPrograma) {
+  TInteracaoGui gui;
+  TInteracao *antes = InteracaoAtual();
+  DefinirInteracao(&gui);
+  QString texto, legenda;
+  QPoint centro;
+  QTimer::singleShot(50, [&] {
+    auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    texto = caixa->text();
+    legenda = caixa->windowTitle();
+    centro = caixa->frameGeometry().center();
+    QTest::keyClick(caixa, Qt::Key_Return);
+  });
+  const int r = Utilitarios().MostrarMensagem("000035", mtConfirmacao, mbSimNao, mbNao);
+  DefinirInteracao(antes);
+  EXPECT_EQ(r, mrNo);
+  EXPECT_TRUE(texto.startsWith("000035 - ")) << texto.toStdString();
+  EXPECT_EQ(legenda, "Confirma");
+  const QPoint tela = QApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((centro - tela).manhattanLength(), 4);
+}
+
+} // namespace
