@@ -7,63 +7,48 @@
 #include "util/utilitarios.h"
 
 #include <QHash>
-#include <QElapsedTimer>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
-// The tree query: every company row with its bonds, their workers and the
-// bank's account rows, and whether a pending name change (kind 406, not yet
-// confirmed) exists for the account row. The bond key follows the worker's
-// name in the order, so that the account rows of one bond come together even
-// when one worker has several bonds.
-const char *const SqlArvore =
-    "SELECT EMP.NU_TIPO_INSO_EMPRA, EMP.NU_INSCRICAO, TRIM(EMP.NO_RAZAO_SOCIAL) AS NO_RAZAO_SOCIAL, "
-    "COALESCE(VINC.NU_PIS, 0) AS NU_PIS, TRIM(TRAB.NO_EMPREGADO) AS NO_EMPREGADO, "
-    "COALESCE(VINC.IC_ESTADO_MOVIMENTO, 0) AS IC_ESTADO_MOVIMENTO, VINC.IC_ESTADO_MOVIMENTO AS ESTADO_VINCULO, "
-    "EMP.IC_ESTADO_EMPRESA, VINC.NU_CATEGORIA, VINC.DT_ADMISSAO_VINCULO, VINC.IC_VALIDACAO_VINCULO, "
-    "CONEMP.NO_EMPREGADO AS NO_EMPREGADO_ALT_CAD, CONEMP.NU_SITUACAO_CONTA_EMPREGADO, "
-    "CONEMP.NU_SITUACAO_CONTA_EMPRESA, "
-    "COALESCE((SELECT FIRST 1 ALT.IC_CONFIRMACAO FROM QHBTBG05_ALTERACAO_CADASTRAL ALT "
-    "WHERE ALT.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA AND ALT.NU_INSCRICAO = VINC.NU_INSCRICAO "
-    "AND ALT.NU_PIS = VINC.NU_PIS AND ALT.NU_CATEGORIA = VINC.NU_CATEGORIA "
-    "AND ALT.DT_ADMISSAO_VINCULO = VINC.DT_ADMISSAO_VINCULO AND ALT.IC_CONFIRMACAO = 'N' "
-    "AND ALT.NU_TIPO_ALTERACAO = 406 AND ALT.NU_EMPREGADO_BELVO_ALT_CDSTL = CONEMP.NU_EMPREGADO_BELVO), 'S') "
-    "AS IC_CONFIRMACAO "
-    "FROM QHBTBG02_EMPRESA EMP "
-    "LEFT OUTER JOIN QHBTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = EMP.NU_TIPO_INSO_EMPRA "
-    "AND VINC.NU_INSCRICAO = EMP.NU_INSCRICAO "
-    "LEFT OUTER JOIN QHBTBG03_EMPREGADO TRAB ON TRAB.NU_PIS = VINC.NU_PIS "
-    "LEFT JOIN QHBTBG10_CONTA_EMPREGADO_QUAV CONEMP ON CONEMP.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
-    "AND CONEMP.NU_INSCRICAO = VINC.NU_INSCRICAO AND CONEMP.NU_PIS = VINC.NU_PIS "
-    "AND CONEMP.NU_CATEGORIA = VINC.NU_CATEGORIA AND CONEMP.DT_ADMISSAO_VINCULO = VINC.DT_ADMISSAO_VINCULO "
-    "";
-
-// Column positions of the tree query.
-enum {
-  cTipo,
-  cInscricao,
-  cRazao,
-  cPis,
-  cEmpregado,
-  cEstado,
-  cEstadoVinculo,
-  cEstadoEmpresa,
-  cCategoria,
-  cAdmissao,
-  cValidacao,
-  cNomeAltCad,
-  cSituacaoEmpregado,
-  cSituacaoEmpresa,
-  cConfirmacao
+// The rows of the register tree: every company row with its bonds, their
+// workers and the bank's account rows (one row per account row, or one row
+// when the bond has none; one row with no bond for a company without bonds),
+// and whether the account row carries a pending name change (kind 406, not
+// yet confirmed, for that bank worker number). They are ordered by the
+// trimmed company name, inscription kind and number, the trimmed worker name,
+// the bond key and the account situation; empty values come first.
+//
+// The rows are read table by table and put together here: one statement
+// joining the four tables and sorting on the names takes seconds on a large
+// register, five plain reads take a fraction of that.
+struct TLinhaArvore {
+  qint64 tipo = 0;
+  qint64 inscricao = 0;
+  const QString *razao = nullptr;
+  QString estadoEmpresa;
+  qint64 pis = 0; // 0 when the company has no bond
+  const QString *empregado = nullptr; // null when the worker row is missing
+  int estado = 0;                     // movement state, 0 when none
+  bool temEstadoVinculo = false;      // the bond has a movement state
+  qint64 categoria = 0;
+  double admissao = NullDate;
+  QString validacao;
+  QString nomeAltCad;
+  bool temSituacaoEmpregado = false;
+  int situacaoEmpregado = 0;
+  bool temSituacaoEmpresa = false;
+  int situacaoEmpresa = 0;
+  bool confirmacaoPendente = false; // IC_CONFIRMACAO 'N'
 };
 
 qint64 ChaveEmpresa(qint64 tipo, qint64 inscricao) { return inscricao * 4 + tipo; }
 
-struct TChaveVinculo {
+struct TChaveLinha {
   qint64 tipo = 0, inscricao = 0, pis = 0, categoria = 0;
   double admissao = NullDate;
-  bool operator==(const TChaveVinculo &o) const {
+  bool operator==(const TChaveLinha &o) const {
     return tipo == o.tipo && inscricao == o.inscricao && pis == o.pis && categoria == o.categoria &&
            admissao == o.admissao;
   }
@@ -79,8 +64,6 @@ double Data(const QVariant &v) {
 
 // A CHAR column as the driver hands it may carry trailing blanks.
 QString Texto(const QVariant &v) { return v.toString().trimmed(); }
-
-qint16 Situacao(const QVariant &v) { return v.isNull() ? qint16(-1) : static_cast<qint16>(v.toInt()); }
 
 // Company state from the movement states of its bonds (only states 0 to 3 count).
 int EstadoDeEstados(bool algum, bool algumUm, bool algumZero) {
@@ -126,6 +109,205 @@ void TArvore::Limpar() {
   Atual = TRecArvore();
 }
 
+namespace {
+
+struct TChaveLinhaHash {
+  size_t operator()(const TChaveLinha &c) const {
+    return qHashMulti(0, c.tipo, c.inscricao, c.pis, c.categoria, c.admissao);
+  }
+};
+
+// Empty values first, as the database orders them.
+int CompararTexto(const QString *a, const QString *b) {
+  if (!a || !b)
+    return (a ? 1 : 0) - (b ? 1 : 0);
+  return a->compare(*b);
+}
+
+struct TContaArvore {
+  QString nome;
+  qint64 empregadoBelvo = 0;
+  bool temEmpregadoBelvo = false;
+  bool temSituacaoEmpregado = false;
+  int situacaoEmpregado = 0;
+  bool temSituacaoEmpresa = false;
+  int situacaoEmpresa = 0;
+};
+
+// Reads the register and puts the tree's rows together, in order.
+std::vector<TLinhaArvore> LerLinhas(TIbxUtils *con, std::vector<QString> &textos) {
+  auto empresas = con->AbrirConsulta(QStringLiteral(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, TRIM(NO_RAZAO_SOCIAL) AS NO_RAZAO_SOCIAL, IC_ESTADO_EMPRESA "
+      "FROM QHBTBG02_EMPRESA"));
+  auto vinculos = con->AbrirConsulta(QStringLiteral(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO, "
+      "IC_VALIDACAO_VINCULO FROM QHBTBG04_VINCULO_EMPREGATICIO"));
+  auto empregados =
+      con->AbrirConsulta(QStringLiteral("SELECT NU_PIS, TRIM(NO_EMPREGADO) AS NO_EMPREGADO FROM QHBTBG03_EMPREGADO"));
+  auto contas = con->AbrirConsulta(QStringLiteral(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, NO_EMPREGADO, "
+      "NU_EMPREGADO_BELVO, NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_CONTA_EMPRESA "
+      "FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+  auto pendentes = con->AbrirConsulta(QStringLiteral(
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+      "NU_EMPREGADO_BELVO_ALT_CDSTL FROM QHBTBG05_ALTERACAO_CADASTRAL "
+      "WHERE IC_CONFIRMACAO = 'N' AND NU_TIPO_ALTERACAO = 406 AND NU_EMPREGADO_BELVO_ALT_CDSTL IS NOT NULL"));
+
+  auto chave = [](const QVector<QVariant> &l) {
+    TChaveLinha c;
+    c.tipo = l[0].toLongLong();
+    c.inscricao = l[1].toLongLong();
+    c.pis = l[2].toLongLong();
+    c.categoria = l[3].toLongLong();
+    c.admissao = Data(l[4]);
+    return c;
+  };
+  // Every null column of the key makes the join fail, as in SQL.
+  auto chaveCompleta = [](const QVector<QVariant> &l) {
+    for (int i = 0; i < 5; ++i)
+      if (l[i].isNull())
+        return false;
+    return true;
+  };
+
+  // Worker names by PIS; the texts live in `textos`, which the rows point into.
+  textos.clear();
+  textos.reserve(static_cast<size_t>(empregados->RecordCount() + empresas->RecordCount()));
+  QHash<qint64, const QString *> nomes;
+  nomes.reserve(empregados->RecordCount());
+  for (int i = 0; i < empregados->RecordCount(); ++i) {
+    const auto &l = empregados->Linha(i);
+    textos.push_back(l[1].toString());
+    nomes.insert(l[0].toLongLong(), l[1].isNull() ? nullptr : &textos.back());
+  }
+
+  std::unordered_map<TChaveLinha, std::vector<TContaArvore>, TChaveLinhaHash> contasPorVinculo;
+  for (int i = 0; i < contas->RecordCount(); ++i) {
+    const auto &l = contas->Linha(i);
+    if (!chaveCompleta(l))
+      continue;
+    TContaArvore c;
+    c.nome = l[5].toString();
+    c.temEmpregadoBelvo = !l[6].isNull();
+    c.empregadoBelvo = l[6].toLongLong();
+    c.temSituacaoEmpregado = !l[7].isNull();
+    c.situacaoEmpregado = l[7].toInt();
+    c.temSituacaoEmpresa = !l[8].isNull();
+    c.situacaoEmpresa = l[8].toInt();
+    contasPorVinculo[chave(l)].push_back(std::move(c));
+  }
+  std::unordered_map<TChaveLinha, std::vector<qint64>, TChaveLinhaHash> pendentesPorVinculo;
+  for (int i = 0; i < pendentes->RecordCount(); ++i) {
+    const auto &l = pendentes->Linha(i);
+    if (chaveCompleta(l))
+      pendentesPorVinculo[chave(l)].push_back(l[5].toLongLong());
+  }
+
+  struct TVinculoLido {
+    TChaveLinha chave;
+    const QString *empregado;
+    bool temEstado;
+    int estado;
+    QString validacao;
+  };
+  QHash<qint64, std::vector<TVinculoLido>> vinculosPorEmpresa;
+  for (int i = 0; i < vinculos->RecordCount(); ++i) {
+    const auto &l = vinculos->Linha(i);
+    if (l[0].isNull() || l[1].isNull())
+      continue;
+    TVinculoLido v;
+    v.chave = chave(l);
+    v.empregado = l[2].isNull() ? nullptr : nomes.value(v.chave.pis, nullptr);
+    v.temEstado = !l[5].isNull();
+    v.estado = l[5].toInt();
+    v.validacao = Texto(l[6]);
+    vinculosPorEmpresa[ChaveEmpresa(v.chave.tipo, v.chave.inscricao)].push_back(std::move(v));
+  }
+
+  // Companies in order of name, kind and number.
+  struct TEmpresaLida {
+    qint64 tipo, inscricao;
+    const QString *razao;
+    QString estado;
+  };
+  std::vector<TEmpresaLida> lista;
+  lista.reserve(static_cast<size_t>(empresas->RecordCount()));
+  for (int i = 0; i < empresas->RecordCount(); ++i) {
+    const auto &l = empresas->Linha(i);
+    textos.push_back(l[2].toString());
+    lista.push_back({l[0].toLongLong(), l[1].toLongLong(), l[2].isNull() ? nullptr : &textos.back(), Texto(l[3])});
+  }
+  std::stable_sort(lista.begin(), lista.end(), [](const TEmpresaLida &a, const TEmpresaLida &b) {
+    if (const int c = CompararTexto(a.razao, b.razao))
+      return c < 0;
+    if (a.tipo != b.tipo)
+      return a.tipo < b.tipo;
+    return a.inscricao < b.inscricao;
+  });
+
+  std::vector<TLinhaArvore> linhas;
+  linhas.reserve(static_cast<size_t>(vinculos->RecordCount() + contas->RecordCount() + empresas->RecordCount()));
+  for (const TEmpresaLida &e : lista) {
+    TLinhaArvore base;
+    base.tipo = e.tipo;
+    base.inscricao = e.inscricao;
+    base.razao = e.razao;
+    base.estadoEmpresa = e.estado;
+    auto it = vinculosPorEmpresa.find(ChaveEmpresa(e.tipo, e.inscricao));
+    if (it == vinculosPorEmpresa.end() || it->empty()) {
+      linhas.push_back(base);
+      continue;
+    }
+    std::vector<TVinculoLido> &vs = *it;
+    // Bonds by worker name, then by their key.
+    std::stable_sort(vs.begin(), vs.end(), [](const TVinculoLido &a, const TVinculoLido &b) {
+      if (const int c = CompararTexto(a.empregado, b.empregado))
+        return c < 0;
+      if (a.chave.pis != b.chave.pis)
+        return a.chave.pis < b.chave.pis;
+      if (a.chave.categoria != b.chave.categoria)
+        return a.chave.categoria < b.chave.categoria;
+      return a.chave.admissao < b.chave.admissao;
+    });
+    for (const TVinculoLido &v : vs) {
+      TLinhaArvore l = base;
+      l.pis = v.chave.pis;
+      l.empregado = v.empregado;
+      l.temEstadoVinculo = v.temEstado;
+      l.estado = v.temEstado ? v.estado : 0;
+      l.categoria = v.chave.categoria;
+      l.admissao = v.chave.admissao;
+      l.validacao = v.validacao;
+      auto ic = contasPorVinculo.find(v.chave);
+      if (ic == contasPorVinculo.end()) {
+        linhas.push_back(std::move(l));
+        continue;
+      }
+      std::vector<TContaArvore> &cs = ic->second;
+      std::stable_sort(cs.begin(), cs.end(), [](const TContaArvore &a, const TContaArvore &b) {
+        if (a.temSituacaoEmpregado != b.temSituacaoEmpregado)
+          return !a.temSituacaoEmpregado;
+        return a.situacaoEmpregado < b.situacaoEmpregado;
+      });
+      const auto ip = pendentesPorVinculo.find(v.chave);
+      for (const TContaArvore &c : cs) {
+        TLinhaArvore lc = l;
+        lc.nomeAltCad = c.nome;
+        lc.temSituacaoEmpregado = c.temSituacaoEmpregado;
+        lc.situacaoEmpregado = c.situacaoEmpregado;
+        lc.temSituacaoEmpresa = c.temSituacaoEmpresa;
+        lc.situacaoEmpresa = c.situacaoEmpresa;
+        lc.confirmacaoPendente = c.temEmpregadoBelvo && ip != pendentesPorVinculo.end() &&
+                                 std::find(ip->second.begin(), ip->second.end(), c.empregadoBelvo) != ip->second.end();
+        linhas.push_back(std::move(lc));
+      }
+    }
+  }
+  return linhas;
+}
+
+} // namespace
+
 bool TArvore::MontarArvore(TProgresso *progresso) {
   Limpar();
   MensagemErro.clear();
@@ -141,130 +323,115 @@ bool TArvore::MontarArvore(TProgresso *progresso) {
         "SELECT COUNT(NU_INSCRICAO) AS TOTAL_EMPRESA FROM QHBTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('E','A')"));
     auto totAlt = con->AbrirConsulta(
         QStringLiteral("SELECT COUNT(NU_INSCRICAO) AS TOTAL_ALTCAD FROM QHBTBG05_ALTERACAO_CADASTRAL"));
-    QElapsedTimer tq; tq.start();
-    auto d = con->AbrirConsulta(QString::fromLatin1(SqlArvore));
-    qWarning("consulta %lld", tq.elapsed());
-    const int linhas = d->RecordCount();
-    if (linhas == 0)
+    std::vector<QString> textos;
+    const std::vector<TLinhaArvore> linhas = LerLinhas(con, textos);
+    if (linhas.empty())
       return false;
-    m_registros.reserve(static_cast<size_t>(1 + totEmp->Campo(0).AsInteger() + totAlt->Campo(0).AsInteger() +
-                                            linhas));
+    m_registros.reserve(static_cast<size_t>(1 + totEmp->Campo(0).AsInteger() + totAlt->Campo(0).AsInteger()) +
+                        linhas.size());
     if (progresso)
-      progresso->DefinirMaximo(linhas);
+      progresso->DefinirMaximo(static_cast<int>(linhas.size()));
 
     // The root: the 'R' row, or else the 'A' row. Meanwhile the state of
-    // every company from its bonds.
-    int linhaRaiz = -1;
+    // every company from its bonds (only movement states 0 to 3 count).
+    const TLinhaArvore *raiz = nullptr;
     struct TEstados {
       bool algum = false, um = false, zero = false;
     };
     QHash<qint64, TEstados> estados;
-    for (int i = 0; i < linhas; ++i) {
-      const auto &l = d->Linha(i);
-      const QString est = Texto(l[cEstadoEmpresa]);
-      if (est == QLatin1String("R") && (linhaRaiz < 0 || Texto(d->Linha(linhaRaiz)[cEstadoEmpresa]) != QLatin1String("R")))
-        linhaRaiz = i;
-      else if (est == QLatin1String("A") && linhaRaiz < 0)
-        linhaRaiz = i;
-      if (!l[cEstadoVinculo].isNull()) {
-        const int e = l[cEstadoVinculo].toInt();
-        if (e >= 0 && e <= 3) {
-          TEstados &s = estados[ChaveEmpresa(l[cTipo].toLongLong(), l[cInscricao].toLongLong())];
-          s.algum = true;
-          s.um = s.um || e == 1;
-          s.zero = s.zero || e == 0;
-        }
+    for (const TLinhaArvore &l : linhas) {
+      if (l.estadoEmpresa == QLatin1String("R") && (!raiz || raiz->estadoEmpresa != QLatin1String("R")))
+        raiz = &l;
+      else if (l.estadoEmpresa == QLatin1String("A") && !raiz)
+        raiz = &l;
+      if (l.temEstadoVinculo && l.estado >= 0 && l.estado <= 3) {
+        TEstados &s = estados[ChaveEmpresa(l.tipo, l.inscricao)];
+        s.algum = true;
+        s.um = s.um || l.estado == 1;
+        s.zero = s.zero || l.estado == 0;
       }
     }
-    if (linhaRaiz < 0)
+    if (!raiz)
       throw ENegocio(QStringLiteral("Não existe responsável cadastrado."));
 
+    auto texto = [](const QString *t) { return t ? *t : QString(); };
     {
-      const auto &l = d->Linha(linhaRaiz);
       TRecArvore r;
-      r.TipoInscricao = static_cast<qint16>(l[cTipo].toInt());
-      r.Inscricao = l[cInscricao].toLongLong();
-      r.Estado = 0;
-      r.SituacaoConta = Situacao(l[cSituacaoEmpresa]);
-      r.TipoNo = Texto(l[cEstadoEmpresa]);
-      IncluirNo(nullptr, l[cRazao].toString(), icResponsavel, r);
+      r.TipoInscricao = static_cast<qint16>(raiz->tipo);
+      r.Inscricao = raiz->inscricao;
+      r.SituacaoConta = raiz->temSituacaoEmpresa ? static_cast<qint16>(raiz->situacaoEmpresa) : qint16(-1);
+      r.TipoNo = raiz->estadoEmpresa;
+      IncluirNo(nullptr, texto(raiz->razao), icResponsavel, r);
     }
 
     TNoArvore *empresa = nullptr;
     TNoArvore *trabalhador = nullptr;
-    bool temAnterior = false;
-    qint64 inscricaoAnterior = 0;
-    TChaveVinculo chaveAnterior;
+    const TLinhaArvore *anterior = nullptr;
 
-    auto incluirTrabalhador = [&](const QVector<QVariant> &l, const TChaveVinculo &chave) {
+    TRecArvore registroTrabalhador;
+    auto incluirAlteracao = [&](const TLinhaArvore &l) {
+      TRecArvore r = registroTrabalhador;
+      r.TipoNo = QStringLiteral("C");
+      IncluirNo(trabalhador, l.nomeAltCad.trimmed(), icAlteracaoCadastral, r);
+    };
+    auto incluirTrabalhador = [&](const TLinhaArvore &l) {
       TRecArvore r;
-      r.TipoInscricao = static_cast<qint16>(chave.tipo);
-      r.Inscricao = chave.inscricao;
-      r.Pis = chave.pis;
-      r.Categoria = static_cast<qint16>(chave.categoria);
-      r.DataAdmissao = chave.admissao;
-      r.Estado = static_cast<qint16>(l[cEstado].toInt());
-      r.SituacaoConta = Situacao(l[cSituacaoEmpregado]);
+      r.TipoInscricao = static_cast<qint16>(l.tipo);
+      r.Inscricao = l.inscricao;
+      r.Pis = l.pis;
+      r.Categoria = static_cast<qint16>(l.categoria);
+      r.DataAdmissao = l.admissao;
+      r.Estado = static_cast<qint16>(l.estado);
+      r.SituacaoConta = l.temSituacaoEmpregado ? static_cast<qint16>(l.situacaoEmpregado) : qint16(-1);
       r.TipoNo = QStringLiteral("F");
-      r.Validado = Texto(l[cValidacao]) == QLatin1String("S");
-      trabalhador = IncluirNo(empresa, l[cEmpregado].toString(), IconeTrabalhador(r.Estado), r);
+      r.Validado = l.validacao == QLatin1String("S");
+      trabalhador = IncluirNo(empresa, texto(l.empregado), IconeTrabalhador(r.Estado), r);
+      registroTrabalhador = r;
+      registroTrabalhador.No = trabalhador->Id();
       // A pending name change shows under the worker right away.
-      if (Texto(l[cConfirmacao]) == QLatin1String("N")) {
-        r.TipoNo = QStringLiteral("C");
-        IncluirNo(trabalhador, l[cNomeAltCad].toString().trimmed(), icAlteracaoCadastral, r);
-      }
+      if (l.confirmacaoPendente)
+        incluirAlteracao(l);
+    };
+    auto mesmoVinculo = [](const TLinhaArvore &a, const TLinhaArvore &b) {
+      return a.tipo == b.tipo && a.inscricao == b.inscricao && a.pis == b.pis && a.categoria == b.categoria &&
+             a.admissao == b.admissao;
     };
 
-    for (int i = 0; i < linhas; ++i) {
-      const auto &l = d->Linha(i);
-      TChaveVinculo chave;
-      chave.tipo = l[cTipo].toLongLong();
-      chave.inscricao = l[cInscricao].toLongLong();
-      chave.pis = l[cPis].toLongLong();
-      chave.categoria = l[cCategoria].toLongLong();
-      chave.admissao = Data(l[cAdmissao]);
-      const QString estadoEmpresa = Texto(l[cEstadoEmpresa]);
-
-      if (temAnterior && chave.inscricao == inscricaoAnterior) {
+    for (const TLinhaArvore &l : linhas) {
+      if (anterior && l.inscricao == anterior->inscricao) {
         // Same company (by inscription number alone) as the row before.
-        if (empresa && chave.pis != 0) {
-          if (chave == chaveAnterior && trabalhador) {
+        if (empresa && l.pis != 0) {
+          if (trabalhador && mesmoVinculo(l, *anterior)) {
             // Another account row of the same bond: only a pending name
             // change adds something.
-            if (Texto(l[cConfirmacao]) == QLatin1String("N")) {
-              TRecArvore r = *Registro(trabalhador->Id());
-              r.TipoNo = QStringLiteral("C");
-              IncluirNo(trabalhador, l[cNomeAltCad].toString().trimmed(), icAlteracaoCadastral, r);
-            }
+            if (l.confirmacaoPendente)
+              incluirAlteracao(l);
           } else {
-            incluirTrabalhador(l, chave);
+            incluirTrabalhador(l);
           }
         }
-      } else if (estadoEmpresa == QLatin1String("A") || estadoEmpresa == QLatin1String("E")) {
-        const auto s = estados.value(ChaveEmpresa(chave.tipo, chave.inscricao));
+      } else if (l.estadoEmpresa == QLatin1String("A") || l.estadoEmpresa == QLatin1String("E")) {
+        const auto s = estados.value(ChaveEmpresa(l.tipo, l.inscricao));
         const int estado = EstadoDeEstados(s.algum, s.um, s.zero);
         TRecArvore r;
-        r.TipoInscricao = static_cast<qint16>(chave.tipo);
-        r.Inscricao = chave.inscricao;
+        r.TipoInscricao = static_cast<qint16>(l.tipo);
+        r.Inscricao = l.inscricao;
         r.Estado = static_cast<qint16>(estado);
-        r.SituacaoConta = Situacao(l[cSituacaoEmpresa]);
-        r.TipoNo = estadoEmpresa;
-        empresa = IncluirNo(m_raiz.get(), l[cRazao].toString(), IconeEmpresa(estado), r);
+        r.SituacaoConta = l.temSituacaoEmpresa ? static_cast<qint16>(l.situacaoEmpresa) : qint16(-1);
+        r.TipoNo = l.estadoEmpresa;
+        empresa = IncluirNo(m_raiz.get(), texto(l.razao), IconeEmpresa(estado), r);
         trabalhador = nullptr;
-        if (chave.pis != 0)
-          incluirTrabalhador(l, chave);
+        if (l.pis != 0)
+          incluirTrabalhador(l);
       } else {
         // The 'R' declarant's own row adds nothing.
         empresa = nullptr;
         trabalhador = nullptr;
       }
-      temAnterior = true;
-      inscricaoAnterior = chave.inscricao;
-      chaveAnterior = chave;
+      anterior = &l;
       if (progresso)
         progresso->AvancarProgresso();
     }
-    qWarning("total %lld", tq.elapsed());
     return true;
   } catch (const std::exception &e) {
     MensagemErro = MensagemExcecao(e);

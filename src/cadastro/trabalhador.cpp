@@ -235,8 +235,8 @@ void TTrabalhador::CarregarTodos() {
 
 void TTrabalhador::LocalizarPorNome(const QString &parte) {
   DefinirDataSet(Sessao->AbrirConsulta(
-      SqlSelect + SqlFrom + QStringLiteral("WHERE EMPREGADO.NO_EMPREGADO LIKE ") +
-      Citado(QLatin1Char('%') + parte + QLatin1Char('%')) +
+      SqlSelect + SqlFrom + QStringLiteral("WHERE UPPER(EMPREGADO.NO_EMPREGADO) LIKE ") +
+      Citado(QLatin1Char('%') + parte.toUpper() + QLatin1Char('%')) +
       QStringLiteral(" ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS, VINCULO.NU_TIPO_INSO_EMPRA, "
                      "VINCULO.NU_INSCRICAO, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA")));
   if (!DataSet->IsEmpty())

@@ -59,7 +59,8 @@ public:
   // and answers false.
   bool LocalizarPorPIS(qint64 pis);
   void CarregarTodos();
-  // Bonds whose worker name contains the text, by name, PIS and bond key.
+  // Bonds whose worker name contains the text (compared in upper case), by
+  // name, PIS and bond key.
   void LocalizarPorNome(const QString &parte);
   // Bonds of a company that have termination data, with the company name.
   void CarregarPorEmpresaComRescisao(int tipo, qint64 inscricao);

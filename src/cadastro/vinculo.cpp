@@ -791,6 +791,26 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
   if (dados.IsEmpty() || dados.Eof())
     return true;
   TInconsistencia inconsistencia;
+  // The inconsistencies go through the connection's autonomous command, so
+  // that they survive a rollback of the marks; they are committed together
+  // at the end of the run (also when it fails) instead of one by one.
+  struct TGravacaoAutonoma {
+    TComando *comando = nullptr;
+    ~TGravacaoAutonoma() {
+      try {
+        if (comando && comando->EmTransacao())
+          comando->Confirmar();
+      } catch (...) {
+      }
+    }
+  } autonoma;
+  if (registrar) {
+    TComando &comando = Sessao->ComandoAutonomo();
+    if (!comando.EmTransacao()) {
+      comando.Iniciar();
+      autonoma.comando = &comando;
+    }
+  }
 
   // Over many bonds, everything the rules read is loaded once: the
   // reference tables, the workers, the terminations, the companies and the
@@ -805,10 +825,12 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
   QHash<TChaveVinculo, int> linhaRescisao;
   QHash<QPair<int, qint64>, int> linhaEmpresa;
   const TReferenciasCadastro *referenciasAnteriores = Referencias;
+  int filtroTipo = 0;
+  qint64 filtroInscricao = 0;
   if (emLote) {
     // One company's bonds, or all of them.
-    int tipo = TipoInscricao;
-    qint64 inscricao = Inscricao;
+    int tipo = dados.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
+    qint64 inscricao = dados.Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
     {
       const int atual = dados.RecNo();
       for (int i = atual; i < dados.RecordCount(); ++i) {
@@ -822,6 +844,8 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
       }
       dados.MoverPara(atual);
     }
+    filtroTipo = tipo;
+    filtroInscricao = inscricao;
     referencias.Carregar(Sessao);
     referencias.CarregarAgregados(tipo, inscricao, Sessao);
     Referencias = &referencias;
@@ -882,6 +906,25 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
   const TUtilitarios &u = Utilitarios();
   try {
     TTransacao transacao(Sessao);
+    // When the run covers exactly the stored bonds of the company (or all of
+    // them), the bonds that pass are marked with one statement and only the
+    // ones that fail are written one by one: the marks end as GravarValidacao
+    // leaves them, without one statement per bond.
+    bool marcarEmLote = false;
+    if (emLote && dados.RecNo() == 0) {
+      QString contagem = QStringLiteral("SELECT COUNT(*) AS TOTAL FROM QHBTBG04_VINCULO_EMPREGATICIO");
+      if (filtroTipo > 0)
+        contagem += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
+                    QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
+      if (Sessao->AbrirConsulta(contagem)->Campo(QStringLiteral("TOTAL")).AsInteger() == dados.RecordCount()) {
+        marcarEmLote = true;
+        QString marca = QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N'");
+        if (filtroTipo > 0)
+          marca += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
+                   QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
+        Sessao->ExecutarComando(marca);
+      }
+    }
     CarregarCampos();
     while (true) {
       if (emLote) {
@@ -921,7 +964,10 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
         }
       }
       resultado.Codigo = codigo;
-      GravarValidacao(false, !codigo.isEmpty());
+      if (marcarEmLote && codigo.isEmpty())
+        Inconsistente = false;
+      else
+        GravarValidacao(false, !codigo.isEmpty());
       if (dados.RecNo() + 1 >= dados.RecordCount())
         break;
       Proximo();

@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
 #include "cadastro/empresa.h"
+#include "cadastro/referenciascadastro.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "cli/comandos.h"
@@ -58,7 +59,11 @@ int TrabalhadoresCli(TContextoCli &ctx) {
 
   TTrabalhador trabalhador;
   trabalhador.CarregaAssociados = false;
+  TReferenciasCadastro referencias;
   try {
+    // The category rule of every row is read from the tables in memory.
+    referencias.Carregar();
+    trabalhador.Referencias = &referencias;
     trabalhador.CarregarPorEmpresa(tipo, inscricao);
   } catch (const std::exception &e) {
     EscreverMensagem(ctx, "0144"_msg);

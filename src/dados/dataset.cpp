@@ -183,7 +183,14 @@ void TDataSet::Empty() {
   First();
 }
 
-int TDataSet::Indice(const QString &nome) const { return m_indices.value(nome.toUpper(), -1); }
+int TDataSet::Indice(const QString &nome) const {
+  // Callers almost always name fields as the engine answers them (upper
+  // case): try that first, without building a new string.
+  auto it = m_indices.constFind(nome);
+  if (it != m_indices.constEnd())
+    return *it;
+  return m_indices.value(nome.toUpper(), -1);
+}
 
 bool TDataSet::PossuiCampo(const QString &nome) const { return Indice(nome) >= 0; }
 

@@ -3,6 +3,7 @@
 #include "app/inicializacao.h"
 #include "app/interacao.h"
 #include "app/tratamentoerros.h"
+#include "cadastro/operacoesvinculo.h"
 #include "dados/tipos.h"
 #include "gui/entrada.h"
 #include "gui/principal.h"
@@ -32,6 +33,8 @@ int ExecutarPrograma() {
   case TResultadoInicio::Ok:
     break;
   }
+  // The register operations that the tree's commands run.
+  InstalarOperacoesCadastro();
   // No company yet: the first-run window, once.
   if (!ExistemEmpresas()) {
     TfrmEntrada entrada;

@@ -51,8 +51,8 @@ TfrmEntrada::TfrmEntrada(QWidget *pai)
   setModal(true);
 
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->setSpacing(6);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
 
   pnlPrincipal = new QFrame(this);
   pnlPrincipal->setObjectName(QStringLiteral("pnlPrincipal"));

@@ -7,6 +7,7 @@
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/framepadrao.h"
+#include "gui/importacaoindice.h"
 #include "gui/modeloarvore.h"
 #include "gui/registroframes.h"
 #include "util/formatos.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
@@ -111,6 +113,24 @@ QString EnderecoSiteBelvo() {
   return {};
 }
 
+// A pencil: the "change" command.
+QIcon IconeAlterar() {
+  QPixmap px(24, 24);
+  px.fill(Qt::transparent);
+  QPainter p(&px);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(12, 12);
+  p.rotate(-45);
+  p.setPen(QPen(QColor(90, 70, 20), 1));
+  p.setBrush(QColor(245, 190, 50));
+  p.drawRect(QRectF(-7, -2.5, 12, 5));
+  p.setBrush(QColor(230, 120, 120));
+  p.drawRect(QRectF(5, -2.5, 3, 5));
+  p.setBrush(QColor(240, 220, 180));
+  p.drawPolygon(QPolygonF({QPointF(-7, -2.5), QPointF(-11, 0), QPointF(-7, 2.5)}));
+  return QIcon(px);
+}
+
 } // namespace
 
 TfrmPrincipal *JanelaPrincipal() { return g_janela; }
@@ -120,6 +140,13 @@ void AtualizarArvore(TAba aba) {
     g_janela->AtualizarArvore(aba);
   else
     CarregarDataPagamento();
+}
+
+void AtualizarFormularios() {
+  const QWidgetList janelas = QApplication::topLevelWidgets();
+  for (QWidget *w : janelas)
+    if (w->isVisible())
+      w->repaint();
 }
 
 void FuncaoIndisponivel(const QString &nomeDoComando) {
@@ -220,7 +247,7 @@ void TfrmPrincipal::CriarAcoes() {
   actIncluirEmpresa = Comando(nullptr, QStringLiteral("&Empresa"), QStringLiteral("actIncluirEmpresa"));
   actIncluirTrabalhador = Comando(nullptr, QStringLiteral("&Trabalhador"), QStringLiteral("actIncluirTrabalhador"));
   actAlterar = Comando(nullptr, QStringLiteral("Al&terar"), QStringLiteral("actAlterar"), QKeySequence(Qt::Key_F8));
-  actAlterar->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+  actAlterar->setIcon(IconeAlterar());
   actExcluir = Comando(nullptr, QStringLiteral("Excl&uir"), QStringLiteral("actExcluir"), QKeySequence(Qt::Key_F9));
   actExcluir->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
   actLocalizar = Comando(nullptr, QStringLiteral("&Localizar"), QStringLiteral("actLocalizar"));
@@ -326,7 +353,9 @@ void TfrmPrincipal::CriarMenus() {
   indisponivel(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3"));
   indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
   indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
-  indisponivel(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
+  QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
+  connect(indices, &QAction::triggered, this,
+          [this] { AbrirImportacaoIndice(this, [this] { AtualizarBarraStatus(); }); });
   indisponivel(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria"));
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
   indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
@@ -398,6 +427,9 @@ void TfrmPrincipal::CriarBarraFerramentas() {
   novo->setMenu(mnuNovo);
   novo->setPopupMode(QToolButton::InstantPopup);
   tlbPrincipal->addWidget(novo);
+  // Usable exactly when the "&Novo" menu is.
+  connect(mnuNovo->menuAction(), &QAction::changed, novo,
+          [this, novo] { novo->setEnabled(mnuNovo->menuAction()->isEnabled()); });
 
   auto botao = [this](QAction *acao, const QString &texto, const QString &nome) {
     auto *b = new QToolButton(tlbPrincipal);
@@ -486,6 +518,10 @@ void TfrmPrincipal::SelecionarNo(TNoArvore *no, bool expandir) {
 }
 
 void TfrmPrincipal::ExibirNoSelecionado() {
+  // A registration-change node has no frame; its question is asked when it
+  // is selected, not again.
+  if (NivelSelecionado() == 3)
+    return;
   m_noExibido = 0;
   SelecaoMudou();
 }

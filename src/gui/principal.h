@@ -132,6 +132,9 @@ TfrmPrincipal *JanelaPrincipal();
 // reloads DataPagamentoRecolhimento first. Nothing else when no main window
 // is open.
 void AtualizarArvore(TAba aba = abaCadastro);
+// Repaints every open window now (long work on the main thread calls it
+// between steps).
+void AtualizarFormularios();
 // Every command whose function is not part of this version ends here: a
 // message box saying so, naming the command.
 void FuncaoIndisponivel(const QString &nomeDoComando);

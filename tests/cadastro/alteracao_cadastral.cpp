@@ -3,7 +3,9 @@
 
 #include "vinculo_fixture.h"
 
+#include "app/arvore.h"
 #include "cadastro/alteracaocadastral.h"
+#include "cadastro/operacoesvinculo.h"
 
 namespace {
 
@@ -132,6 +134,43 @@ TEST_F(TesteAlteracao, RespostaSimConfirmaOsDaContaComAqueleNome) {
   EXPECT_TRUE(pendente.AlteracaoPendente());
   pendente.EmpregadoBelvo = QStringLiteral("5001");
   EXPECT_FALSE(pendente.AlteracaoPendente());
+}
+
+// What the register tree's registration-change node and "Excl&uir" on a
+// worker node run, inside the transaction the main window holds.
+TEST_F(TesteAlteracao, OperacoesDaArvore) {
+  CarregarRegistro();
+  InstalarOperacoesCadastro();
+  TOperacoesCadastro &op = OperacoesCadastro();
+  EXPECT_EQ(op.ValidarNomeTrabalhador(QStringLiteral("ANA P SILVA")), "");
+  EXPECT_EQ(op.ValidarNomeTrabalhador(QStringLiteral("ANA  SILVA")), "0093");
+
+  TAlteracaoCadastral alt;
+  alt.RegistrarAlteracaoNome(chave, QStringLiteral("ANA P SILVA"), 777, 5001);
+  {
+    TTransacao transacao(conexao.get());
+    ASSERT_TRUE(op.ConfirmarAlteracao(1, 1, QStringLiteral("N"), QStringLiteral("ANA P SILVA"), Data(1, 3, 2005),
+                                      13000000010, CnpjAlfa));
+    // Not committed: the main window rolls back what it does not confirm.
+  }
+  EXPECT_EQ(NomeTrabalhador(), "ANA PEREIRA");
+  EXPECT_EQ(Registros().size(), 1);
+
+  TRecArvore registro;
+  registro.TipoInscricao = 2;
+  registro.Inscricao = CeiGama;
+  registro.Pis = 13000000126;
+  registro.Categoria = 1;
+  registro.DataAdmissao = Data(1, 3, 2005);
+  {
+    TTransacao transacao(conexao.get());
+    ASSERT_TRUE(op.ExcluirVinculo(registro));
+    transacao.Confirmar();
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000126")), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG07_COMPLEMENTO_SALDO WHERE NU_PIS = 13000000126")), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG03_EMPREGADO WHERE NU_PIS = 13000000126")), 0);
+  OperacoesCadastro() = TOperacoesCadastro();
 }
 
 } // namespace

@@ -225,7 +225,7 @@ TEST_F(TesteGravacaoTrabalhador, ConsultasECarteiraDaCategoriaSemCtps) {
   ASSERT_TRUE(t.LocalizarPorPIS(13000000088));
   EXPECT_EQ(t.CTPS, "1234567");
 
-  t.LocalizarPorNome(QStringLiteral("PEREIRA"));
+  t.LocalizarPorNome(QStringLiteral("Pereira"));
   EXPECT_EQ(t.QuantidadeRegistros(), 2) << "two bonds of ANA PEREIRA";
   EXPECT_EQ(t.Vinculo()->Admissao, Data(1, 3, 2005));
   t.Proximo();

@@ -439,6 +439,33 @@ TEST_F(TesteVinculo, ConsignadoEVaga) {
   ConferirTabela(email, [](M &m) { return m.vinculo.ValidarEmailRecrutador(); }, MsgVinculo);
 }
 
+// Every combination that QHBTBT23_SAQUE_MVMNO_CATEGORIA allows must also get
+// through the category and movement rules, which run before the withdrawal
+// rule: a combination that they refuse could never be used.
+TEST_F(TesteVinculo, CombinacoesDeSaqueCoerentesComAsRegras) {
+  auto d = conexao->AbrirConsulta(
+      QStringLiteral("SELECT NU_CATEGORIA, CO_MOVIMENTACAO, CO_SAQUE FROM QHBTBT23_SAQUE_MVMNO_CATEGORIA"));
+  ASSERT_GT(d->RecordCount(), 0);
+  for (d->First(); !d->Eof(); d->Next()) {
+    TVinculoMemoria m;
+    m.vinculo.Categoria = d->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
+    m.vinculo.CodigoMovimentacao = d->Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
+    m.vinculo.CodigoSaque = d->Campo(QStringLiteral("CO_SAQUE")).AsString().trimmed();
+    if (m.vinculo.Categoria == 6) {
+      // The domestic employer: CEI and FPAS 868.
+      m.vinculo.TipoInscricao = 2;
+      m.empresa.FPAS = QStringLiteral("868");
+    }
+    const std::string combinacao = QStringLiteral("%1 %2 %3")
+                                       .arg(m.vinculo.Categoria)
+                                       .arg(m.vinculo.CodigoMovimentacao, m.vinculo.CodigoSaque)
+                                       .toStdString();
+    EXPECT_TRUE(m.vinculo.ValidarCategoria(false)) << combinacao << " " << m.vinculo.Mensagem.toStdString();
+    EXPECT_TRUE(m.vinculo.ValidarMovimentacao()) << combinacao << " " << m.vinculo.Mensagem.toStdString();
+    EXPECT_TRUE(m.vinculo.ValidarSaque()) << combinacao << " " << m.vinculo.Mensagem.toStdString();
+  }
+}
+
 TEST_F(TesteVinculo, DescricaoDoAviso) {
   TVinculo v;
   const char *esperado[] = {"", "1 - Trabalhado", "2 - Indenizado", "3 - Ausência/Dispensa", ""};

@@ -250,6 +250,23 @@ TEST_F(TesteValidacaoCadastro, APrimeiraRegraQueFalhaEAInformada) {
   EXPECT_EQ(ValidarUm(13000000010, Data(1, 3, 2005)), "") << "every fault repaired";
 }
 
+TEST_F(TesteValidacaoCadastro, InconsistenciasSobrevivemAoDesfazerDoChamador) {
+  CarregarRegistro();
+  {
+    TTransacao externa(conexao.get());
+    TVinculo v;
+    ASSERT_TRUE(v.CarregarPorEmpresa(2, CeiGama));
+    TRetValidaCadastro r;
+    ASSERT_TRUE(v.ValidarCadastro(true, nullptr, r));
+    EXPECT_EQ(r.VinculosInconsistentes, 2);
+  } // not committed
+  EXPECT_EQ(Registradas().size(), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO = "
+                                  "'S'")),
+            0)
+      << "the marks go with the caller's transaction";
+}
+
 TEST_F(TesteValidacaoCadastro, GravarValidacaoDeTodos) {
   CarregarRegistro();
   Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE NU_PIS IN "

@@ -6,6 +6,7 @@
 
 #include "app/arvore.h"
 #include "app/inicializacao.h"
+#include "cadastro/operacoesvinculo.h"
 #include "gui/framepadrao.h"
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
@@ -13,7 +14,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTest>
@@ -289,6 +292,67 @@ TEST_F(JanelaTeste, SelecaoCarregaOFrameDoNivelComORegistroDoNo) {
     EXPECT_EQ(frame->Carregados.size(), 2);
   }
   RegistrarFrame("empresa", antes);
+}
+
+TEST_F(JanelaTeste, F8EditaOFrameQueTravaAJanelaECancelarReleONo) {
+  const TFabricaFrame antes = FabricaFrame("empresa");
+  TFrameRegistro *frame = nullptr;
+  RegistrarFrame("empresa", [&frame](QWidget *pai) { return frame = new TFrameRegistro(pai); });
+  {
+    TfrmPrincipal janela(nullptr, false);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::setActiveWindow(&janela);
+    janela.SelecionarNo(Arvore().Raiz()->Filho(3));
+    ASSERT_EQ(frame->Carregados.size(), 1);
+    janela.tvCadastro->setFocus();
+    QTest::keyClick(janela.tvCadastro, Qt::Key_F8);
+    EXPECT_EQ(ModoEdicao, Alteracao);
+    EXPECT_FALSE(janela.tvCadastro->isEnabled());
+    EXPECT_FALSE(frame->btnSalvar->isHidden());
+    // F9 does nothing while editing.
+    QTest::keyClick(frame, Qt::Key_F9);
+    EXPECT_TRUE(interacao.Dialogos.isEmpty());
+    frame->btnCancelar->click();
+    EXPECT_EQ(ModoEdicao, Consulta);
+    EXPECT_TRUE(janela.tvCadastro->isEnabled());
+    EXPECT_EQ(frame->Carregados.size(), 2); // read again from the record
+    EXPECT_EQ(frame->Carregados.back().Inscricao, 123456789012LL);
+  }
+  RegistrarFrame("empresa", antes);
+}
+
+TEST_F(JanelaTeste, ExcluirTrabalhadorPelaArvore) {
+  // Without a worker screen the window deletes the bond itself.
+  const TFabricaFrame antes = FabricaFrame("trabalhador");
+  RegistrarFrame("trabalhador", TFabricaFrame());
+  InstalarOperacoesCadastro();
+  {
+    TfrmPrincipal janela(nullptr, false);
+    TNoArvore *beta = Arvore().Raiz()->Filho(1);
+    TNoArvore *delta = Arvore().Raiz()->Filho(2);
+    // A bond of a closed collection asks "0445"; "Não" keeps it.
+    janela.SelecionarNo(delta->Filho(1));
+    interacao.Respostas = {mrNo};
+    janela.actExcluirExecute();
+    ASSERT_EQ(interacao.Dialogos.size(), 1);
+    EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("400445 - "));
+    EXPECT_EQ(delta->QuantidadeFilhos(), 2);
+
+    janela.SelecionarNo(beta->Filho(1)); // CARLOS SOUZA
+    interacao.Dialogos.clear();
+    janela.actExcluirExecute();
+    ASSERT_EQ(interacao.Dialogos.size(), 2);
+    EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("400036 - "));
+    EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbSim));
+    EXPECT_TRUE(interacao.Dialogos[1].texto.startsWith("400068 - "));
+    EXPECT_EQ(beta->QuantidadeFilhos(), 1);
+    EXPECT_EQ(janela.NoSelecionado(), beta);
+    EXPECT_EQ(Contar("SELECT * FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 10000000001"), 0);
+    EXPECT_EQ(Contar("SELECT * FROM QHBTBG03_EMPREGADO WHERE NU_PIS = 10000000001"), 0);
+    EXPECT_FALSE(conexao->EmTransacao());
+  }
+  RegistrarFrame("trabalhador", antes);
 }
 
 TEST_F(JanelaTeste, ComandoDeFuncaoPosteriorDizQueNaoEstaDisponivel) {

@@ -1,0 +1,31 @@
+// folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]: writes a
+// valid payroll file with N bonds.
+
+#include "folha_gerador.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList a = app.arguments();
+  if (a.size() < 3) {
+    std::fprintf(stderr, "uso: folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]\n");
+    return 2;
+  }
+  TParametrosFolha p;
+  p.vinculos = a.at(1).toInt();
+  if (a.size() > 3)
+    p.empresas = a.at(3).toInt();
+  if (a.size() > 4)
+    p.complementoACada = a.at(4).toInt();
+  if (a.size() > 5)
+    p.competencias = a.at(5).toInt();
+  QSaveFile f(a.at(2));
+  if (!f.open(QIODevice::WriteOnly) || f.write(GerarFolha(p)) < 0 || !f.commit()) {
+    std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(a.at(2)));
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,1506 @@
+#include "arquivos/arqfolha.h"
+
+#include "app/arvore.h"
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "cadastro/alteracaocadastral.h"
+#include "cadastro/empresa.h"
+#include "cadastro/referenciascadastro.h"
+#include "cadastro/rescisao.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
+#include "calculo/complementosaldo.h"
+#include "calculo/contasaldotrabalhador.h"
+#include "util/utilitarios.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int TamanhoRegistro = 360;
+
+// Positions are counted from 1, as the layout gives them.
+QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
+
+QString SemBrancosFinais(const QString &s) {
+  qsizetype fim = s.size();
+  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
+    --fim;
+  return s.left(fim);
+}
+
+// A filler of exactly tam blanks (a position the line does not reach is not a blank).
+bool Brancos(const QString &s, int tam) {
+  if (s.size() != tam)
+    return false;
+  for (QChar c : s)
+    if (c != QLatin1Char(' '))
+      return false;
+  return true;
+}
+
+bool Exatamente(const QString &s, int tam, QChar c) {
+  if (s.size() != tam)
+    return false;
+  for (QChar x : s)
+    if (x != c)
+      return false;
+  return true;
+}
+
+bool TemMarca(const QString &l) { return l.size() >= TamanhoRegistro && l.at(TamanhoRegistro - 1) == QLatin1Char('*'); }
+
+int TipoRegistro(const QString &l) {
+  const QString t = l.left(2);
+  if (t.size() != 2 || !t.at(0).isDigit() || !t.at(1).isDigit() || t.at(0).unicode() > '9' || t.at(1).unicode() > '9')
+    return -1;
+  return (t.at(0).unicode() - '0') * 10 + (t.at(1).unicode() - '0');
+}
+
+bool TipoConhecido(int t) { return t == 0 || t == 10 || t == 40 || t == 43 || t == 44 || t == 45 || t == 90; }
+bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
+
+QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
+
+// Control characters of a binary file would break the stored row: they are
+// written as "?".
+QString Legivel(const QString &s) {
+  QString r = s;
+  for (QChar &c : r)
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+      c = QLatin1Char('?');
+  return r;
+}
+
+// The dates of a file repeat a great deal (admission months, the one
+// movement date of a collection): each text is read once per run.
+thread_local QHash<QString, double> t_datas;
+
+double Data(const QString &texto) {
+  const auto it = t_datas.constFind(texto);
+  if (it != t_datas.cend())
+    return *it;
+  const double d = Utilitarios().TextoParaData(texto, false);
+  if (t_datas.size() < 200000)
+    t_datas.insert(texto, d);
+  return d;
+}
+
+bool OitoDigitos(const QString &s) {
+  if (s.size() != 8)
+    return false;
+  for (QChar c : s)
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+  return true;
+}
+
+// The date conversion check (ValidarDataTexto): an eight-digit text fails
+// exactly when it does not read as a date.
+void ConferirData(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (!OitoDigitos(texto)) {
+    QString exibido;
+    u.ValidarDataTexto(texto, false, exibido);
+    return;
+  }
+  if (Data(texto) == DataInvalida) {
+    u.ErroConversao = "0212"_msg;
+    u.ValorErroConversao = texto;
+  } else {
+    u.ErroConversao.clear();
+  }
+}
+
+// The number conversion check (ConverterReal) where only its verdict counts.
+void ConferirNumero(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (u.EhNumerico(texto)) {
+    u.ErroConversao.clear();
+  } else {
+    u.ErroConversao = "0011"_msg;
+    u.ValorErroConversao = texto;
+  }
+}
+
+bool Digitos(const QString &s, qint64 &valor) {
+  valor = 0;
+  if (s.isEmpty())
+    return false;
+  for (QChar c : s) {
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+    valor = valor * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+// A DDMMAAAA text as yyyymmdd, for ordering.
+qint64 DataOrdem(const QString &ddmmaaaa) {
+  const TUtilitarios &u = Utilitarios();
+  return u.TextoParaInteiro64(ddmmaaaa.mid(4, 4)) * 10000 + u.TextoParaInteiro64(ddmmaaaa.mid(2, 2)) * 100 +
+         u.TextoParaInteiro64(ddmmaaaa.left(2));
+}
+
+// V: 15 digits, the last two decimals (the first ten x 1000 plus the last five / 100).
+double Valor(const QString &texto) {
+  qint64 inteiro = 0, centesimos = 0;
+  if (texto.size() == 15 && Digitos(texto.left(10), inteiro) && Digitos(texto.mid(10, 5), centesimos)) {
+    double r = static_cast<double>(inteiro) * 1000.0;
+    if (centesimos > 0)
+      r += static_cast<double>(centesimos) / 100.0;
+    return r;
+  }
+  return Utilitarios().ConverterQuantidade(texto);
+}
+
+// The rule of the optional numbers of a worker record: empty when the value
+// is 0, otherwise the text without its trailing blanks.
+QString TextoSeValor(const QString &texto) {
+  return Utilitarios().TextoParaInteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);
+}
+
+// Message code as the inconsistency row stores it.
+int Codigo(const QString &chave) { return NumeroMensagem(chave); }
+
+// A number text as TextoParaReal reads it (0 when it is not one), without
+// its cost for plain digits.
+double Numero(const QString &texto) {
+  qint64 v = 0;
+  if (texto.size() <= 18 && Digitos(texto, v))
+    return static_cast<double>(v);
+  return Utilitarios().TextoParaReal(texto);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- entities
+
+struct TArqFolha::TEntidades {
+  TResponsavel responsavel;
+  TEmpresa empresa;
+  TEmpresa empresaVinculo; // the company of a worker record, for its key checks
+  TTrabalhador trabalhador;
+  TVinculo vinculo;
+  TRescisao rescisao;
+  TComplementoSaldo complemento; // checks: filled from the file only
+  std::unique_ptr<TComplementoSaldo> complementoGravacao; // storing: loads its bond
+  TAlteracaoCadastral alteracao;
+  TContaSaldoTrabalhador contaSaldo;
+  TReferenciasCadastro referencias;
+  TAdmissoesArquivo admissoes;
+
+  TEntidades() {
+    trabalhador.CarregaAssociados = false;
+    vinculo.CarregaAssociados = false;
+    rescisao.CarregaAssociados = false;
+    complemento.CarregaAssociados = false;
+    alteracao.CarregaAssociados = false;
+    contaSaldo.CarregaAssociados = false;
+    trabalhador.AssociarVinculo(&vinculo);
+    vinculo.AssociarTrabalhador(&trabalhador);
+    vinculo.AssociarRescisao(&rescisao);
+    vinculo.AssociarEmpresa(&empresaVinculo);
+    trabalhador.Referencias = &referencias;
+    vinculo.Referencias = &referencias;
+    rescisao.Referencias = &referencias;
+  }
+};
+
+// ---------------------------------------------------------------- direct storing
+
+// The new worker, bond, consigned-credit and termination rows of a worker
+// record, written by one prepared block on the calling thread's connection
+// with the very values the worker's own insert writes: the worker row is
+// inserted, or updated when the PIS exists (without booklet and series for
+// category 5); the bond row; the consigned-credit row, inserted or updated
+// by PIS; the termination row. Which workers and consigned-credit rows exist
+// is read once per run.
+struct TArqFolha::TGravador {
+  QSqlQuery bloco;
+  QSet<qint64> trabalhadores;
+  QSet<qint64> consignados;
+  TIbxUtils *sessao = nullptr;
+
+  static QVariant Nulo(QMetaType t) { return QVariant(t); }
+  static QVariant TextoOuNulo(const QString &s) {
+    return s.trimmed().isEmpty() ? Nulo(QMetaType::fromType<QString>()) : QVariant(s);
+  }
+  static QVariant InteiroOuNulo(qint64 v) { return v == 0 ? Nulo(QMetaType::fromType<qlonglong>()) : QVariant(v); }
+  static QVariant NumeroTextoOuNulo(const QString &s) {
+    return s.trimmed().isEmpty() ? Nulo(QMetaType::fromType<qlonglong>())
+                                 : QVariant(Utilitarios().TextoParaInteiro64(s.trimmed()));
+  }
+  static QVariant DataOuNula(double d) {
+    const QDate q = DataParaQDate(d);
+    return q.isValid() ? QVariant(q) : Nulo(QMetaType::fromType<QDate>());
+  }
+  static QVariant Texto(const QString &s) { return QVariant(s.isNull() ? QStringLiteral("") : s); }
+
+  static const char *Sql() {
+    return "EXECUTE BLOCK (TIPO INTEGER = ?, INSC BIGINT = ?, PIS BIGINT = ?, CAT INTEGER = ?, ADM DATE = ?, "
+           "ATUALIZA_TRAB INTEGER = ?, GRAU INTEGER = ?, NOME VARCHAR(100) = ?, CTPS BIGINT = ?, SERIE BIGINT = ?, "
+           "SEXO VARCHAR(5) = ?, NASC DATE = ?, CPF BIGINT = ?, DDD_CEL INTEGER = ?, TEL_CEL INTEGER = ?, "
+           "MOV VARCHAR(5) = ?, CBO VARCHAR(10) = ?, SAQUE VARCHAR(5) = ?, OPCAO DATE = ?, TIPO_TMDR INTEGER = ?, "
+           "INSC_TMDR BIGINT = ?, AVISO VARCHAR(5) = ?, INICIO_AVISO DATE = ?, REPOSICAO VARCHAR(5) = ?, "
+           "HORAS INTEGER = ?, DATA_MOV DATE = ?, BANCO BIGINT = ?, AGENCIA BIGINT = ?, CONTA BIGINT = ?, "
+           "CONSIGNADO VARCHAR(5) = ?, ATUALIZA_CONSIG INTEGER = ?, INSTITUICAO VARCHAR(10) = ?, "
+           "CONTRATO VARCHAR(30) = ?, VAGA_PNE VARCHAR(5) = ?, CBO_REPOSICAO VARCHAR(10) = ?, APP VARCHAR(5) = ?, "
+           "DDD_RCTDOR INTEGER = ?, TEL_RCTDOR INTEGER = ?, EMAIL VARCHAR(100) = ?, DISSIDIO DATE = ?, "
+           "VR_DISSIDIO NUMERIC(15,2) = ?, VR_ANTERIOR NUMERIC(15,2) = ?, VR_RESCISAO NUMERIC(15,2) = ?, "
+           "VR_AVISO NUMERIC(15,2) = ?, TIPO_PENSAO VARCHAR(5) = ?, VR_PENSAO NUMERIC(15,2) = ?, "
+           "ORIGEM VARCHAR(5) = ?, SALDO NUMERIC(15,2) = ?) AS BEGIN "
+           "IF (ATUALIZA_TRAB = 0) THEN "
+           "INSERT INTO QHBTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, IC_SEXO, "
+           "DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (:PIS, :GRAU, :NOME, :CTPS, "
+           ":SERIE, :SEXO, :NASC, :CPF, :DDD_CEL, :TEL_CEL); "
+           "ELSE IF (CAT <> 5) THEN "
+           "UPDATE QHBTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = :GRAU, NO_EMPREGADO = :NOME, IC_SEXO = :SEXO, "
+           "DT_NASCIMENTO = :NASC, NU_INSCRICAO_CPF = :CPF, NU_DDD_CELULAR = :DDD_CEL, NU_TEL_CELULAR = :TEL_CEL, "
+           "NU_CTPS = :CTPS, NU_SERIE_CTPS = :SERIE WHERE NU_PIS = :PIS; "
+           "ELSE "
+           "UPDATE QHBTBG03_EMPREGADO SET NU_GRAU_INSTRUCAO = :GRAU, NO_EMPREGADO = :NOME, IC_SEXO = :SEXO, "
+           "DT_NASCIMENTO = :NASC, NU_INSCRICAO_CPF = :CPF, NU_DDD_CELULAR = :DDD_CEL, NU_TEL_CELULAR = :TEL_CEL "
+           "WHERE NU_PIS = :PIS; "
+           "INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, NU_TIPO_INSO_TMDR, NU_INSCRICAO_TMDR, "
+           "IC_AVISO_PREVIO, DT_INICIO_AVISO_PRVO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
+           "DT_MOVIMENTACAO_VINCULO, NU_BANCO_CONTA, NU_AGENCIA_CONTA, NU_CONTA_BANCARIA, IC_CONSIGNADO) VALUES "
+           "(:TIPO, :INSC, :PIS, :CAT, :ADM, :MOV, :CBO, :SAQUE, :OPCAO, :TIPO_TMDR, :INSC_TMDR, :AVISO, "
+           ":INICIO_AVISO, :REPOSICAO, :HORAS, 0, :DATA_MOV, :BANCO, :AGENCIA, :CONTA, :CONSIGNADO); "
+           "IF (ATUALIZA_CONSIG = 0) THEN "
+           "INSERT INTO QHBTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, DT_ADMISSAO_VINCULO, "
+           "NU_CATEGORIA, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, IC_VAGA_PNE, CO_CBO_REPOSICAO, IC_APP_EN_BELVO, "
+           "NU_DDD_TEL_RCTDOR, NU_TEL_RCTDOR, END_EMAIL) VALUES (:TIPO, :INSC, :PIS, :ADM, :CAT, :INSTITUICAO, "
+           ":CONTRATO, :VAGA_PNE, :CBO_REPOSICAO, :APP, :DDD_RCTDOR, :TEL_RCTDOR, :EMAIL); "
+           "ELSE "
+           "UPDATE QHBTBG22_EMPREGADO_CNSGTRA SET CO_INSTITUICAO_CNSGTRA = :INSTITUICAO, NU_CONTRATO = :CONTRATO, "
+           "IC_VAGA_PNE = :VAGA_PNE, CO_CBO_REPOSICAO = :CBO_REPOSICAO, IC_APP_EN_BELVO = :APP, "
+           "NU_DDD_TEL_RCTDOR = :DDD_RCTDOR, NU_TEL_RCTDOR = :TEL_RCTDOR, END_EMAIL = :EMAIL WHERE NU_PIS = :PIS; "
+           "INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+           "DT_ADMISSAO_VINCULO, DT_DISSIDIO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+           "VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) "
+           "VALUES (:TIPO, :INSC, :PIS, :CAT, :ADM, :DISSIDIO, :VR_DISSIDIO, :VR_ANTERIOR, :VR_RESCISAO, :VR_AVISO, "
+           ":TIPO_PENSAO, :VR_PENSAO, :ORIGEM, :SALDO); "
+           "END";
+  }
+
+  void Preparar(TIbxUtils *s) {
+    sessao = s;
+    bloco = QSqlQuery(s->Comando().Banco());
+    if (!bloco.prepare(QString::fromLatin1(Sql())))
+      throw EBancoDados(bloco.lastError().text());
+    trabalhadores.clear();
+    consignados.clear();
+    auto d = s->AbrirConsulta(QStringLiteral("SELECT NU_PIS FROM QHBTBG03_EMPREGADO"));
+    trabalhadores.reserve(d->RecordCount());
+    for (int i = 0; i < d->RecordCount(); ++i)
+      trabalhadores.insert(d->Linha(i).at(0).toLongLong());
+    d = s->AbrirConsulta(QStringLiteral("SELECT DISTINCT NU_PIS FROM QHBTBG22_EMPREGADO_CNSGTRA"));
+    for (int i = 0; i < d->RecordCount(); ++i)
+      consignados.insert(d->Linha(i).at(0).toLongLong());
+  }
+
+  void Executar(QSqlQuery &q, const QVariantList &valores) {
+    for (int i = 0; i < valores.size(); ++i)
+      q.bindValue(i, valores.at(i));
+    const bool ok = q.exec();
+    if (sessao->LogSql) {
+      QStringList v;
+      for (const QVariant &x : valores)
+        v << (x.isNull() ? QStringLiteral("Null") : x.toString());
+      const QString texto = q.lastQuery() + QStringLiteral(" -- ") + v.join(QStringLiteral(", "));
+      if (ok) {
+        sessao->GravarLog(texto);
+      } else {
+        const EBancoDados e(q.lastError().text());
+        sessao->GravarLog(texto, &e);
+      }
+    }
+    if (!ok)
+      throw EBancoDados(q.lastError().text());
+  }
+
+  void Incluir(TTrabalhador &t, TVinculo &v, TRescisao &r) {
+    const TUtilitarios &u = Utilitarios();
+    const qint64 pis = u.TextoParaInteiro64(t.PIS);
+    const bool trabalhadorExiste = trabalhadores.contains(pis);
+    const bool consignadoExiste = consignados.contains(pis);
+    Executar(bloco,
+             {v.TipoInscricao, v.Inscricao, pis, v.Categoria, DataOuNula(v.Admissao), trabalhadorExiste ? 1 : 0,
+              u.TextoParaInteiro(t.GrauInstrucao.trimmed()), TextoOuNulo(t.Nome), NumeroTextoOuNulo(t.CTPS),
+              NumeroTextoOuNulo(t.SerieCTPS), QString::number(t.Sexo), DataOuNula(t.Nascimento),
+              NumeroTextoOuNulo(t.CPF), t.DDDCelular, t.TelefoneCelular, Texto(v.CodigoMovimentacao), Texto(v.CBO),
+              Texto(v.CodigoSaque), DataOuNula(v.DataOpcao), InteiroOuNulo(v.TipoTomador),
+              InteiroOuNulo(v.InscricaoTomador), QString::number(v.AvisoPrevio), DataOuNula(v.InicioAvisoPrevio),
+              Texto(v.ReposicaoVagas.toUpper()), v.HorasSemanais, DataOuNula(v.DataMovimentacao),
+              NumeroTextoOuNulo(v.Banco), NumeroTextoOuNulo(v.Agencia), NumeroTextoOuNulo(v.Conta),
+              Texto(v.Consignado), consignadoExiste ? 1 : 0, TextoOuNulo(v.Instituicao), TextoOuNulo(v.Contrato),
+              // The update of an existing consigned-credit row writes its
+              // blank texts as Null, the insert as empty texts.
+              consignadoExiste ? TextoOuNulo(v.VagaPNE) : Texto(v.VagaPNE),
+              consignadoExiste ? TextoOuNulo(v.CBOReposicao) : Texto(v.CBOReposicao),
+              consignadoExiste ? TextoOuNulo(v.VagaAppBelvo) : Texto(v.VagaAppBelvo), v.DDDRecrutador,
+              v.TelefoneRecrutador, consignadoExiste ? TextoOuNulo(v.EmailRecrutador) : Texto(v.EmailRecrutador),
+              DataOuNula(r.DataDissidio), r.ValorDissidio, r.RemuneracaoAnterior, r.RemuneracaoRescisao,
+              r.ValorAvisoPrevio, Texto(r.TipoPensao), r.ValorPensao, Texto(r.OrigemSaldo), r.SaldoRescisorio});
+    trabalhadores.insert(pis);
+    consignados.insert(pis);
+    v.EstadoMovimento = emForaDoMovimento;
+  }
+};
+
+// ---------------------------------------------------------------- TArqFolha
+
+TArqFolha::TArqFolha() { NumeroArquivo = tiFolha; }
+
+TArqFolha::~TArqFolha() = default;
+
+bool TArqFolha::Cancelado() const { return Progresso && Progresso->Cancelado(); }
+
+void TArqFolha::Avancar(bool aumentar) {
+  if (Progresso)
+    Progresso->AvancarProgresso(aumentar);
+}
+
+void TArqFolha::Etapa(int etapa) {
+  if (Progresso)
+    Progresso->MarcarEtapa(etapa);
+}
+
+void TArqFolha::Inicializar() {
+  m_tipoUltimaEmpresa = 0;
+  m_inscricaoUltimaEmpresa = 0;
+  m_ultimaEmpresa = 0;
+  m_temUltimoTrabalhador = false;
+  m_ultimoTrabalhador = TChaveTrabalhador();
+  m_nascimento = NullDate;
+  m_opcao = NullDate;
+  m_dissidio = NullDate;
+  m_competencias.clear();
+  if (m_e) {
+    m_e->responsavel.Mensagem.clear();
+    m_e->empresa.Mensagem.clear();
+    m_e->trabalhador.Mensagem.clear();
+    m_e->vinculo.Mensagem.clear();
+    m_e->rescisao.Mensagem.clear();
+    m_e->complemento.Mensagem.clear();
+  }
+}
+
+void TArqFolha::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
+                                     const QString &dataAdmissao, const QString &categoria, const QString &pis,
+                                     const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
+                                     const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
+                                     const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
+                                     int codigo, int linha) {
+  m_registroValido = false;
+  m_arquivoValido = false;
+  TArquivo::AnotarInconsistencia(Legivel(conteudo), Legivel(registro), Legivel(nomeEmpregado), Legivel(dataAdmissao),
+                                 Legivel(categoria), Legivel(pis), Legivel(razaoSocialEmpresa),
+                                 Legivel(inscricaoEmpresa), Legivel(tipoInscricaoEmpresa),
+                                 Legivel(razaoSocialResponsavel), Legivel(inscricaoResponsavel),
+                                 Legivel(tipoInscricaoResponsavel), codigo, linha);
+}
+
+// ----- recording by family
+
+void TArqFolha::AnotarArquivo(const QString &conteudo, const QString &registro, const QString &codigo) {
+  QString tipo, inscricao, nome;
+  if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
+    const QString &l = Linhas.first();
+    tipo = Pos(l, 55, 1);
+    inscricao = Pos(l, 56, 14);
+    nome = SemBrancosFinais(Pos(l, 70, 30));
+  }
+  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, Codigo(codigo), 0);
+}
+
+void TArqFolha::AnotarCabecalho(const QString &conteudo, int i, const QString &codigo) {
+  TRegRegistro r;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0)
+    r = m_registros.front();
+  AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
+                       r.TipoInscricao, Codigo(codigo), i + 1);
+}
+
+void TArqFolha::AnotarEmpresa(const QString &conteudo, int i, const QString &codigo) {
+  TRegRegistro r;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0)
+    r = m_registros.front();
+  const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
+  AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, e.Nome, e.Inscricao, e.TipoInscricao, r.Nome,
+                       r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+}
+
+void TArqFolha::AnotarTrabalhador(const QString &conteudo, int i, const QString &codigo) {
+  TRegRegistro r;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0)
+    r = m_registros.front();
+  const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
+  AnotarInconsistencia(conteudo, DoisDigitos(e.Tipo), e.NomeEmpregado, e.Admissao, e.Categoria, e.Pis, e.Nome,
+                       e.Inscricao, e.TipoInscricao, r.Nome, r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+}
+
+void TArqFolha::AnotarLinha(const QString &conteudo, int i, const QString &codigo) {
+  const int tipo = m_registros.at(static_cast<size_t>(i)).Tipo;
+  if (tipo == 0) {
+    AnotarCabecalho(conteudo, i, codigo);
+  } else if (tipo == 10) {
+    AnotarEmpresa(conteudo, i, codigo);
+  } else if (TipoTrabalhador(tipo)) {
+    AnotarTrabalhador(conteudo, i, codigo);
+  } else if (tipo == 90) {
+    AnotarTrailer(conteudo, i, codigo);
+  } else {
+    // An unknown record type: the two characters stand for it.
+    TRegRegistro r;
+    if (!m_registros.empty() && m_registros.front().Tipo == 0)
+      r = m_registros.front();
+    AnotarInconsistencia(conteudo, Linhas.at(i).left(2), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
+                         r.TipoInscricao, Codigo(codigo), i + 1);
+  }
+}
+
+void TArqFolha::AnotarTrailer(const QString &conteudo, int i, const QString &codigo) {
+  TRegRegistro r;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0)
+    r = m_registros.front();
+  AnotarInconsistencia(conteudo, QStringLiteral("90"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
+                       r.TipoInscricao, Codigo(codigo), i + 1);
+}
+
+// ---------------------------------------------------------------- Processar
+
+bool TArqFolha::Processar() {
+  bool sucesso = false;
+  t_datas.clear();
+  m_e = std::make_unique<TEntidades>();
+  m_registroValido = true;
+  m_arquivoValido = true;
+  Mensagem.clear();
+  NumeroArquivo = tiFolha;
+  m_registros.clear();
+  // The rows of the run are written in one transaction of the autonomous
+  // command, committed whatever happens to the run's own transaction.
+  TComando *autonomo = ComandoInconsistencia ? ComandoInconsistencia : &Sessao->ComandoAutonomo();
+  LimparInconsistencias();
+  const bool iniciouAutonomo = !autonomo->EmTransacao();
+  if (iniciouAutonomo)
+    autonomo->Iniciar();
+  struct TFimAutonomo {
+    TComando *c;
+    bool ativo;
+    ~TFimAutonomo() {
+      if (ativo && c->EmTransacao()) {
+        try {
+          c->Confirmar();
+        } catch (...) {
+        }
+      }
+    }
+  } fimAutonomo{autonomo, iniciouAutonomo};
+  Inicializar();
+  try {
+    if (!AbrirLeitura()) {
+      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo("0151"_msg), 0);
+    } else {
+      // Trailing lines without the end-of-record mark are dropped.
+      while (!Linhas.isEmpty() && !TemMarca(Linhas.last()))
+        Linhas.removeLast();
+      // One key record per line is made by the structure phase.
+      const int maximo = 5 * static_cast<int>(Linhas.size()) +
+                         static_cast<int>((ArvoreCadastro ? ArvoreCadastro : &Arvore())->Registros().size());
+      if (Progresso)
+        Progresso->DefinirMaximo(maximo);
+      if (!Linhas.isEmpty() && ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarInformacoes())
+        sucesso = true;
+    }
+  } catch (const EArquivoInterrompido &) {
+    sucesso = false; // "0396" is in Mensagem
+  }
+  m_e.reset();
+  m_gravador.reset();
+  m_competencias.clear();
+  Fechar();
+  if (fimAutonomo.ativo && autonomo->EmTransacao())
+    autonomo->Confirmar();
+  fimAutonomo.ativo = false;
+  if (sucesso) {
+    Mensagem.clear();
+    Etapa(4);
+    if (AtualizarArvore) {
+      AtualizarArvore();
+    } else {
+      CarregarDataPagamento();
+      (ArvoreCadastro ? ArvoreCadastro : &Arvore())->MontarArvore();
+    }
+    Etapa(8);
+  }
+  return sucesso;
+}
+
+// ---------------------------------------------------------------- phase 1: structure
+
+bool TArqFolha::ValidarEstrutura() {
+  Etapa(1);
+  const int n = static_cast<int>(Linhas.size());
+  if (n < 4 || TipoRegistro(Linhas.at(0)) != 0 || TipoRegistro(Linhas.at(1)) != 10 ||
+      TipoRegistro(Linhas.at(2)) != 40 || TipoRegistro(Linhas.at(n - 1)) != 90) {
+    Mensagem = "0385"_msg;
+    AnotarArquivo({}, {}, "0385"_msg);
+    return false;
+  }
+  // Key records, line by line.
+  m_registros.assign(static_cast<size_t>(n), TRegRegistro());
+  TRegRegistro ultimaEmpresa;
+  TRegRegistro ultimoTrabalhador;
+  bool tiposValidos = true;
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const QString &l = Linhas.at(i);
+    const int tipo = TipoRegistro(l);
+    TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+    r.Tipo = tipo;
+    if (!TipoConhecido(tipo)) {
+      AnotarLinha(l.left(2), i, "0113"_msg);
+      tiposValidos = false;
+      continue;
+    }
+    switch (tipo) {
+    case 0:
+      r.TipoInscricao = Pos(l, 55, 1);
+      r.Inscricao = Pos(l, 56, 14);
+      r.Nome = SemBrancosFinais(Pos(l, 70, 30));
+      break;
+    case 10:
+      r.TipoInscricao = Pos(l, 3, 1);
+      r.Inscricao = Pos(l, 4, 14);
+      r.Nome = SemBrancosFinais(Pos(l, 54, 40));
+      ultimaEmpresa = r;
+      break;
+    case 40:
+    case 43:
+    case 44:
+    case 45:
+      r.TipoInscricao = Pos(l, 3, 1);
+      r.Inscricao = Pos(l, 4, 14);
+      r.Nome = ultimaEmpresa.Nome;
+      r.Pis = Pos(l, 33, 11);
+      r.Admissao = Pos(l, 44, 8);
+      r.Categoria = Pos(l, 52, 2);
+      if (tipo == 40) {
+        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 70));
+        r.Nascimento = Pos(l, 139, 8);
+        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 163, 2)).trimmed().toUpper();
+        ultimoTrabalhador = r;
+      } else {
+        r.NomeEmpregado = ultimoTrabalhador.NomeEmpregado;
+        r.Nascimento = ultimoTrabalhador.Nascimento;
+        r.CodigoMovimentacao = ultimoTrabalhador.CodigoMovimentacao;
+      }
+      break;
+    default:
+      break;
+    }
+    Avancar();
+  }
+  if (!tiposValidos)
+    return false;
+
+  // Order of the records.
+  int cabecalhos = 0;
+  int trailers = 0;
+  for (int i = 0; i < n; ++i) {
+    const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
+    const int seguinte = i + 1 < n ? m_registros[static_cast<size_t>(i + 1)].Tipo : -2;
+    int linhaErro = -1;
+    if (tipo == 0 && ++cabecalhos > 1)
+      linhaErro = i;
+    else if (tipo == 90 && (++trailers > 1 || i != n - 1))
+      linhaErro = i;
+    else if (tipo == 10 && seguinte != 40)
+      linhaErro = i + 1;
+    else if (TipoTrabalhador(tipo) && seguinte != 10 && !TipoTrabalhador(seguinte) && seguinte != 90)
+      linhaErro = i + 1;
+    if (linhaErro >= 0) {
+      AnotarLinha({}, std::min(linhaErro, n - 1), "0135"_msg);
+      break;
+    }
+  }
+  return Mensagem.isEmpty();
+}
+
+// ---------------------------------------------------------------- phase 2: keys
+
+bool TArqFolha::ValidarChaves() {
+  TUtilitarios &u = Utilitarios();
+  TEntidades &e = *m_e;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+    if (r.Tipo == 90) {
+      Avancar();
+      continue;
+    }
+    auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
+    // The entity that checks the key: the declarant, or a company.
+    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
+                                        : static_cast<TEstabelecimento &>(e.empresaVinculo);
+    const int tipo = u.ConverterInteiro(r.TipoInscricao);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+    } else {
+      est.TipoInscricao = tipo;
+      if (!est.ValidarTipoInscricao())
+        anotar(r.TipoInscricao, est.Mensagem);
+    }
+    ConferirNumero(r.Inscricao);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+    } else {
+      est.TipoInscricao = tipo;
+      est.Inscricao = r.Inscricao;
+      if (!est.ValidarInscricao())
+        anotar(r.Inscricao, est.Mensagem);
+    }
+    if (TipoTrabalhador(r.Tipo)) {
+      ConferirNumero(r.Pis);
+      if (!u.ErroConversao.isEmpty()) {
+        anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
+      } else {
+        e.trabalhador.PIS = r.Pis;
+        if (!e.trabalhador.ValidarPIS())
+          anotar(r.Pis, e.trabalhador.Mensagem);
+      }
+      ConferirData(r.Admissao);
+      if (!u.ErroConversao.isEmpty()) {
+        anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
+      } else if (u.ClassificarData(Data(r.Admissao)) == 2) {
+        anotar(r.Admissao, "0043"_msg);
+      }
+      u.ConverterInteiro(r.Categoria);
+      if (!u.ErroConversao.isEmpty())
+        anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
+    }
+    Avancar();
+  }
+  return Mensagem.isEmpty();
+}
+
+// ---------------------------------------------------------------- phase 3: validation
+
+bool TArqFolha::ValidarInformacoes() {
+  Etapa(5);
+  Etapa(2);
+  TEntidades &e = *m_e;
+  // What the record checks consult is read once for the run.
+  e.referencias.Carregar(Sessao);
+  e.referencias.CarregarAgregados(0, 0, Sessao);
+  e.admissoes.Limpar();
+  const TUtilitarios &u = Utilitarios();
+  for (const TRegRegistro &r : m_registros)
+    e.admissoes.Adicionar(r.Tipo, u.TextoParaInteiro64(r.Pis), Data(r.Admissao));
+  Inicializar();
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    m_registroValido = true;
+    const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
+    if (!ValidarSequencia(i))
+      return false;
+    switch (tipo) {
+    case 0: ValidarCabecalho(i); break;
+    case 10: ValidarEmpresa(i); break;
+    case 40:
+      ValidarTrabalhador(i);
+      m_competencias.clear();
+      break;
+    case 43:
+    case 44:
+    case 45: ValidarComplemento(i); break;
+    case 90: ValidarTrailer(i); break;
+    default: break;
+    }
+    Avancar();
+  }
+  Etapa(6);
+  return m_arquivoValido;
+}
+
+bool TArqFolha::ValidarSequencia(int i) {
+  const TUtilitarios &u = Utilitarios();
+  const QString &l = Linhas.at(i);
+  const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
+  bool anotou = false;
+  auto anotar = [&](const QString &conteudo, const QString &codigo) {
+    AnotarLinha(conteudo, i, codigo);
+    anotou = true;
+  };
+  if (tipo == 10) {
+    const qint64 chave = u.TextoParaInteiro64(Pos(l, 3, 15));
+    const int t = u.TextoParaInteiro(Pos(l, 3, 1));
+    const qint64 ins = u.TextoParaInteiro64(Pos(l, 4, 14));
+    if (chave < m_ultimaEmpresa)
+      anotar({}, "0232"_msg);
+    if (m_registroValido && t == m_tipoUltimaEmpresa && ins == m_inscricaoUltimaEmpresa)
+      anotar(Pos(l, 4, 14), "0386"_msg);
+    m_ultimaEmpresa = chave;
+    m_tipoUltimaEmpresa = t;
+    m_inscricaoUltimaEmpresa = ins;
+  } else if (TipoTrabalhador(tipo)) {
+    TChaveTrabalhador k;
+    k.Tipo = u.TextoParaInteiro(Pos(l, 3, 1));
+    k.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
+    k.Pis = u.TextoParaInteiro64(Pos(l, 33, 11));
+    k.Admissao = DataOrdem(Pos(l, 44, 8));
+    k.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
+    const TChaveTrabalhador &a = m_ultimoTrabalhador;
+    const bool foraDeOrdem =
+        m_temUltimoTrabalhador && k.Inscricao == a.Inscricao &&
+        (k.Pis < a.Pis || (k.Pis == a.Pis && k.Admissao < a.Admissao) ||
+         (k.Pis == a.Pis && k.Admissao == a.Admissao && k.Categoria < a.Categoria));
+    const bool mesmaChave = m_temUltimoTrabalhador && k.Tipo == a.Tipo && k.Inscricao == a.Inscricao &&
+                            k.Pis == a.Pis && k.Categoria == a.Categoria && k.Admissao == a.Admissao;
+    if (tipo == 40) {
+      if (k.Tipo != m_tipoUltimaEmpresa || k.Inscricao != m_inscricaoUltimaEmpresa)
+        anotar(Pos(l, 3, 15), "0349"_msg);
+      if (foraDeOrdem)
+        anotar({}, "0232"_msg);
+      if (m_registroValido && mesmaChave)
+        anotar(Pos(l, 33, 11), "0359"_msg);
+      m_ultimoTrabalhador = k;
+      m_temUltimoTrabalhador = true;
+    } else {
+      if (!mesmaChave)
+        anotar(Pos(l, 3, 15) + Pos(l, 33, 11), "0349"_msg);
+      if (foraDeOrdem)
+        anotar({}, "0232"_msg);
+    }
+  }
+  return !anotou;
+}
+
+void TArqFolha::CopiarCabecalho(const QString &l) {
+  const TUtilitarios &u = Utilitarios();
+  TResponsavel &d = m_e->responsavel;
+  d.Mensagem.clear();
+  d.TipoInscricao = u.TextoParaInteiro(Pos(l, 55, 1));
+  d.Inscricao = Pos(l, 56, 14);
+  d.RazaoSocial = SemBrancosFinais(Pos(l, 70, 30));
+  d.Contato = SemBrancosFinais(Pos(l, 100, 20));
+  TEndereco &end = d.Endereco();
+  end.Logradouro = SemBrancosFinais(Pos(l, 120, 50));
+  end.Bairro = SemBrancosFinais(Pos(l, 170, 20));
+  end.CEP = Pos(l, 190, 8);
+  end.Localidade = SemBrancosFinais(Pos(l, 198, 20));
+  end.UF = SemBrancosFinais(Pos(l, 218, 2));
+  d.DDD = Pos(l, 220, 4);
+  d.Telefone = Pos(l, 224, 8);
+  d.Email = SemBrancosFinais(Pos(l, 232, 60));
+  d.DataPagamento = Data(Pos(l, 292, 8));
+  d.Estado = QStringLiteral("R");
+}
+
+void TArqFolha::ValidarCabecalho(int i) {
+  TUtilitarios &u = Utilitarios();
+  const QString &l = Linhas.at(i);
+  CopiarCabecalho(l);
+  TResponsavel &d = m_e->responsavel;
+  TEndereco &end = d.Endereco();
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarCabecalho(conteudo, i, codigo); };
+  const QString remessa = Pos(l, 54, 1);
+  const int tipoRemessa = u.ConverterInteiro(remessa);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Tipo Remessa: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (tipoRemessa != 2)
+    anotar(remessa, "0131"_msg);
+  if (!d.ValidarTipoInscricao())
+    anotar(Pos(l, 55, 1), d.Mensagem);
+  if (!d.ValidarInscricao())
+    anotar(d.Inscricao, d.Mensagem);
+  if (!d.ValidarRazaoSocial(true))
+    anotar(Pos(l, 70, 30), d.Mensagem);
+  const QString telefone = Pos(l, 220, 12);
+  ConferirNumero(telefone);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Telefone: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!d.ValidarTelefone())
+    anotar(Pos(l, 224, 8), d.Mensagem);
+  if (!d.ValidarDDD())
+    anotar(Pos(l, 220, 4), d.Mensagem);
+  if (!d.ValidarContato())
+    anotar(Pos(l, 100, 20), d.Mensagem);
+  if (!d.ValidarEmail())
+    anotar(Pos(l, 232, 60), d.Mensagem);
+  if (!end.ValidarLogradouro())
+    anotar(Pos(l, 120, 50), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarBairro())
+    anotar(Pos(l, 170, 20), CodigoQuatroDigitos(end.Mensagem));
+  u.ConverterInteiro(end.CEP);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!end.ValidarCEP())
+    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarLocalidade())
+    anotar(Pos(l, 198, 20), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarUF())
+    anotar(Pos(l, 218, 2), CodigoQuatroDigitos(end.Mensagem));
+  const QString pagamento = Pos(l, 292, 8);
+  if (u.TodosZeros(pagamento, 8)) {
+    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
+  } else if (d.DataPagamento == DataInvalida || d.DataPagamento <= NullDate) {
+    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
+  } else {
+    bool dentro = false;
+    bool util = false;
+    try {
+      dentro = u.DentroPeriodoProrata(d.DataPagamento);
+      if (dentro)
+        util = u.EhDiaUtil(d.DataPagamento);
+    } catch (const std::exception &) {
+      anotar(pagamento, "0144"_msg);
+      dentro = util = true;
+    }
+    if (!dentro)
+      anotar(pagamento, "0201"_msg);
+    else if (!util)
+      anotar(pagamento, "0397"_msg);
+  }
+  if (!Brancos(Pos(l, 3, 51), 51))
+    anotar(Pos(l, 3, 51), "0009"_msg);
+  if (!Brancos(Pos(l, 300, 60), 60))
+    anotar(Pos(l, 300, 60), "0009"_msg);
+  if (!TemMarca(l))
+    anotar(Pos(l, 360, 1), "0211"_msg);
+}
+
+void TArqFolha::CopiarEmpresa(const QString &l) {
+  const TUtilitarios &u = Utilitarios();
+  TEmpresa &c = m_e->empresa;
+  c.Mensagem.clear();
+  c.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
+  c.Inscricao = Pos(l, 4, 14);
+  c.RazaoSocial = SemBrancosFinais(Pos(l, 54, 40));
+  TEndereco &end = c.Endereco();
+  end.Logradouro = SemBrancosFinais(Pos(l, 94, 50));
+  end.Bairro = SemBrancosFinais(Pos(l, 144, 20));
+  end.CEP = Pos(l, 164, 8);
+  end.Localidade = SemBrancosFinais(Pos(l, 172, 20));
+  end.UF = SemBrancosFinais(Pos(l, 192, 2));
+  c.DDD = Pos(l, 194, 4);
+  c.Telefone = Pos(l, 198, 8);
+  c.CNAE = Pos(l, 206, 7);
+  c.Simples = static_cast<short>(u.TextoParaInteiro(Pos(l, 213, 1)));
+  c.FPAS = Pos(l, 214, 3);
+  c.Estado = QStringLiteral("E");
+}
+
+void TArqFolha::ValidarEmpresa(int i) {
+  TUtilitarios &u = Utilitarios();
+  const QString &l = Linhas.at(i);
+  CopiarEmpresa(l);
+  TEmpresa &c = m_e->empresa;
+  TEndereco &end = c.Endereco();
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarEmpresa(conteudo, i, codigo); };
+  if (!c.ValidarTipoInscricao())
+    anotar(Pos(l, 3, 1), c.Mensagem);
+  if (!c.ValidarInscricao())
+    anotar(c.Inscricao, c.Mensagem);
+  if (!c.ValidarRazaoSocial(true))
+    anotar(Pos(l, 54, 40), c.Mensagem);
+  const QString telefone = Pos(l, 194, 12);
+  ConferirNumero(telefone);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Telefone: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!c.ValidarTelefone())
+    anotar(Pos(l, 198, 8), c.Mensagem);
+  u.ConverterInteiro(c.CNAE);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("CNAE: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!c.ValidarCNAE())
+    anotar(c.CNAE, c.Mensagem);
+  u.ConverterInteiro(Pos(l, 213, 1));
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Simples: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!c.ValidarSimples())
+    anotar(Pos(l, 213, 1), c.Mensagem);
+  u.ConverterInteiro(c.FPAS);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("FPAS: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!c.ValidarFPAS())
+    anotar(c.FPAS, c.Mensagem);
+  if (!c.ValidarDDD())
+    anotar(Pos(l, 194, 4), c.Mensagem);
+  if (!end.ValidarLogradouro())
+    anotar(Pos(l, 94, 50), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarBairro())
+    anotar(Pos(l, 144, 20), CodigoQuatroDigitos(end.Mensagem));
+  u.ConverterInteiro(end.CEP);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!end.ValidarCEP())
+    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarLocalidade())
+    anotar(Pos(l, 172, 20), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarUF())
+    anotar(Pos(l, 192, 2), CodigoQuatroDigitos(end.Mensagem));
+  if (!Brancos(Pos(l, 217, 143), 143))
+    anotar(Pos(l, 217, 143), "0009"_msg);
+  if (!u.TodosZeros(Pos(l, 18, 36), 36) || Pos(l, 18, 36).size() != 36)
+    anotar(Pos(l, 18, 36), "0013"_msg);
+  if (!TemMarca(l))
+    anotar(Pos(l, 360, 1), "0211"_msg);
+}
+
+void TArqFolha::CopiarTrabalhador(const QString &l) {
+  const TUtilitarios &u = Utilitarios();
+  TEntidades &e = *m_e;
+  TTrabalhador &t = e.trabalhador;
+  TVinculo &v = e.vinculo;
+  TRescisao &r = e.rescisao;
+  t.Mensagem.clear();
+  v.Mensagem.clear();
+  r.Mensagem.clear();
+  e.empresaVinculo.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
+  e.empresaVinculo.Inscricao = Pos(l, 4, 14);
+
+  v.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
+  v.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
+  v.TipoTomador = u.TextoParaInteiro(Pos(l, 18, 1));
+  v.InscricaoTomador = u.TextoParaInteiro64(Pos(l, 19, 14));
+  v.PIS = u.TextoParaInteiro64(Pos(l, 33, 11));
+  v.Admissao = Data(Pos(l, 44, 8));
+  v.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
+  v.HorasSemanais = u.TextoParaInteiro(Pos(l, 147, 2));
+  v.CBO = SemBrancosFinais(Pos(l, 149, 6)).trimmed().toUpper();
+  v.DataOpcao = Data(Pos(l, 155, 8));
+  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 163, 2)).trimmed().toUpper();
+  v.DataMovimentacao = Data(Pos(l, 165, 8));
+  v.CodigoSaque = Pos(l, 173, 3).trimmed();
+  v.AvisoPrevio = u.TextoParaInteiro(Pos(l, 176, 1));
+  v.InicioAvisoPrevio = Data(Pos(l, 177, 8));
+  v.ReposicaoVagas = Pos(l, 185, 1);
+  v.Banco = TextoSeValor(Pos(l, 286, 3));
+  v.Agencia = TextoSeValor(Pos(l, 289, 4));
+  v.Conta = TextoSeValor(Pos(l, 293, 13));
+  v.EstadoMovimento = emForaDoMovimento;
+  v.Inconsistente = false;
+
+  t.PIS = Pos(l, 33, 11);
+  t.Nome = SemBrancosFinais(Pos(l, 54, 70));
+  t.CTPS = TextoSeValor(Pos(l, 124, 7));
+  t.SerieCTPS = TextoSeValor(Pos(l, 131, 5));
+  t.Sexo = u.TextoParaInteiro(Pos(l, 136, 1));
+  t.GrauInstrucao = Pos(l, 137, 2);
+  t.Nascimento = Data(Pos(l, 139, 8));
+  t.CPF = TextoSeValor(Pos(l, 275, 11));
+
+  r.TipoInscricao = v.TipoInscricao;
+  r.Inscricao = v.Inscricao;
+  r.PIS = v.PIS;
+  r.Categoria = v.Categoria;
+  r.Admissao = v.Admissao;
+  r.DataDissidio = Data(Pos(l, 186, 8));
+  r.ValorDissidio = Valor(Pos(l, 194, 15));
+  r.RemuneracaoAnterior = Valor(Pos(l, 209, 15));
+  r.RemuneracaoRescisao = Valor(Pos(l, 224, 15));
+  r.ValorAvisoPrevio = Valor(Pos(l, 239, 15));
+  r.TipoPensao = Pos(l, 254, 1).toUpper();
+  if (r.TipoPensao == QLatin1String("P"))
+    r.ValorPensao = u.TextoParaInteiro(Pos(l, 255, 5)) / 100.0;
+  else if (r.TipoPensao == QLatin1String("V"))
+    r.ValorPensao = Valor(Pos(l, 260, 15));
+  else
+    r.ValorPensao = 0;
+  r.SaldoRescisorio = Valor(Pos(l, 306, 15));
+  r.OrigemSaldo = r.SaldoRescisorio > 0 ? OrigemSaldoEmpresa : OrigemSaldoNenhum;
+  r.DepositoComplemento = 0;
+
+  m_nascimento = t.Nascimento;
+  m_opcao = v.DataOpcao;
+  m_dissidio = r.DataDissidio;
+}
+
+void TArqFolha::ValidarTrabalhador(int i) {
+  TUtilitarios &u = Utilitarios();
+  const QString &l = Linhas.at(i);
+  CopiarTrabalhador(l);
+  TEntidades &e = *m_e;
+  TTrabalhador &t = e.trabalhador;
+  TVinculo &v = e.vinculo;
+  TRescisao &r = e.rescisao;
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarTrabalhador(conteudo, i, codigo); };
+  QString exibido;
+  // A conversion check, then the entity's check when it passed; answers
+  // whether both passed.
+  auto inteiro = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
+                     TNegocio &entidade, const QString &conteudo) {
+    u.ConverterInteiro(texto);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
+      return false;
+    }
+    if (!verificar()) {
+      anotar(conteudo, entidade.Mensagem);
+      return false;
+    }
+    return true;
+  };
+  auto numero = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
+                    TNegocio &entidade, const QString &conteudo) {
+    ConferirNumero(texto);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
+      return false;
+    }
+    if (verificar && !verificar()) {
+      anotar(conteudo, entidade.Mensagem);
+      return false;
+    }
+    return true;
+  };
+  auto data = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
+                  TNegocio &entidade, const QString &conteudo) {
+    ConferirData(texto);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
+      return false;
+    }
+    if (!verificar()) {
+      anotar(conteudo, entidade.Mensagem);
+      return false;
+    }
+    return true;
+  };
+
+  // 1, 2: the bond's company.
+  if (!e.empresaVinculo.ValidarTipoInscricao())
+    anotar(Pos(l, 3, 1), e.empresaVinculo.Mensagem);
+  if (!e.empresaVinculo.ValidarInscricao())
+    anotar(Pos(l, 4, 14), e.empresaVinculo.Mensagem);
+  // 3, 4: service taker.
+  inteiro(Pos(l, 18, 1), QStringLiteral("Tipo Inscrição Tomador: "), [&] { return v.ValidarTipoTomador(); }, v,
+          Pos(l, 18, 1));
+  numero(Pos(l, 19, 14), QStringLiteral("Inscrição Tomador: "), [&] { return v.ValidarInscricaoTomador(); }, v,
+         Pos(l, 19, 14));
+  // 5, 6: admission (with the file's worker records) and category.
+  if (!v.ValidarAdmissao(true, &e.admissoes))
+    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 139, 8) : Pos(l, 44, 8), v.Mensagem);
+  if (!v.ValidarCategoria(true))
+    anotar(Pos(l, 52, 2), CodigoQuatroDigitos(v.Mensagem));
+  // 7 to 13: the worker.
+  if (!t.ValidarNome())
+    anotar(Pos(l, 54, 70), t.Mensagem);
+  numero(Pos(l, 275, 11), QStringLiteral("CPF: "), [&] { return t.ValidarCPF(); }, t, Pos(l, 275, 11));
+  inteiro(Pos(l, 124, 7), QStringLiteral("Número CTPS: "), [&] { return t.ValidarCTPS(true); }, t,
+          Pos(l, 124, 7));
+  inteiro(Pos(l, 131, 5), QStringLiteral("Serie CTPS: "), [&] { return t.ValidarSerieCTPS(true); }, t,
+          Pos(l, 131, 5));
+  inteiro(Pos(l, 136, 1), QStringLiteral("Sexo: "), [&] { return t.ValidarSexo(); }, t, Pos(l, 136, 1));
+  inteiro(Pos(l, 137, 2), QStringLiteral("Grau Instrução: "), [&] { return t.ValidarGrauInstrucao(); }, t,
+          Pos(l, 137, 2));
+  data(Pos(l, 139, 8), QStringLiteral("Data Nascimento: "), [&] { return t.ValidarNascimento(); }, t,
+       Pos(l, 139, 8));
+  // 14 to 20: the bond.
+  if (!v.ValidarCBO())
+    anotar(Pos(l, 149, 6), v.Mensagem);
+  inteiro(Pos(l, 147, 2), QStringLiteral("Horas Trabalhadas: "), [&] { return v.ValidarHorasSemanais(); }, v,
+          Pos(l, 147, 2));
+  if (!v.ValidarReposicaoVagas())
+    anotar(Pos(l, 185, 1), v.Mensagem);
+  if (!v.ValidarSaque())
+    anotar(Pos(l, 173, 3), v.Mensagem);
+  const bool banco =
+      inteiro(Pos(l, 286, 3), QStringLiteral("Banco: "), [&] { return v.ValidarBanco(); }, v, Pos(l, 286, 3));
+  bool agencia = false;
+  if (banco)
+    agencia = inteiro(Pos(l, 289, 4), QStringLiteral("Agência: "), [&] { return v.ValidarAgencia(); }, v,
+                      Pos(l, 289, 4));
+  if (banco && agencia)
+    numero(Pos(l, 293, 13), QStringLiteral("Conta Corrente: "), [&] { return v.ValidarConta(); }, v,
+           Pos(l, 293, 13));
+  // 21 to 25: dates and notice.
+  data(Pos(l, 155, 8), QStringLiteral("Data Opção: "), [&] { return v.ValidarDataOpcao(); }, v, Pos(l, 155, 8));
+  if (!v.ValidarMovimentacao())
+    anotar(Pos(l, 163, 2), v.Mensagem);
+  data(Pos(l, 165, 8), QStringLiteral("Data Movimento: "), [&] { return v.ValidarDataMovimentacao(); }, v,
+       Pos(l, 165, 8));
+  if (inteiro(Pos(l, 176, 1), QStringLiteral("Aviso: "), [&] { return v.ValidarTipoAvisoPrevio(); }, v,
+              Pos(l, 176, 1)))
+    data(Pos(l, 177, 8), QStringLiteral("Data Aviso: "), [&] { return v.ValidarDatasAvisoPrevio(); }, v,
+         Pos(l, 177, 8));
+  // 26 to 35: the termination data.
+  if (data(Pos(l, 186, 8), QStringLiteral("Data Dissídio: "), [&] { return r.ValidarDataDissidio(); }, r,
+           Pos(l, 186, 8)))
+    numero(Pos(l, 194, 15), QStringLiteral("Valor Dissídio: "), [&] { return r.ValidarValorDissidio(); }, r,
+           Pos(l, 194, 15));
+  numero(Pos(l, 209, 15), QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: "),
+         [&] { return r.ValidarRemuneracaoAnterior(); }, r, Pos(l, 209, 15));
+  numero(Pos(l, 224, 15), QStringLiteral("Valor Remuneração do Mês da Rescisão: "),
+         [&] { return r.ValidarRemuneracaoRescisao(); }, r, Pos(l, 224, 15));
+  ConferirNumero(Pos(l, 239, 15));
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Valor Aviso Indenizado: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    if (!r.ValidarAvisoPrevioIndenizado())
+      anotar(Pos(l, 239, 15), r.Mensagem);
+    if (!r.ValidarRemuneracoesI3(true))
+      anotar(Pos(l, 163, 2), r.Mensagem);
+  }
+  if (!r.ValidarIndicativoPensao())
+    anotar(Pos(l, 254, 1), CodigoQuatroDigitos(r.Mensagem));
+  const QString indicador = Pos(l, 254, 1).toUpper();
+  const double percentual = u.TextoParaInteiro(Pos(l, 255, 5)) / 100.0;
+  const double valorPensao = Valor(Pos(l, 260, 15));
+  ConferirNumero(Pos(l, 255, 5));
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Valor Percentual da Pensão: ") + u.ValorErroConversao, u.ErroConversao);
+  else if ((indicador == QLatin1String("P") || indicador == QLatin1String("N")) && valorPensao > 0)
+    anotar(Pos(l, 260, 15), "0334"_msg);
+  else if (!r.ValidarLimitePercentual())
+    anotar(Pos(l, 255, 5), r.Mensagem);
+  ConferirNumero(Pos(l, 260, 15));
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Valor da Pensão: ") + u.ValorErroConversao, u.ErroConversao);
+  else if ((indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
+    anotar(Pos(l, 255, 5), "0335"_msg);
+  else if (!r.ConferirPensaoValor())
+    anotar(Pos(l, 260, 15), r.Mensagem);
+  ConferirNumero(Pos(l, 306, 15));
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("Valor de Saldo Informado pela Empresa: ") + u.ValorErroConversao, u.ErroConversao);
+  // 36, 37.
+  if (!Brancos(Pos(l, 321, 39), 39))
+    anotar(Pos(l, 321, 39), "0009"_msg);
+  if (!TemMarca(l))
+    anotar(Pos(l, 360, 1), "0211"_msg);
+}
+
+void TArqFolha::CopiarComplemento(const QString &l, TComplementoSaldo &c) {
+  const TUtilitarios &u = Utilitarios();
+  c.Mensagem.clear();
+  c.NumeroComplemento = QString::number(TipoRegistro(l) - 42);
+  c.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
+  c.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
+  c.Pis = u.TextoParaInteiro64(Pos(l, 33, 11));
+  c.Admissao = Data(Pos(l, 44, 8));
+  c.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
+}
+
+void TArqFolha::ValidarComplemento(int i) {
+  TUtilitarios &u = Utilitarios();
+  const QString &l = Linhas.at(i);
+  TComplementoSaldo &c = m_e->complemento;
+  CopiarComplemento(l, c);
+  // What the complement's checks read of its bond comes from the last worker record.
+  TVinculo *v = c.Vinculo();
+  TRescisao *r = c.Rescisao();
+  v->DataOpcao = m_opcao;
+  v->CodigoMovimentacao = m_e->vinculo.CodigoMovimentacao;
+  v->DataMovimentacao = m_e->vinculo.DataMovimentacao;
+  v->Admissao = c.Admissao;
+  r->DataDissidio = m_dissidio;
+  v->Trabalhador()->Nascimento = m_nascimento;
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarTrabalhador(conteudo, i, codigo); };
+  if (!c.ValidarVinculo()) {
+    anotar({}, c.Mensagem);
+    return;
+  }
+  if (!Exatamente(Pos(l, 18, 1), 1, QLatin1Char('0')))
+    anotar(Pos(l, 18, 1), "0013"_msg);
+  if (!Exatamente(Pos(l, 19, 14), 14, QLatin1Char('0')))
+    anotar(Pos(l, 19, 14), "0013"_msg);
+  auto competencia = [&](int k) { return Pos(l, 54 + 21 * (k - 1), 6); };
+  auto valor = [&](int k) { return Pos(l, 60 + 21 * (k - 1), 15); };
+  bool vazio = true;
+  for (int k = 1; k <= 14; ++k)
+    if (Numero(competencia(k) + valor(k)) != 0)
+      vazio = false;
+  if (vazio)
+    anotar({}, "0360"_msg);
+  for (int k = 1; k <= 13; ++k) {
+    const bool proximoCheio = Numero(competencia(k + 1)) > 0 && Numero(valor(k + 1)) > 0;
+    const bool atualVazio = Numero(competencia(k)) == 0 && Numero(valor(k)) == 0;
+    if (proximoCheio && atualVazio)
+      anotar(competencia(k + 1) + valor(k + 1), "0361"_msg);
+  }
+  const QString tipo = DoisDigitos(TipoRegistro(l));
+  for (int k = 1; k <= 14; ++k) {
+    const QString comp = competencia(k);
+    c.AnoCompetencia = comp.left(4);
+    c.MesCompetencia = comp.mid(4, 2);
+    c.Remuneracao = Valor(valor(k));
+    const QString anoMes = c.AnoCompetencia + c.MesCompetencia;
+    if (anoMes != QLatin1String("000000")) {
+      const QString chave = tipo + anoMes;
+      if (m_competencias.contains(chave))
+        anotar(anoMes, "0292"_msg);
+      else
+        m_competencias.insert(chave);
+    }
+    if (!c.ValidarCompetencia(true))
+      anotar(c.MesCompetencia + c.AnoCompetencia, c.Mensagem);
+    ConferirNumero(valor(k));
+    if (!u.ErroConversao.isEmpty())
+      anotar(QStringLiteral("Valor da Competência: ") + u.ValorErroConversao, u.ErroConversao);
+    else if (!c.ValidarValor())
+      anotar(c.MesCompetencia + c.AnoCompetencia, c.Mensagem);
+  }
+  if (!Brancos(Pos(l, 348, 12), 12))
+    anotar(Pos(l, 348, 12), "0009"_msg);
+  if (!TemMarca(l))
+    anotar(Pos(l, 360, 1), "0211"_msg);
+}
+
+void TArqFolha::ValidarTrailer(int i) {
+  const QString &l = Linhas.at(i);
+  // Reading the trailer checks its nines.
+  if (!Exatamente(Pos(l, 3, 51), 51, QLatin1Char('9')))
+    AnotarTrailer(Pos(l, 3, 51), i, "0010"_msg);
+  if (!Brancos(Pos(l, 54, 255), 255))
+    AnotarTrailer(Pos(l, 54, 255), i, "0009"_msg);
+  if (!Brancos(Pos(l, 309, 51), 51))
+    AnotarTrailer(Pos(l, 309, 51), i, "0009"_msg);
+  if (!TemMarca(l))
+    AnotarTrailer(Pos(l, 360, 1), i, "0211"_msg);
+}
+
+// ---------------------------------------------------------------- phase 4: storing
+
+void TArqFolha::CarregarIndiceArvore() {
+  const TArvore &arvore = ArvoreCadastro ? *ArvoreCadastro : Arvore();
+  m_empresasArvore.clear();
+  m_vinculosArvore.clear();
+  const TArrArvore &registros = arvore.Registros();
+  m_arvoreVazia = registros.empty();
+  m_tipoResponsavelArvore = 0;
+  m_inscricaoResponsavelArvore = 0;
+  m_estadoResponsavelArvore.clear();
+  const quintptr raiz = arvore.Raiz() ? arvore.Raiz()->Id() : 0;
+  m_vinculosArvore.reserve(static_cast<qsizetype>(registros.size()));
+  for (const TRecArvore &r : registros) {
+    if (r.No == raiz) {
+      m_tipoResponsavelArvore = r.TipoInscricao;
+      m_inscricaoResponsavelArvore = r.Inscricao;
+      m_estadoResponsavelArvore = r.TipoNo;
+    } else if ((r.TipoNo == QLatin1String("A") || r.TipoNo == QLatin1String("E")) && r.Pis == 0) {
+      m_empresasArvore.insert(r.Inscricao);
+    } else if (r.TipoNo == QLatin1String("F")) {
+      m_vinculosArvore.insert(TChaveVinculo{r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao});
+    }
+  }
+}
+
+bool TArqFolha::GravarInformacoes() {
+  Etapa(3);
+  CarregarIndiceArvore();
+  const int n = static_cast<int>(Linhas.size());
+  TTransacao transacao(Sessao);
+  int linha = 0;
+  bool ok = true;
+  try {
+    if (GravacaoDireta) {
+      m_gravador = std::make_unique<TGravador>();
+      m_gravador->Preparar(Sessao);
+    }
+    m_e->complementoGravacao = std::make_unique<TComplementoSaldo>();
+    for (linha = 0; linha < n && ok; ++linha) {
+      if (Cancelado()) {
+        transacao.Desfazer();
+        return false;
+      }
+      m_progressoArvore = false;
+      const QString &l = Linhas.at(linha);
+      switch (m_registros[static_cast<size_t>(linha)].Tipo) {
+      case 0: ok = GravarCabecalho(l); break;
+      case 10: ok = GravarEmpresa(l); break;
+      case 40: ok = GravarTrabalhador(l); break;
+      case 43:
+      case 44:
+      case 45: ok = GravarComplemento(l); break;
+      default: break;
+      }
+      if (ok)
+        Avancar(m_progressoArvore);
+    }
+    if (ok) {
+      TComplementoSaldo &c = *m_e->complementoGravacao;
+      ok = c.AtualizarTotais(-1, -1, -1, 0, NullDate);
+      if (!ok)
+        Mensagem = c.Mensagem;
+    }
+    if (ok) {
+      transacao.Confirmar();
+      Etapa(7);
+      return true;
+    }
+    --linha; // the line that failed
+  } catch (const std::exception &) {
+    ok = false;
+    if (linha >= n)
+      linha = n - 1;
+  }
+  try {
+    transacao.Desfazer();
+  } catch (const std::exception &) {
+  }
+  if (Mensagem == QLatin1String("0372"))
+    AnotarCabecalho(m_linhaErroCompetencia, linha, "0372"_msg);
+  else
+    AnotarCabecalho({}, linha, "0250"_msg);
+  return false;
+}
+
+bool TArqFolha::GravarCabecalho(const QString &l) {
+  CopiarCabecalho(l);
+  TResponsavel &d = m_e->responsavel;
+  TChaveResponsavel anterior;
+  anterior.TipoInscricao = m_tipoResponsavelArvore;
+  anterior.Inscricao = m_inscricaoResponsavelArvore;
+  anterior.Estado = m_estadoResponsavelArvore;
+  bool ok = d.Alterar(anterior);
+  if (ok)
+    ok = d.GravarDataPagamento();
+  if (!ok)
+    Mensagem = d.Mensagem.isEmpty() ? "0250"_msg : d.Mensagem;
+  if (m_arvoreVazia)
+    m_progressoArvore = true;
+  return ok;
+}
+
+bool TArqFolha::GravarEmpresa(const QString &l) {
+  CopiarEmpresa(l);
+  TEmpresa &c = m_e->empresa;
+  TResponsavel &d = m_e->responsavel;
+  bool ok = false;
+  if (m_empresasArvore.contains(c.InscricaoNumero())) {
+    ok = c.Atualizar();
+    if (ok && c.TipoInscricao == d.TipoInscricao && c.InscricaoFormatada() == d.Inscricao)
+      ok = c.PromoverResponsavel();
+  } else {
+    ok = c.Incluir();
+    m_progressoArvore = true;
+  }
+  if (!ok)
+    Mensagem = c.Mensagem.isEmpty() ? "0250"_msg : c.Mensagem;
+  return ok;
+}
+
+bool TArqFolha::GravarTrabalhador(const QString &l) {
+  CopiarTrabalhador(l);
+  TEntidades &e = *m_e;
+  TTrabalhador &t = e.trabalhador;
+  TVinculo &v = e.vinculo;
+  TRescisao &r = e.rescisao;
+  const TChaveVinculo chave = v.Chave();
+  bool ok = true;
+  if (m_vinculosArvore.contains(chave)) {
+    // A bond already registered: updated, unvalidated and out of any movement;
+    // what hung on it goes, the complements of the file replace it.
+    v.EstadoMovimento = emForaDoMovimento;
+    ok = t.Alterar(false);
+    if (ok) {
+      TAlteracaoCadastral &a = e.alteracao;
+      a.TipoInscricao = QString::number(chave.TipoInscricao);
+      a.Inscricao = QString::number(chave.Inscricao);
+      a.PIS = QString::number(chave.Pis);
+      a.Categoria = QString::number(chave.Categoria);
+      a.Admissao = chave.Admissao;
+      a.TipoAlteracao.clear();
+      a.EmpregadoBelvo.clear();
+      ok = a.ExcluirAlteracoes(false);
+    }
+    if (ok) {
+      TComplementoSaldo &c = *e.complementoGravacao;
+      c.TipoInscricao = chave.TipoInscricao;
+      c.Inscricao = chave.Inscricao;
+      c.Pis = chave.Pis;
+      c.Categoria = chave.Categoria;
+      c.Admissao = chave.Admissao;
+      ok = c.Excluir(true, false);
+    }
+    if (ok) {
+      TContaSaldoTrabalhador &cs = e.contaSaldo;
+      cs.TipoInscricao = chave.TipoInscricao;
+      cs.Inscricao = chave.Inscricao;
+      cs.Pis = chave.Pis;
+      cs.Categoria = chave.Categoria;
+      cs.Admissao = chave.Admissao;
+      ok = cs.ExcluirContas(false, false, true);
+    }
+    if (ok && r.OrigemSaldo == OrigemSaldoNenhum)
+      t.AtualizarSaldoRescisorio(chave.TipoInscricao, chave.Inscricao, chave.Pis, chave.Categoria, chave.Admissao);
+  } else {
+    if (m_gravador)
+      m_gravador->Incluir(t, v, r);
+    else
+      ok = t.Incluir();
+    m_progressoArvore = true;
+  }
+  if (!ok)
+    Mensagem = t.Mensagem.isEmpty() ? "0250"_msg : t.Mensagem;
+  return ok;
+}
+
+bool TArqFolha::GravarComplemento(const QString &l) {
+  TComplementoSaldo &c = *m_e->complementoGravacao;
+  CopiarComplemento(l, c);
+  bool ok = true;
+  for (int k = 1; k <= 14 && ok; ++k) {
+    const QString comp = Pos(l, 54 + 21 * (k - 1), 6);
+    if (Utilitarios().TextoParaInteiro(comp) <= 0)
+      continue;
+    c.AnoCompetencia = comp.left(4);
+    c.MesCompetencia = comp.mid(4, 2);
+    c.Remuneracao = Valor(Pos(l, 60 + 21 * (k - 1), 15));
+    m_linhaErroCompetencia = c.MesCompetencia + c.AnoCompetencia;
+    ok = c.Incluir();
+  }
+  if (!ok)
+    Mensagem = c.Mensagem;
+  return ok;
+}
+
+// ---------------------------------------------------------------- after the run
+
+void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
+  Q_UNUSED(registros);
+  InteracaoAtual()->MostrarCaixaSistema(
+      QStringLiteral("A função \"Solicitação de Saldo Rescisório\" ainda não está disponível nesta versão do "
+                     "sistema."),
+      QStringLiteral("ZORV Eletrônica"), mtInformacao);
+}
+
+void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,
+                              const std::function<void()> &abrirRelatorio) {
+  TUtilitarios &u = Utilitarios();
+  if (cancelado)
+    return;
+  if (sucesso) {
+    u.MostrarMensagem("990074"_msg, mtInformacao, mbOKApenas, mbOK);
+    if (u.MostrarMensagem("990075"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
+      SolicitarSaldoImportacao(leitor.Registros());
+    return;
+  }
+  if (leitor.NomeArquivo.trimmed().isEmpty())
+    return;
+  if (leitor.Mensagem == QLatin1String("0396")) {
+    u.MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
+    return;
+  }
+  if (u.MostrarMensagem("990209"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+    if (abrirRelatorio)
+      abrirRelatorio();
+  } else {
+    u.MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+  }
+}
