@@ -9,7 +9,7 @@
 // Prints: the time of the run that stores every bond (inputs read in one
 // batch, one UPDATE per bond, one transaction), split into reading, computing
 // and storing; and, for comparison, the same run reading each bond's inputs
-// by its own statements (on N/10 bonds, scaled).
+// by its own statements (on N/50 bonds, scaled).
 
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
@@ -126,29 +126,6 @@ int main(int argc, char **argv) {
   CarregarDataEdital();
   CarregarDataPagamento();
 
-  {
-    TTransacao tx(conexao.get());
-    QSqlQuery q(conexao->Comando().Banco());
-    q.prepare("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ?, VR_MULTA_RESCISAO = ? WHERE NU_PIS = ?");
-    int ruins = 0;
-    for (int i = 0; i < n; ++i) {
-      qint64 cents = (i * 7919LL) % 100000000LL + (i < 2000 ? i : 0);
-      if (i == 1) cents = 29;
-      const double v = cents / 100.0;
-      Exec(q, {v, QString::number(cents / 100.0, 'f', 2), chaves.at(i).Pis});
-    }
-    auto d = conexao->AbrirConsulta("SELECT NU_PIS, VR_JAM_SALDO_RESCISORIO, VR_MULTA_RESCISAO FROM QHBTBG06_INFORMACAO_RESCISAO");
-    for (d->First(); !d->Eof(); d->Next()) {
-      const qint64 i = d->Campo(0).AsInt64() - 10000000000LL;
-      qint64 cents = (i * 7919LL) % 100000000LL + (i < 2000 ? i : 0);
-      if (i == 1) cents = 29;
-      const double lido = d->Campo(1).AsFloat();
-      const double lido2 = d->Campo(2).AsFloat();
-      if (std::llround(lido * 100) != cents || std::llround(lido2 * 100) != cents) { if (ruins < 5) std::printf("bad %lld: %.4f %.4f\n", cents, lido, lido2); ++ruins; }
-    }
-    std::printf("bad bindings: %d of %d\n", ruins, n);
-    tx.Desfazer();
-  }
   // The run: inputs in one batch, one transaction.
   QElapsedTimer total;
   total.start();
@@ -169,7 +146,9 @@ int main(int argc, char **argv) {
     }
   }
   const double calculoEGravacao = Segundos(etapa);
+  etapa.restart();
   transacao.Confirmar();
+  const double confirmacao = Segundos(etapa);
   const double tempoTotal = Segundos(total);
 
   // The same bonds again without storing: the computation alone (indices
@@ -180,8 +159,8 @@ int main(int argc, char **argv) {
     preparados += calculo.Preparar(c) ? 1 : 0;
   const double soCalculo = Segundos(etapa);
 
-  // Each bond's inputs read by its own statements, on a tenth of the bonds.
-  const int amostra = std::max(1, n / 10);
+  // Each bond's inputs read by its own statements, on one bond in fifty.
+  const int amostra = std::max(1, n / 50);
   TTransacao outra(conexao.get());
   TCalculo avulso;
   etapa.restart();
@@ -190,12 +169,12 @@ int main(int argc, char **argv) {
   const double porVinculo = Segundos(etapa) * n / amostra;
   outra.Desfazer();
 
-  std::printf("| bonds | computed | total s | batch read s | compute s | store (UPDATE) s | database s | "
-              "per-bond statements, total s (scaled) |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
+  std::printf("| bonds | computed | total s | batch read s | compute s | store (UPDATE) s | commit s | "
+              "database s | per-bond statements, total s (scaled) |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
   const double gravacao = calculoEGravacao - soCalculo;
-  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", lidos, calculados, tempoTotal, leitura,
-              soCalculo, gravacao, leitura + gravacao + (tempoTotal - leitura - calculoEGravacao), porVinculo);
+  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", lidos, calculados, tempoTotal,
+              leitura, soCalculo, gravacao, confirmacao, tempoTotal - soCalculo, porVinculo);
   std::printf("sum of the amounts: %.2f; Preparar true for %d bonds\n", soma, preparados);
   DefinirConexaoGlobal(nullptr);
   return calculados == n ? 0 : 1;

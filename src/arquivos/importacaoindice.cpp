@@ -416,7 +416,6 @@ bool EmpacotarIndices(const QString &pasta, const QString &pacote, QString &erro
     caminhos << achado;
   }
 
-  QFile::remove(pacote);
   int erroZip = 0;
   zip_t *z = zip_open(QFile::encodeName(pacote).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erroZip);
   if (!z) {

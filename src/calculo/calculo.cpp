@@ -9,6 +9,8 @@
 #include "calculo/diautil.h"
 #include "util/utilitarios.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 using namespace DatasCalculo;
@@ -99,29 +101,36 @@ QString SelecaoEntradas() {
       " AND RESC.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM VINC.DT_ADMISSAO_VINCULO ");
 }
 
+// Columns of SelecaoEntradas, in order.
+enum TColunaEntrada {
+  ceTipo, ceInscricao, cePis, ceCategoria, ceAdmissao, ceMovimentacao, ceOpcao, ceAviso, ceMovimento, ceFpas,
+  ceSimples, ceDataDissidio, ceValorDissidio, ceRemAnterior, ceRemRescisao, ceAvisoPrevio, ceSaldo, ceOrigem,
+  ceComplemento
+};
+
 TEntradaCalculo EntradaDaLinha(const TDataSet &d) {
   TEntradaCalculo e;
-  e.chave.TipoInscricao = d.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-  e.chave.Inscricao = d.Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-  e.chave.Pis = d.Campo(QStringLiteral("NU_PIS")).AsInt64();
-  e.chave.Categoria = d.Campo(QStringLiteral("NU_CATEGORIA")).AsInteger();
-  e.chave.Admissao = LerData(d.Campo(QStringLiteral("DT_ADMISSAO_VINCULO")));
-  e.movimentacao = LerData(d.Campo(QStringLiteral("DT_MOVIMENTACAO_VINCULO")));
-  e.opcao = LerData(d.Campo(QStringLiteral("DT_OPCAO")));
-  e.avisoPrevio = d.Campo(QStringLiteral("IC_AVISO_PREVIO")).AsInteger();
-  e.movimento = d.Campo(QStringLiteral("CO_MOVIMENTACAO")).AsString().trimmed();
-  e.fpas = d.Campo(QStringLiteral("NU_INSS")).AsInteger();
-  e.simples = d.Campo(QStringLiteral("NU_SIMPLES")).AsInteger();
-  e.dataDissidio = LerData(d.Campo(QStringLiteral("DT_DISSIDIO")));
-  e.valorDissidio = d.Campo(QStringLiteral("VR_DISSIDIO")).AsFloat();
-  e.remuneracaoAnterior = d.Campo(QStringLiteral("VR_REMUNERACAO_ANTERIOR_RSCSO")).AsFloat();
-  e.remuneracaoRescisao = d.Campo(QStringLiteral("VR_REMUNERACAO_RESCISAO")).AsFloat();
-  e.valorAvisoPrevio = d.Campo(QStringLiteral("VR_AVISO_PREVIO")).AsFloat();
-  e.saldo = d.Campo(QStringLiteral("VR_SALDO_RESCISORIO")).AsFloat();
-  e.origemSaldo = d.Campo(QStringLiteral("IC_ORIGEM_SALDO_RESCISORIO")).AsString().trimmed();
+  e.chave.TipoInscricao = d.Campo(ceTipo).AsInteger();
+  e.chave.Inscricao = d.Campo(ceInscricao).AsInt64();
+  e.chave.Pis = d.Campo(cePis).AsInt64();
+  e.chave.Categoria = d.Campo(ceCategoria).AsInteger();
+  e.chave.Admissao = LerData(d.Campo(ceAdmissao));
+  e.movimentacao = LerData(d.Campo(ceMovimentacao));
+  e.opcao = LerData(d.Campo(ceOpcao));
+  e.avisoPrevio = d.Campo(ceAviso).AsInteger();
+  e.movimento = d.Campo(ceMovimento).AsString().trimmed();
+  e.fpas = d.Campo(ceFpas).AsInteger();
+  e.simples = d.Campo(ceSimples).AsInteger();
+  e.dataDissidio = LerData(d.Campo(ceDataDissidio));
+  e.valorDissidio = d.Campo(ceValorDissidio).AsFloat();
+  e.remuneracaoAnterior = d.Campo(ceRemAnterior).AsFloat();
+  e.remuneracaoRescisao = d.Campo(ceRemRescisao).AsFloat();
+  e.valorAvisoPrevio = d.Campo(ceAvisoPrevio).AsFloat();
+  e.saldo = d.Campo(ceSaldo).AsFloat();
+  e.origemSaldo = d.Campo(ceOrigem).AsString().trimmed();
   if (e.origemSaldo.isEmpty())
     e.origemSaldo = QStringLiteral("N");
-  e.depositoComplemento = d.Campo(QStringLiteral("VR_DEPOSITO_CMPLO_SALDO")).AsFloat();
+  e.depositoComplemento = d.Campo(ceComplemento).AsFloat();
   return e;
 }
 
@@ -132,7 +141,10 @@ TCalculo::TCalculo() : m_diaUtil(std::make_shared<TDiaUtil>(true)) {
   CodigoErro = 0;
 }
 
-TCalculo::~TCalculo() { RetirarDiaUtil(m_diaUtil); }
+TCalculo::~TCalculo() {
+  m_atualizacao.reset();
+  RetirarDiaUtil(m_diaUtil);
+}
 
 // ------------------------------------------------------------ calendar
 
@@ -518,7 +530,7 @@ double TCalculo::SomarParcelas() const {
   return DeCentavos(soma);
 }
 
-bool TCalculo::Armazenar(const TEntradaCalculo &entrada) {
+QString TCalculo::TextoAtualizacao(const TEntradaCalculo &entrada) const {
   TUtilitarios &u = Utilitarios();
   QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET ");
   if (entrada.valorDissidio > 0)
@@ -539,7 +551,74 @@ bool TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   }
   sql += atribuicoes.join(QLatin1Char(','));
   sql += QStringLiteral(" WHERE ") + CondicaoChaveVinculo(entrada.chave);
-  ConexaoGlobal()->ExecutarComando(sql);
+  return sql;
+}
+
+bool TCalculo::Armazenar(const TEntradaCalculo &entrada) {
+  TIbxUtils *conexao = ConexaoGlobal();
+  const TChaveVinculo &k = entrada.chave;
+  // A bond without admission date is found with IS NULL: the statement as text.
+  if (k.Admissao <= NullDate || k.Admissao == DataInvalida || k.TipoInscricao == 0 || k.Inscricao == 0 ||
+      k.Pis == 0 || k.Categoria == 0) {
+    conexao->ExecutarComando(TextoAtualizacao(entrada));
+    return true;
+  }
+  // The same statement prepared once with its values bound: the run stores
+  // one row per bond.
+  TComando &comando = conexao->Comando();
+  if (!m_atualizacao || m_conexaoAtualizacao != comando.NomeConexao()) {
+    QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ?");
+    for (int i = 0; i < 4; ++i) {
+      const QString s = QLatin1String(kSufixos[i]);
+      sql += QStringLiteral(", DT_DEVIDA_") + s + QStringLiteral(" = ?, VR_DEPOSITO_") + s +
+             QStringLiteral(" = ?, VR_JAM_") + s + QStringLiteral(" = ?, VR_MULTA_") + s +
+             QStringLiteral(" = ?, VR_CNTRO_") + s + QStringLiteral(" = ?, ") + QLatin1String(kMultaCntro[i]) +
+             QStringLiteral(" = ?");
+    }
+    sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
+                          "AND DT_ADMISSAO_VINCULO = ?");
+    m_atualizacao = std::make_unique<QSqlQuery>(comando.Banco());
+    if (!m_atualizacao->prepare(sql)) {
+      const QString erro = m_atualizacao->lastError().text();
+      m_atualizacao.reset();
+      throw EBancoDados(erro);
+    }
+    m_conexaoAtualizacao = comando.NomeConexao();
+  }
+  QSqlQuery &q = *m_atualizacao;
+  auto data = [](double d) {
+    return d <= NullDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(DataParaQDate(d));
+  };
+  int i = 0;
+  q.bindValue(i++, entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
+  for (const TParcela *p : {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta}) {
+    q.bindValue(i++, data(p->DtDevida));
+    q.bindValue(i++, p->VrDeposito);
+    q.bindValue(i++, p->VrJam);
+    q.bindValue(i++, p->VrMulta);
+    q.bindValue(i++, p->VrCntro);
+    q.bindValue(i++, p->VrMultaCntro);
+  }
+  q.bindValue(i++, k.TipoInscricao);
+  q.bindValue(i++, k.Inscricao);
+  q.bindValue(i++, k.Pis);
+  q.bindValue(i++, k.Categoria);
+  q.bindValue(i++, DataParaQDate(k.Admissao));
+  const bool ativa = comando.EmTransacao();
+  if (!ativa)
+    comando.Iniciar();
+  if (!q.exec()) {
+    EBancoDados erro(q.lastError().text());
+    if (conexao->LogSql)
+      conexao->GravarLog(TextoAtualizacao(entrada), &erro);
+    if (!ativa)
+      comando.Desfazer();
+    throw erro;
+  }
+  if (conexao->LogSql)
+    conexao->GravarLog(TextoAtualizacao(entrada));
+  if (!ativa)
+    comando.Confirmar();
   return true;
 }
 

@@ -18,6 +18,8 @@
 #include <QString>
 #include <memory>
 
+class QSqlQuery;
+
 class TDiaUtil;
 class TVinculo;
 
@@ -140,7 +142,13 @@ private:
   double Vencimento(double competencia) const;
   bool LerCreditoJuros(TEntradaCalculo &entrada);
 
+  QString TextoAtualizacao(const TEntradaCalculo &entrada) const;
+
   std::shared_ptr<TDiaUtil> m_diaUtil;
+  // The storing UPDATE prepared once for the run, on the connection it
+  // belongs to.
+  std::unique_ptr<QSqlQuery> m_atualizacao;
+  QString m_conexaoAtualizacao;
   TIndices m_indices;
   TEntradaCalculo m_entrada;
   QHash<TChaveVinculo, TEntradaCalculo> m_lote;

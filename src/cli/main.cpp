@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -32,7 +34,16 @@ void Ajuda(QTextStream &out) {
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  // Reports are drawn with fonts and a paint device: that command runs
+  // under a graphical application on the offscreen platform.
+  bool grafica = false;
+  for (int i = 1; i < argc; ++i)
+    grafica = grafica || QByteArray(argv[i]) == "relatorio";
+  if (grafica && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> aplicacao(grafica ? new QGuiApplication(argc, argv)
+                                                      : new QCoreApplication(argc, argv));
+  QCoreApplication &app = *aplicacao;
   QCoreApplication::setApplicationName(QStringLiteral("zorv-cli"));
   FixarFormatosRegionais();
   QTextStream out(stdout);

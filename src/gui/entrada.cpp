@@ -5,6 +5,7 @@
 #include "app/interacao.h"
 #include "gui/framepadrao.h"
 #include "gui/principal.h"
+#include "gui/progimporta.h"
 #include "gui/registroframes.h"
 #include "util/utilitarios.h"
 
@@ -168,10 +169,16 @@ void TfrmEntrada::Importar() {
   QString arquivo;
   if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
     arquivo = dialogo.selectedFiles().first();
-  if (!arquivo.trimmed().isEmpty())
-    FuncaoIndisponivel(QStringLiteral("Importação de Folha de Pagamento"));
+  bool importou = false;
+  if (!arquivo.trimmed().isEmpty()) {
+    // The main window exists, unseen, for the import to refresh its tree.
+    TfrmPrincipal principal(nullptr, false);
+    importou = ExecutarImportacaoFolha(this, arquivo);
+  }
   pnlPrincipal->setEnabled(true);
   pnlBotoes->setEnabled(true);
+  if (importou)
+    accept();
 }
 
 void TfrmEntrada::CadastrarResponsavel() {

@@ -9,7 +9,9 @@
 #include "gui/framepadrao.h"
 #include "gui/importacaoindice.h"
 #include "gui/modeloarvore.h"
+#include "gui/progimporta.h"
 #include "gui/registroframes.h"
+#include "movimento/movimento.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 
@@ -270,7 +272,13 @@ void TfrmPrincipal::CriarAcoes() {
   connect(actLocalizar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Localizar")); });
   connect(actRetirarParticipaodeMovimento, &QAction::triggered, this,
           [] { FuncaoIndisponivel(QStringLiteral("Retirar Fechamento")); });
-  connect(actImportar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Importar Folha")); });
+  connect(actImportar, &QAction::triggered, this, [this] {
+    const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
+        QStringLiteral("Selecione o arquivo de ZORV para importação"),
+        QStringLiteral("Arquivo de importação ZORV (ZORV.re)|ZORV.re"), QStringLiteral("ZORV.re"), QString());
+    if (!arquivo.trimmed().isEmpty())
+      ExecutarImportacaoFolha(this, arquivo);
+  });
   connect(actSair, &QAction::triggered, this, &TfrmPrincipal::Sair1Click);
   connect(actAjuda, &QAction::triggered, this, [this] {
     QMessageBox::information(
@@ -769,7 +777,10 @@ void TfrmPrincipal::ParticiparClick(bool todos) {
     Utilitarios().MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
     return;
   }
-  FuncaoIndisponivel(QStringLiteral("Marcar Participação"));
+  TMovimento(::Arvore()).Participar(no->Id());
+  tvCadastro->viewport()->update();
+  AtualizarAcoes();
+  SelecionarNo(no);
 }
 
 void TfrmPrincipal::DesmarcarClick() {
@@ -781,7 +792,10 @@ void TfrmPrincipal::DesmarcarClick() {
                                           QStringLiteral("ZORV Eletrônica"), mtAviso);
     return;
   }
-  FuncaoIndisponivel(QStringLiteral("Desmarcar Participação"));
+  TMovimento(::Arvore()).Desmarcar(no->Id());
+  tvCadastro->viewport()->update();
+  AtualizarAcoes();
+  SelecionarNo(no);
 }
 
 void TfrmPrincipal::actIncluirEmpresaExecute() {

@@ -1,0 +1,65 @@
+// relatorio: a report written as PDF, the same pages the preview shows.
+
+#include "app/codigos.h"
+#include "cli/comandos.h"
+#include "relatorios/relinconsistencia.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+int RelatorioCli(TContextoCli &ctx) {
+  const QString tipoTexto = ctx.Opcao(QStringLiteral("--tipo"));
+  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
+  bool ok = false;
+  const int tipo = tipoTexto.toInt(&ok);
+  if (ctx.argumentos != QStringList{QStringLiteral("inconsistencias")} || !ok || tipo < 1 || tipo > 5 ||
+      pdf.isEmpty()) {
+    *ctx.erro << "Uso: zorv-cli relatorio inconsistencias --tipo N --pdf ARQ   (N de 1 a 5: 1 folha de pagamento, "
+                 "2 saldo rescisório, 3 fechamento, 4 guias para recolhimento, 5 guias processadas)"
+              << Qt::endl;
+    return SaidaErro;
+  }
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
+    return SaidaErro;
+  }
+  const QFileInfo destino(pdf);
+  if (!destino.absoluteDir().exists()) {
+    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(destino.absolutePath()) << Qt::endl;
+    return SaidaErro;
+  }
+  if (!AbrirBaseCli(ctx))
+    return SaidaErro;
+  std::unique_ptr<TRelInconsistencia> rel;
+  bool temLinhas = false;
+  if (tipo == 3) {
+    auto f = std::make_unique<TRelInconsistenciaFechamento>();
+    temLinhas = f->MontarFechamento();
+    rel = std::move(f);
+  } else {
+    rel = std::make_unique<TRelInconsistencia>();
+    temLinhas = rel->Montar(tipo);
+  }
+  if (!temLinhas) {
+    EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
+    return SaidaProblemas;
+  }
+  QString erro;
+  if (!ExportarPdf(*rel, destino.absoluteFilePath(), &erro)) {
+    *ctx.erro << erro << Qt::endl;
+    return SaidaErro;
+  }
+  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
+             << rel->Paginar().size() << " páginas)" << Qt::endl;
+  return SaidaOk;
+}
+
+const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ"),
+                          QStringLiteral("grava em PDF o relatório de inconsistências do tipo N (1 a 5)"),
+                          RelatorioCli);
+
+} // namespace

@@ -1,0 +1,397 @@
+#include "movimento/movimento.h"
+
+#include "app/codigos.h"
+#include "app/inconsistencia.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "cadastro/empresa.h"
+#include "cadastro/rescisao.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
+#include "calculo/contasaldotrabalhador.h"
+#include "movimento/apoiomovimento.h"
+#include "util/utilitarios.h"
+
+#include <cmath>
+
+namespace {
+
+QString CondicaoVinculo(const TRecArvore &r) {
+  const TUtilitarios &u = Utilitarios();
+  return QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(r.TipoInscricao) +
+         QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(r.Inscricao) + QStringLiteral(" AND NU_PIS = ") +
+         QString::number(r.Pis) + QStringLiteral(" AND NU_CATEGORIA = ") + QString::number(r.Categoria) +
+         QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + u.FormatarDataSql(r.DataAdmissao);
+}
+
+void GravarEstado(const TRecArvore &r, int estado) {
+  movimento::Sessao(nullptr).ExecutarComando(
+      QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") + QString::number(estado) +
+      CondicaoVinculo(r));
+}
+
+bool EhEmpresa(const TRecArvore &r, const TNoArvore *no) { return no && no->Nivel() == 1 && r.Pis == 0; }
+
+} // namespace
+
+TMovimento::TMovimento(TArvore &arvore) : m_arvore(arvore) {}
+
+TResultadoAbertura TMovimento::AbrirRecolhimento(double data) {
+  TResultadoAbertura r;
+  TUtilitarios &u = Utilitarios();
+  if (u.ClassificarData(data) == 1) {
+    r.Codigo = "FE0063"_msg;
+    r.Tipo = mtErro;
+    return r;
+  }
+  if (!(data > 0)) {
+    r.Codigo = "FE0062"_msg;
+    r.Tipo = mtInformacao;
+    return r;
+  }
+  const auto indice = movimento::Sessao(nullptr).AbrirConsulta(
+      QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA WHERE DT_RECOLHIMENTO_PRORATA = ") +
+      u.FormatarDataSql(data));
+  if (indice->IsEmpty()) {
+    if (!u.DentroPeriodoProrata(data)) {
+      r.Codigo = "FE0201"_msg;
+      r.Argumento = u.TextoPeriodoRecolhimento(false);
+      r.Tipo = mtErro;
+    } else if (!u.EhDiaUtil(data)) {
+      r.Codigo = "FE0397"_msg;
+      r.Tipo = mtErro;
+    }
+    // A business day inside the period without an index row: nothing is
+    // shown and nothing is saved.
+    return r;
+  }
+  TResponsavel responsavel;
+  if (!responsavel.CarregarResponsavel() || responsavel.QuantidadeRegistros() == 0) {
+    r.Codigo = "FE0144"_msg;
+    r.Tipo = mtErro;
+    return r;
+  }
+  responsavel.DataPagamento = data;
+  if (!responsavel.GravarDataPagamento()) {
+    r.Codigo = "FE0144"_msg;
+    r.Tipo = mtErro;
+    return r;
+  }
+  DataPagamentoRecolhimento = data;
+  r.Gravada = true;
+  return r;
+}
+
+void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel) {
+  Mensagem = codigo;
+  if (escopo == epTrabalhador) {
+    Utilitarios().MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
+    return;
+  }
+  TEmpresa *empresa = vinculo.Empresa();
+  TTrabalhador *trabalhador = vinculo.Trabalhador();
+  TInconsistencia inc;
+  inc.RegistrarFechamento(codigo, QString::number(responsavel.TipoInscricao),
+                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
+                          DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
+                          QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
+                          empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
+                          QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial,
+                          responsavel.InscricaoFormatada());
+}
+
+bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto,
+                                     TResponsavel &responsavel) {
+  Mensagem.clear();
+  bool ok = true;
+  // Each failure is reported; one worker's command ends at the first.
+  auto falha = [&](const QString &codigo) {
+    Reportar(escopo, codigo, vinculo, responsavel);
+    ok = false;
+    return escopo == epTrabalhador;
+  };
+
+  if (vinculo.Inconsistente) {
+    TRetValidaCadastro resultado;
+    TVinculo copia;
+    if (copia.LocalizarVinculo(vinculo.TipoInscricao, vinculo.Categoria, vinculo.Admissao, vinculo.PIS,
+                               vinculo.Inscricao)) {
+      copia.ValidarCadastro(false, &responsavel, resultado);
+      if (!resultado.Codigo.isEmpty()) {
+        falha(resultado.Codigo);
+        return false;
+      }
+    }
+  }
+  const double pagamento = DataPagamentoRecolhimento;
+  if (pagamento == NullDate) {
+    falha("0062"_msg);
+    return false;
+  }
+  // A pending registration change hangs under the worker's node.
+  for (const TRecArvore &r : m_arvore.Registros()) {
+    if (r.TipoNo == QLatin1String("C") && r.TipoInscricao == vinculo.TipoInscricao &&
+        r.Inscricao == vinculo.Inscricao && r.Pis == vinculo.PIS && r.Categoria == vinculo.Categoria &&
+        r.DataAdmissao == vinculo.Admissao) {
+      if (falha("0139"_msg))
+        return false;
+      break;
+    }
+  }
+  TRescisao *rescisao = vinculo.Rescisao();
+  if (rescisao && !rescisao->ValidarValoresInformados() && falha(rescisao->Mensagem))
+    return false;
+  if (pagamento < vinculo.Admissao && falha("0141"_msg))
+    return false;
+
+  if (rescisao && !(rescisao->ValorDissidio > 0) && vinculo.CodigoMovimentacao.trimmed() != QLatin1String("I3") &&
+      (rescisao->OrigemSaldo == OrigemSaldoContas || rescisao->OrigemSaldo == OrigemSaldoNenhum)) {
+    TContaSaldoTrabalhador contas;
+    contas.CarregaAssociados = false;
+    contas.TipoInscricao = vinculo.TipoInscricao;
+    contas.Inscricao = vinculo.Inscricao;
+    contas.Pis = vinculo.PIS;
+    contas.Categoria = vinculo.Categoria;
+    contas.Admissao = vinculo.Admissao;
+    if (contas.LocalizarPorVinculo({0, 1, 2, 3}) && contas.QuantidadeRegistros() > 0 &&
+        std::fabs(std::trunc(pagamento) - std::trunc(contas.DataGravacaoArquivo)) > 15 && falha("0142"_msg))
+      return false;
+    if ((contexto == QLatin1String("PARTICIPAR_RESP") || contexto == QLatin1String("PARTICIPAR_EMPRESA")) &&
+        vinculo.EstadoMovimento == emForaDoMovimento && contas.PossuiSaldo() &&
+        rescisao->SaldoRescisorio != contas.SomaSaldo() && falha("0454"_msg))
+      return false;
+  }
+  if (vinculo.DataMovimentacao != NullDate && vinculo.DataMovimentacao - pagamento > 30 && falha("0223"_msg))
+    return false;
+  if (rescisao && rescisao->DataDissidio != NullDate && rescisao->DataDissidio > pagamento && falha("0420"_msg))
+    return false;
+  return ok;
+}
+
+QString TMovimento::AvisosParticipacao(quintptr id, int escopo) {
+  TNoArvore *no = m_arvore.No(id);
+  if (!no)
+    return QString();
+  auto aberto = [](const TRecArvore &r) { return r.Estado != 2 && r.Estado != 3; };
+  if (escopo == 0) {
+    for (const TRecArvore &r : m_arvore.Registros()) {
+      const TNoArvore *n = m_arvore.No(r.No);
+      if (n && n->Nivel() >= 1 && n->Nivel() <= 2 && r.TipoNo != QLatin1String("C") && aberto(r) &&
+          r.SituacaoConta == 3)
+        return "0416"_msg;
+    }
+    return QString();
+  }
+  const TRecArvore *reg = m_arvore.Registro(id);
+  if (!reg)
+    return QString();
+  if (escopo == 1) {
+    if (reg->SituacaoConta == 3)
+      return "0415"_msg;
+    for (const auto &filho : no->Filhos) {
+      const TRecArvore *r = m_arvore.Registro(filho->Id());
+      if (r && r->TipoNo == QLatin1String("F") && aberto(*r) && r->SituacaoConta == 3)
+        return "0417"_msg;
+    }
+    return QString();
+  }
+  if (reg->SituacaoConta == 3)
+    return "0418"_msg;
+  TContaSaldoTrabalhador contas;
+  contas.CarregaAssociados = false;
+  contas.TipoInscricao = reg->TipoInscricao;
+  contas.Inscricao = reg->Inscricao;
+  contas.Pis = reg->Pis;
+  contas.Categoria = reg->Categoria;
+  contas.Admissao = reg->DataAdmissao;
+  return contas.PossuiSaldoPis2() ? "0435"_msg : QString();
+}
+
+bool TMovimento::Elegivel(const TRecArvore &r, bool incluir) const {
+  return r.TipoNo == QLatin1String("F") && (r.Estado == 0 || r.Estado == 1) && (incluir || r.SituacaoConta != 3);
+}
+
+bool TMovimento::Marcar(const TRecArvore &registro, int escopo, const QString &contexto, TResponsavel &responsavel) {
+  TVinculo vinculo;
+  if (!vinculo.LocalizarVinculo(registro.TipoInscricao, registro.Categoria, registro.DataAdmissao, registro.Pis,
+                                registro.Inscricao)) {
+    Reportar(escopo, vinculo.Mensagem.isEmpty() ? "0144"_msg : vinculo.Mensagem, vinculo, responsavel);
+    return false;
+  }
+  if (!ValidarParticipacao(escopo, vinculo, contexto, responsavel))
+    return false;
+  GravarEstado(registro, 1);
+  if (TNoArvore *no = m_arvore.No(registro.No)) {
+    no->Icone = icTrabalhadorParticipando;
+    if (TRecArvore *r = m_arvore.Registro(registro.No))
+      r->Estado = 1;
+    if (no->Pai) {
+      no->Pai->Icone = icEmpresaParticipando;
+      if (TRecArvore *e = m_arvore.Registro(no->Pai->Id()))
+        e->Estado = 1;
+    }
+  }
+  return true;
+}
+
+bool TMovimento::MarcarTodos(bool incluir) {
+  Mensagem.clear();
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+  const TArrArvore registros = m_arvore.Registros(); // marking changes the records' states
+  bool falhou = false;
+  for (const TRecArvore &r : registros)
+    if (Elegivel(r, incluir) && !Marcar(r, epLote, QStringLiteral("PARTICIPAR_RESP"), responsavel))
+      falhou = true;
+  return falhou;
+}
+
+bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
+  Mensagem.clear();
+  TNoArvore *no = m_arvore.No(noEmpresa);
+  const TRecArvore *empresa = m_arvore.Registro(noEmpresa);
+  if (!no || !empresa || !EhEmpresa(*empresa, no))
+    return false;
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+  const TArrArvore registros = m_arvore.Registros();
+  const qint16 tipo = empresa->TipoInscricao;
+  const qint64 inscricao = empresa->Inscricao;
+  bool nenhumaFalha = true;
+  bool depois = false;
+  for (const TRecArvore &r : registros) {
+    if (r.No == noEmpresa) {
+      depois = true;
+      continue;
+    }
+    if (depois && r.TipoInscricao == tipo && r.Inscricao == inscricao && Elegivel(r, incluir) &&
+        !Marcar(r, epLote, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel))
+      nenhumaFalha = false;
+  }
+  return nenhumaFalha;
+}
+
+bool TMovimento::MarcarTrabalhador(quintptr noTrabalhador, bool incluir) {
+  Mensagem.clear();
+  const TRecArvore *r = m_arvore.Registro(noTrabalhador);
+  if (!incluir || !r || r->TipoNo != QLatin1String("F") || (r->Estado != 0 && r->Estado != 1))
+    return false;
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+  const TRecArvore copia = *r;
+  return Marcar(copia, epTrabalhador, QStringLiteral("PARTICIPAR"), responsavel);
+}
+
+void TMovimento::AtualizarEmpresa(TNoArvore *noEmpresa) {
+  TRecArvore *e = noEmpresa ? m_arvore.Registro(noEmpresa->Id()) : nullptr;
+  if (!e)
+    return;
+  const int estado = TArvore::EstadoEmpresa(e->TipoInscricao, e->Inscricao);
+  e->Estado = static_cast<qint16>(estado);
+  noEmpresa->Icone = IconeEmpresa(estado);
+}
+
+bool TMovimento::DesmarcarTrabalhador(quintptr noTrabalhador) {
+  Mensagem.clear();
+  TNoArvore *no = m_arvore.No(noTrabalhador);
+  TRecArvore *r = m_arvore.Registro(noTrabalhador);
+  if (!no || !r || r->TipoNo != QLatin1String("F"))
+    return false;
+  try {
+    GravarEstado(*r, 0);
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
+  no->Icone = icTrabalhador;
+  r->Estado = 0;
+  AtualizarEmpresa(no->Pai);
+  return true;
+}
+
+bool TMovimento::DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados) {
+  Mensagem.clear();
+  TNoArvore *no = m_arvore.No(noEmpresa);
+  TRecArvore *e = m_arvore.Registro(noEmpresa);
+  if (!no || !e || !EhEmpresa(*e, no) || estados.isEmpty())
+    return false;
+  try {
+    movimento::Sessao(nullptr).ExecutarComando(
+        QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE NU_TIPO_INSO_EMPRA = ") +
+        QString::number(e->TipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(e->Inscricao) +
+        QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (") + Utilitarios().ListaInteiros(estados) +
+        QStringLiteral(")"));
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
+  no->Icone = icEmpresa;
+  e->Estado = 0;
+  for (const auto &filho : no->Filhos) {
+    TRecArvore *r = m_arvore.Registro(filho->Id());
+    if (r && r->TipoNo == QLatin1String("F") && estados.contains(r->Estado)) {
+      r->Estado = 0;
+      filho->Icone = icTrabalhador;
+    }
+  }
+  return true;
+}
+
+std::function<void()> &TMovimento::RelatorioInconsistencias() {
+  static std::function<void()> f;
+  return f;
+}
+
+bool TMovimento::Participar(quintptr id) {
+  TNoArvore *no = m_arvore.No(id);
+  if (!no || no->Nivel() > 2)
+    return false;
+  TUtilitarios &u = Utilitarios();
+  if (no->Nivel() > 0 && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada)) {
+    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
+                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+    return false;
+  }
+  if (DataPagamentoRecolhimento == NullDate) {
+    u.MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
+    return false;
+  }
+  const int escopo = no->Nivel();
+  const QString aviso = AvisosParticipacao(id, escopo);
+  const bool incluir =
+      aviso.isEmpty() || u.MostrarMensagem(QStringLiteral("FE") + aviso, mtConfirmacao, mbSimNao) == mrYes;
+  if (escopo == 2)
+    return incluir && MarcarTrabalhador(id, true);
+
+  u.LimparInconsistencias(tiFechamento);
+  const bool falhou = escopo == 0 ? MarcarTodos(incluir) : !MarcarEmpresa(id, incluir);
+  if (falhou) {
+    if (u.MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && RelatorioInconsistencias())
+      RelatorioInconsistencias()();
+    else
+      u.MostrarMensagem("FE0400"_msg, mtInformacao, mbOKApenas);
+  }
+  return !falhou;
+}
+
+bool TMovimento::Desmarcar(quintptr id) {
+  TNoArvore *no = m_arvore.No(id);
+  if (!no)
+    return false;
+  switch (no->Nivel()) {
+  case 0: {
+    bool ok = true;
+    for (const auto &empresa : no->Filhos)
+      if (empresa->Icone == icEmpresaParticipando)
+        ok = DesmarcarEmpresa(empresa->Id(), {1}) && ok;
+    return ok;
+  }
+  case 1:
+    return DesmarcarEmpresa(id, {1});
+  case 2:
+    return DesmarcarTrabalhador(id);
+  default:
+    return false;
+  }
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The collection movement: opening a collection for a payment date and the
+// participation of the bonds (marking and unmarking all workers, a company
+// or one worker), with the checks a bond must pass to take part. The
+// operations work on the register tree's nodes and records and on the
+// bonds' movement state IC_ESTADO_MOVIMENTO.
+
+#include "app/arvore.h"
+
+#include <QList>
+#include <functional>
+#include <QString>
+
+class TVinculo;
+class TResponsavel;
+
+// Scopes of ValidarParticipacao.
+enum TEscopoParticipacao {
+  epTrabalhador = 1, // one worker: the first failure is shown and ends the command
+  epLote = 2         // a company, all workers, simulation or closing: each failure is recorded
+};
+
+// Result of the opening of a collection.
+struct TResultadoAbertura {
+  bool Gravada = false;
+  QString Codigo;    // message key with the "FE" prefix; empty when nothing is to be shown
+  QString Argumento; // argument of the message
+  int Tipo = 0;      // TTipoDialogo of the message
+};
+
+class TMovimento {
+public:
+  explicit TMovimento(TArvore &arvore);
+
+  // Code of the last failed check (four digits).
+  QString Mensagem;
+
+  // Checks the payment date and, when it has a pro-rata index row, stores it
+  // as the open collection's date for the declarant and in
+  // DataPagamentoRecolhimento. Shows nothing.
+  TResultadoAbertura AbrirRecolhimento(double data);
+
+  // The checks a bond must pass to take part (contexts "PARTICIPAR",
+  // "PARTICIPAR_EMPRESA", "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO").
+  bool ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto, TResponsavel &responsavel);
+
+  // The warning (four digits) to confirm before marking a node: escopo 0
+  // all, 1 a company, 2 a worker; empty when none.
+  QString AvisosParticipacao(quintptr no, int escopo);
+
+  // Marks every eligible worker; true when at least one failed.
+  bool MarcarTodos(bool incluir);
+  // Marks the eligible workers of one company; true when none failed.
+  bool MarcarEmpresa(quintptr noEmpresa, bool incluir);
+  // Marks one worker (only with the include flag); true when it was marked.
+  bool MarcarTrabalhador(quintptr noTrabalhador, bool incluir);
+  // Returns the company's bonds in the given states to state 0.
+  bool DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados);
+  // Returns one bond to state 0.
+  bool DesmarcarTrabalhador(quintptr noTrabalhador);
+
+  // The main window's participation commands on a node (declarant: all
+  // workers; company; worker), with their warnings and questions shown
+  // through the interaction: the warning of AvisosParticipacao decides
+  // whether workers whose account situation is 3 are included; when a
+  // company or all workers left someone out, "FE0224" offers the closing
+  // inconsistency report (RelatorioInconsistencias), its No shows "FE0400".
+  // False when nothing could be done or someone was left out.
+  bool Participar(quintptr no);
+  // Unmarks a company or a worker; on the declarant every participating
+  // company.
+  bool Desmarcar(quintptr no);
+  // Opens the closing inconsistency report; set by the desktop program.
+  static std::function<void()> &RelatorioInconsistencias();
+
+private:
+  bool Marcar(const TRecArvore &registro, int escopo, const QString &contexto, TResponsavel &responsavel);
+  bool Elegivel(const TRecArvore &r, bool incluir) const;
+  void Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel);
+  void AtualizarEmpresa(TNoArvore *noEmpresa);
+  TArvore &m_arvore;
+};

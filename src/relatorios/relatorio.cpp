@@ -1,0 +1,276 @@
+#include "relatorios/relatorio.h"
+
+#include "util/utilitarios.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr double Margem = 22;
+constexpr double Espaco = 2;
+
+std::function<void(const TRelatorio &)> &Visualizador() {
+  static std::function<void(const TRelatorio &)> v;
+  return v;
+}
+
+QFont Fonte(int pontos, bool negrito = false) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setStyleHint(QFont::SansSerif);
+  // Sizes in layout units (points): the painter's scale makes them device sizes.
+  f.setPixelSize(pontos);
+  f.setBold(negrito);
+  return f;
+}
+
+// Word wrap of a text into lines no wider than largura.
+QStringList Quebrar(const QString &texto, const QFontMetricsF &fm, double largura) {
+  QStringList linhas;
+  QString atual;
+  const QStringList palavras = texto.split(QLatin1Char(' '));
+  for (const QString &p : palavras) {
+    const QString tentativa = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+    if (fm.horizontalAdvance(tentativa) <= largura || atual.isEmpty()) {
+      atual = tentativa;
+    } else {
+      linhas << atual;
+      atual = p;
+    }
+    // A single word wider than the column is cut character by character.
+    while (fm.horizontalAdvance(atual) > largura && atual.size() > 1) {
+      int n = atual.size() - 1;
+      while (n > 1 && fm.horizontalAdvance(atual.left(n)) > largura)
+        --n;
+      linhas << atual.left(n);
+      atual = atual.mid(n);
+    }
+  }
+  if (!atual.isEmpty() || linhas.isEmpty())
+    linhas << atual;
+  return linhas;
+}
+
+} // namespace
+
+void TRelatorio::PrepararMoldura() {
+  const QString versao = Utilitarios().VersaoSistema(true);
+  LinhaProduto = QStringLiteral("ZORV ELETRÔNICA ") + versao;
+  LinhaVersao = QStringLiteral("Versão do Aplicativo: ") + versao;
+  Emissao = QDateTime::currentDateTime();
+}
+
+QSizeF TRelatorio::TamanhoPagina() const {
+  const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+  return Orientacao == TOrientacao::Paisagem ? a4.transposed() : a4;
+}
+
+QString TRelatorio::RotuloPagina(int pagina, int total) {
+  return QStringLiteral("%1/%2").arg(pagina, 3, 10, QLatin1Char('0')).arg(total, 3, 10, QLatin1Char('0'));
+}
+
+double TRelatorio::AlturaLinha(const QFont &f) const { return QFontMetricsF(f).height(); }
+
+QList<TPaginaRelatorio> TRelatorio::Paginar() const {
+  const QSizeF tam = TamanhoPagina();
+  const double esquerda = Margem;
+  const double direita = tam.width() - Margem;
+  const double largura = direita - esquerda;
+  const double fundo = tam.height() - Margem;
+  const QFont fTitulo = Fonte(11, true);
+  const QFont fCabecalho = Fonte(8);
+  const QFont fCabecalhoNegrito = Fonte(8, true);
+  const QFont fColuna = Fonte(7, true);
+  const QFont fGrupo = Fonte(8, true);
+  const QFont fDetalhe = Fonte(7);
+  const QFontMetricsF mDetalhe(fDetalhe);
+  const double hDetalhe = AlturaLinha(fDetalhe);
+
+  QList<TPaginaRelatorio> paginas;
+  double y = 0;
+  auto texto = [](TPaginaRelatorio &pg, const QRectF &r, const QString &t, const QFont &f, Qt::Alignment a,
+                  const QString &papel) { pg.Textos << TTextoPagina{r, t, f, a | Qt::AlignVCenter, papel}; };
+
+  // The frame's header band and the column-header band, on every page.
+  auto novaPagina = [&]() {
+    paginas << TPaginaRelatorio();
+    TPaginaRelatorio &pg = paginas.last();
+    double yy = Margem;
+    const double hCab = AlturaLinha(fCabecalho);
+    // Logo: the product's mark in a box.
+    const QRectF logo(esquerda, yy, 54, 30);
+    pg.Linhas << QLineF(logo.topLeft(), logo.topRight()) << QLineF(logo.topRight(), logo.bottomRight())
+              << QLineF(logo.bottomRight(), logo.bottomLeft()) << QLineF(logo.bottomLeft(), logo.topLeft());
+    texto(pg, logo, QStringLiteral("ZORV"), Fonte(13, true), Qt::AlignHCenter, QStringLiteral("logo"));
+    const double colunaData = 150;
+    texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, hCab), LinhaProduto, fCabecalhoNegrito,
+          Qt::AlignLeft, QStringLiteral("produto"));
+    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
+          QStringLiteral("Data: ") + Emissao.date().toString(QStringLiteral("dd/MM/yyyy")), fCabecalho,
+          Qt::AlignRight, QStringLiteral("data"));
+    yy += hCab;
+    texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, AlturaLinha(fTitulo)), Titulo, fTitulo,
+          Qt::AlignHCenter, QStringLiteral("titulo"));
+    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
+          QStringLiteral("Hora: ") + Emissao.time().toString(QStringLiteral("HH:mm")), fCabecalho, Qt::AlignRight,
+          QStringLiteral("hora"));
+    yy += hCab;
+    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab), QString(), fCabecalho, Qt::AlignRight,
+          QStringLiteral("pagina"));
+    yy = qMax(yy + hCab, logo.bottom() + Espaco);
+    texto(pg, QRectF(esquerda, yy, largura, hCab), LinhaVersao, fCabecalho, Qt::AlignLeft, QStringLiteral("versao"));
+    yy += hCab;
+    if (!TipoArquivo.isEmpty()) {
+      texto(pg, QRectF(esquerda, yy, largura, hCab), TipoArquivo, fCabecalhoNegrito, Qt::AlignHCenter,
+            QStringLiteral("tipoArquivo"));
+      yy += hCab;
+    }
+    if (!RotuloCabecalho.isEmpty()) {
+      texto(pg, QRectF(esquerda, yy, largura, hCab), RotuloCabecalho, fCabecalhoNegrito, Qt::AlignLeft,
+            QStringLiteral("cabecalho"));
+      yy += hCab;
+    }
+    yy += Espaco;
+    pg.Linhas << QLineF(esquerda, yy, direita, yy);
+    yy += Espaco;
+    // Column headers, wrapped in their width.
+    double x = esquerda;
+    double hColunas = 0;
+    const QFontMetricsF mColuna(fColuna);
+    for (const TColunaRelatorio &c : Colunas) {
+      if (c.Visivel) {
+        const QStringList partes = Quebrar(c.Titulo, mColuna, c.Largura - Espaco);
+        const double h = partes.size() * AlturaLinha(fColuna);
+        texto(pg, QRectF(x, yy, c.Largura - Espaco, h), partes.join(QLatin1Char('\n')), fColuna, c.Alinhamento,
+              QStringLiteral("coluna"));
+        hColunas = qMax(hColunas, h);
+      }
+      x += c.Largura;
+    }
+    yy += hColunas + Espaco;
+    pg.Linhas << QLineF(esquerda, yy, direita, yy);
+    y = yy + Espaco;
+  };
+
+  novaPagina();
+  QString grupoAnterior;
+  bool primeiro = true;
+  for (const TLinhaRelatorio &linha : Linhas) {
+    // Cells, wrapped where the column allows.
+    QList<QStringList> celulas;
+    int alturaLinhas = 1;
+    for (int i = 0; i < Colunas.size(); ++i) {
+      const TColunaRelatorio &c = Colunas.at(i);
+      const QString t = i < linha.Celulas.size() ? linha.Celulas.at(i) : QString();
+      QStringList partes;
+      if (!c.Visivel)
+        partes << QString();
+      else if (c.Quebrar)
+        partes = Quebrar(t, mDetalhe, c.Largura - Espaco);
+      else
+        partes << mDetalhe.elidedText(t, Qt::ElideRight, c.Largura - Espaco);
+      alturaLinhas = qMax(alturaLinhas, static_cast<int>(partes.size()));
+      celulas << partes;
+    }
+    const double hLinha = alturaLinhas * hDetalhe + 1;
+    const bool grupoNovo = (primeiro || linha.Grupo != grupoAnterior) && !linha.Grupo.isEmpty();
+    const double hGrupo = grupoNovo ? AlturaLinha(fGrupo) + 2 * Espaco : 0;
+    if (y + hGrupo + hLinha > fundo)
+      novaPagina();
+    TPaginaRelatorio &pg = paginas.last();
+    if (grupoNovo) {
+      y += Espaco;
+      texto(pg, QRectF(esquerda, y, largura, AlturaLinha(fGrupo)), linha.Grupo, fGrupo, Qt::AlignLeft,
+            QStringLiteral("grupo"));
+      y += AlturaLinha(fGrupo) + Espaco;
+    }
+    double x = esquerda;
+    for (int i = 0; i < Colunas.size(); ++i) {
+      const TColunaRelatorio &c = Colunas.at(i);
+      if (c.Visivel)
+        texto(pg, QRectF(x, y, c.Largura - Espaco, hLinha), celulas.at(i).join(QLatin1Char('\n')), fDetalhe,
+              c.Alinhamento, QStringLiteral("detalhe"));
+      x += c.Largura;
+    }
+    y += hLinha;
+    grupoAnterior = linha.Grupo;
+    primeiro = false;
+  }
+  const int total = static_cast<int>(paginas.size());
+  for (int i = 0; i < total; ++i)
+    for (TTextoPagina &t : paginas[i].Textos)
+      if (t.Papel == QLatin1String("pagina"))
+        t.Texto = QStringLiteral("Página: ") + RotuloPagina(i + 1, total);
+  return paginas;
+}
+
+void TRelatorio::DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina) {
+  p.save();
+  p.setPen(QPen(Qt::black, 0.5));
+  for (const QLineF &l : pagina.Linhas)
+    p.drawLine(l);
+  for (const TTextoPagina &t : pagina.Textos) {
+    p.setFont(t.Fonte);
+    p.drawText(t.Area, static_cast<int>(t.Alinhamento), t.Texto);
+  }
+  p.restore();
+}
+
+bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *erro) {
+  QSaveFile saida(arquivo);
+  if (!saida.open(QIODevice::WriteOnly)) {
+    if (erro)
+      *erro = saida.errorString();
+    return false;
+  }
+  {
+    QPdfWriter pdf(&saida);
+    pdf.setCreator(QStringLiteral("ZORV Eletrônica"));
+    pdf.setTitle(relatorio.Titulo);
+    pdf.setResolution(720);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                  relatorio.Orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape
+                                                                                : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    const QList<TPaginaRelatorio> paginas = relatorio.Paginar();
+    QPainter p;
+    if (!p.begin(&pdf)) {
+      saida.cancelWriting();
+      if (erro)
+        *erro = QStringLiteral("Não foi possível gerar o PDF.");
+      return false;
+    }
+    const double escala = pdf.resolution() / 72.0;
+    for (int i = 0; i < paginas.size(); ++i) {
+      if (i > 0)
+        pdf.newPage();
+      p.save();
+      p.scale(escala, escala);
+      TRelatorio::DesenharPagina(p, paginas.at(i));
+      p.restore();
+    }
+    p.end();
+  }
+  if (!saida.commit()) {
+    if (erro)
+      *erro = saida.errorString();
+    return false;
+  }
+  return true;
+}
+
+void DefinirVisualizadorRelatorio(std::function<void(const TRelatorio &)> visualizador) {
+  Visualizador() = std::move(visualizador);
+}
+
+bool Visualizar(const TRelatorio &relatorio) {
+  if (!Visualizador())
+    return false;
+  Visualizador()(relatorio);
+  return true;
+}

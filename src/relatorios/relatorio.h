@@ -1,0 +1,111 @@
+#pragma once
+// The banded report of the system on QPainter: the report frames' page
+// header (product line, title, issue date and time, "000/000" page label,
+// version line, and the report's own header labels), a column-header band on
+// every page, group bands and detail bands. The rows are computed by each
+// report; one paint function serves the preview, the printer and the PDF.
+//
+// Everything is laid out in points (1/72 inch) on an A4 page, portrait
+// (TRelPadrao) or landscape (TRelPadraoPaisagem); the painter is scaled to
+// the device.
+
+#include <QDateTime>
+#include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QPainter;
+
+enum class TOrientacao { Retrato, Paisagem };
+
+struct TColunaRelatorio {
+  QString Titulo;
+  double Largura = 50; // points
+  Qt::Alignment Alinhamento = Qt::AlignLeft;
+  bool Visivel = true;
+  bool Quebrar = false; // long texts wrap over several lines instead of being cut
+};
+
+// One detail row; a group band is printed before it when Grupo differs from
+// the previous row's (an empty Grupo prints no band).
+struct TLinhaRelatorio {
+  QString Grupo;
+  QStringList Celulas;
+};
+
+// What the layout puts on a page: texts in their boxes and ruling lines.
+struct TTextoPagina {
+  QRectF Area;
+  QString Texto;
+  QFont Fonte;
+  Qt::Alignment Alinhamento;
+  QString Papel; // "titulo", "pagina", "cabecalho", "coluna", "grupo", "detalhe", ...
+};
+struct TPaginaRelatorio {
+  QList<TTextoPagina> Textos;
+  QList<QLineF> Linhas;
+};
+
+class TRelatorio {
+public:
+  virtual ~TRelatorio() = default;
+
+  // ----- the frame
+  TOrientacao Orientacao = TOrientacao::Paisagem;
+  QString Titulo;        // qrDefinicaoRel
+  QString TipoArquivo;   // lblTipoArquivo (empty: not shown)
+  QString RotuloCabecalho; // QRLabel1 ("RESPONSÁVEL: ...")
+  QString LinhaProduto;  // "ZORV ELETRÔNICA " + version with its date
+  QString LinhaVersao;   // "Versão do Aplicativo: " + version with its date
+  QDateTime Emissao;
+  QString TituloPreview = QStringLiteral("Relatório");
+
+  // ----- bands
+  QList<TColunaRelatorio> Colunas;
+  QList<TLinhaRelatorio> Linhas;
+
+  // Fills the frame's texts from the running system (version, issue time).
+  void PrepararMoldura();
+
+  // Page size in points.
+  QSizeF TamanhoPagina() const;
+  // The pages, laid out; the page label of page i reads (i+1)/total.
+  QList<TPaginaRelatorio> Paginar() const;
+  // Paints one laid-out page on a painter whose unit is the point.
+  static void DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina);
+
+  static QString RotuloPagina(int pagina, int total); // "003/005"
+
+private:
+  double AlturaLinha(const QFont &f) const;
+};
+
+// Writes the report as a PDF (A4, the report's orientation), written whole
+// or not at all. False with the reason in erro.
+bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *erro = nullptr);
+
+// The window that shows a report (the preview). The desktop program installs
+// it; without one, Visualizar answers false.
+void DefinirVisualizadorRelatorio(std::function<void(const TRelatorio &)> visualizador);
+bool Visualizar(const TRelatorio &relatorio);
+
+// The two report frames.
+class TRelPadrao : public TRelatorio {
+public:
+  TRelPadrao() {
+    Orientacao = TOrientacao::Retrato;
+    PrepararMoldura();
+  }
+};
+
+class TRelPadraoPaisagem : public TRelatorio {
+public:
+  TRelPadraoPaisagem() {
+    Orientacao = TOrientacao::Paisagem;
+    PrepararMoldura();
+  }
+};

@@ -1,0 +1,194 @@
+// The progress window (stages, images, gauge, the payroll import run on its
+// worker with the end-of-run dialogs, cancel) and the report preview window.
+
+#include "apoio_gui.h"
+#include "base_teste.h"
+
+#include "app/ambiente.h"
+#include "app/arvore.h"
+#include "app/inicializacao.h"
+#include "gui/progimporta.h"
+#include "gui/relatorios/previsualizacao.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class ProgImportaTeste : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pasta = std::make_unique<PastaTemporaria>();
+    QDir().mkpath(pasta->Caminho() + QStringLiteral("BD"));
+    QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), pasta->Banco());
+    QFile::setPermissions(pasta->Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DefinirPastaPrograma(pasta->Caminho());
+    conexao = std::make_unique<TIbxUtils>();
+    conexao->NomeBanco = pasta->Banco();
+    conexao->Usuario = QStringLiteral("SYSDBA");
+    conexao->Senha = QStringLiteral("lorhavend");
+    conexao->Conectar();
+    DefinirConexaoGlobal(conexao.get());
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    Arvore().MontarArvore();
+  }
+  void TearDown() override {
+    Arvore().Limpar();
+    DefinirConexaoGlobal(nullptr);
+    conexao.reset();
+    pasta.reset();
+  }
+  QString Fixture(const std::function<void(QStringList &)> &alterar = {}) {
+    QFile f(QStringLiteral(ZORV_FIXTURES_DIR "/folha/ZORV.re"));
+    f.open(QIODevice::ReadOnly);
+    QStringList ls = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (alterar)
+      alterar(ls);
+    const QString caminho = pasta->Caminho() + QStringLiteral("ZORV.re");
+    QFile o(caminho);
+    o.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    o.write((ls.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return caminho;
+  }
+  int Vinculos() {
+    return conexao->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO"))
+        ->Campo(0)
+        .AsInteger();
+  }
+  QStringList Chaves(const TInteracaoTeste &t) {
+    QStringList r;
+    for (const TDialogoRegistrado &d : t.Dialogos)
+      r << d.texto.left(6);
+    return r;
+  }
+
+  std::unique_ptr<PastaTemporaria> pasta;
+  std::unique_ptr<TIbxUtils> conexao;
+};
+
+TEST_F(ProgImportaTeste, EtapasImagensEGauge) {
+  TfrmProgImporta w;
+  w.PrepararProgresso(opImportacaoFolha, QStringLiteral("Importação de Folha de Pagamento"),
+                      {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),
+                       QStringLiteral("Incluindo informações na base"), QString()});
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Importação de Folha de Pagamento"));
+  EXPECT_EQ(w.LabelInformacao02->text(), QStringLiteral("Validando informações"));
+  EXPECT_FALSE(w.LabelInformacao04->isVisibleTo(&w));
+  EXPECT_EQ(w.btnCancelar->text(), QStringLiteral("&Cancelar"));
+  EXPECT_EQ(w.LabelProgresso->text(), QStringLiteral("Progresso"));
+  w.DefinirMaximo(10);
+  w.AvancarProgresso();
+  w.AvancarProgresso(true);
+  w.MarcarEtapa(1);
+  w.AtualizarTela();
+  EXPECT_EQ(w.Gauge->maximum(), 11);
+  EXPECT_EQ(w.Gauge->value(), 2);
+  EXPECT_TRUE(w.imgValidandoArquivoEmAndamento->isVisibleTo(&w));
+  EXPECT_FALSE(w.imgValidandoArquivoConcluido->isVisibleTo(&w));
+  w.MarcarEtapa(5);
+  w.MarcarEtapa(2);
+  w.MarcarEtapa(4);
+  w.AtualizarTela();
+  EXPECT_FALSE(w.imgValidandoArquivoEmAndamento->isVisibleTo(&w));
+  EXPECT_TRUE(w.imgValidandoArquivoConcluido->isVisibleTo(&w));
+  EXPECT_TRUE(w.imgValidandoInformacoesEmAndamento->isVisibleTo(&w));
+  EXPECT_TRUE(w.imgAtuzalizandoArvoreEmAndamento->isVisibleTo(&w));
+  EXPECT_TRUE(w.LabelInformacao04->isVisibleTo(&w));
+}
+
+TEST_F(ProgImportaTeste, ImportacaoNoWorkerComDialogosNoFim) {
+  TInteracaoTeste interacao;
+  interacao.Respostas = {mrOk, mrNo};
+  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture()));
+  EXPECT_EQ(Vinculos(), 6);
+  EXPECT_EQ(Chaves(interacao), (QStringList{"990074", "990075"}));
+
+  // A file with a fault: nothing stored, the report question, No -> 990476.
+  TInteracaoTeste falha;
+  falha.Respostas = {mrNo};
+  conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG07_COMPLEMENTO_SALDO"));
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture([](QStringList &l) { l[4].replace(135, 1, QLatin1Char('3')); })));
+  EXPECT_EQ(Chaves(falha), (QStringList{"990209", "990476"}));
+}
+
+TEST_F(ProgImportaTeste, CancelarNaoGravaNemPergunta) {
+  TInteracaoTeste interacao;
+  // Cancel as soon as the window shows: the reader stops at its next record.
+  QTimer::singleShot(0, [] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *p = qobject_cast<TfrmProgImporta *>(w))
+        p->btnCancelar->click();
+  });
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture()));
+  EXPECT_EQ(Vinculos(), 0);
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+}
+
+class TInteracaoPdf : public TInteracaoTeste {
+public:
+  QString Arquivo;
+  QStringList Pedidos;
+  QString EscolherArquivoSalvar(const QString &titulo, const QString &filtro, const QString &nome,
+                                const QString &pasta) override {
+    Pedidos << titulo << filtro << nome << pasta;
+    return Arquivo;
+  }
+};
+
+TEST_F(ProgImportaTeste, PreviaNavegaEExporta) {
+  TRelPadraoPaisagem rel;
+  rel.Titulo = QStringLiteral("TESTE");
+  rel.Colunas = {{QStringLiteral("A"), 100}};
+  for (int i = 0; i < 120; ++i)
+    rel.Linhas << TLinhaRelatorio{QString(), {QString::number(i)}};
+  TQReportPreview w(rel);
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Relatório"));
+  EXPECT_EQ(w.Zoom(), 70);
+  ASSERT_GE(w.TotalPaginas(), 2);
+  EXPECT_EQ(w.TextoStatus(), QStringLiteral("Página 1 de %1").arg(w.TotalPaginas()));
+  EXPECT_FALSE(w.actAnterior->isEnabled());
+  w.actProxima->trigger();
+  EXPECT_EQ(w.TextoStatus(), QStringLiteral("Página 2 de %1").arg(w.TotalPaginas()));
+  w.actUltima->trigger();
+  EXPECT_FALSE(w.actProxima->isEnabled());
+  w.actPrimeira->trigger();
+  EXPECT_EQ(w.PaginaAtual(), 0);
+  w.actMaisZoom->trigger();
+  EXPECT_EQ(w.Zoom(), 80);
+  QStringList dicas;
+  for (QAction *a : {w.actImprimir, w.actExportarPdf, w.actPrimeira, w.actAnterior, w.actProxima, w.actUltima,
+                     w.actMaisZoom, w.actMenosZoom, w.actZoom, w.actFechar})
+    dicas << a->toolTip();
+  EXPECT_EQ(dicas, (QStringList{"Imprimir", "Exportar para PDF", "Primeira Página", "Página Anterior", "Próxima Página",
+                                "Última Página", "Mais Zoom", "Menos Zoom", "Zoom", "Fechar Relatório"}));
+  QStringList menus;
+  for (QMenuBar *m : w.findChildren<QMenuBar *>())
+    for (QAction *a : m->actions()) {
+      menus << a->text();
+      if (a->menu())
+        for (QAction *b : a->menu()->actions())
+          menus << (b->isSeparator() ? QStringLiteral("-") : b->text());
+    }
+  EXPECT_EQ(menus, (QStringList{"&Arquivo", "&Imprimir...", "-", "Sai&r", "&Visualizar", "Mais zoom", "Menos zoom"}));
+
+  TInteracaoPdf interacao;
+  interacao.Arquivo = pasta->Caminho() + QStringLiteral("saida.pdf");
+  w.actExportarPdf->trigger();
+  EXPECT_EQ(interacao.Pedidos, (QStringList{"Exportar relatorio para formato pdf", "*.pdf", "RelatorioZORV.pdf",
+                                            PastaPrograma()}));
+  EXPECT_TRUE(QFile::exists(interacao.Arquivo));
+  interacao.Arquivo.clear(); // cancelled: nothing written
+  QFile::remove(pasta->Caminho() + QStringLiteral("saida.pdf"));
+  w.actExportarPdf->trigger();
+  EXPECT_FALSE(QFile::exists(pasta->Caminho() + QStringLiteral("saida.pdf")));
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The sent-file registry and the protocol file with its signature.
+
+#include "base_teste.h"
+#include "movimento/assinaturaprotocolo.h"
+#include "movimento/guiaempresa.h"
+#include "movimento/protocolo.h"
+#include "util/utilitarios.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <openssl/pem.h>
+#include <openssl/bio.h>
+#include <openssl/cms.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+namespace {
+
+const QString Id = QStringLiteral("202405150930000000000000000001");
+const QByteArray ConteudoAssinado = QByteArrayLiteral("PROTOCOLO 2024/000123 ARQUIVO RECEBIDO");
+
+// A throw-away key and self-signed certificate, and messages signed with them.
+class Assinante {
+public:
+  Assinante() {
+    chave = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, chave);
+    X509_NAME *nome = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(nome, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("Canal de teste"),
+                               -1, -1, 0);
+    X509_set_issuer_name(cert, nome);
+    X509_sign(cert, chave, EVP_sha256());
+  }
+  ~Assinante() {
+    X509_free(cert);
+    EVP_PKEY_free(chave);
+  }
+  // DER of a signed message over the content (attached unless destacada).
+  QByteArray Der(const QByteArray &conteudo, bool destacada = false) const {
+    BIO *entrada = BIO_new_mem_buf(conteudo.constData(), static_cast<int>(conteudo.size()));
+    CMS_ContentInfo *cms =
+        CMS_sign(cert, chave, nullptr, entrada, CMS_BINARY | (destacada ? CMS_DETACHED : 0));
+    BIO *saida = BIO_new(BIO_s_mem());
+    i2d_CMS_bio(saida, cms);
+    char *dados = nullptr;
+    const long n = BIO_get_mem_data(saida, &dados);
+    QByteArray r(dados, static_cast<qsizetype>(n));
+    BIO_free(saida);
+    CMS_ContentInfo_free(cms);
+    BIO_free(entrada);
+    return r;
+  }
+  QString Base64(const QByteArray &conteudo, bool destacada = false) const {
+    return QString::fromLatin1(Der(conteudo, destacada).toBase64());
+  }
+  QString Pem(const QByteArray &conteudo) const {
+    const QByteArray der = Der(conteudo);
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(der.constData());
+    CMS_ContentInfo *cms = d2i_CMS_ContentInfo(nullptr, &p, der.size());
+    BIO *saida = BIO_new(BIO_s_mem());
+    PEM_write_bio_CMS(saida, cms);
+    char *dados = nullptr;
+    const long n = BIO_get_mem_data(saida, &dados);
+    QString r = QString::fromLatin1(dados, n);
+    BIO_free(saida);
+    CMS_ContentInfo_free(cms);
+    return r;
+  }
+
+private:
+  EVP_PKEY *chave = nullptr;
+  X509 *cert = nullptr;
+};
+
+TEST(AssinaturaProtocolo, AceitaSomenteMensagemAssinadaIntegra) {
+  Assinante a;
+  QByteArray conteudo;
+  EXPECT_TRUE(ConferirAssinaturaProtocolo(a.Base64(ConteudoAssinado), nullptr, &conteudo));
+  EXPECT_EQ(conteudo, ConteudoAssinado);
+  EXPECT_TRUE(ConferirAssinaturaProtocolo(a.Pem(ConteudoAssinado)));
+
+  // The content changed after signing: the digest no longer matches.
+  QByteArray der = a.Der(ConteudoAssinado);
+  const qsizetype pos = der.indexOf("RECEBIDO");
+  ASSERT_GE(pos, 0);
+  der[pos] = 'X';
+  QString erro;
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(QString::fromLatin1(der.toBase64()), &erro));
+  EXPECT_FALSE(erro.isEmpty());
+
+  // The signature value itself damaged (last bytes of the DER).
+  der = a.Der(ConteudoAssinado);
+  der[der.size() - 3] = static_cast<char>(der[der.size() - 3] ^ 0x5A);
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(QString::fromLatin1(der.toBase64())));
+
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(a.Base64(ConteudoAssinado, true))); // detached
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(QStringLiteral("não é base64 !!")));
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(QString::fromLatin1(QByteArray("texto qualquer").toBase64())));
+  EXPECT_FALSE(ConferirAssinaturaProtocolo(QString()));
+}
+
+class Registro : public TesteComBase {
+protected:
+  void RegistrarArquivo() {
+    TProtocolo p;
+    p.Identificador = Id;
+    p.TipoArquivo = taRescisorio;
+    p.NomeArquivo = QStringLiteral("/tmp/RESC'1.zip");
+    p.DataGeracao = CodificarData(2024, 5, 15) + 0.5;
+    ASSERT_TRUE(p.IncluirProtocolo()) << p.Mensagem.toStdString();
+  }
+  void GravarGuia() {
+    TGuiaEmpresa g;
+    g.Chave = QStringLiteral("8").repeated(48);
+    g.IdentificadorArquivo = Id;
+    g.Empresa().TipoInscricao = 1;
+    g.Empresa().Inscricao = QStringLiteral("11222333000181");
+    ASSERT_TRUE(g.GravarGuiaGerada());
+  }
+  QString EscreverXml(const QString &footer) {
+    const QString caminho = dir.filePath(QStringLiteral("protocolo.xml"));
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<?xml version=\"1.0\"?><protocol><body><info>RESC.zip</info></body>%1</protocol>")
+                .arg(footer)
+                .toUtf8());
+    return caminho;
+  }
+  QString Footer(const QString &assinatura, const QString &id = Id, const QString &protocolo = QStringLiteral("P-123"),
+                 const QString &data = QStringLiteral("2024-05-16")) {
+    return QStringLiteral("<footer><signature>%1</signature><content_id>%2</content_id><protocol_id>%3</protocol_id>"
+                          "<protocol_date>%4</protocol_date></footer>")
+        .arg(assinatura, id, protocolo, data);
+  }
+  QString Registrar(const QString &xml) {
+    TDadosProtocolo d;
+    QString erro;
+    EXPECT_TRUE(LerArquivoProtocolo(xml, d, erro)) << erro.toStdString();
+    return RegistrarProtocolo(d);
+  }
+  QTemporaryDir dir;
+  Assinante assinante;
+};
+
+TEST_F(Registro, LinhasEmpresasETrabalhadoresDoArquivo) {
+  RegistrarArquivo();
+  TProtocolo p;
+  p.Identificador = Id;
+  ASSERT_TRUE(p.LocalizarPorIdentificador());
+  EXPECT_EQ(p.TipoArquivo, 3);
+  EXPECT_EQ(p.NomeArquivo, QStringLiteral("/tmp/RESC'1.zip"));
+  EXPECT_FALSE(p.DescricaoTipo.isEmpty());
+  EXPECT_NEAR(p.DataGeracao, CodificarData(2024, 5, 15) + 0.5, 1e-6);
+
+  // Lines: the file must run from a header 00 to a trailer 90.
+  ASSERT_TRUE(p.IncluirLinha(Id, 1, QStringLiteral("00CABECALHO")));
+  ASSERT_TRUE(p.IncluirLinha(Id, 2, QStringLiteral("10EMPRESA")));
+  ASSERT_TRUE(p.IncluirLinha(Id, 3, QStringLiteral("80TOTAL")));
+  EXPECT_FALSE(p.ConferirLinhas(Id));
+  ASSERT_TRUE(p.IncluirLinha(Id, 4, QStringLiteral("90FIM")));
+  EXPECT_TRUE(p.ConferirLinhas(Id));
+  EXPECT_FALSE(p.ConferirLinhas(QStringLiteral("outro")));
+  const auto linhas = TGuiaEmpresa::LinhasArquivo(Id);
+  ASSERT_TRUE(linhas);
+  EXPECT_EQ(linhas->RecordCount(), 4);
+  EXPECT_EQ(TGuiaEmpresa::LinhasArquivo(QString()), nullptr);
+
+  // A zero total and no typeable line: only the given columns.
+  ASSERT_TRUE(p.IncluirEmpresaEnvio(Id, 1, CodificarData(2024, 5, 15), QString(), 0, QStringLiteral("EMPRESA A"),
+                                    QStringLiteral("11222333000181")));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG15_ENVIO_EMPRESA WHERE VR_TOTAL_RECOLHIDO IS NULL AND "
+                                  "CO_BARRAS_ENVIO_EMPRESA IS NULL AND NO_RAZAO_SOCIAL = 'EMPRESA A' AND "
+                                  "DT_RECOLHIMENTO_ENVIO_EMPRESA = '2024-05-15'")),
+            1);
+  ASSERT_TRUE(p.AlterarEmpresaEnvio(Id, 1, 0, QStringLiteral("8").repeated(48), 0, QString(),
+                                    QStringLiteral("11222333000181")));
+  ASSERT_TRUE(p.IncluirEmpregadoEnvio(Id, 1, 100.25, QStringLiteral("I1"), CodificarData(2024, 4, 30),
+                                      QStringLiteral("ANA"), 12345678901LL, QStringLiteral("11222333000181"), 1,
+                                      CodificarData(2010, 1, 4)));
+  ASSERT_TRUE(p.IncluirEmpregadoEnvio(Id, 1, 50.5, QString(), 0, QStringLiteral("BIA"), 12345678902LL,
+                                      QStringLiteral("11222333000181"), 1, CodificarData(2011, 1, 3)));
+  ASSERT_TRUE(p.TotalizarEmpresasEnvio());
+  const auto empresas = p.ConsultarEmpresasEnvio(Id);
+  ASSERT_EQ(empresas->RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsFloat(), 150.75);
+  EXPECT_EQ(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString(), QStringLiteral("8").repeated(48));
+  EXPECT_EQ(p.ConsultarEmpregadosEnvio(Id, QStringLiteral("11222333000181"))->RecordCount(), 2);
+
+  ASSERT_TRUE(p.GravarDataProcessamento(CodificarData(2024, 5, 20)));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2024-05-20'")), 1);
+
+  ASSERT_TRUE(p.MarcarValidade(false, CodificarData(2024, 5, 21)));
+  ASSERT_TRUE(p.LocalizarPorIdentificador());
+  EXPECT_EQ(p.Valido, QStringLiteral("N"));
+  EXPECT_DOUBLE_EQ(p.DataGeracao, CodificarData(2024, 5, 21));
+
+  ASSERT_TRUE(p.LocalizarPorTipos({3, 6, 7, 9}));
+  EXPECT_EQ(p.QuantidadeRegistros(), 1);
+  EXPECT_TRUE(p.ExcluirProtocolo());
+  EXPECT_FALSE(p.ExcluirProtocolo());
+}
+
+TEST_F(Registro, PorProtocoloConfereRodapeAssinaturaGuiasERegistro) {
+  const QString assinatura = assinante.Base64(ConteudoAssinado);
+  struct Caso {
+    const char *descricao;
+    QString xml;
+    QString esperado;
+  };
+  QByteArray alterada = assinante.Der(ConteudoAssinado);
+  alterada[alterada.indexOf("RECEBIDO")] = 'X';
+  const Caso antes[] = {
+      {"sem footer", QString(), QStringLiteral("FE0385")},
+      {"sem protocolo", Footer(assinatura, Id, QString()), QStringLiteral("FE0385")},
+      {"sem assinatura", Footer(QString()), QStringLiteral("FE0385")},
+      {"assinatura adulterada", Footer(QString::fromLatin1(alterada.toBase64())), QStringLiteral("FE0491")},
+      {"sem guias", Footer(assinatura), QStringLiteral("FE0486")},
+  };
+  for (const Caso &c : antes) {
+    SCOPED_TRACE(c.descricao);
+    EXPECT_EQ(Registrar(EscreverXml(c.xml)), c.esperado);
+  }
+  GravarGuia();
+  EXPECT_EQ(Registrar(EscreverXml(Footer(assinatura))), QStringLiteral("FE0487"));
+  RegistrarArquivo();
+  // Nothing was recorded by the failed attempts.
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO WHERE CO_PROTOCOLO IS NOT NULL")), 0);
+
+  EXPECT_EQ(Registrar(EscreverXml(Footer(assinatura))), QString());
+  TProtocolo p;
+  p.Identificador = Id;
+  ASSERT_TRUE(p.LocalizarPorIdentificador());
+  EXPECT_EQ(p.Protocolo, QStringLiteral("P-123"));
+  EXPECT_DOUBLE_EQ(p.DataEnvio, CodificarData(2024, 5, 16));
+  EXPECT_EQ(p.NomeArquivo, QStringLiteral("/tmp/RESC'1.zip")); // the rest of the row is kept
+  EXPECT_NEAR(p.DataGeracao, CodificarData(2024, 5, 15) + 0.5, 1e-6);
+
+  // A document that is not XML reads as one without a footer.
+  const QString lixo = dir.filePath(QStringLiteral("lixo.xml"));
+  QFile f(lixo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<protocol><footer><signature>abc");
+  f.close();
+  EXPECT_EQ(Registrar(lixo), QStringLiteral("FE0385"));
+}
+
+} // namespace
