@@ -70,7 +70,7 @@ TfrmProgImporta::TfrmProgImporta(QWidget *pai) : QDialog(pai) {
   auto *layout = new QVBoxLayout(this);
   auto *etapas = new QGridLayout;
   etapas->setHorizontalSpacing(8);
-  etapas->setVerticalSpacing(6);
+  etapas->setVerticalSpacing(8);
   const QPixmap andamento = Imagem(false);
   const QPixmap concluido = Imagem(true);
   auto etapa = [&](int linha, QLabel *&label, QLabel *&emAndamento, QLabel *&feito, const char *nomeLabel,
@@ -134,7 +134,10 @@ TfrmProgImporta::TfrmProgImporta(QWidget *pai) : QDialog(pai) {
                       imgAtuzalizandoArvoreConcluido})
     img->hide();
 
-  setFixedSize(380, sizeHint().height());
+  // The window follows its contents (a fourth stage may appear), at a fixed width.
+  painel->setMinimumWidth(360);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(14, 12, 14, 12);
   m_relogio = new QTimer(this);
   m_relogio->setInterval(50);
   connect(m_relogio, &QTimer::timeout, this, &TfrmProgImporta::AtualizarTela);

@@ -177,7 +177,7 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
       alturaLinhas = qMax(alturaLinhas, static_cast<int>(partes.size()));
       celulas << partes;
     }
-    const double hLinha = alturaLinhas * hDetalhe + 1;
+    const double hLinha = alturaLinhas * hDetalhe + 2;
     const bool grupoNovo = (primeiro || linha.Grupo != grupoAnterior) && !linha.Grupo.isEmpty();
     const double hGrupo = grupoNovo ? AlturaLinha(fGrupo) + 2 * Espaco : 0;
     if (y + hGrupo + hLinha > fundo)

@@ -6,6 +6,7 @@
 
 #include "app/ambiente.h"
 #include "app/arvore.h"
+#include "app/interacao.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"

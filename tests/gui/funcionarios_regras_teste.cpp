@@ -70,7 +70,7 @@ TEST_F(TelaTrabalhador, DatasEValoresComoOUsuarioDigita) {
     const char *exibido;
   };
   const Caso casos[] = {{"1234,5", 1234.5, "1.234,50"}, {"1234.56", 1234.56, "1.234,56"}, {"7", 7, "7,00"},
-                        {"12,345", 12.34, "12,34"}, {"abc", 0, "0,00"}};
+                        {"12,345", 12.34, "12,34"}, {"a1b", 1, "1,00"}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.digitado);
     frame->edtRescisao->setFocus();
@@ -245,7 +245,7 @@ TEST_F(TelaTrabalhador, TabNoMotivoDeSaqueVaiParaASegundaPagina) {
   frame->cmbSaque->setFocus();
   QTest::keyClick(frame->cmbSaque, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(frame->pgcDados->currentWidget(), frame->tbsCadastrais);
-  EXPECT_TRUE(frame->edtHTrab->hasFocus());
+  EXPECT_TRUE(frame->dtAviso->hasFocus());
 }
 
 TEST_F(TelaTrabalhador, PisCadastradoPerguntaAntesDeTrazerOTrabalhador) {

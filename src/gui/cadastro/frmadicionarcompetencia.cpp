@@ -44,7 +44,7 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(int tipo, qint64 inscricao, q
   AdicionarCampo(grade, 0, 1, 1, QStringLiteral("Ano"), cmbAno);
   AdicionarCampo(grade, 0, 2, 2, QStringLiteral("Remuneração"), edtRemuneracao);
   layout->addLayout(grade);
-  layout->addStretch();
+  layout->addSpacing(8);
   auto *botoes = new QHBoxLayout;
   botoes->addStretch();
   btnOk = new QPushButton(QStringLiteral("&OK"), this);
@@ -59,7 +59,9 @@ TfrmAdicionarCompetencia::TfrmAdicionarCompetencia(int tipo, qint64 inscricao, q
   layout->addLayout(botoes);
   connect(btnOk, &QPushButton::clicked, this, &TfrmAdicionarCompetencia::btnOkClick);
   connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-  resize(340, 130);
+  cmbMes->setMinimumContentsLength(3);
+  cmbAno->setMinimumContentsLength(5);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString TfrmAdicionarCompetencia::Mes() const { return cmbMes->currentText(); }

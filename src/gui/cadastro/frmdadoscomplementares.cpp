@@ -85,6 +85,9 @@ void TfrmDadosComplementares::CriarControles() {
 
   pgcComplementos = new QTabWidget(AreaDados());
   pgcComplementos->setObjectName(QStringLiteral("pgcComplementos"));
+  // The three kinds are always readable in full.
+  pgcComplementos->setUsesScrollButtons(false);
+  pgcComplementos->setElideMode(Qt::ElideNone);
   for (int i = 0; i < 3; ++i) {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbsComplemento%1").arg(i + 1));

@@ -141,7 +141,7 @@ void TfrmFuncionarios::CriarControles() {
 
   const QList<QWidget *> ordem = {
       edtPisPasep, edtCPF, cmbCategoria, edtNome, cmbSexo, cmbGrauIns, cmbCBO, edtCTPS, edtSerie, dtDataNasc,
-      dtAdmissao, dtOpcao, cmbMovimentacao, dtMovimentacao, cmbAviso, dtAviso, edtHTrab, cmbSaque,
+      dtAdmissao, dtOpcao, dtMovimentacao, edtHTrab, cmbMovimentacao, cmbAviso, dtAviso, cmbSaque,
       cmbTipo, edtInscricao, edtBanco, edtAgencia, edtConta, dtDissidio, edtVrDissidio, edtAntResc, edtRescisao,
       EdtAvisoPrevio, CmbIndPensao, edtValorPensao, EdtSaldoResc, btnSaldoResc, EdtSaldoRescInfoEmp,
       cmbConsignado, cmbInstConsignataria, edtNumeroContrato, edtDDDTelTrabalhador, edtTelTrabalhador, cmbVagaApp,
@@ -201,16 +201,16 @@ QWidget *TfrmFuncionarios::CriarPaginaCadastrais() {
   AdicionarCampo(g, 3, 2, 2, QStringLiteral("Data de Nascimento"), dtDataNasc);
   AdicionarCampo(g, 3, 4, 2, QStringLiteral("Data de Admissão"), dtAdmissao);
   AdicionarCampo(g, 4, 0, 2, QStringLiteral("Data de Opção"), dtOpcao);
-  AdicionarCampo(g, 4, 2, 2, QStringLiteral("Movimentação"), cmbMovimentacao);
-  AdicionarCampo(g, 4, 4, 2, QStringLiteral("Data de Movimentação"), dtMovimentacao);
-  AdicionarCampo(g, 5, 0, 2, QStringLiteral("Aviso Prévio"), cmbAviso);
-  AdicionarCampo(g, 5, 2, 2, QStringLiteral("Início do Aviso Prévio"), dtAviso);
-  AdicionarCampo(g, 5, 4, 2, QStringLiteral("Horas Semanais"), edtHTrab);
-  AdicionarCampo(g, 6, 0, 6, QStringLiteral("Motivo do Saque"), cmbSaque);
-  g->addWidget(cmbVagas, 7, 0);
+  AdicionarCampo(g, 4, 2, 2, QStringLiteral("Data de Movimentação"), dtMovimentacao);
+  AdicionarCampo(g, 4, 4, 2, QStringLiteral("Horas Semanais"), edtHTrab);
+  AdicionarCampo(g, 5, 0, 6, QStringLiteral("Movimentação"), cmbMovimentacao);
+  AdicionarCampo(g, 6, 0, 3, QStringLiteral("Aviso Prévio"), cmbAviso);
+  AdicionarCampo(g, 6, 3, 3, QStringLiteral("Início do Aviso Prévio"), dtAviso);
+  AdicionarCampo(g, 7, 0, 6, QStringLiteral("Motivo do Saque"), cmbSaque);
+  g->addWidget(cmbVagas, 8, 0);
   for (int c = 0; c < 6; ++c)
     g->setColumnStretch(c, 1);
-  g->setRowStretch(8, 1);
+  g->setRowStretch(9, 1);
   return p;
 }
 

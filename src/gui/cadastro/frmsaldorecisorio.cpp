@@ -31,9 +31,11 @@ TfrmSaldoRecisorio::TfrmSaldoRecisorio(TContaSaldoTrabalhador *contas, QWidget *
   sgSaldo->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgSaldo->verticalHeader()->setVisible(false);
   sgSaldo->verticalHeader()->setDefaultSectionSize(20);
-  sgSaldo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  sgSaldo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
   sgSaldo->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  sgSaldo->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  sgSaldo->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
+  sgSaldo->setColumnWidth(0, 70);
+  sgSaldo->setColumnWidth(2, 110);
   layout->addWidget(sgSaldo, 1);
 
   const char *const textos[] = {
