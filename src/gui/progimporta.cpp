@@ -145,8 +145,14 @@ TfrmProgImporta::TfrmProgImporta(QWidget *pai) : QDialog(pai) {
 
 TfrmProgImporta::~TfrmProgImporta() {
   AguardarWorker();
-  while (QApplication::overrideCursor())
+  RestaurarCursor();
+}
+
+void TfrmProgImporta::RestaurarCursor() {
+  if (m_cursor) {
+    m_cursor = false;
     QApplication::restoreOverrideCursor();
+  }
 }
 
 void TfrmProgImporta::RegistrarOperacao(int operacao, TDefinicaoOperacao definicao) {
@@ -220,6 +226,7 @@ void TfrmProgImporta::showEvent(QShowEvent *evento) {
   FechadoPeloWorker = false;
   m_relogio->start();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  m_cursor = true;
   m_thread = std::make_unique<TMyThread>(this);
   m_thread->start(QThread::NormalPriority);
 }
@@ -278,8 +285,7 @@ void TfrmProgImporta::Executar() {
 void TfrmProgImporta::FecharPeloWorker() {
   m_relogio->stop();
   AtualizarTela();
-  if (QApplication::overrideCursor())
-    QApplication::restoreOverrideCursor();
+  RestaurarCursor();
   if (isVisible())
     done(Sucesso ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -122,6 +122,7 @@ private:
   friend class TMyThread;
   void Executar(); // the worker's body
   void FecharPeloWorker();
+  void RestaurarCursor();
 
   std::atomic<bool> m_cancelado{false};
   std::atomic<int> m_contagem{0};
@@ -130,6 +131,7 @@ private:
   std::atomic<bool> m_label4{false};
   std::unique_ptr<TMyThread> m_thread;
   QTimer *m_relogio = nullptr;
+  bool m_cursor = false; // the hourglass this window set
 };
 
 // Runs the payroll import of a file in the progress window (caption

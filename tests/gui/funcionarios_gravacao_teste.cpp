@@ -228,4 +228,23 @@ TEST_F(TelaTrabalhador, ExcluirPerguntaConformeOEstadoDoMovimento) {
   EXPECT_EQ(frame->edtNome->text(), QString());
 }
 
+TEST_F(TelaTrabalhadorBase, ExcluirPelaJanelaTiraONoEMostraOSelecionado) {
+  TfrmPrincipal janela(nullptr, false);
+  TNoArvore *alfa = Arvore().Raiz()->Filho(0);
+  ASSERT_EQ(alfa->QuantidadeFilhos(), 1);
+  janela.SelecionarNo(alfa->Filho(0));
+  auto *f = qobject_cast<TfrmFuncionarios *>(janela.FrameVisivel());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->edtNome->text(), QStringLiteral("ANA PEREIRA"));
+  TInteracaoTeste interacao;
+  interacao.Respostas = {mrYes};
+  janela.actExcluirExecute();
+  EXPECT_EQ(ChavesDialogos(interacao), (QStringList{QStringLiteral("400036"), QStringLiteral("400068")}));
+  EXPECT_EQ(alfa->QuantidadeFilhos(), 0);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
+  // The company, now selected, is what the window shows.
+  EXPECT_EQ(janela.NoSelecionado(), alfa);
+  EXPECT_NE(janela.FrameVisivel(), f);
+}
+
 } // namespace

@@ -63,7 +63,9 @@ TfrmDadosComplementares::TfrmDadosComplementares(QWidget *pai) : TFramePadrao(pa
   AdicionarBotao(btnSimulacao);
   connect(btnNovoComplemento, &QPushButton::clicked, this, [this] { btnNovoComplementoClick(); });
   connect(btnSimulacao, &QPushButton::clicked, this, [this] { btnSimulacaoClick(); });
-  HabilitarNavegacao(true);
+  // Complements are added and removed, never changed.
+  btnAlterar->setVisible(false);
+  btnAlterar->setEnabled(false);
   btnSimulacao->setEnabled(false);
   btnNovoComplemento->setEnabled(false);
 }

@@ -1296,6 +1296,9 @@ void TfrmFuncionarios::btnExcluirClick() {
     u.MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
+  // The bond is gone: nothing of it stays on the screen.
+  m_trabalhador->Inicializar();
+  LimparCampos();
   TfrmPrincipal *janela = JanelaPrincipal();
   if (janela) {
     for (const TRecArvore &r : Arvore().Registros()) {
@@ -1307,8 +1310,6 @@ void TfrmFuncionarios::btnExcluirClick() {
       }
     }
   }
-  m_trabalhador->Inicializar();
-  LimparCampos();
   u.MostrarMensagem(m_prefixo + "0068"_msg, mtInformacao, mbOKApenas, mbOK);
   if (janela)
     janela->ExibirNoSelecionado();

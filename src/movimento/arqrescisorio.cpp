@@ -1,0 +1,571 @@
+#include "movimento/arqrescisorio.h"
+
+#include "app/ambiente.h"
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "cadastro/alteracaocadastral.h"
+#include "cadastro/empresa.h"
+#include "cadastro/endereco.h"
+#include "cadastro/rescisao.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
+#include "calculo/calculo.h"
+#include "calculo/complementosaldo.h"
+#include "dados/dbutils.h"
+#include "movimento/envelopador.h"
+#include "util/utilitarios.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+// Raised inside Gerar to end the run with a rollback.
+class EFalhaGeracao : public EZorv {
+public:
+  EFalhaGeracao() : EZorv(QString()) {}
+  QString NomeClasse() const override { return QStringLiteral("EFalhaGeracao"); }
+};
+
+const QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
+
+bool GravarLatin1(const QString &caminho, const QByteArray &dados) {
+  QFile f(caminho);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return false;
+  const bool ok = f.write(dados) == dados.size();
+  f.close();
+  return ok;
+}
+
+// One value of a row as an SQL literal of the side file.
+QString Literal(const QVariant &v) {
+  if (v.isNull())
+    return QStringLiteral("NULL");
+  switch (v.typeId()) {
+  case QMetaType::QDate:
+    return QLatin1Char('\'') + v.toDate().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\'');
+  case QMetaType::QDateTime:
+    return QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) + QLatin1Char('\'');
+  case QMetaType::Double:
+  case QMetaType::Float:
+    return QString::number(v.toDouble(), 'f', 2);
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::Short:
+  case QMetaType::UInt:
+  case QMetaType::ULongLong:
+    return v.toString();
+  default: {
+    QString t = v.toString();
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+  }
+  }
+}
+
+} // namespace
+
+bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador) {
+  TIbxUtils *conexao = ConexaoGlobal();
+  if (!conexao)
+    return false;
+  QByteArray saida;
+  try {
+    // Digits only reach the statement (the identifier is a 30-digit number).
+    const QString id = Utilitarios().SomenteDigitos(identificador);
+    if (id.isEmpty() || id != identificador.trimmed())
+      return false;
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT * FROM QHBTBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+        Utilitarios().FormatarTextoSql(id));
+    const QString colunas = d->Campos().join(QStringLiteral(", "));
+    for (d->First(); !d->Eof(); d->Next()) {
+      QStringList valores;
+      for (int i = 0; i < d->FieldCount(); ++i)
+        valores << Literal(d->Campo(i).Valor());
+      saida += (QStringLiteral("INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (") + colunas + QStringLiteral(") VALUES (") +
+                valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n"))
+                   .toLatin1();
+    }
+  } catch (const std::exception &) {
+    return false;
+  }
+  return GravarLatin1(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)), saida) &&
+         GravarLatin1(QDir(pasta).filePath(QStringLiteral("VERSAO.txt")),
+                      Utilitarios().VersaoSistema(true).toLatin1() + "\r\n");
+}
+
+// ----- formats
+
+QString TArqRescisorio::Digitos(double valor, int tamanho) {
+  return QString::number(std::llround(valor)).rightJustified(tamanho, QLatin1Char('0'));
+}
+
+QString TArqRescisorio::Centavos(double valor, int tamanho) { return Digitos(valor * 100.0, tamanho); }
+
+QString TArqRescisorio::Data(double data) {
+  return Utilitarios().FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, data);
+}
+
+QString TArqRescisorio::Maiusculas(const QString &texto) {
+  QString r = texto;
+  for (QChar &c : r)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+      c = QChar(c.unicode() - 32);
+  return r;
+}
+
+QString TArqRescisorio::Esquerda(const QString &texto, int tamanho) {
+  return Utilitarios().AjustarTamanhoBrancos(texto, tamanho, false);
+}
+
+QString TArqRescisorio::TextoNumero(const QString &texto, int tamanho) {
+  return Digitos(Utilitarios().TextoParaReal(texto), tamanho);
+}
+
+// ----- the writer
+
+TArqRescisorio::TArqRescisorio()
+    : m_responsavel(std::make_unique<TResponsavel>()), m_calculo(std::make_unique<TCalculo>()),
+      m_protocolo(std::make_unique<TProtocolo>()), m_vinculo(std::make_unique<TVinculo>()),
+      m_complemento(std::make_unique<TComplementoSaldo>()), m_alteracao(std::make_unique<TAlteracaoCadastral>()),
+      m_leitor(std::make_unique<TLeitorRegistro500>()) {
+  m_responsavel->CarregarResponsavel();
+  m_protocolo->TipoArquivo = taRescisorio;
+  NumeroArquivo = taRescisorio;
+}
+
+TArqRescisorio::~TArqRescisorio() = default;
+
+void TArqRescisorio::AnotarInconsistencia(const QString &conteudo, const QString &registro,
+                                          const QString &nomeEmpregado, const QString &dataAdmissao,
+                                          const QString &categoria, const QString &pis,
+                                          const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
+                                          const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
+                                          const QString &inscricaoResponsavel,
+                                          const QString &tipoInscricaoResponsavel, int codigo, int linha) {
+  NumeroArquivo = taRescisorio;
+  TArquivo::AnotarInconsistencia(conteudo, registro, nomeEmpregado, dataAdmissao, categoria, pis,
+                                 razaoSocialEmpresa, inscricaoEmpresa, tipoInscricaoEmpresa, razaoSocialResponsavel,
+                                 inscricaoResponsavel, tipoInscricaoResponsavel, codigo, linha);
+}
+
+void TArqRescisorio::ContextoResponsavel(int codigo) {
+  TResponsavel &r = *m_responsavel;
+  AnotarInconsistencia(QString(), QStringLiteral("00"), QString(), QString(), QString(), QString(), QString(),
+                       QString(), QString(), r.RazaoSocial, r.InscricaoFormatada(), QString::number(r.TipoInscricao),
+                       codigo, 0);
+}
+
+void TArqRescisorio::ContextoTrabalhador(int codigo) {
+  TResponsavel &r = *m_responsavel;
+  TVinculo &v = *m_vinculo;
+  TEmpresa *e = v.Empresa();
+  AnotarInconsistencia(QString(), QStringLiteral("40"), v.Trabalhador()->Nome, Data(v.Admissao),
+                       QString::number(v.Categoria), QString::number(v.PIS), e->RazaoSocial, e->InscricaoFormatada(),
+                       QString::number(e->TipoInscricao), r.RazaoSocial, r.InscricaoFormatada(),
+                       QString::number(r.TipoInscricao), codigo, 0);
+}
+
+QString TArqRescisorio::Sequencia() const { return Digitos(Linhas.size() + 1, 6); }
+
+bool TArqRescisorio::AdicionarLinha(const QString &registro) {
+  if (registro.size() == 500) {
+    Linhas << registro;
+    return true;
+  }
+  ContextoResponsavel(377);
+  return false;
+}
+
+QString TArqRescisorio::Chave53(const QString &tipo) {
+  const TVinculo &v = *m_vinculo;
+  return tipo + Digitos(v.TipoInscricao, 1) + Digitos(static_cast<double>(v.Inscricao), 14) +
+         Digitos(v.TipoTomador, 1) + Digitos(static_cast<double>(v.InscricaoTomador), 14) +
+         Digitos(static_cast<double>(v.PIS), 11) + Data(v.Admissao) + Digitos(v.Categoria, 2);
+}
+
+void TArqRescisorio::EscreverRegistro00() {
+  TResponsavel &r = *m_responsavel;
+  TEndereco &end = r.Endereco();
+  TUtilitarios &u = Utilitarios();
+  QString versao = u.VersaoSistema(false);
+  versao.remove(QLatin1Char('.'));
+  const QDateTime agora = u.Relogio ? u.Relogio() : QDateTime::currentDateTime();
+  QString s = QStringLiteral("00") + Brancos(51) + QStringLiteral("1") + QStringLiteral("02") +
+              QStringLiteral("QUAV") + QString::number(r.TipoInscricao) + TextoNumero(r.InscricaoFormatada(), 14) +
+              Esquerda(Maiusculas(r.RazaoSocial), 30) + Esquerda(Maiusculas(r.Contato), 20) +
+              Esquerda(Maiusculas(end.Logradouro), 50) + Esquerda(Maiusculas(end.Bairro), 20) +
+              TextoNumero(end.CEP, 8) + Esquerda(Maiusculas(end.Localidade), 20) + Maiusculas(end.UF) +
+              TextoNumero(r.DDD, 4) + TextoNumero(r.Telefone, 8) + Esquerda(Maiusculas(r.Email), 60) +
+              u.AjustarTamanho(versao.trimmed(), QLatin1Char('0'), 5, true) + QStringLiteral("0T") +
+              Data(DataPagamentoRecolhimento) + QStringLiteral("KLEP01") +
+              agora.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral("00000000");
+  const QString identificador = u.GerarIdentificadorArquivo(s);
+  m_protocolo->Identificador = identificador;
+  s += identificador + QStringLiteral("QZW") + Brancos(121) + Sequencia();
+  if (AdicionarLinha(s))
+    m_leitor->Ler(s);
+  else
+    m_leitor->IdentificadorArquivo = identificador;
+  m_leitor->DataPagamento = DataPagamentoRecolhimento;
+}
+
+bool TArqRescisorio::EscreverRegistro10() {
+  ++m_empresasArquivo;
+  TEmpresa &e = *m_vinculo->Empresa();
+  TEndereco &end = e.Endereco();
+  const QString s = QStringLiteral("10") + QString::number(e.TipoInscricao) + TextoNumero(e.InscricaoFormatada(), 14) +
+                    QString(36, QLatin1Char('0')) + Esquerda(Maiusculas(e.RazaoSocial), 40) +
+                    Esquerda(Maiusculas(end.Logradouro), 50) + Esquerda(Maiusculas(end.Bairro), 20) +
+                    TextoNumero(end.CEP, 8) + Esquerda(Maiusculas(end.Localidade), 20) + Maiusculas(end.UF) +
+                    TextoNumero(e.DDD, 4) + TextoNumero(e.Telefone, 8) + QString::number(e.Simples) +
+                    TextoNumero(e.FPAS, 3) + TextoNumero(e.CNAE, 7) + QString(44, QLatin1Char('9')) +
+                    QStringLiteral("000") + QStringLiteral("00000") + QStringLiteral("00000000") +
+                    QStringLiteral("00000000") + QStringLiteral("0000") + Brancos(206) + Sequencia();
+  if (!AdicionarLinha(s))
+    return false;
+  m_linhaEmpresa = Linhas.size();
+  m_leitor->Ler(s);
+  TGuiaEmpresa &g = m_leitor->GuiaEmpresa;
+  if (!g.GravarGuiaGerada())
+    throw EFalhaGeracao();
+  if (!m_protocolo->IncluirEmpresaEnvio(m_protocolo->Identificador, e.TipoInscricao, DataPagamentoRecolhimento,
+                                        QString(), 0, e.RazaoSocial, e.InscricaoFormatada()))
+    throw EFalhaGeracao();
+  return true;
+}
+
+bool TArqRescisorio::EscreverRegistro40() {
+  ++m_contEmpresa[0];
+  TVinculo &v = *m_vinculo;
+  TTrabalhador &t = *v.Trabalhador();
+  m_alteracao->TipoInscricao = QString::number(v.TipoInscricao);
+  m_alteracao->Inscricao = QString::number(v.Inscricao);
+  m_alteracao->PIS = QString::number(v.PIS);
+  m_alteracao->Categoria = QString::number(v.Categoria);
+  m_alteracao->Admissao = v.Admissao;
+  m_alteracao->EmpregadoBelvo.clear();
+  QString s = Chave53(QStringLiteral("40")) + Esquerda(Maiusculas(t.Nome), 70) +
+              (m_alteracao->AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
+
+  m_totalTrabalhador = m_calculo->Calcular(&v);
+  if (m_totalTrabalhador < 0) {
+    ContextoTrabalhador(422);
+    return false;
+  }
+  const double base = m_calculo->ParcelaMulta.VrBaseMulta;
+  TRescisao &r = *v.Rescisao();
+  if (base > 0) {
+    double minimo = 0;
+    double aliquota = 0;
+    r.AliquotaVigente(false, minimo, aliquota, v.DataMovimentacao);
+    if (minimo > base) {
+      ContextoTrabalhador(449);
+      return false;
+    }
+  }
+  const QString tipoPensao = Maiusculas(r.TipoPensao);
+  s += TextoNumero(t.CTPS, 7) + TextoNumero(t.SerieCTPS, 5) + Data(v.DataOpcao) + Data(t.Nascimento) +
+       Data(v.DataMovimentacao) + Esquerda(Maiusculas(v.CodigoMovimentacao), 2) + Data(r.DataDissidio) +
+       QString::number(v.AvisoPrevio) + Esquerda(v.CBO, 6) + QString::number(t.Sexo) +
+       TextoNumero(t.GrauInstrucao, 2) + Digitos(v.HorasSemanais, 2) + Esquerda(v.CodigoSaque, 3) +
+       Data(v.InicioAvisoPrevio) + Esquerda(Maiusculas(v.ReposicaoVagas), 1) + Centavos(r.ValorDissidio, 15) +
+       tipoPensao + (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) +
+       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) +
+       TextoNumero(t.CPF, 11) + QStringLiteral("000") + QStringLiteral("0000") + QString(13, QLatin1Char('0')) +
+       Data(r.ParcelaAnterior.DataDevida) + Centavos(r.RemuneracaoAnterior, 15) + Data(r.ParcelaRescisao.DataDevida) +
+       Centavos(r.RemuneracaoRescisao, 15) + Data(r.ParcelaAvisoPrevio.DataDevida) + Centavos(r.ValorAvisoPrevio, 15) +
+       Data(r.ParcelaMultaRescisoria.DataDevida) + Centavos(base, 15) + v.Consignado +
+       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) + Esquerda(v.Instituicao, 5) +
+       Esquerda(v.Contrato.trimmed(), 15) + (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) +
+       Digitos(v.DDDRecrutador, 2) + Digitos(v.TelefoneRecrutador, 9) + Esquerda(v.EmailRecrutador, 60) +
+       TextoNumero(v.CBOReposicao, 6) + Digitos(t.DDDCelular, 2) + Digitos(t.TelefoneCelular, 9) + Brancos(30) +
+       Sequencia();
+  if (!AdicionarLinha(s))
+    return false;
+  m_leitor->Ler(s);
+  return m_protocolo->IncluirEmpregadoEnvio(m_protocolo->Identificador, v.TipoInscricao, m_totalTrabalhador,
+                                            v.CodigoMovimentacao, v.DataMovimentacao, t.Nome, v.PIS,
+                                            QString::number(v.Inscricao), v.Categoria, v.Admissao);
+}
+
+bool TArqRescisorio::EscreverRegistro42() {
+  ++m_contEmpresa[1];
+  TRescisao &r = *m_vinculo->Rescisao();
+  QString s = Chave53(QStringLiteral("42"));
+  const std::array<const TParcelaRescisao *, 4> parcelas{&r.ParcelaAnterior, &r.ParcelaRescisao,
+                                                         &r.ParcelaAvisoPrevio, &r.ParcelaMultaRescisoria};
+  for (const TParcelaRescisao *p : parcelas) {
+    for (double x : {p->Deposito, p->Jam, p->Multa, p->Contribuicao, p->MultaContribuicao})
+      s += Centavos(x, 13);
+    m_somaEmpresa[1] += p->Deposito;
+    m_somaEmpresa[2] += p->Jam;
+    m_somaEmpresa[3] += p->Multa;
+    m_somaEmpresa[4] += p->Contribuicao;
+    m_somaEmpresa[5] += p->MultaContribuicao;
+  }
+  m_somaEmpresa[0] += r.RemuneracaoAnterior + r.RemuneracaoRescisao + r.ValorAvisoPrevio;
+  m_somaEmpresa[6] += m_calculo->ParcelaMulta.VrBaseMulta;
+  s += Brancos(181) + Sequencia();
+  if (!AdicionarLinha(s))
+    return false;
+  m_leitor->Ler(s);
+  return m_leitor->GuiaTrabalhador.GravarGuiaTrabalhador();
+}
+
+bool TArqRescisorio::EscreverComplemento(int tipo) {
+  TVinculo &v = *m_vinculo;
+  TComplementoSaldo &c = *m_complemento;
+  c.TipoInscricao = v.TipoInscricao;
+  c.Inscricao = v.Inscricao;
+  c.Pis = v.PIS;
+  c.Categoria = v.Categoria;
+  c.Admissao = v.Admissao;
+  c.NumeroComplemento = QString::number(tipo);
+  if (!c.LocalizarComplemento() || c.QuantidadeRegistros() == 0)
+    return false;
+  const QString registro = QString::number(43 + tipo);
+  const QString chave = Chave53(registro);
+  QString linha = chave;
+  for (c.Primeiro(); !c.FimDeDados(); c.Proximo()) {
+    linha += TextoNumero(c.AnoCompetencia, 4) + TextoNumero(c.MesCompetencia, 2) + Centavos(c.Deposito, 15);
+    if (linha.size() >= 494) {
+      linha += Sequencia();
+      if (AdicionarLinha(linha))
+        ++m_contEmpresa[1 + tipo];
+      linha = chave;
+    }
+  }
+  linha = Utilitarios().AjustarTamanho(linha, QLatin1Char('0'), 494, false) + Sequencia();
+  if (AdicionarLinha(linha))
+    ++m_contEmpresa[1 + tipo];
+  return true;
+}
+
+void TArqRescisorio::FecharEmpresa() {
+  TUtilitarios &u = Utilitarios();
+  const double a = m_somaEmpresa[1] + m_somaEmpresa[2] + m_somaEmpresa[3] + m_somaEmpresa[4] + m_somaEmpresa[5];
+  m_codigoBarras = u.GerarCodigoBarras(m_inscricaoEmpresa, DataPagamentoRecolhimento, a);
+  if (m_linhaEmpresa > 0 && m_linhaEmpresa <= Linhas.size()) {
+    QString &l = Linhas[m_linhaEmpresa - 1];
+    l.replace(216, 44, m_codigoBarras);
+    l.replace(284, 4, u.DigitosBlocos(m_codigoBarras));
+    if (l.size() != 500)
+      ContextoResponsavel(377);
+  }
+  const QString provisoria = u.GerarLinhaDigitavel(QString(44, QLatin1Char('9')));
+  const QString definitiva = u.GerarLinhaDigitavel(m_codigoBarras);
+  if (!m_leitor->GuiaEmpresa.AtualizarCodigoBarras(provisoria, definitiva, m_leitor->TotalEmpresa))
+    throw EFalhaGeracao();
+  // The worker guides follow their company guide to its final key.
+  ConexaoGlobal()->ExecutarComando(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+                                   u.FormatarTextoSql(definitiva) + QStringLiteral(" WHERE CO_BARRAS = ") +
+                                   u.FormatarTextoSql(provisoria));
+  const QString inscricao = QString::number(m_inscricaoEmpresa);
+  if (!m_protocolo->AlterarEmpresaEnvio(m_protocolo->Identificador, m_tipoEmpresa, DataPagamentoRecolhimento,
+                                        definitiva, 0, QString(), inscricao))
+    throw EFalhaGeracao();
+
+  QString s = QStringLiteral("80") + QString::number(m_tipoEmpresa) +
+              Digitos(static_cast<double>(m_inscricaoEmpresa), 14) + QString(36, QLatin1Char('9'));
+  for (int i : {1, 2, 3, 4, 5, 0, 6})
+    s += Centavos(m_somaEmpresa[i], 15);
+  for (int i = 0; i < 7; ++i)
+    s += Digitos(m_contEmpresa[i], 6);
+  s += Brancos(294) + Sequencia();
+  AdicionarLinha(s);
+
+  for (int i = 0; i < 7; ++i) {
+    m_contArquivo[i] += m_contEmpresa[i];
+    m_somaArquivo[i] += m_somaEmpresa[i];
+  }
+  m_contEmpresa.fill(0);
+  m_somaEmpresa.fill(0);
+  m_leitor->TotalEmpresa = 0;
+}
+
+void TArqRescisorio::EscreverRegistro90() {
+  QString s = QStringLiteral("90") + QString(51, QLatin1Char('9')) + Centavos(m_somaArquivo[0], 17) +
+              Centavos(m_somaArquivo[1], 16);
+  for (int i = 2; i <= 5; ++i)
+    s += Centavos(m_somaArquivo[i], 15);
+  for (int i = 0; i < 7; ++i)
+    s += Digitos(m_contArquivo[i], 6);
+  s += Brancos(306) + Sequencia();
+  AdicionarLinha(s);
+}
+
+bool TArqRescisorio::Gerar() {
+  Mensagem.clear();
+  Sucesso = false;
+  Linhas.clear();
+  m_empresasArquivo = 0;
+  m_contEmpresa.fill(0);
+  m_somaEmpresa.fill(0);
+  m_contArquivo.fill(0);
+  m_somaArquivo.fill(0);
+  m_tipoEmpresa = 0;
+  m_inscricaoEmpresa = 0;
+  m_leitor->TotalEmpresa = 0;
+  TIbxUtils *conexao = ConexaoGlobal();
+  if (!conexao)
+    return false;
+  // Inconsistency rows go through the autonomous command: committed at once,
+  // outside the file's transaction.
+  ComandoInconsistencia = &conexao->ComandoAutonomo();
+  NumeroArquivo = taRescisorio;
+  bool resultado = false;
+  try {
+    LimparInconsistencias();
+    if (Progresso) {
+      Progresso->DefinirMaximo(conexao->AbrirConsulta(QStringLiteral(
+                                   "SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1"))
+                                   ->Campo(0)
+                                   .AsInteger() +
+                               4);
+      Progresso->MarcarEtapa(1);
+    }
+    conexao->IniciarTransacao();
+    m_vinculo->CarregarParticipantes(true);
+    if (Progresso)
+      Progresso->AvancarProgresso();
+    EscreverRegistro00();
+    if (Progresso)
+      Progresso->AvancarProgresso();
+    m_protocolo->TipoArquivo = taRescisorio;
+    m_protocolo->DataGeracao = Utilitarios().DataHoraServidor(true);
+    m_protocolo->IncluirProtocolo();
+    if (Progresso)
+      Progresso->AvancarProgresso();
+
+    for (m_vinculo->Primeiro(); !m_vinculo->FimDeDados(); m_vinculo->Proximo()) {
+      if (Progresso && Progresso->Cancelado())
+        throw EFalhaGeracao();
+      TVinculo &v = *m_vinculo;
+      v.LiberarAssociados();
+      if (v.TipoInscricao != m_tipoEmpresa || v.Inscricao != m_inscricaoEmpresa) {
+        if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
+          FecharEmpresa();
+        m_tipoEmpresa = v.TipoInscricao;
+        m_inscricaoEmpresa = v.Inscricao;
+        EscreverRegistro10();
+      }
+      if (EscreverRegistro40() && EscreverRegistro42()) {
+        for (int k = 1; k <= 3; ++k)
+          EscreverComplemento(k);
+      }
+      m_leitor->TotalEmpresa += m_leitor->TotalTrabalhador;
+      if (Progresso)
+        Progresso->AvancarProgresso();
+      if (!Mensagem.isEmpty())
+        throw EFalhaGeracao();
+    }
+    if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
+      FecharEmpresa();
+    EscreverRegistro90();
+    m_leitor->TotalEmpresa = 0;
+    if (!Mensagem.isEmpty())
+      throw EFalhaGeracao();
+
+    m_protocolo->TotalizarEmpresasEnvio();
+    for (int i = 0; i < Linhas.size(); ++i)
+      if (!m_protocolo->IncluirLinha(m_protocolo->Identificador, i + 1, Linhas.at(i)))
+        throw EFalhaGeracao();
+    if (Progresso) {
+      Progresso->MarcarEtapa(5);
+      if (Progresso->Cancelado())
+        throw EFalhaGeracao();
+      Progresso->AvancarProgresso();
+    }
+    if (!m_protocolo->ConferirLinhas(m_protocolo->Identificador))
+      throw EFalhaGeracao();
+    conexao->ConfirmarTransacao();
+
+    if (GravarArquivo(Linhas, m_protocolo->Identificador, true, DataPagamentoRecolhimento)) {
+      m_protocolo->NomeArquivo = NomeArquivo;
+      if (m_protocolo->AlterarProtocolo()) {
+        Sucesso = true;
+        resultado = true;
+      } else {
+        QFile::remove(NomeArquivo);
+        m_protocolo->ExcluirProtocolo();
+      }
+    } else {
+      m_protocolo->ExcluirProtocolo();
+    }
+  } catch (const EArquivoInterrompido &) {
+    if (conexao->EmTransacao())
+      conexao->DesfazerTransacao();
+  } catch (const std::exception &) {
+    if (conexao->EmTransacao())
+      conexao->DesfazerTransacao();
+  }
+  ComandoInconsistencia = nullptr;
+  return resultado;
+}
+
+bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar,
+                                   double dataPagamento) {
+  Mensagem.clear();
+  ParesNegocio.clear();
+  const QString proposto = QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F');
+  const QString escolhido = InteracaoAtual()->EscolherArquivoSalvar(
+      QString(), QStringLiteral("Arquivo Rescisório|*.ZVF"), proposto,
+      QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Rescisoria")));
+  if (escolhido.trimmed().isEmpty()) {
+    linhas.clear();
+    return false;
+  }
+  NomeArquivo = escolhido;
+  const QString pasta = QFileInfo(escolhido).absolutePath();
+  const QString trabalho = QDir(pasta).filePath(QLatin1String(NomeArquivoRescisorio));
+  bool resultado = false;
+  QByteArray dados;
+  for (const QString &l : linhas)
+    dados += l.toLatin1() + "\r\n";
+  if (GravarLatin1(trabalho, dados)) {
+    TResponsavel &r = *m_responsavel;
+    ParesNegocio = {{QStringLiteral("tparquivo"), QStringLiteral("3")},
+                    {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
+                    {QStringLiteral("inscresponsavel"), r.InscricaoFormatada()},
+                    {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
+                    {QStringLiteral("datarecolhimento"), Utilitarios().FormatarDataExibicao(dataPagamento)},
+                    {QStringLiteral("nra"), identificador},
+                    {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
+                    {QStringLiteral("qtdempresas"), QString::number(m_empresasArquivo)}};
+    if (m_empresasArquivo == 1) {
+      const auto d = ConexaoGlobal()->AbrirConsulta(
+          QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM QHBTBG15_ENVIO_EMPRESA WHERE "
+                         "NU_IDENTIFICADOR_ARQUIVO = ") +
+          Utilitarios().FormatarTextoSql(identificador));
+      const int tipo = d->IsEmpty() ? m_tipoEmpresa : d->Campo(0).AsInteger();
+      const qint64 insc = d->IsEmpty() ? m_inscricaoEmpresa : d->Campo(1).AsInt64();
+      ParesNegocio << qMakePair(QStringLiteral("tpinscempresa"), QString::number(tipo))
+                   << qMakePair(QStringLiteral("inscempresa"),
+                                Digitos(static_cast<double>(insc), tipo == 1 ? 14 : 12));
+    }
+    QStringList arquivos;
+    bool exportou = true;
+    if (exportar) {
+      exportou = ExportarGuiasTotalizadoras(pasta, identificador);
+      arquivos << QLatin1String(NomeArquivoGuiasTotalizadoras);
+    }
+    arquivos << QLatin1String(NomeArquivoRescisorio);
+    if (exportou) {
+      resultado = CriarEnvelope(pasta, QFileInfo(escolhido).fileName(), ParesNegocio, arquivos);
+      Mensagem = ErroEnvelope();
+    } else {
+      QFile::remove(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)));
+    }
+  }
+  linhas.clear();
+  QFile::remove(trabalho);
+  return resultado;
+}

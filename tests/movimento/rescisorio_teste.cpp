@@ -1,0 +1,460 @@
+// The termination collection file: its records, the guides and registry rows
+// of a run, the failures that leave no file, and the closing.
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "cadastro/vinculo_fixture.h"
+#include "movimento/arqrescisorio.h"
+#include "movimento/envelopador.h"
+#include "movimento/fechamento.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <zip.h>
+
+namespace {
+
+// The termination file inside an envelope, as bytes.
+QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
+  int erro = 0;
+  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
+  if (!z)
+    return {};
+  QByteArray dados;
+  zip_stat_t st;
+  if (zip_stat(z, nome, 0, &st) == 0) {
+    zip_file_t *f = zip_fopen(z, nome, 0);
+    if (f) {
+      dados.resize(static_cast<qsizetype>(st.size));
+      if (zip_fread(f, dados.data(), st.size) != static_cast<zip_int64_t>(st.size))
+        dados.clear();
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return dados;
+}
+
+QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+
+class Rescisorio : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pasta = std::make_unique<PastaTemporaria>();
+    QDir().mkpath(pasta->Caminho() + QStringLiteral("BD"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), pasta->Banco()));
+    QFile::setPermissions(pasta->Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DefinirPastaPrograma(pasta->Caminho());
+    conexao = std::make_unique<TIbxUtils>();
+    conexao->NomeBanco = pasta->Banco();
+    conexao->Usuario = QStringLiteral("SYSDBA");
+    conexao->Senha = QStringLiteral("lorhavend");
+    conexao->Conectar();
+    DefinirConexaoGlobal(conexao.get());
+    ExecutarScript(*conexao, QStringLiteral("movimento/rescisorio_base.sql"));
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    ASSERT_TRUE(saida.isValid());
+  }
+  void TearDown() override {
+    DefinirInteracao(nullptr);
+    DefinirConexaoGlobal(nullptr);
+    conexao.reset();
+    pasta.reset();
+  }
+  int Contar(const QString &sql) { return conexao->AbrirConsulta(sql)->RecordCount(); }
+  QString Texto(const QString &sql) {
+    const auto d = conexao->AbrirConsulta(sql);
+    return d->IsEmpty() ? QString() : d->Campo(0).AsString().trimmed();
+  }
+  void Executar(const QString &sql) { conexao->ExecutarComando(sql); }
+
+  // A further worker of a company, a copy of the fixture's worker with a new PIS.
+  void CopiarVinculo(qint64 pis, int tipo, qint64 inscricao) {
+    Executar(QStringLiteral("INSERT INTO QHBTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, "
+                            "NU_SERIE_CTPS, IC_SEXO, DT_NASCIMENTO) VALUES (%1, 7, 'Bruno %1', 7654321, 321, '1', "
+                            "'1981-01-02')")
+                 .arg(pis));
+    Executar(QStringLiteral("INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
+                            "IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
+                            "DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) SELECT %1, %2, %3, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
+                            "IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, 1, DT_MOVIMENTACAO_VINCULO, "
+                            "IC_CONSIGNADO, 'N' FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000010")
+                 .arg(tipo)
+                 .arg(inscricao)
+                 .arg(pis));
+    Executar(QStringLiteral("INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+                            "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, "
+                            "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) SELECT %1, %2, %3, NU_CATEGORIA, "
+                            "DT_ADMISSAO_VINCULO, 0, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, 0, 'N', "
+                            "0, 'E', VR_SALDO_RESCISORIO FROM QHBTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = "
+                            "13000000010")
+                 .arg(tipo)
+                 .arg(inscricao)
+                 .arg(pis));
+  }
+  void InserirComplementos(int tipo, int quantidade) {
+    for (int i = 0; i < quantidade; ++i)
+      Executar(QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                              "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                              "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, 11222333000181, 13000000010, 1, '2000-01-03', "
+                              "%1, %2, %3, 1000.00, %4)")
+                   .arg(tipo)
+                   .arg(2001 + i / 12)
+                   .arg(i % 12 + 1)
+                   .arg(QString::number(10 + i) + QStringLiteral(".05")));
+  }
+
+  // Runs the writer; the save dialog answers the envelope path in `saida`
+  // (or cancels when cancelar).
+  bool Gerar(TArqRescisorio &arq, bool cancelar = false) {
+    console.DefinirArquivo(cancelar ? QString() : saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+    return arq.Gerar();
+  }
+  QStringList LinhasDoEnvelope() {
+    const QByteArray dados = LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "GuiaZORV.ZV");
+    EXPECT_TRUE(dados.endsWith("\r\n"));
+    QStringList linhas = QString::fromLatin1(dados).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+      linhas.removeLast();
+    return linhas;
+  }
+  QStringList ArquivosSaida() const { return QDir(saida.path()).entryList(QDir::Files); }
+
+  std::unique_ptr<PastaTemporaria> pasta;
+  std::unique_ptr<TIbxUtils> conexao;
+  TInteracaoConsole console;
+  QTemporaryDir saida;
+};
+
+TEST_F(Rescisorio, UmaEmpresaUmTrabalhadorSeisLinhas) {
+  TArqRescisorio arq;
+  ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+  EXPECT_TRUE(arq.Sucesso);
+  const QStringList l = LinhasDoEnvelope();
+  ASSERT_EQ(l.size(), 6);
+  const char *tipos[] = {"00", "10", "40", "42", "80", "90"};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l[i].size(), 500);
+    EXPECT_EQ(l[i].left(2), QLatin1String(tipos[i]));
+    EXPECT_EQ(Pos(l[i], 495, 500), QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+  }
+  // Record 00: declarant upper-cased, fixed texts, payment date, identifier.
+  const QString &h = l[0];
+  EXPECT_EQ(Pos(h, 54, 61), QStringLiteral("102QUAV1"));
+  EXPECT_EQ(Pos(h, 62, 75), QStringLiteral("12345678000195"));
+  EXPECT_EQ(Pos(h, 76, 105), QStringLiteral("CONTABIL DELTA").leftJustified(30));
+  EXPECT_EQ(Pos(h, 106, 125), QStringLiteral("JOSE SOUZA").leftJustified(20));
+  EXPECT_EQ(Pos(h, 196, 203), QStringLiteral("01001000"));
+  EXPECT_EQ(Pos(h, 224, 237), QStringLiteral("SP001133334444"));
+  EXPECT_EQ(Pos(h, 238, 297), QStringLiteral("CONTATO@DELTA.COM.BR").leftJustified(60));
+  EXPECT_EQ(Pos(h, 298, 318), QStringLiteral("003390T05062006KLEP01"));
+  EXPECT_EQ(Pos(h, 333, 340), QStringLiteral("00000000"));
+  EXPECT_EQ(Pos(h, 341, 370), arq.Identificador());
+  EXPECT_EQ(Pos(h, 371, 373), QStringLiteral("QZW"));
+
+  // Record 10: only a-z are upper-cased; the barcode and its block digits are in.
+  const QString &e = l[1];
+  EXPECT_EQ(Pos(e, 3, 17), QStringLiteral("111222333000181"));
+  EXPECT_EQ(Pos(e, 54, 93), QStringLiteral("PADARIA JO\u00e3O LTDA").leftJustified(40));
+  EXPECT_EQ(Pos(e, 192, 216), QStringLiteral("SP0011333355551515" "4711302"));
+  const QString barras = Pos(e, 217, 260);
+  EXPECT_NE(barras, QString(44, QLatin1Char('9')));
+  EXPECT_TRUE(barras.startsWith(QLatin1String("858")));
+  // Deposit + JAM + fines + contributions + charges = 650.26 + 129.05 = 779.31.
+  EXPECT_EQ(barras.mid(4, 11), QStringLiteral("00000077931"));
+  EXPECT_EQ(Pos(e, 285, 288), Utilitarios().DigitosBlocos(barras));
+  EXPECT_EQ(Pos(e, 261, 284), QString(24, QLatin1Char('0')));
+
+  // Record 40 and 42.
+  const QString &t = l[2];
+  EXPECT_EQ(Pos(t, 1, 53), QStringLiteral("40111222333000181000000000000000130000000100301200001"));
+  EXPECT_EQ(Pos(t, 54, 124), QStringLiteral("ANA PEREIRA").leftJustified(70) + QLatin1Char('N'));
+  EXPECT_EQ(Pos(t, 125, 162), QStringLiteral("1234567123450301200010051980" "15062006I1"));
+  EXPECT_EQ(Pos(t, 210, 241), QStringLiteral("N") + QString(20, QLatin1Char('0')) + QStringLiteral("12345678909"));
+  EXPECT_EQ(Pos(t, 262, 284), QStringLiteral("07062006000000000123456"));
+  EXPECT_EQ(Pos(t, 285, 307), QStringLiteral("16062006000000000100000"));
+  EXPECT_EQ(Pos(t, 331, 353), QStringLiteral("16062006000000000117876"));
+  EXPECT_EQ(Pos(t, 354, 355), QStringLiteral("NN"));
+  EXPECT_EQ(Pos(t, 454, 464), QStringLiteral("11987654321"));
+  const QString &v = l[3];
+  EXPECT_EQ(Pos(v, 3, 53), Pos(t, 3, 53));
+  EXPECT_EQ(Pos(v, 54, 66), QStringLiteral("0000000009876"));
+  EXPECT_EQ(Pos(v, 93, 105), QStringLiteral("0000000000617"));
+  EXPECT_EQ(Pos(v, 119, 131), QStringLiteral("0000000008000"));
+  EXPECT_EQ(Pos(v, 249, 261), QStringLiteral("0000000047150"));
+  EXPECT_EQ(Pos(v, 288, 300), QStringLiteral("0000000011788"));
+  EXPECT_EQ(Pos(v, 314, 494), QString(181, QLatin1Char(' ')));
+
+  // Record 80: sums and counts; record 90 the file's.
+  const QString &f = l[4];
+  EXPECT_EQ(Pos(f, 1, 53), QStringLiteral("80111222333000181") + QString(36, QLatin1Char('9')));
+  EXPECT_EQ(Pos(f, 54, 68), QStringLiteral("000000000065026"));
+  EXPECT_EQ(Pos(f, 99, 113), QStringLiteral("000000000012905"));
+  EXPECT_EQ(Pos(f, 129, 143), QStringLiteral("000000000223456"));
+  EXPECT_EQ(Pos(f, 144, 158), QStringLiteral("000000000117876"));
+  EXPECT_EQ(Pos(f, 159, 200), QStringLiteral("000001000001000000000000000000000000000000"));
+  const QString &z = l[5];
+  EXPECT_EQ(Pos(z, 54, 86), QStringLiteral("00000000000223456" "0000000000065026"));
+  EXPECT_EQ(Pos(z, 147, 188), QStringLiteral("000001000001000000000000000000000000000000"));
+
+  // Registry, guides and envelope.
+  const QString id = arq.Identificador();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(id)), 6);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT NM_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(id)),
+            saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+  const QString chave = Utilitarios().GerarLinhaDigitavel(barras);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT VR_TOTAL_RECOLHIDO FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'")
+                      .arg(chave))
+                .toDouble(),
+            779.31);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NU_PIS = 13000000010")), chave);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA")), chave);
+  EXPECT_EQ(arq.ParesNegocio.size(), 10);
+  EXPECT_EQ(arq.ParesNegocio.at(5), qMakePair(QStringLiteral("nra"), id));
+  EXPECT_EQ(arq.ParesNegocio.at(9), qMakePair(QStringLiteral("inscempresa"), QStringLiteral("11222333000181")));
+  TEnvelopadorWXB env;
+  EXPECT_EQ(env.ValidaEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF"))), 0);
+  std::map<QString, std::map<int, QString>> selo;
+  QList<TArquivoEnvelope> arquivos;
+  ASSERT_TRUE(env.LerManifesto(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), selo, arquivos));
+  ASSERT_EQ(arquivos.size(), 2);
+  EXPECT_EQ(arquivos[0].Nome, QStringLiteral("QHBTBG08_GUIA_TOTALIZADORA.txt"));
+  EXPECT_EQ(arquivos[1].Nome, QStringLiteral("GuiaZORV.ZV"));
+  const QByteArray lado = LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "QHBTBG08_GUIA_TOTALIZADORA.txt");
+  EXPECT_TRUE(lado.startsWith("INSERT INTO QHBTBG08_GUIA_TOTALIZADORA ("));
+  EXPECT_TRUE(lado.contains(chave.toLatin1()));
+  EXPECT_TRUE(lado.contains("'06/05/2006"));
+  // Only the envelope and the version file stay in the folder.
+  EXPECT_EQ(ArquivosSaida(), (QStringList{QStringLiteral("GuiaZORV.ZVF"), QStringLiteral("VERSAO.txt")}));
+}
+
+TEST_F(Rescisorio, LinhasDeComplemento) {
+  struct Caso {
+    int tipo;
+    int quantidade;
+    int linhas;            // lines of the kind
+    int entradasUltima;    // entries used on the last line
+  } casos[] = {{1, 21, 2, 0}, {1, 22, 2, 1}, {2, 3, 1, 3}, {3, 1, 1, 1}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(testing::Message() << "tipo " << c.tipo << " quantidade " << c.quantidade);
+    TearDown();
+    SetUp();
+    InserirComplementos(c.tipo, c.quantidade);
+    TArqRescisorio arq;
+    ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+    const QStringList l = LinhasDoEnvelope();
+    const QString registro = QString::number(43 + c.tipo);
+    QStringList comp;
+    for (const QString &x : l) {
+      EXPECT_EQ(x.size(), 500);
+      if (x.left(2) == registro)
+        comp << x;
+      else
+        EXPECT_FALSE(x.left(2) == QLatin1String("44") || x.left(2) == QLatin1String("45") ||
+                     x.left(2) == QLatin1String("46"));
+    }
+    ASSERT_EQ(comp.size(), c.linhas);
+    EXPECT_EQ(l.size(), 6 + c.linhas);
+    EXPECT_EQ(Pos(comp[0], 3, 53), Pos(l[2], 3, 53));
+    EXPECT_EQ(Pos(comp[0], 54, 74), QStringLiteral("200101000000000001005"));
+    const QString &ultima = comp.last();
+    const int usado = 53 + 21 * c.entradasUltima;
+    EXPECT_EQ(Pos(ultima, usado + 1, 494), QString(494 - usado, QLatin1Char('0')));
+    if (c.entradasUltima > 0)
+      EXPECT_NE(Pos(ultima, usado - 20, usado), QString(21, QLatin1Char('0')));
+    // Record 80 counts the lines of the kind.
+    EXPECT_EQ(Pos(l[l.size() - 2], 171 + 6 * (c.tipo - 1), 176 + 6 * (c.tipo - 1)),
+              QStringLiteral("%1").arg(c.linhas, 6, 10, QLatin1Char('0')));
+  }
+}
+
+TEST_F(Rescisorio, DuasEmpresasCadaGuiaComSuaChave) {
+  CopiarVinculo(13000000028, 2, 510000000013);
+  TArqRescisorio arq;
+  ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+  const QStringList l = LinhasDoEnvelope();
+  ASSERT_EQ(l.size(), 10);
+  EXPECT_EQ(l[1].left(2), QStringLiteral("10"));
+  EXPECT_EQ(Pos(l[5], 3, 17), QStringLiteral("200510000000013"));
+  EXPECT_EQ(Pos(l[9], 147, 158), QStringLiteral("000002000002"));
+  EXPECT_EQ(arq.ParesNegocio.size(), 8);
+  EXPECT_EQ(arq.ParesNegocio.at(7), qMakePair(QStringLiteral("qtdempresas"), QStringLiteral("2")));
+  const QString placeholder = Utilitarios().GerarLinhaDigitavel(QString(44, QLatin1Char('9')));
+  for (int linha : {1, 5}) {
+    SCOPED_TRACE(linha);
+    const QString chave = Utilitarios().GerarLinhaDigitavel(Pos(l[linha], 217, 260));
+    EXPECT_NE(chave, placeholder);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'").arg(chave)), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(chave)), 1);
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'").arg(placeholder)), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(placeholder)), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG16_ENVIO_EMPREGADO")), 2);
+}
+
+TEST_F(Rescisorio, FalhasNaoDeixamArquivo) {
+  struct Caso {
+    const char *nome;
+    const char *sql;
+    const char *pagamento;
+    const char *codigo;
+  } casos[] = {
+      {"tipo de pensao vazio encurta o registro 40",
+       "UPDATE QHBTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = NULL", "2006-06-05", "0377"},
+      {"consignado vazio encurta o registro 40", "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = NULL",
+       "2006-06-05", "0377"},
+      {"telefone de nove digitos alonga o registro 10",
+       "UPDATE QHBTBG02_EMPRESA SET NU_TELEFONE = 912345678 WHERE NU_INSCRICAO = 11222333000181", "2006-06-05",
+       "0377"},
+      // The termination-month parcel has no guide index for a payment in 2026: the calculation fails.
+      {"calculo sem indice", "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-06-22', "
+                             "DT_OPCAO = '1998-03-01'",
+       "2026-03-16", "0422"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    Executar(QLatin1String(c.sql));
+    Executar(QStringLiteral("UPDATE QHBTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '%1'").arg(QLatin1String(c.pagamento)));
+    CarregarDataPagamento();
+    TArqRescisorio arq;
+    EXPECT_FALSE(Gerar(arq));
+    EXPECT_EQ(arq.Mensagem, QLatin1String(c.codigo));
+    EXPECT_FALSE(arq.Sucesso);
+    EXPECT_TRUE(ArquivosSaida().isEmpty());
+    // Everything of the run was rolled back; the inconsistency stays for the report.
+    for (const char *tabela : {"QHBTBG13_ARQUIVO", "QHBTBG14_OCORRENCIA_GUIA", "QHBTBG08_GUIA_TOTALIZADORA",
+                               "QHBTBG09_GUIA_INDIVIDUAL", "QHBTBG15_ENVIO_EMPRESA", "QHBTBG16_ENVIO_EMPREGADO"})
+      EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM ") + QLatin1String(tabela)), 0) << tabela;
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND "
+                                    "NU_MENSAGEM = %1")
+                         .arg(QString::fromLatin1(c.codigo).toInt())),
+              1);
+  }
+}
+
+TEST_F(Rescisorio, DialogoCanceladoRemoveORegistroDoArquivo) {
+  TArqRescisorio arq;
+  EXPECT_FALSE(Gerar(arq, true));
+  EXPECT_TRUE(arq.Mensagem.isEmpty());
+  EXPECT_FALSE(arq.Sucesso);
+  EXPECT_TRUE(ArquivosSaida().isEmpty());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO")), 0);
+  // After the commit only the file's registry row goes; its lines and guides stay.
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG14_OCORRENCIA_GUIA WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'")
+                       .arg(arq.Identificador())),
+            6);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA")), 1);
+}
+
+TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
+  console.DefinirArquivo(saida.path());
+  const TResultadoFechamento r = FecharMovimento(nullptr, false);
+  ASSERT_TRUE(r.Gerado) << r.MensagemArquivo.toStdString();
+  EXPECT_EQ(r.Codigo, QStringLiteral("990245"));
+  EXPECT_EQ(r.Vinculos, 1);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("2"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG01_ABERTURA_RECOLHIMENTO")), 0);
+  EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
+  EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("GuiaZORV.ZVF"))));
+  // Nothing is left in state 1: a second closing has nothing to do.
+  EXPECT_EQ(FecharMovimento(nullptr, false).Codigo, QStringLiteral("FE0108"));
+}
+
+TEST_F(Rescisorio, FechamentoComVinculoInconsistenteNaoGera) {
+  // CBO that does not exist: the complete validation fails and the bond returns to state 0.
+  Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999'"));
+  console.DefinirArquivo(saida.path());
+  const TResultadoFechamento r = FecharMovimento(nullptr, false);
+  EXPECT_FALSE(r.Gerado);
+  EXPECT_EQ(r.Codigo, QStringLiteral("FE0368"));
+  EXPECT_EQ(r.Inconsistentes, 1);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
+  EXPECT_GE(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 1);
+  EXPECT_TRUE(ArquivosSaida().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The whole file of a small register, closed at a fixed clock, against the
+// reviewed expected file. The file identifier (server clock) and the
+// barcodes with their block digits (guide identifiers) are masked with "#";
+// their content is checked by the tests above.
+class RescisorioDourado : public Rescisorio {};
+
+QString Mascarar(const QString &linha) {
+  QString l = linha;
+  if (l.startsWith(QLatin1String("00")))
+    l.replace(340, 30, QString(30, QLatin1Char('#')));
+  if (l.startsWith(QLatin1String("10"))) {
+    l.replace(216, 44, QString(44, QLatin1Char('#')));
+    l.replace(284, 4, QString(4, QLatin1Char('#')));
+  }
+  return l;
+}
+
+TEST_F(RescisorioDourado, ArquivoCompletoIgualAoRevisado) {
+  // Second company (CEI): a worker with a service taker, alimony by value, a
+  // dismissal date, a pending name change and complements of kinds 1 and 3.
+  CopiarVinculo(13000000028, 2, 510000000013);
+  Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET NU_TIPO_INSO_TMDR = 1, NU_INSCRICAO_TMDR = "
+                          "11444777000161, CO_MOVIMENTACAO = 'I2', IC_AVISO_PREVIO = '2', DT_INICIO_AVISO_PRVO = "
+                          "'2006-05-16', IC_CONSIGNADO = 'S' WHERE NU_PIS = 13000000028"));
+  Executar(QStringLiteral("INSERT INTO QHBTBG22_EMPREGADO_CNSGTRA (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_INSTITUICAO_CNSGTRA, NU_CONTRATO, IC_VAGA_PNE, "
+                          "CO_CBO_REPOSICAO, IC_APP_EN_BELVO, NU_DDD_TEL_RCTDOR, NU_TEL_RCTDOR, END_EMAIL) VALUES (2, "
+                          "510000000013, 13000000028, 1, '2000-01-03', '00422', ' 123ABC ', 'S', '004110', NULL, 31, "
+                          "32225555, 'rh@beta.com.br')"));
+  Executar(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = 'V', VR_PENSAO_ALMNA = 150.25, "
+                          "VR_AVISO_PREVIO = 900.00 WHERE NU_PIS = 13000000028"));
+  Executar(QStringLiteral("INSERT INTO QHBTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO) "
+                          "VALUES (2, 510000000013, 13000000028, 1, '2000-01-03', 406, 'BRUNO ANTIGO', 'N')"));
+  for (const char *c : {"1, 2005, 11, 20.10", "1, 2005, 12, 30.20", "3, 2006, 1, 5.55"})
+    Executar(QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                            "VR_DEPOSITO) VALUES (2, 510000000013, 13000000028, 1, '2000-01-03', %1)")
+                 .arg(QLatin1String(c)));
+
+  TUtilitarios &u = Utilitarios();
+  const auto relogio = u.Relogio;
+  u.Relogio = [] { return QDateTime(QDate(2006, 6, 5), QTime(10, 20, 30)); };
+  TArqRescisorio arq;
+  const bool ok = Gerar(arq);
+  u.Relogio = relogio;
+  ASSERT_TRUE(ok) << arq.Mensagem.toStdString();
+
+  QByteArray obtido;
+  for (const QString &l : LinhasDoEnvelope())
+    obtido += Mascarar(l).toLatin1() + "\r\n";
+  const QString esperado = QStringLiteral(ZORV_FIXTURES_DIR "/movimento/rescisorio.golden");
+  if (qEnvironmentVariableIsSet("ZORV_GRAVAR_DOURADO")) {
+    QFile f(esperado);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(obtido);
+  }
+  QFile f(esperado);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "arquivo esperado ausente";
+  const QByteArray conteudo = f.readAll();
+  const QList<QByteArray> a = obtido.split('\n');
+  const QList<QByteArray> b = conteudo.split('\n');
+  ASSERT_EQ(a.size(), b.size());
+  for (qsizetype i = 0; i < a.size(); ++i)
+    EXPECT_EQ(a[i], b[i]) << "linha " << i + 1;
+  EXPECT_EQ(obtido, conteudo);
+}
+
+} // namespace
