@@ -541,12 +541,20 @@ bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identific
                     {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
                     {QStringLiteral("qtdempresas"), QString::number(m_empresasArquivo)}};
     if (m_empresasArquivo == 1) {
-      const auto d = ConexaoGlobal()->AbrirConsulta(
-          QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM QHBTBG15_ENVIO_EMPRESA WHERE "
-                         "NU_IDENTIFICADOR_ARQUIVO = ") +
-          Utilitarios().FormatarTextoSql(identificador));
-      const int tipo = d->IsEmpty() ? m_tipoEmpresa : d->Campo(0).AsInteger();
-      const qint64 insc = d->IsEmpty() ? m_inscricaoEmpresa : d->Campo(1).AsInt64();
+      int tipo = m_tipoEmpresa;
+      qint64 insc = m_inscricaoEmpresa;
+      try {
+        const auto d = ConexaoGlobal()->AbrirConsulta(
+            QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO FROM QHBTBG15_ENVIO_EMPRESA WHERE "
+                           "NU_IDENTIFICADOR_ARQUIVO = ") +
+            Utilitarios().FormatarTextoSql(identificador));
+        if (!d->IsEmpty()) {
+          tipo = d->Campo(0).AsInteger();
+          insc = d->Campo(1).AsInt64();
+        }
+      } catch (const std::exception &) {
+        // The company of the run, kept by the writer.
+      }
       ParesNegocio << qMakePair(QStringLiteral("tpinscempresa"), QString::number(tipo))
                    << qMakePair(QStringLiteral("inscempresa"),
                                 Digitos(static_cast<double>(insc), tipo == 1 ? 14 : 12));

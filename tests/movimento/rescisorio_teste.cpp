@@ -213,11 +213,14 @@ TEST_F(Rescisorio, UmaEmpresaUmTrabalhadorSeisLinhas) {
   EXPECT_EQ(Texto(QStringLiteral("SELECT NM_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(id)),
             saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
   const QString chave = Utilitarios().GerarLinhaDigitavel(barras);
-  EXPECT_EQ(Texto(QStringLiteral("SELECT VR_TOTAL_RECOLHIDO FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '%1'")
-                      .arg(chave))
-                .toDouble(),
-            779.31);
-  EXPECT_EQ(Texto(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NU_PIS = 13000000010")), chave);
+  EXPECT_DOUBLE_EQ(conexao
+                       ->AbrirConsulta(QStringLiteral("SELECT VR_TOTAL_RECOLHIDO FROM QHBTBG08_GUIA_TOTALIZADORA "
+                                                      "WHERE CO_BARRAS = '%1'")
+                                           .arg(chave))
+                       ->Campo(0)
+                       .AsFloat(),
+                   779.31);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NU_PIS_GUIA = 13000000010")), chave);
   EXPECT_EQ(Texto(QStringLiteral("SELECT CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA")), chave);
   EXPECT_EQ(arq.ParesNegocio.size(), 10);
   EXPECT_EQ(arq.ParesNegocio.at(5), qMakePair(QStringLiteral("nra"), id));
