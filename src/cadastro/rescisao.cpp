@@ -1,5 +1,7 @@
 #include "cadastro/rescisao.h"
 
+#include "calculo/aliquota.h"
+
 #include "app/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "cadastro/vinculo.h"
@@ -158,22 +160,7 @@ void TRescisao::AliquotaVigente(bool remuneracao, double &minimo, double &aliquo
     }
     return;
   }
-  auto d = Sessao->AbrirConsulta(
-      QStringLiteral("SELECT AA_COMPETENCIA_ALIQUOTA, MM_COMPETENCIA_ALIQUOTA, PC_ALIQUOTA, VR_REMUNERACAO_MINIMA, "
-                     "VR_SALDO_RESCISORIO_MINIMO FROM QHBTBT14_ALIQUOTA_CALCULO_DPSTO WHERE NU_CATEGORIA = ") +
-      QString::number(Categoria) +
-      QStringLiteral(" ORDER BY AA_COMPETENCIA_ALIQUOTA DESC, MM_COMPETENCIA_ALIQUOTA DESC"));
-  for (d->First(); !d->Eof(); d->Next()) {
-    const int competencia = d->Campo(QStringLiteral("AA_COMPETENCIA_ALIQUOTA")).AsInteger() * 100 +
-                            d->Campo(QStringLiteral("MM_COMPETENCIA_ALIQUOTA")).AsInteger();
-    if (competencia <= anoMes) {
-      minimo = d->Campo(remuneracao ? QStringLiteral("VR_REMUNERACAO_MINIMA")
-                                    : QStringLiteral("VR_SALDO_RESCISORIO_MINIMO"))
-                   .AsFloat();
-      aliquota = d->Campo(QStringLiteral("PC_ALIQUOTA")).AsFloat();
-      return;
-    }
-  }
+  ::AliquotaVigente(Categoria, remuneracao, minimo, aliquota, data);
 }
 
 bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
