@@ -6,6 +6,8 @@
 // folha_bench N [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]
 // Prints one table row: bonds, lines, import seconds, floor seconds, ratio,
 // peak resident memory of the process (MiB).
+// FOLHA_MODELO=FDB uses another template database; FOLHA_LOGSQL=ARQ logs the
+// import's statements to ARQ.
 
 #include "app/ambiente.h"
 #include "app/arvore.h"

@@ -32,7 +32,7 @@ public:
   QString NomeClasse() const override { return QStringLiteral("EFalhaGeracao"); }
 };
 
-const QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
+QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
 
 bool GravarLatin1(const QString &caminho, const QByteArray &dados) {
   QFile f(caminho);

@@ -59,11 +59,18 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar) {
   r.Empresas = arquivo.QuantidadeEmpresas();
   if (r.Gerado) {
     r.Envelope = arquivo.NomeArquivo;
-    TTransacao transacao(conexao);
-    r.Vinculos = conexao->ExecutarComando(QStringLiteral(
-        "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
-    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
-    transacao.Confirmar();
+    try {
+      TTransacao transacao(conexao);
+      r.Vinculos = conexao->ExecutarComando(QStringLiteral(
+          "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
+      conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
+      transacao.Confirmar();
+    } catch (const std::exception &) {
+      // The file is saved and registered; the bonds stay selected.
+      r.Codigo = "0144"_msg;
+      u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
+      return r;
+    }
     DataPagamentoRecolhimento = NullDate;
     r.Codigo = "990245"_msg;
     u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);

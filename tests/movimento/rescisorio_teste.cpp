@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <zip.h>
 
@@ -241,6 +242,43 @@ TEST_F(Rescisorio, UmaEmpresaUmTrabalhadorSeisLinhas) {
   EXPECT_EQ(ArquivosSaida(), (QStringList{QStringLiteral("GuiaZORV.ZVF"), QStringLiteral("VERSAO.txt")}));
 }
 
+TEST_F(Rescisorio, LeituraDasLinhasNasGuias) {
+  TArqRescisorio arq;
+  ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+  const QStringList l = LinhasDoEnvelope();
+  ASSERT_EQ(l.size(), 6);
+  TLeitorRegistro500 leitor;
+  EXPECT_FALSE(leitor.Ler(l[0].left(499)));
+  EXPECT_FALSE(leitor.Ler(l[0] + QLatin1Char(' ')));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(leitor.Ler(l[i])) << i;
+  EXPECT_EQ(leitor.IdentificadorArquivo, arq.Identificador());
+  EXPECT_EQ(leitor.DataPagamento, CodificarData(2006, 6, 5));
+  const TGuiaEmpresa &g = leitor.GuiaEmpresa;
+  EXPECT_EQ(g.Chave, Utilitarios().GerarLinhaDigitavel(Pos(l[1], 217, 260)));
+  EXPECT_EQ(g.IdentificadorArquivo, arq.Identificador());
+  TGuiaEmpresa &ge = leitor.GuiaEmpresa;
+  EXPECT_EQ(ge.Empresa().TipoInscricao, 1);
+  EXPECT_EQ(ge.Empresa().Inscricao, QStringLiteral("11222333000181"));
+  EXPECT_EQ(ge.Empresa().RazaoSocial, QStringLiteral("PADARIA JO\u00e3O LTDA"));
+  EXPECT_EQ(ge.Empresa().Endereco().UF, QStringLiteral("SP"));
+  EXPECT_EQ(ge.Empresa().FPAS, QStringLiteral("515"));
+  TGuiaTrabalhador &gt = leitor.GuiaTrabalhador;
+  EXPECT_EQ(gt.Chave, g.Chave);
+  EXPECT_EQ(gt.Vinculo().PIS, 13000000010LL);
+  EXPECT_EQ(gt.Vinculo().Admissao, CodificarData(2000, 1, 3));
+  EXPECT_EQ(gt.Vinculo().Categoria, 1);
+  EXPECT_EQ(gt.Vinculo().CodigoMovimentacao, QStringLiteral("I1"));
+  EXPECT_EQ(gt.Trabalhador().Nome, QStringLiteral("ANA PEREIRA"));
+  EXPECT_DOUBLE_EQ(gt.Rescisao().RemuneracaoAnterior, 1234.56);
+  EXPECT_DOUBLE_EQ(gt.Rescisao().SaldoRescisorio, 1178.76);
+  EXPECT_EQ(gt.Rescisao().ParcelaMultaRescisoria.DataDevida, CodificarData(2006, 6, 16));
+  EXPECT_DOUBLE_EQ(gt.Rescisao().ParcelaAnterior.Deposito, 98.76);
+  EXPECT_DOUBLE_EQ(gt.Rescisao().ParcelaAnterior.Contribuicao, 6.17);
+  EXPECT_DOUBLE_EQ(gt.Rescisao().ParcelaMultaRescisoria.Contribuicao, 117.88);
+  EXPECT_NEAR(leitor.TotalTrabalhador, 779.31, 1e-9);
+}
+
 TEST_F(Rescisorio, LinhasDeComplemento) {
   struct Caso {
     int tipo;
@@ -320,6 +358,8 @@ TEST_F(Rescisorio, FalhasNaoDeixamArquivo) {
        "UPDATE QHBTBG02_EMPRESA SET NU_TELEFONE = 912345678 WHERE NU_INSCRICAO = 11222333000181", "2006-06-05",
        "0377"},
       // The termination-month parcel has no guide index for a payment in 2026: the calculation fails.
+      {"base da multa abaixo do minimo", "UPDATE QHBTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 5000",
+       "2006-06-05", "0449"},
       {"calculo sem indice", "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-06-22', "
                              "DT_OPCAO = '1998-03-01'",
        "2026-03-16", "0422"},
@@ -345,6 +385,54 @@ TEST_F(Rescisorio, FalhasNaoDeixamArquivo) {
                          .arg(QString::fromLatin1(c.codigo).toInt())),
               1);
   }
+}
+
+TEST_F(Rescisorio, BaseZeroNaoEComparadaComOMinimo) {
+  Executar(QStringLiteral("UPDATE QHBTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 5000"));
+  Executar(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 0, "
+                          "VR_REMUNERACAO_RESCISAO = 0, VR_SALDO_RESCISORIO = 0"));
+  TArqRescisorio arq;
+  ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+  const QStringList l = LinhasDoEnvelope();
+  ASSERT_EQ(l.size(), 6);
+  EXPECT_EQ(Pos(l[2], 339, 353), QString(15, QLatin1Char('0')));
+}
+
+TEST_F(Rescisorio, CodigoSemTextoInterrompeCom0396) {
+  Executar(QStringLiteral("DELETE FROM QHBTBT13_MENSAGEM_SISTEMA WHERE NU_MENSAGEM = 377"));
+  Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_CONSIGNADO = NULL"));
+  TArqRescisorio arq;
+  EXPECT_FALSE(Gerar(arq));
+  EXPECT_EQ(arq.Mensagem, QStringLiteral("0396"));
+  EXPECT_TRUE(ArquivosSaida().isEmpty());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO")), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA")), 0);
+}
+
+// A progress whose cancel is already set when the run starts.
+class TProgressoCancelado : public TProgresso {
+public:
+  void PrepararProgresso(const QString &, const QStringList &) override {}
+  void DefinirMaximo(int m) override { maximo = m; }
+  void AvancarProgresso(bool) override { ++passos; }
+  void MarcarEtapa(int e) override { etapas << e; }
+  bool Cancelado() const override { return true; }
+  int maximo = 0;
+  int passos = 0;
+  QList<int> etapas;
+};
+
+TEST_F(Rescisorio, CancelamentoDesfazTudo) {
+  TProgressoCancelado progresso;
+  TArqRescisorio arq;
+  arq.Progresso = &progresso;
+  EXPECT_FALSE(Gerar(arq));
+  EXPECT_FALSE(arq.Sucesso);
+  EXPECT_EQ(progresso.maximo, 5); // one bond and the four fixed steps
+  EXPECT_EQ(progresso.etapas, QList<int>{1});
+  EXPECT_TRUE(ArquivosSaida().isEmpty());
+  for (const char *tabela : {"QHBTBG13_ARQUIVO", "QHBTBG14_OCORRENCIA_GUIA", "QHBTBG08_GUIA_TOTALIZADORA"})
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM ") + QLatin1String(tabela)), 0) << tabela;
 }
 
 TEST_F(Rescisorio, DialogoCanceladoRemoveORegistroDoArquivo) {
@@ -458,6 +546,51 @@ TEST_F(RescisorioDourado, ArquivoCompletoIgualAoRevisado) {
   for (qsizetype i = 0; i < a.size(); ++i)
     EXPECT_EQ(a[i], b[i]) << "linha " << i + 1;
   EXPECT_EQ(obtido, conteudo);
+}
+
+} // namespace
+
+namespace {
+
+// The command line: "simular" and "fechar --saida".
+class RescisorioCli : public Rescisorio {
+protected:
+  struct Resultado {
+    int saida = -1;
+    QString out;
+  };
+  Resultado Cli(const QStringList &args) {
+    conexao->FecharConexoes(); // the command opens the database itself
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZORV_CLI_BIN), QStringList{QStringLiteral("--pasta"), pasta->Caminho()} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+  }
+};
+
+TEST_F(RescisorioCli, SimularEFechar) {
+  Resultado s = Cli({QStringLiteral("--json"), QStringLiteral("simular")});
+  EXPECT_EQ(s.saida, 0) << s.out.toStdString();
+  EXPECT_TRUE(s.out.contains(QStringLiteral("\"quantidade\": 1, \"falhas\": 0, \"total\": 779.31"))) << s.out.toStdString();
+  EXPECT_TRUE(s.out.contains(QStringLiteral("\"base_multa\": 1178.76")));
+  s = Cli({QStringLiteral("simular"), QStringLiteral("--empresa"), QStringLiteral("510000000013")});
+  EXPECT_EQ(s.saida, 1); // no selected bond of that company
+  EXPECT_TRUE(s.out.contains(QStringLiteral("Vínculos: 0")));
+
+  // Without a folder, or with one that does not exist: usage error, nothing done.
+  EXPECT_EQ(Cli({QStringLiteral("fechar")}).saida, 2);
+  EXPECT_EQ(Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), saida.filePath(QStringLiteral("nada"))}).saida, 2);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("1"));
+
+  const Resultado f = Cli({QStringLiteral("--json"), QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path()});
+  EXPECT_EQ(f.saida, 0) << f.out.toStdString();
+  EXPECT_TRUE(f.out.contains(QStringLiteral("\"gerado\": true, \"codigo\": \"990245\""))) << f.out.toStdString();
+  EXPECT_TRUE(f.out.contains(QStringLiteral("\"empresas\": 1, \"vinculos\": 1")));
+  EXPECT_EQ(LinhasDoEnvelope().size(), 6);
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("2"));
 }
 
 } // namespace
