@@ -1,5 +1,7 @@
 #include "arquivos/arqfolha.h"
 
+#include "calculo/indices.h"
+
 #include "app/arvore.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
@@ -339,7 +341,7 @@ struct TArqFolha::TGravador {
               InteiroOuNulo(v.InscricaoTomador), QString::number(v.AvisoPrevio), DataOuNula(v.InicioAvisoPrevio),
               Texto(v.ReposicaoVagas.toUpper()), v.HorasSemanais, DataOuNula(v.DataMovimentacao),
               NumeroTextoOuNulo(v.Banco), NumeroTextoOuNulo(v.Agencia), NumeroTextoOuNulo(v.Conta),
-              Texto(v.Consignado), consignadoExiste ? 1 : 0, TextoOuNulo(v.Instituicao), TextoOuNulo(v.Contrato),
+              Texto(v.Consignado.trimmed().isEmpty() ? QStringLiteral("N") : v.Consignado), consignadoExiste ? 1 : 0, TextoOuNulo(v.Instituicao), TextoOuNulo(v.Contrato),
               // The update of an existing consigned-credit row writes its
               // blank texts as Null, the insert as empty texts.
               consignadoExiste ? TextoOuNulo(v.VagaPNE) : Texto(v.VagaPNE),
@@ -1313,6 +1315,14 @@ bool TArqFolha::GravarInformacoes() {
       m_gravador->Preparar(Sessao);
     }
     m_e->complementoGravacao = std::make_unique<TComplementoSaldo>();
+    // The deposits of the complement records look up their JAM factor in
+    // index rows read once for the whole run.
+    TIndices indicesLote(true);
+    m_e->complementoGravacao->DefinirIndicesLote(&indicesLote);
+    struct TLiberarIndices {
+      TComplementoSaldo *c;
+      ~TLiberarIndices() { c->DefinirIndicesLote(nullptr); }
+    } liberarIndices{m_e->complementoGravacao.get()};
     for (linha = 0; linha < n && ok; ++linha) {
       if (Cancelado()) {
         transacao.Desfazer();

@@ -494,8 +494,10 @@ bool TTrabalhador::Incluir() {
         QStringLiteral(", ") + Citado(v->ReposicaoVagas.toUpper()) + QStringLiteral(", ") +
         QString::number(v->HorasSemanais) + QStringLiteral(", 0, ") + u.FormatarDataSql(v->DataMovimentacao, true) +
         QStringLiteral(", ") + u.FormatarTextoSql(v->Banco) + QStringLiteral(", ") + u.FormatarTextoSql(v->Agencia) +
-        QStringLiteral(", ") + u.FormatarTextoSql(v->Conta) + QStringLiteral(", ") + Citado(v->Consignado) +
-        QStringLiteral(")"));
+        QStringLiteral(", ") + u.FormatarTextoSql(v->Conta) + QStringLiteral(", ") +
+        // A bond whose source says nothing of a payroll loan (the payroll
+        // file has no such field) has none.
+        Citado(v->Consignado.trimmed().isEmpty() ? QStringLiteral("N") : v->Consignado) + QStringLiteral(")"));
     v->EstadoMovimento = emForaDoMovimento;
     GravarConsignado();
     TRescisao *r = v->Rescisao();
@@ -595,7 +597,10 @@ bool TTrabalhador::Alterar(bool somenteTrabalhador) {
           u.FormatarDataSql(v->DataMovimentacao, true) + QStringLiteral(", NU_BANCO_CONTA = ") +
           u.FormatarTextoSql(v->Banco) + QStringLiteral(", NU_AGENCIA_CONTA = ") + u.FormatarTextoSql(v->Agencia) +
           QStringLiteral(", NU_CONTA_BANCARIA = ") + u.FormatarTextoSql(v->Conta) +
-          QStringLiteral(", IC_VALIDACAO_VINCULO = 'N', IC_CONSIGNADO = ") + u.FormatarTextoSql(v->Consignado) +
+          QStringLiteral(", IC_VALIDACAO_VINCULO = 'N', IC_CONSIGNADO = ") +
+          // Not informed (a payroll re-import): the stored flag stays.
+          (v->Consignado.trimmed().isEmpty() ? QStringLiteral("COALESCE(IC_CONSIGNADO, 'N')")
+                                             : u.FormatarTextoSql(v->Consignado)) +
           condicao);
       v->Inconsistente = false;
       GravarConsignado();

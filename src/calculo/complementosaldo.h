@@ -88,6 +88,10 @@ public:
   // that fails does not stop the others. A database error in the selection
   // sets "0144" and is passed on.
   bool Recalcular(int tipo, qint64 inscricao, qint64 pis);
+  // Index rows kept in memory for a run that stores many complements (the
+  // tables do not change during it); nullptr goes back to one lookup per
+  // deposit. The caller keeps the object alive while it is set.
+  void DefinirIndicesLote(TIndices *indices) { m_indicesLote = indices; }
 
   // ----- checks (each clears Mensagem; true when it stays empty)
   // "0489": the bond has an agreement date or movement code "I3".
