@@ -9,6 +9,9 @@
 #include "gui/framepadrao.h"
 #include "gui/importacaoindice.h"
 #include "gui/modeloarvore.h"
+#include "gui/movimento/arquivosenviados.h"
+#include "gui/movimento/fechamentogui.h"
+#include "gui/movimento/simulamovimento.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
 #include "movimento/movimento.h"
@@ -270,8 +273,16 @@ void TfrmPrincipal::CriarAcoes() {
   connect(actAlterar, &QAction::triggered, this, &TfrmPrincipal::actAlterarExecute);
   connect(actExcluir, &QAction::triggered, this, &TfrmPrincipal::actExcluirExecute);
   connect(actLocalizar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Localizar")); });
-  connect(actRetirarParticipaodeMovimento, &QAction::triggered, this,
-          [] { FuncaoIndisponivel(QStringLiteral("Retirar Fechamento")); });
+  connect(actRetirarParticipaodeMovimento, &QAction::triggered, this, [this] {
+    TNoArvore *no = NoSelecionado();
+    if (!no)
+      return;
+    RetirarFechamento(no->Id());
+    tvCadastro->viewport()->update();
+    AtualizarAcoes();
+    if (TNoArvore *atual = NoSelecionado())
+      SelecionarNo(atual);
+  });
   connect(actImportar, &QAction::triggered, this, [this] {
     const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
         QStringLiteral("Selecione o arquivo de ZORV para importação"),
@@ -332,8 +343,9 @@ void TfrmPrincipal::CriarMenus() {
 
   QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
   exibir->setObjectName(QStringLiteral("Exibir1"));
-  indisponivel(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
-               QStringLiteral("ArquivosEnviadosBelvo1"));
+  connect(Comando(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
+                  QStringLiteral("ArquivosEnviadosBelvo1")),
+          &QAction::triggered, this, [this] { TfrmArquivosEnviadosCx::Abrir(this); });
   indisponivel(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1"));
 
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
@@ -353,7 +365,8 @@ void TfrmPrincipal::CriarMenus() {
                QStringLiteral("OcorrnciaChaveIdentificao1"));
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
   indisponivel(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias"));
-  indisponivel(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo"));
+  connect(Comando(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo")), &QAction::triggered,
+          this, [this] { PorProtocolo(this); });
 
   QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
@@ -409,7 +422,13 @@ void TfrmPrincipal::CriarMenus() {
     TNoArvore *no = NoSelecionado();
     ParticiparClick(no && no->Nivel() == 0);
   });
-  connect(simular, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Simulação")); });
+  connect(simular, &QAction::triggered, this, [this] {
+    if (TNoArvore *no = NoSelecionado()) {
+      Simular(no->Nivel(), no->Id(), this);
+      tvCadastro->viewport()->update(); // bonds that failed left the movement
+      AtualizarAcoes();
+    }
+  });
   connect(guia, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Imprimir Guia Processada")); });
 
   pmnDesmarcar = new QMenu(this);
@@ -417,7 +436,13 @@ void TfrmPrincipal::CriarMenus() {
   QAction *desmarcar = Comando(pmnDesmarcar, QStringLiteral("Desmarcar Participação"), QStringLiteral("mnDesmarcar"));
   QAction *simular2 = Comando(pmnDesmarcar, QStringLiteral("Simulação"), QStringLiteral("mnSimulacao2"));
   connect(desmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
-  connect(simular2, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Simulação")); });
+  connect(simular2, &QAction::triggered, this, [this] {
+    if (TNoArvore *no = NoSelecionado()) {
+      Simular(no->Nivel(), no->Id(), this);
+      tvCadastro->viewport()->update(); // bonds that failed left the movement
+      AtualizarAcoes();
+    }
+  });
 }
 
 void TfrmPrincipal::CriarBarraFerramentas() {

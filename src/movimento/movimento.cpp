@@ -241,9 +241,13 @@ bool TMovimento::MarcarTodos(bool incluir) {
   responsavel.CarregarResponsavel();
   const TArrArvore registros = m_arvore.Registros(); // marking changes the records' states
   bool falhou = false;
+  // One transaction for the whole marking: a commit per bond made a large
+  // register wait on the disk for every worker.
+  TTransacao transacao(&movimento::Sessao(nullptr));
   for (const TRecArvore &r : registros)
     if (Elegivel(r, incluir) && !Marcar(r, epLote, QStringLiteral("PARTICIPAR_RESP"), responsavel))
       falhou = true;
+  transacao.Confirmar();
   return falhou;
 }
 
@@ -260,6 +264,7 @@ bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
   const qint64 inscricao = empresa->Inscricao;
   bool nenhumaFalha = true;
   bool depois = false;
+  TTransacao transacao(&movimento::Sessao(nullptr));
   for (const TRecArvore &r : registros) {
     if (r.No == noEmpresa) {
       depois = true;
@@ -269,6 +274,7 @@ bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
         !Marcar(r, epLote, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel))
       nenhumaFalha = false;
   }
+  transacao.Confirmar();
   return nenhumaFalha;
 }
 

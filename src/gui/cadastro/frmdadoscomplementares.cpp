@@ -7,6 +7,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 #include "gui/cadastro/frmadicionarcompetencia.h"
+#include "gui/movimento/simulamovimento.h"
 #include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "util/formatos.h"
@@ -394,4 +395,4 @@ void TfrmDadosComplementares::btnExcluirClick() {
   MostrarMensagem(numero, "0068"_msg, mtInformacao);
 }
 
-void TfrmDadosComplementares::btnSimulacaoClick() { FuncaoIndisponivel(QStringLiteral("Simulação")); }
+void TfrmDadosComplementares::btnSimulacaoClick() { Simular(esTodos, 0, this); }

@@ -1,0 +1,414 @@
+#include "gui/movimento/arquivosenviados.h"
+
+#include "app/codigos.h"
+#include "dados/dbutils.h"
+#include "gui/principal.h"
+#include "movimento/apoiomovimento.h"
+#include "movimento/arqrescisorio.h"
+#include "movimento/guiaempresa.h"
+#include "movimento/protocolo.h"
+#include "util/utilitarios.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// An item that sorts by its UserRole value when it has one.
+class TItemOrdenado : public QTableWidgetItem {
+public:
+  explicit TItemOrdenado(const QString &texto) : QTableWidgetItem(texto) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  }
+  bool operator<(const QTableWidgetItem &outro) const override {
+    const QVariant a = data(Qt::UserRole);
+    const QVariant b = outro.data(Qt::UserRole);
+    if (a.isValid() && b.isValid())
+      return a.toDouble() < b.toDouble();
+    return QTableWidgetItem::operator<(outro);
+  }
+};
+
+QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto *item = new TItemOrdenado(texto);
+  item->setTextAlignment(alinhamento);
+  return item;
+}
+
+QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pai) {
+  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
+  g->setObjectName(nome);
+  g->setHorizontalHeaderLabels(titulos);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->verticalHeader()->hide();
+  g->horizontalHeader()->setStretchLastSection(true);
+  return g;
+}
+
+QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
+QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
+QString Inscricao(int tipo, const QString &numero) {
+  return tipo == 1 ? Utilitarios().FormatarCnpj(numero) : numero;
+}
+void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento = QString()) {
+  Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, -1, argumento);
+}
+
+} // namespace
+
+TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
+  setObjectName(QStringLiteral("frmArquivosEnviadosCx"));
+  setWindowTitle(QStringLiteral("Consulta de Arquivos Gerados para Envio à BELVO"));
+  resize(820, 480);
+  auto *layout = new QVBoxLayout(this);
+  pgcArquivos = new QTabWidget(this);
+  pgcArquivos->setObjectName(QStringLiteral("pgcArquivos"));
+  layout->addWidget(pgcArquivos);
+
+  // The list.
+  auto *abaLista = new QWidget(pgcArquivos);
+  auto *ll = new QVBoxLayout(abaLista);
+  sgEnvio = Grade({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
+                   QStringLiteral("Nome do Arquivo"), QString(), QString(), QString(), QString(), QString()},
+                  QStringLiteral("sgEnvio"), abaLista);
+  for (int c = colOrdemGeracao; c < colQuantidade; ++c)
+    sgEnvio->setColumnHidden(c, true);
+  ll->addWidget(sgEnvio);
+  auto *botoesLista = new QHBoxLayout;
+  btnSalvarArquivo = new QPushButton(QStringLiteral("&Salvar Arquivo"), abaLista);
+  btnSalvarArquivo->setObjectName(QStringLiteral("btnSalvarArquivo"));
+  btnExcluir = new QPushButton(QStringLiteral("Excl&uir"), abaLista);
+  btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
+  botoesLista->addWidget(btnSalvarArquivo);
+  botoesLista->addWidget(btnExcluir);
+  botoesLista->addStretch();
+  ll->addLayout(botoesLista);
+  pgcArquivos->addTab(abaLista, QStringLiteral("Controle de Arquivos"));
+
+  // The details.
+  auto *abaDetalhes = new QWidget(pgcArquivos);
+  auto *ld = new QVBoxLayout(abaDetalhes);
+  auto *form = new QFormLayout;
+  auto rotulo = [abaDetalhes](const QString &nome, const QString &texto = QString()) {
+    auto *l = new QLabel(texto, abaDetalhes);
+    l->setObjectName(nome);
+    return l;
+  };
+  lblArquivo = rotulo(QStringLiteral("lblArquivo"));
+  lblDataGeracao = rotulo(QStringLiteral("lblDataGeracao"));
+  lblTituloProtocolo = rotulo(QStringLiteral("lblTituloProtocolo"), QStringLiteral("Protocolo:"));
+  lblProtocolo = rotulo(QStringLiteral("lblProtocolo"));
+  lblTituloRecolhimento = rotulo(QStringLiteral("lblTituloRecolhimento"), QStringLiteral("Data de Recolhimento:"));
+  lblDataRecolhimento = rotulo(QStringLiteral("lblDataRecolhimento"));
+  form->addRow(QStringLiteral("Arquivo:"), lblArquivo);
+  form->addRow(QStringLiteral("Data de Geração:"), lblDataGeracao);
+  form->addRow(lblTituloProtocolo, lblProtocolo);
+  form->addRow(lblTituloRecolhimento, lblDataRecolhimento);
+  ld->addLayout(form);
+  pgcDetalhes = new QTabWidget(abaDetalhes);
+  pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
+  sgEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+                     QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
+                     QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")},
+                    QStringLiteral("sgEmpresa"), pgcDetalhes);
+  sgTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                         QStringLiteral("Valor")},
+                        QStringLiteral("sgTrabalhador"), pgcDetalhes);
+  pgcDetalhes->addTab(sgEmpresa, QStringLiteral("Empresa"));
+  pgcDetalhes->addTab(sgTrabalhador, QStringLiteral("Trabalhador"));
+  ld->addWidget(pgcDetalhes);
+  pgcArquivos->addTab(abaDetalhes, QStringLiteral("Detalhes"));
+
+  auto *botoes = new QHBoxLayout;
+  btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+  btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+  btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
+  btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
+  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  btnFechar->setObjectName(QStringLiteral("btnFechar"));
+  botoes->addWidget(btnImprimir);
+  botoes->addWidget(btnLocalizar);
+  botoes->addStretch();
+  botoes->addWidget(btnFechar);
+  layout->addLayout(botoes);
+
+  connect(sgEnvio, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::SelecaoMudou);
+  connect(sgEnvio, &QTableWidget::cellDoubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
+  connect(sgEnvio->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    sgEnvio->sortItems(coluna == colGeracao ? colOrdemGeracao : coluna);
+  });
+  connect(pgcArquivos, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::MudouAba);
+  connect(sgEmpresa, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::CarregarTrabalhadores);
+  connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
+  connect(btnExcluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnExcluirClick);
+  connect(btnImprimir, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Imprimir")); });
+  connect(btnLocalizar, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Localizar")); });
+  connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool TfrmArquivosEnviadosCx::Carregar() {
+  sgEnvio->setSortingEnabled(false);
+  sgEnvio->setRowCount(0);
+  TProtocolo protocolo;
+  if (!protocolo.LocalizarPorTipos({taRescisorio, taReenvio, taSolicitacaoSaldo, taRescisorioPagamento})) {
+    Mensagem("AE0144"_msg, mtErro);
+    return false;
+  }
+  if (protocolo.QuantidadeRegistros() == 0) {
+    Mensagem("AE0310"_msg, mtInformacao);
+    return false;
+  }
+  for (protocolo.Primeiro(); !protocolo.FimDeDados(); protocolo.Proximo()) {
+    const int linha = sgEnvio->rowCount();
+    sgEnvio->insertRow(linha);
+    QTableWidgetItem *icone = Item(QString());
+    if (protocolo.Atendido == QLatin1String("S")) {
+      const bool valido = protocolo.Valido == QLatin1String("S");
+      icone->setIcon(style()->standardIcon(valido ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+      icone->setToolTip(valido ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado"));
+    }
+    sgEnvio->setItem(linha, colIcone, icone);
+    QTableWidgetItem *tipo = Item(QString::number(protocolo.TipoArquivo), Qt::AlignCenter);
+    tipo->setData(Qt::UserRole, protocolo.TipoArquivo);
+    sgEnvio->setItem(linha, colTipo, tipo);
+    sgEnvio->setItem(linha, colArquivo, Item(protocolo.DescricaoTipo.trimmed()));
+    const QDateTime geracao = DataParaQDateTime(protocolo.DataGeracao);
+    sgEnvio->setItem(linha, colGeracao, Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+    sgEnvio->setItem(linha, colNome, Item(QDir::toNativeSeparators(protocolo.NomeArquivo.trimmed())));
+    QTableWidgetItem *ordem = Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss,zzz")));
+    ordem->setData(Qt::UserRole, protocolo.DataGeracao);
+    sgEnvio->setItem(linha, colOrdemGeracao, ordem);
+    sgEnvio->setItem(linha, colValido, Item(protocolo.Valido));
+    sgEnvio->setItem(linha, colProtocolo, Item(protocolo.Protocolo.trimmed()));
+    sgEnvio->setItem(linha, colIdentificador, Item(protocolo.Identificador));
+    sgEnvio->setItem(linha, colAtendido, Item(protocolo.Atendido));
+  }
+  sgEnvio->resizeColumnsToContents();
+  sgEnvio->selectRow(0);
+  SelecaoMudou();
+  return true;
+}
+
+void TfrmArquivosEnviadosCx::Abrir(QWidget *pai) {
+  TfrmArquivosEnviadosCx janela(pai);
+  if (janela.Carregar())
+    janela.exec();
+}
+
+QString TfrmArquivosEnviadosCx::IdentificadorSelecionado() const {
+  const int linha = sgEnvio->currentRow();
+  if (linha < 0 || !sgEnvio->item(linha, colIdentificador))
+    return {};
+  return sgEnvio->item(linha, colIdentificador)->text();
+}
+
+int TfrmArquivosEnviadosCx::TipoSelecionado() const {
+  const int linha = sgEnvio->currentRow();
+  if (linha < 0 || !sgEnvio->item(linha, colTipo))
+    return 0;
+  return sgEnvio->item(linha, colTipo)->text().toInt();
+}
+
+void TfrmArquivosEnviadosCx::SelecaoMudou() {
+  btnSalvarArquivo->setVisible(TipoSelecionado() == taRescisorio);
+  btnExcluir->setEnabled(!IdentificadorSelecionado().isEmpty());
+}
+
+void TfrmArquivosEnviadosCx::MudouAba(int aba) {
+  if (aba == 1 && !MostrarDetalhes())
+    pgcArquivos->setCurrentIndex(0);
+}
+
+bool TfrmArquivosEnviadosCx::MostrarDetalhes() {
+  const QString identificador = IdentificadorSelecionado();
+  if (identificador.isEmpty()) {
+    Mensagem("AE0299"_msg, mtInformacao);
+    return false;
+  }
+  const int tipo = TipoSelecionado();
+  const int linha = sgEnvio->currentRow();
+  TProtocolo protocolo;
+  const auto empresas = protocolo.ConsultarEmpresasEnvio(identificador);
+  if (!empresas || empresas->IsEmpty()) {
+    Mensagem("AE0297"_msg, mtInformacao);
+    return false;
+  }
+  m_identificadorDetalhes = identificador;
+  lblArquivo->setText(sgEnvio->item(linha, colArquivo)->text());
+  lblDataGeracao->setText(sgEnvio->item(linha, colGeracao)->text());
+  const bool comProtocolo = tipo != taReenvio && tipo != taSolicitacaoSaldo;
+  lblTituloProtocolo->setVisible(comProtocolo);
+  lblProtocolo->setVisible(comProtocolo);
+  lblProtocolo->setText(sgEnvio->item(linha, colProtocolo)->text());
+  const bool comRecolhimento = tipo == taRescisorio || tipo == taRescisorioPagamento;
+  lblTituloRecolhimento->setVisible(comRecolhimento);
+  lblDataRecolhimento->setVisible(comRecolhimento);
+  empresas->First();
+  lblDataRecolhimento->setText(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA")))));
+  pgcDetalhes->setTabVisible(1, tipo != taReenvio);
+  sgEmpresa->horizontalHeaderItem(2)->setText(tipo == taRescisorioPagamento ? QStringLiteral("Data de Pagamento")
+                                                                            : QStringLiteral("Data de Processamento"));
+
+  sgEmpresa->blockSignals(true);
+  sgEmpresa->setRowCount(0);
+  for (empresas->First(); !empresas->Eof(); empresas->Next()) {
+    const int l = sgEmpresa->rowCount();
+    sgEmpresa->insertRow(l);
+    const QString numero = empresas->Campo(QStringLiteral("NU_INSCRICAO_ENVIO")).AsString().trimmed();
+    QTableWidgetItem *inscricao =
+        Item(Inscricao(empresas->Campo(QStringLiteral("NU_TIPO_INSCRICAO_ENVIO")).AsInteger(), numero));
+    inscricao->setData(Qt::UserRole + 1, numero);
+    sgEmpresa->setItem(l, 0, inscricao);
+    sgEmpresa->setItem(l, 1, Item(empresas->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed()));
+    sgEmpresa->setItem(l, 2, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_PROCESSAMENTO"))))));
+    sgEmpresa->setItem(l, 3, Item(Valor(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
+                                  Qt::AlignRight | Qt::AlignVCenter));
+    sgEmpresa->setItem(l, 4, Item(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString().trimmed()));
+    sgEmpresa->setItem(
+        l, 5, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA"))))));
+  }
+  sgEmpresa->resizeColumnsToContents();
+  sgEmpresa->selectRow(0);
+  sgEmpresa->blockSignals(false);
+  CarregarTrabalhadores();
+  return true;
+}
+
+void TfrmArquivosEnviadosCx::CarregarTrabalhadores() {
+  sgTrabalhador->setRowCount(0);
+  const int linha = sgEmpresa->currentRow();
+  if (linha < 0 || m_identificadorDetalhes.isEmpty() || !pgcDetalhes->isTabVisible(1))
+    return;
+  const QString inscricao = sgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toString();
+  TProtocolo protocolo;
+  const auto trabalhadores = protocolo.ConsultarEmpregadosEnvio(m_identificadorDetalhes, inscricao);
+  if (!trabalhadores)
+    return;
+  for (trabalhadores->First(); !trabalhadores->Eof(); trabalhadores->Next()) {
+    const int l = sgTrabalhador->rowCount();
+    sgTrabalhador->insertRow(l);
+    sgTrabalhador->setItem(
+        l, 0, Item(Utilitarios().FormatarPis(trabalhadores->Campo(QStringLiteral("NU_PIS_ENVIO")).AsString().trimmed())));
+    sgTrabalhador->setItem(l, 1, Item(trabalhadores->Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed()));
+    sgTrabalhador->setItem(
+        l, 2, Item(Data(movimento::DataCampo(trabalhadores->Campo(QStringLiteral("DT_ADMISSAO_ENVIO")))), Qt::AlignCenter));
+    sgTrabalhador->setItem(l, 3, Item(Valor(trabalhadores->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
+                                      Qt::AlignRight | Qt::AlignVCenter));
+  }
+  sgTrabalhador->resizeColumnsToContents();
+}
+
+void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
+  const QString identificador = IdentificadorSelecionado();
+  if (identificador.isEmpty()) {
+    Mensagem("AE0299"_msg, mtInformacao);
+    return;
+  }
+  QStringList linhas;
+  try {
+    const auto dados = TGuiaEmpresa::LinhasArquivo(identificador);
+    if (dados)
+      for (dados->First(); !dados->Eof(); dados->Next())
+        linhas << dados->Campo(QStringLiteral("DE_LINHA_ARQUIVO")).AsString();
+  } catch (const std::exception &) {
+    linhas.clear();
+  }
+  if (linhas.isEmpty()) {
+    Mensagem("AE0306"_msg, mtInformacao);
+    return;
+  }
+  TProtocolo protocolo;
+  protocolo.Identificador = identificador;
+  protocolo.LocalizarPorIdentificador();
+  try {
+    TTransacao transacao;
+    TGuiaEmpresa guias;
+    guias.LocalizarPorArquivo(identificador);
+    TArqRescisorio arquivo;
+    if (!arquivo.GravarArquivo(linhas, identificador, true, guias.DataRecolhimento)) {
+      transacao.Desfazer();
+      if (!arquivo.Mensagem.isEmpty())
+        Mensagem(QStringLiteral("AE") + arquivo.Mensagem.right(4), mtErro);
+      return;
+    }
+    protocolo.NomeArquivo = arquivo.NomeArquivo;
+    if (!protocolo.AlterarProtocolo()) {
+      transacao.Desfazer();
+      Mensagem("AE0258"_msg, mtErro);
+      return;
+    }
+    transacao.Confirmar();
+    sgEnvio->item(sgEnvio->currentRow(), colNome)->setText(QDir::toNativeSeparators(arquivo.NomeArquivo));
+    Mensagem("AE0485"_msg, mtInformacao, QStringLiteral("salvo"));
+  } catch (const std::exception &) {
+    Mensagem("AE0258"_msg, mtErro);
+  }
+}
+
+void TfrmArquivosEnviadosCx::btnExcluirClick() {
+  const QString identificador = IdentificadorSelecionado();
+  if (identificador.isEmpty()) {
+    Mensagem("AE0299"_msg, mtInformacao);
+    return;
+  }
+  if (Utilitarios().MostrarMensagem("AE0036"_msg, mtConfirmacao, mbSimNao) != mrYes)
+    return;
+  bool excluido = false;
+  try {
+    TTransacao transacao;
+    // The worker lines hang on the company guides' keys; they go first.
+    ConexaoGlobal()->ExecutarComando(
+        QStringLiteral("DELETE FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (SELECT CO_BARRAS FROM "
+                       "QHBTBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+        Utilitarios().FormatarTextoSql(identificador) + QStringLiteral(")"));
+    TGuiaEmpresa guias;
+    TProtocolo protocolo;
+    protocolo.Identificador = identificador;
+    excluido = guias.ExcluirGuiasArquivo(identificador) && protocolo.ExcluirProtocolo();
+    if (excluido) {
+      transacao.Confirmar();
+    } else {
+      transacao.Desfazer();
+    }
+  } catch (const std::exception &) {
+    excluido = false;
+  }
+  if (!excluido) {
+    Mensagem("AE0258"_msg, mtErro);
+    return;
+  }
+  sgEnvio->removeRow(sgEnvio->currentRow());
+  SelecaoMudou();
+  Mensagem("AE0068"_msg, mtInformacao);
+}
+
+void PorProtocolo(QWidget *) {
+  const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
+      QStringLiteral("Selecione o arquivo de Protocolo"), QStringLiteral("Protocolo (*.xml);;Todos (*.*)"), QString(),
+      QString());
+  if (arquivo.isEmpty())
+    return;
+  TDadosProtocolo dados;
+  QString erro;
+  if (!LerArquivoProtocolo(arquivo, dados, erro)) {
+    Mensagem("FE0385"_msg, mtErro);
+    return;
+  }
+  const QString codigo = RegistrarProtocolo(dados);
+  if (!codigo.isEmpty()) {
+    Mensagem(codigo, mtErro);
+    return;
+  }
+  FuncaoIndisponivel(QStringLiteral("Informativas"));
+}

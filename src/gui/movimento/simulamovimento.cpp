@@ -1,0 +1,315 @@
+#include "gui/movimento/simulamovimento.h"
+
+#include "app/arvore.h"
+#include "app/codigos.h"
+#include "app/inconsistencia.h"
+#include "app/inicializacao.h"
+#include "cadastro/empresa.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
+#include "calculo/aliquota.h"
+#include "calculo/calculo.h"
+#include "gui/movimento/detalhesrecolemp.h"
+#include "movimento/movimento.h"
+#include "util/utilitarios.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+bool ExisteEstadoUm(const TArvore &arvore) {
+  for (const TRecArvore &r : arvore.Registros())
+    if (r.TipoNo == QLatin1String("F") && r.Estado == 1)
+      return true;
+  return false;
+}
+
+// Records the minimum check's inconsistency for the bond with its context.
+void RegistrarMinimo(TVinculo &vinculo, TResponsavel &responsavel) {
+  TEmpresa *empresa = vinculo.Empresa();
+  TTrabalhador *trabalhador = vinculo.Trabalhador();
+  TInconsistencia inc;
+  inc.RegistrarFechamento("0449"_msg, QString::number(responsavel.TipoInscricao),
+                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
+                          DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
+                          QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
+                          empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
+                          QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial,
+                          responsavel.InscricaoFormatada());
+}
+
+// Takes the bond out of the movement through its tree node.
+void Desmarcar(TMovimento &movimento, const TVinculo &vinculo) {
+  TArvore &arvore = Arvore();
+  if (arvore.LocalizarTrabalhadorNo(static_cast<qint16>(vinculo.TipoInscricao),
+                                    static_cast<qint16>(vinculo.Categoria), QStringLiteral("F"), vinculo.Admissao,
+                                    vinculo.PIS, vinculo.Inscricao))
+    movimento.DesmarcarTrabalhador(arvore.Atual.No);
+}
+
+QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto *item = new QTableWidgetItem(texto);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  item->setTextAlignment(alinhamento);
+  return item;
+}
+
+QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pai) {
+  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
+  g->setObjectName(nome);
+  g->setHorizontalHeaderLabels(titulos);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->verticalHeader()->hide();
+  g->horizontalHeader()->setStretchLastSection(true);
+  return g;
+}
+
+} // namespace
+
+QString TextoInscricaoSimulacao(int tipo, qint64 inscricao) {
+  if (tipo == TipoInscricaoCnpj)
+    return Utilitarios().FormatarCnpj(QString::number(inscricao));
+  return Utilitarios().FormatarDoze(inscricao);
+}
+
+TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
+  TResultadoSimulacao r;
+  TArvore &arvore = Arvore();
+  TMovimento movimento(arvore);
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+  Utilitarios().LimparInconsistencias(tiFechamento);
+
+  TVinculo vinculo;
+  bool carregados = false;
+  if (escopo == esTodos) {
+    if (!ExisteEstadoUm(arvore)) {
+      r.Codigo = "FE0108"_msg;
+      return r;
+    }
+    carregados = vinculo.CarregarParticipantes(true);
+  } else {
+    const TRecArvore *registro = arvore.Registro(no);
+    if (!registro || registro->Estado != 1) {
+      r.Codigo = "FE0108"_msg;
+      return r;
+    }
+    if (escopo == esEmpresa)
+      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
+    else
+      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
+                                                 registro->Categoria, registro->DataAdmissao);
+  }
+
+  TCalculo calculo;
+  bool falhou = false;
+  TEmpresaSimulada atual;
+  bool haEmpresa = false;
+  for (vinculo.Primeiro(); carregados && !vinculo.FimDeDados(); vinculo.Proximo()) {
+    vinculo.LiberarAssociados();
+    if (!haEmpresa || atual.TipoInscricao != vinculo.TipoInscricao || atual.Inscricao != vinculo.Inscricao) {
+      if (haEmpresa)
+        r.Empresas << atual;
+      atual = TEmpresaSimulada{vinculo.TipoInscricao, vinculo.Inscricao,
+                               vinculo.Empresa() ? vinculo.Empresa()->RazaoSocial : QString(), 0};
+      haEmpresa = true;
+    }
+    if (!movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("SIMULACAO"), responsavel)) {
+      Desmarcar(movimento, vinculo);
+      falhou = true;
+      continue;
+    }
+    const bool calculado = calculo.Preparar(&vinculo);
+    const double soma = calculo.SomarParcelas();
+    if (!calculado || soma < 0) {
+      r.Empresas.clear();
+      r.Trabalhadores.clear();
+      r.Codigo = "FE0372"_msg;
+      r.Argumento = Utilitarios().TextoPeriodoRecolhimento(false);
+      return r;
+    }
+    const double base = calculo.ParcelaMulta.VrBaseMulta;
+    if (base > 0) {
+      double minimo = 0;
+      double aliquota = 0;
+      AliquotaVigente(vinculo.Categoria, false, minimo, aliquota, vinculo.DataMovimentacao);
+      if (minimo > base) {
+        RegistrarMinimo(vinculo, responsavel);
+        Desmarcar(movimento, vinculo);
+        falhou = true;
+      }
+    }
+    atual.Total += soma;
+    const TEntradaCalculo &e = calculo.Entrada();
+    TTrabalhadorSimulado t;
+    t.TipoInscricao = vinculo.TipoInscricao;
+    t.Inscricao = vinculo.Inscricao;
+    t.Pis = vinculo.PIS;
+    t.Admissao = vinculo.Admissao;
+    t.Categoria = vinculo.Categoria;
+    t.Movimentacao = vinculo.DataMovimentacao;
+    t.Remu406 = e.remuneracaoAnterior;
+    t.Remu407 = e.remuneracaoRescisao;
+    t.Remu408 = e.valorAvisoPrevio;
+    t.Remu400 = e.saldo;
+    t.ValTotRec = soma;
+    t.NomeTrabalhador = vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed() : QString();
+    r.Trabalhadores << t;
+  }
+  if (haEmpresa)
+    r.Empresas << atual;
+  if (falhou) {
+    r.Codigo = "FE0368"_msg;
+    r.Tipo = mtErro;
+  } else if (r.Trabalhadores.isEmpty()) {
+    r.Codigo = "FE0238"_msg;
+  }
+  return r;
+}
+
+void Simular(int escopo, quintptr no, QWidget *pai) {
+  TResultadoSimulacao r = CalcularSimulacao(escopo, no);
+  if (!r.Codigo.isEmpty()) {
+    Utilitarios().MostrarMensagem(r.Codigo, r.Tipo, mbOKApenas, -1, r.Argumento);
+    return;
+  }
+  TfrmSimulaMovimento janela(std::move(r), pai);
+  janela.exec();
+}
+
+TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget *pai)
+    : QDialog(pai), m_resultado(std::move(resultado)) {
+  setObjectName(QStringLiteral("frmSimulaMovimento"));
+  setWindowTitle(QStringLiteral("Simulação de Cálculo ZORV"));
+  resize(720, 440);
+
+  auto *layout = new QVBoxLayout(this);
+  pgcSimulacao = new QTabWidget(this);
+  pgcSimulacao->setObjectName(QStringLiteral("pgcSimulacao"));
+  layout->addWidget(pgcSimulacao);
+
+  auto *abaEmpresa = new QWidget(pgcSimulacao);
+  auto *le = new QVBoxLayout(abaEmpresa);
+  strgrdEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+                         QStringLiteral("Data Prevista Pgto"), QStringLiteral("Valor a Recolher"), QString()},
+                        QStringLiteral("strgrdEmpresa"), abaEmpresa);
+  strgrdEmpresa->setColumnHidden(4, true);
+  le->addWidget(strgrdEmpresa);
+  pgcSimulacao->addTab(abaEmpresa, QStringLiteral("Empresa"));
+
+  auto *abaTrabalhador = new QWidget(pgcSimulacao);
+  auto *lt = new QVBoxLayout(abaTrabalhador);
+  auto *dados = new QFormLayout;
+  edtInscricao = new QLineEdit(abaTrabalhador);
+  edtInscricao->setObjectName(QStringLiteral("edtInscricao"));
+  edtInscricao->setReadOnly(true);
+  edtRazaoSocial = new QLineEdit(abaTrabalhador);
+  edtRazaoSocial->setObjectName(QStringLiteral("edtRazaoSocial"));
+  edtRazaoSocial->setReadOnly(true);
+  dados->addRow(QStringLiteral("Inscrição:"), edtInscricao);
+  dados->addRow(QStringLiteral("Razão Social:"), edtRazaoSocial);
+  lt->addLayout(dados);
+  strgrdTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                             QStringLiteral("Valor")},
+                            QStringLiteral("strgrdTrabalhador"), abaTrabalhador);
+  lt->addWidget(strgrdTrabalhador);
+  pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("Trabalhador"));
+
+  auto *botoes = new QHBoxLayout;
+  botoes->addStretch();
+  btnDetalhes = new QPushButton(QStringLiteral("&Detalhes"), this);
+  btnDetalhes->setObjectName(QStringLiteral("btnDetalhes"));
+  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  btnFechar->setObjectName(QStringLiteral("btnFechar"));
+  botoes->addWidget(btnDetalhes);
+  botoes->addWidget(btnFechar);
+  layout->addLayout(botoes);
+
+  const QString pagamento = Utilitarios().FormatarDataExibicao(DataPagamentoRecolhimento);
+  for (const TEmpresaSimulada &e : m_resultado.Empresas) {
+    const int linha = strgrdEmpresa->rowCount();
+    strgrdEmpresa->insertRow(linha);
+    strgrdEmpresa->setItem(linha, 0, Item(TextoInscricaoSimulacao(e.TipoInscricao, e.Inscricao)));
+    strgrdEmpresa->setItem(linha, 1, Item(e.RazaoSocial.toUpper()));
+    strgrdEmpresa->setItem(linha, 2, Item(pagamento, Qt::AlignCenter));
+    strgrdEmpresa->setItem(linha, 3, Item(Utilitarios().FormatarValorExibicao(e.Total),
+                                          Qt::AlignRight | Qt::AlignVCenter));
+    strgrdEmpresa->setItem(linha, 4, Item(QString::number(e.TipoInscricao)));
+  }
+  strgrdEmpresa->resizeColumnsToContents();
+  if (strgrdEmpresa->rowCount() > 0)
+    strgrdEmpresa->selectRow(0);
+  btnDetalhes->setVisible(false);
+
+  connect(pgcSimulacao, &QTabWidget::currentChanged, this, &TfrmSimulaMovimento::MudouAba);
+  connect(btnDetalhes, &QPushButton::clicked, this, &TfrmSimulaMovimento::btnDetalhesClick);
+  connect(strgrdTrabalhador, &QTableWidget::cellDoubleClicked, this, [this] { btnDetalhesClick(); });
+  connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmSimulaMovimento::MudouAba(int aba) {
+  btnDetalhes->setVisible(aba == 1);
+  if (aba == 1)
+    CarregarTrabalhadores();
+}
+
+void TfrmSimulaMovimento::CarregarTrabalhadores() {
+  strgrdTrabalhador->setRowCount(0);
+  edtInscricao->clear();
+  edtRazaoSocial->clear();
+  const int linhaEmpresa = strgrdEmpresa->currentRow() >= 0 ? strgrdEmpresa->currentRow() : 0;
+  if (linhaEmpresa >= m_resultado.Empresas.size())
+    return;
+  const TEmpresaSimulada &empresa = m_resultado.Empresas.at(linhaEmpresa);
+  edtInscricao->setText(TextoInscricaoSimulacao(empresa.TipoInscricao, empresa.Inscricao));
+  edtRazaoSocial->setText(empresa.RazaoSocial.toUpper());
+
+  QList<int> indices;
+  for (int i = 0; i < m_resultado.Trabalhadores.size(); ++i)
+    if (m_resultado.Trabalhadores.at(i).Inscricao == empresa.Inscricao)
+      indices << i;
+  std::stable_sort(indices.begin(), indices.end(), [this](int a, int b) {
+    return m_resultado.Trabalhadores.at(a).NomeTrabalhador.toUpper() <
+           m_resultado.Trabalhadores.at(b).NomeTrabalhador.toUpper();
+  });
+  for (int i : indices) {
+    const TTrabalhadorSimulado &t = m_resultado.Trabalhadores.at(i);
+    const int linha = strgrdTrabalhador->rowCount();
+    strgrdTrabalhador->insertRow(linha);
+    QTableWidgetItem *pis = Item(Utilitarios().FormatarPis(QString::number(t.Pis)));
+    pis->setData(Qt::UserRole, i);
+    strgrdTrabalhador->setItem(linha, 0, pis);
+    strgrdTrabalhador->setItem(linha, 1, Item(t.NomeTrabalhador.toUpper()));
+    strgrdTrabalhador->setItem(linha, 2, Item(Utilitarios().FormatarDataExibicao(t.Admissao), Qt::AlignCenter));
+    strgrdTrabalhador->setItem(linha, 3, Item(Utilitarios().FormatarValorExibicao(t.ValTotRec),
+                                              Qt::AlignRight | Qt::AlignVCenter));
+  }
+  strgrdTrabalhador->resizeColumnsToContents();
+  if (strgrdTrabalhador->rowCount() > 0)
+    strgrdTrabalhador->selectRow(0);
+}
+
+int TfrmSimulaMovimento::TrabalhadorDaLinha(int linha) const {
+  if (linha < 0 || linha >= strgrdTrabalhador->rowCount())
+    return -1;
+  return strgrdTrabalhador->item(linha, 0)->data(Qt::UserRole).toInt();
+}
+
+void TfrmSimulaMovimento::btnDetalhesClick() {
+  const int indice = TrabalhadorDaLinha(strgrdTrabalhador->currentRow());
+  if (indice < 0)
+    return;
+  TfrmDetalhesRecolEmp::Exibir(m_resultado.Trabalhadores, indice, this);
+}

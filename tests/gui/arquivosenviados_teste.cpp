@@ -1,0 +1,114 @@
+// The sent-files window: the registered files are listed with their details,
+// and deleting a file removes its registry row, its company guides and their
+// worker lines, leaving the other file untouched.
+
+#include "apoio_gui.h"
+#include "base_teste.h"
+
+#include "gui/movimento/arquivosenviados.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+
+// Two termination files, each with one company, one worker, one company
+// guide with one worker line and two stored lines.
+QStringList Registro(const QString &id, const QString &barras, const QString &gerado) {
+  return {
+      QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                     "DT_GERACAO_ARQUIVO) VALUES ('%1', 3, '/tmp/GuiaZORV.ZVF', '%2')")
+          .arg(id, gerado),
+      QStringLiteral("INSERT INTO QHBTBG14_OCORRENCIA_GUIA VALUES ('%1', 1, '00')").arg(id),
+      QStringLiteral("INSERT INTO QHBTBG14_OCORRENCIA_GUIA VALUES ('%1', 2, '90')").arg(id),
+      QStringLiteral("INSERT INTO QHBTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                     "NU_INSCRICAO_ENVIO, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO, CO_BARRAS_ENVIO_EMPRESA, "
+                     "DT_RECOLHIMENTO_ENVIO_EMPRESA) VALUES ('%1', 1, 11222333000181, 'PADARIA', 1234.5, '%2', "
+                     "'2006-06-05')")
+          .arg(id, barras),
+      QStringLiteral("INSERT INTO QHBTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                     "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, "
+                     "VR_TOTAL_RECOLHIDO) VALUES ('%1', 1, 11222333000181, 13000000010, 1, '2000-01-03', "
+                     "'ANA PEREIRA', 1234.5)")
+          .arg(id),
+      QStringLiteral("INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO) VALUES ('%1', "
+                     "'%2')")
+          .arg(barras, id),
+      QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (CO_BARRAS, NU_PIS_GUIA, DT_ADMISSAO_GUIA, "
+                     "NU_CATEGORIA_GUIA) VALUES ('%1', 13000000010, '2000-01-03', 1)")
+          .arg(barras),
+  };
+}
+
+class TelaArquivosEnviados : public TesteComBase {
+protected:
+  void SetUp() override {
+    TesteComBase::SetUp();
+    for (const QString &sql : Registro(QStringLiteral("111"), QStringLiteral("B111"), QStringLiteral("2006-06-05 10:00:00")) +
+                                  Registro(QStringLiteral("222"), QStringLiteral("B222"), QStringLiteral("2006-06-06 11:00:00")))
+      conexao->ExecutarComando(sql);
+  }
+  // The rows left for each file: registry, company guides, worker lines.
+  QList<int> Restantes(const QString &id, const QString &barras) {
+    return {Contar(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'").arg(id)),
+            Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA WHERE NU_IDENTIFICADOR_ARQUIVO = '%1'")
+                       .arg(id)),
+            Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(barras))};
+  }
+  int Linha(const TfrmArquivosEnviadosCx &j, const QString &id) {
+    for (int l = 0; l < j.sgEnvio->rowCount(); ++l)
+      if (j.sgEnvio->item(l, TfrmArquivosEnviadosCx::colIdentificador)->text() == id)
+        return l;
+    return -1;
+  }
+  TInteracaoTeste interacao;
+};
+
+TEST_F(TelaArquivosEnviados, ListaEDetalhesDoArquivo) {
+  TfrmArquivosEnviadosCx janela;
+  ASSERT_TRUE(janela.Carregar());
+  ASSERT_EQ(janela.sgEnvio->rowCount(), 2);
+  const int linha = Linha(janela, QStringLiteral("111"));
+  ASSERT_GE(linha, 0);
+  EXPECT_EQ(janela.sgEnvio->item(linha, TfrmArquivosEnviadosCx::colTipo)->text(), QStringLiteral("3"));
+  EXPECT_EQ(janela.sgEnvio->item(linha, TfrmArquivosEnviadosCx::colGeracao)->text(),
+            QStringLiteral("05/06/2006 10:00:00"));
+  janela.sgEnvio->selectRow(linha);
+  EXPECT_TRUE(janela.btnSalvarArquivo->isVisibleTo(&janela));
+  janela.pgcArquivos->setCurrentIndex(1);
+  EXPECT_EQ(janela.pgcArquivos->currentIndex(), 1);
+  ASSERT_EQ(janela.sgEmpresa->rowCount(), 1);
+  EXPECT_EQ(janela.sgEmpresa->item(0, 0)->text(), QStringLiteral("11.222.333/0001-81"));
+  EXPECT_EQ(janela.sgEmpresa->item(0, 3)->text(), QStringLiteral("1.234,50"));
+  EXPECT_EQ(janela.lblDataRecolhimento->text(), QStringLiteral("05/06/2006"));
+  ASSERT_EQ(janela.sgTrabalhador->rowCount(), 1);
+  EXPECT_EQ(janela.sgTrabalhador->item(0, 1)->text(), QStringLiteral("ANA PEREIRA"));
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+}
+
+TEST_F(TelaArquivosEnviados, ExcluirRemoveGuiasELinhas) {
+  TfrmArquivosEnviadosCx janela;
+  ASSERT_TRUE(janela.Carregar());
+  janela.sgEnvio->selectRow(Linha(janela, QStringLiteral("111")));
+  interacao.Respostas = {mrYes};
+  janela.btnExcluirClick();
+  ASSERT_EQ(interacao.Dialogos.size(), 2);
+  EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0036")));
+  EXPECT_TRUE(interacao.Dialogos.at(1).texto.startsWith(QStringLiteral("AE0068")));
+  EXPECT_EQ(janela.sgEnvio->rowCount(), 1);
+  EXPECT_EQ(Linha(janela, QStringLiteral("111")), -1);
+  EXPECT_EQ(Restantes(QStringLiteral("111"), QStringLiteral("B111")), (QList<int>{0, 0, 0}));
+  EXPECT_EQ(Restantes(QStringLiteral("222"), QStringLiteral("B222")), (QList<int>{1, 1, 1}));
+}
+
+TEST_F(TelaArquivosEnviados, SemArquivoAvisa0310) {
+  conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG13_ARQUIVO"));
+  TfrmArquivosEnviadosCx janela;
+  EXPECT_FALSE(janela.Carregar());
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0310")));
+}
+
+} // namespace
