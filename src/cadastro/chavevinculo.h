@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 // The key of an employment bond.
 struct TChaveVinculo {
   int TipoInscricao = 0;
@@ -36,3 +38,18 @@ QString CodigoCurto(const QString &codigo);
 
 // Year and month of a date as yyyymm (0 for the empty date or no date).
 int CompetenciaData(double data);
+
+// The associated object (bond, termination…) of an object keyed by a bond:
+// reused while it belongs to the same bond, loaded again when the key moved,
+// created empty when associated objects are not loaded.
+template <typename T, typename FCarregar>
+T *AssociadoDoVinculo(std::unique_ptr<T> &associado, bool carregar, const TChaveVinculo &chave, FCarregar carga) {
+  if (associado && carregar && !(associado->Chave() == chave))
+    associado.reset();
+  if (!associado) {
+    associado = std::make_unique<T>();
+    if (carregar)
+      carga(*associado);
+  }
+  return associado.get();
+}

@@ -96,25 +96,15 @@ TTrabalhador *TContaSaldoTrabalhador::Trabalhador() {
 }
 
 TRescisao *TContaSaldoTrabalhador::Rescisao() {
-  if (m_rescisao && CarregaAssociados && !(m_rescisao->Chave() == Chave()))
-    m_rescisao.reset();
-  if (!m_rescisao) {
-    m_rescisao = std::make_unique<TRescisao>();
-    if (CarregaAssociados)
-      m_rescisao->LocalizarRescisao(TipoInscricao, Categoria, Admissao, Pis, Inscricao);
-  }
-  return m_rescisao.get();
+  return AssociadoDoVinculo(m_rescisao, CarregaAssociados, Chave(), [this](TRescisao &r) {
+    r.LocalizarRescisao(TipoInscricao, Categoria, Admissao, Pis, Inscricao);
+  });
 }
 
 TVinculo *TContaSaldoTrabalhador::Vinculo() {
-  if (m_vinculo && CarregaAssociados && !(m_vinculo->Chave() == Chave()))
-    m_vinculo.reset();
-  if (!m_vinculo) {
-    m_vinculo = std::make_unique<TVinculo>();
-    if (CarregaAssociados)
-      m_vinculo->LocalizarVinculo(TipoInscricao, Categoria, Admissao, Pis, Inscricao);
-  }
-  return m_vinculo.get();
+  return AssociadoDoVinculo(m_vinculo, CarregaAssociados, Chave(), [this](TVinculo &v) {
+    v.LocalizarVinculo(TipoInscricao, Categoria, Admissao, Pis, Inscricao);
+  });
 }
 
 bool TContaSaldoTrabalhador::Localizar(const QString &condicoes) {
