@@ -231,6 +231,20 @@ bool TVinculo::LocalizarVinculo(int tipo, int categoria, double admissao, qint64
 namespace {
 const QString kOrdemChave = QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
                                            "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
+
+// Row of each bond key in a result set whose key columns have the given
+// names; when a key repeats, its first row wins.
+void IndexarLinhas(TDataSet *d, QHash<TChaveVinculo, int> &linhas, const QString &tipo, const QString &inscricao,
+                   const QString &pis, const QString &categoria, const QString &admissao) {
+  if (!d)
+    return;
+  for (int i = d->RecordCount() - 1; i >= 0; --i) {
+    d->MoverPara(i);
+    linhas.insert({d->Campo(tipo).AsInteger(), d->Campo(inscricao).AsInt64(), d->Campo(pis).AsInt64(),
+                   d->Campo(categoria).AsInteger(), LerData(d->Campo(admissao))},
+                  i);
+  }
+}
 }
 
 bool TVinculo::CarregarVinculo() {
@@ -852,31 +866,15 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
     trabalhadores.Referencias = &referencias;
     trabalhadores.CarregaAssociados = false;
     trabalhadores.CarregarPorEmpresa(tipo, inscricao);
-    if (TDataSet *d = trabalhadores.ObterDataSet()) {
-      for (int i = d->RecordCount() - 1; i >= 0; --i) {
-        d->MoverPara(i);
-        linhaTrabalhador.insert({d->Campo(QStringLiteral("TP_INSCRICAO")).AsInteger(),
-                                 d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(),
-                                 d->Campo(QStringLiteral("PIS_EMPREGADO")).AsInt64(),
-                                 d->Campo(QStringLiteral("CATEGORIA")).AsInteger(),
-                                 LerData(d->Campo(QStringLiteral("DT_ADMISSAO")))},
-                                i);
-      }
-    }
+    IndexarLinhas(trabalhadores.ObterDataSet(), linhaTrabalhador, QStringLiteral("TP_INSCRICAO"),
+                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"), QStringLiteral("CATEGORIA"),
+                  QStringLiteral("DT_ADMISSAO"));
     rescisoes.Referencias = &referencias;
     rescisoes.CarregaAssociados = false;
     rescisoes.CarregarPorEmpresa(tipo, inscricao);
-    if (TDataSet *d = rescisoes.ObterDataSet()) {
-      for (int i = d->RecordCount() - 1; i >= 0; --i) {
-        d->MoverPara(i);
-        linhaRescisao.insert({d->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
-                              d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(),
-                              d->Campo(QStringLiteral("NU_PIS")).AsInt64(),
-                              d->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger(),
-                              LerData(d->Campo(QStringLiteral("DT_ADMISSAO_VINCULO")))},
-                             i);
-      }
-    }
+    IndexarLinhas(rescisoes.ObterDataSet(), linhaRescisao, QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
+                  QStringLiteral("DT_ADMISSAO_VINCULO"));
     if (tipo > 0)
       empresas.LocalizarEmpresa(tipo, inscricao);
     else
