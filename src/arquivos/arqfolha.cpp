@@ -35,6 +35,16 @@ QString SemBrancosFinais(const QString &s) {
   return s.left(fim);
 }
 
+// The address block of the header (record 00, from position 120) and of a
+// company (record 10, from 94): street 50, district 20, CEP 8, city 20, UF 2.
+void CopiarEndereco(const QString &l, int inicio, TEndereco &end) {
+  end.Logradouro = SemBrancosFinais(Pos(l, inicio, 50));
+  end.Bairro = SemBrancosFinais(Pos(l, inicio + 50, 20));
+  end.CEP = Pos(l, inicio + 70, 8);
+  end.Localidade = SemBrancosFinais(Pos(l, inicio + 78, 20));
+  end.UF = SemBrancosFinais(Pos(l, inicio + 98, 2));
+}
+
 // A filler of exactly tam blanks (a position the line does not reach is not a blank).
 bool Brancos(const QString &s, int tam) {
   if (s.size() != tam)
@@ -799,12 +809,7 @@ void TArqFolha::CopiarCabecalho(const QString &l) {
   d.Inscricao = Pos(l, 56, 14);
   d.RazaoSocial = SemBrancosFinais(Pos(l, 70, 30));
   d.Contato = SemBrancosFinais(Pos(l, 100, 20));
-  TEndereco &end = d.Endereco();
-  end.Logradouro = SemBrancosFinais(Pos(l, 120, 50));
-  end.Bairro = SemBrancosFinais(Pos(l, 170, 20));
-  end.CEP = Pos(l, 190, 8);
-  end.Localidade = SemBrancosFinais(Pos(l, 198, 20));
-  end.UF = SemBrancosFinais(Pos(l, 218, 2));
+  CopiarEndereco(l, 120, d.Endereco());
   d.DDD = Pos(l, 220, 4);
   d.Telefone = Pos(l, 224, 8);
   d.Email = SemBrancosFinais(Pos(l, 232, 60));
@@ -892,12 +897,7 @@ void TArqFolha::CopiarEmpresa(const QString &l) {
   c.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
   c.Inscricao = Pos(l, 4, 14);
   c.RazaoSocial = SemBrancosFinais(Pos(l, 54, 40));
-  TEndereco &end = c.Endereco();
-  end.Logradouro = SemBrancosFinais(Pos(l, 94, 50));
-  end.Bairro = SemBrancosFinais(Pos(l, 144, 20));
-  end.CEP = Pos(l, 164, 8);
-  end.Localidade = SemBrancosFinais(Pos(l, 172, 20));
-  end.UF = SemBrancosFinais(Pos(l, 192, 2));
+  CopiarEndereco(l, 94, c.Endereco());
   c.DDD = Pos(l, 194, 4);
   c.Telefone = Pos(l, 198, 8);
   c.CNAE = Pos(l, 206, 7);
