@@ -1,5 +1,7 @@
 #include "gui/cadastro/camposcadastro.h"
 
+#include <QFocusEvent>
+
 #include "cadastro/estabelecimento.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
@@ -97,4 +99,11 @@ int IndiceTexto(const QComboBox *combo, const QString &texto) {
   if (texto.isEmpty())
     return -1;
   return combo->findText(texto, Qt::MatchExactly);
+}
+
+bool SaidaDeControle(const QEvent *evento) {
+  if (evento->type() != QEvent::FocusOut)
+    return false;
+  const Qt::FocusReason razao = static_cast<const QFocusEvent *>(evento)->reason();
+  return razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -34,6 +35,10 @@ void CompletarCep(QLineEdit *edit);
 QString CepExibicao(const QString &cep);
 // A DDD rewritten as "0000" (the number with four digits).
 void CompletarDDD(QLineEdit *edit);
+
+// The event is the user leaving a control (focus out), not the whole window
+// merely losing the focus or a pop-up opening over it.
+bool SaidaDeControle(const QEvent *evento);
 
 // Typing the last digit of a masked edit moves the focus to the next control.
 void LigarAvancoMascara(QLineEdit *edit, QWidget *dono);

@@ -391,14 +391,11 @@ bool TfrmFuncionarios::eventFilter(QObject *objeto, QEvent *evento) {
     }
   }
   // Leaving a control: not when the whole window merely loses the focus.
-  if (evento->type() == QEvent::FocusOut) {
-    const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
-    if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
-      if (objeto == edtPisPasep)
-        edtPisPasepExit();
-      else if (objeto == dtAdmissao)
-        dtAdmissaoExit();
-    }
+  if (SaidaDeControle(evento)) {
+    if (objeto == edtPisPasep)
+      edtPisPasepExit();
+    else if (objeto == dtAdmissao)
+      dtAdmissaoExit();
   }
   return TFramePadrao::eventFilter(objeto, evento);
 }

@@ -126,9 +126,7 @@ void TfrmResponsavel::CriarControles() {
 
 bool TfrmResponsavel::eventFilter(QObject *objeto, QEvent *evento) {
   // Leaving a control: not when the whole window merely loses the focus.
-  if (evento->type() == QEvent::FocusOut &&
-      static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason &&
-      static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason) {
+  if (SaidaDeControle(evento)) {
     if (objeto == edtInscricao)
       edtInscricaoExit();
     else if (objeto == edtDDD_contato)
