@@ -1,0 +1,163 @@
+// The whole closing of a collection on a generated register: the payroll
+// file of N bonds imported into a fresh copy of the database with the sample
+// index package, the collection opened for the generator's payment date,
+// every bond marked, and the closing run to the envelope.
+//
+// fechamento_bench N [EMPRESAS]
+// Prints one table row: bonds, companies, import, marking, closing seconds
+// and the closing's stages (validation of the marked bonds; records,
+// calculation, guides and registry rows; line check and commit; save dialog
+// to envelope), then the envelope's size and the peak resident memory (MiB).
+
+#include "app/ambiente.h"
+#include "app/arvore.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "arquivos/arqfolha.h"
+#include "dados/dbutils.h"
+#include "folha_gerador.h"
+#include "movimento/fechamento.h"
+#include "movimento/movimento.h"
+#include "util/utilitarios.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+QElapsedTimer relogio;
+double Segundos() { return relogio.nsecsElapsed() / 1e9; }
+
+// Notes when the writer starts (its maximum is set), when the lines are
+// registered (stage 5) and when the save dialog is asked.
+class TProgressoBench : public TProgresso {
+public:
+  double inicioArquivo = 0, linhasGravadas = 0;
+  void PrepararProgresso(const QString &, const QStringList &) override {}
+  void DefinirMaximo(int) override { inicioArquivo = Segundos(); }
+  void AvancarProgresso(bool) override {}
+  void MarcarEtapa(int etapa) override {
+    if (etapa == 5)
+      linhasGravadas = Segundos();
+  }
+  bool Cancelado() const override { return false; }
+};
+
+class TInteracaoBench : public TInteracaoConsole {
+public:
+  QString arquivo;
+  double dialogo = 0;
+  TInteracaoBench() { Silenciar(true); }
+  QString EscolherArquivoSalvar(const QString &, const QString &, const QString &, const QString &) override {
+    dialogo = Segundos();
+    return arquivo;
+  }
+};
+
+double PicoMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  FixarFormatosRegionais();
+  qputenv("FIREBIRD_LOCK", ZORV_FBLOCK);
+  QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
+  const QStringList a = app.arguments();
+  TParametrosFolha p;
+  p.vinculos = a.size() > 1 ? a.at(1).toInt() : 10000;
+  p.empresas = a.size() > 2 ? a.at(2).toInt() : qMax(2, p.vinculos / 100);
+
+  QTemporaryDir dir;
+  QDir().mkpath(dir.path() + QStringLiteral("/BD"));
+  QDir().mkpath(dir.path() + QStringLiteral("/saida"));
+  const QString banco = dir.path() + QStringLiteral("/BD/ZORV.FDB");
+  QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);
+  QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  {
+    QFile ini(dir.path() + QStringLiteral("/KLEP.ini"));
+    ini.open(QIODevice::WriteOnly);
+    QFile folha(dir.path() + QStringLiteral("/ZORV.re"));
+    folha.open(QIODevice::WriteOnly);
+    folha.write(GerarFolha(p));
+  }
+  DefinirPastaPrograma(dir.path());
+  auto c = std::make_unique<TIbxUtils>();
+  c->NomeBanco = banco;
+  c->Usuario = QStringLiteral("SYSDBA");
+  c->Senha = QStringLiteral("lorhavend");
+  c->Conectar();
+  DefinirConexaoGlobal(c.get());
+  if (qEnvironmentVariableIsSet("FECHAMENTO_LOGSQL")) {
+    c->DefinirArquivoLog(QString::fromLocal8Bit(qgetenv("FECHAMENTO_LOGSQL")));
+    c->LogSql = true;
+  }
+  CarregarDataEdital();
+  CarregarDataPagamento();
+  TInteracaoBench interacao;
+  interacao.arquivo = dir.path() + QStringLiteral("/saida/GuiaZORV.ZVF");
+  DefinirInteracao(&interacao);
+  relogio.start();
+
+  // Import.
+  TArqFolha folha;
+  folha.NomeArquivo = dir.path() + QStringLiteral("/ZORV.re");
+  folha.AtualizarArvore = [] {
+    CarregarDataPagamento();
+    Arvore().MontarArvore();
+  };
+  if (!folha.Processar()) {
+    std::fprintf(stderr, "importação falhou: %s\n", qPrintable(folha.Mensagem));
+    return 1;
+  }
+  const double tImportacao = Segundos();
+
+  // Opening and marking.
+  TMovimento movimento(Arvore());
+  const TResultadoAbertura abertura = movimento.AbrirRecolhimento(QDateParaData(QDate(2025, 12, 15)));
+  if (!abertura.Gravada) {
+    std::fprintf(stderr, "abertura falhou: %s\n", qPrintable(abertura.Codigo));
+    return 1;
+  }
+  Arvore().MontarArvore();
+  const double t0 = Segundos();
+  if (!movimento.Participar(Arvore().Raiz()->Id())) {
+    std::fprintf(stderr, "marcação deixou vínculos de fora: %s\n", qPrintable(movimento.Mensagem));
+    return 1;
+  }
+  const double tMarcacao = Segundos() - t0;
+
+  // Closing.
+  TProgressoBench progresso;
+  const double t1 = Segundos();
+  const TResultadoFechamento r = FecharMovimento(&progresso, false);
+  const double fim = Segundos();
+  if (!r.Gerado) {
+    std::fprintf(stderr, "fechamento falhou: %s %s\n", qPrintable(r.Codigo), qPrintable(r.MensagemArquivo));
+    return 1;
+  }
+  const double validacao = progresso.inicioArquivo - t1;
+  const double registros = progresso.linhasGravadas - progresso.inicioArquivo;
+  const double conferencia = interacao.dialogo - progresso.linhasGravadas;
+  const double envelope = fim - interacao.dialogo;
+  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f |\n", r.Vinculos, r.Empresas,
+              tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
+              QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB());
+  Arvore().Limpar();
+  DefinirConexaoGlobal(nullptr);
+  return 0;
+}
