@@ -85,7 +85,7 @@ bool ResumoEntrada(zip_t *z, zip_int64_t indice, qint64 &tamanho, QString &sha25
   return true;
 }
 
-bool LerEntrada(zip_t *z, const char *nome, QByteArray &dados) {
+bool LerEntrada(zip_t *z, const char *nome, QByteArray &dados, qint64 limite = 16 * 1024 * 1024) {
   const zip_int64_t indice = zip_name_locate(z, nome, 0);
   if (indice < 0)
     return false;
@@ -102,7 +102,7 @@ bool LerEntrada(zip_t *z, const char *nome, QByteArray &dados) {
     if (lidos == 0)
       break;
     dados.append(buffer, static_cast<qsizetype>(lidos));
-    if (dados.size() > 16 * 1024 * 1024) { // a manifest is a few hundred bytes
+    if (dados.size() > limite) { // a manifest is a few hundred bytes
       zip_fclose(f);
       return false;
     }
@@ -502,6 +502,24 @@ bool AdicionarArquivoEnvelope(const QString &pasta, const QString &nome, const Q
   }
   if (env.AtualizaMudancasEmEnvelope(h, envelope, 0, 0, 0) != 0) {
     ErroEnvelope() = "0490"_msg;
+    return false;
+  }
+  return true;
+}
+
+bool LerArquivoEnvelope(const QString &envelope, const QString &nome, QByteArray &dados, QString &erro) {
+  dados.clear();
+  erro.clear();
+  TZip z = AbrirZip(envelope, ZIP_RDONLY, erro);
+  if (!z) {
+    if (erro.isEmpty())
+      erro = QStringLiteral("o arquivo não é um envelope legível");
+    return false;
+  }
+  // A termination file of a large office is a few hundred megabytes at most.
+  if (!LerEntrada(z.get(), nome.toUtf8().constData(), dados, qint64(2) * 1024 * 1024 * 1024)) {
+    erro = QStringLiteral("o envelope não contém o arquivo %1").arg(nome);
+    dados.clear();
     return false;
   }
   return true;

@@ -96,3 +96,8 @@ bool CriarEnvelope(const QString &pasta, const QString &nome, const QList<QPair<
 // Adds a file to the existing envelope pasta/nome after checking the
 // envelope and, when nra is given, that its seal field "nra" equals it.
 bool AdicionarArquivoEnvelope(const QString &pasta, const QString &nome, const QString &nra, const QString &arquivo);
+
+// Reads the file `nome` stored in an envelope (no check of the seal; see
+// TEnvelopadorWXB::ValidaEnvelope). False with a reason when the envelope
+// cannot be read or holds no such file.
+bool LerArquivoEnvelope(const QString &envelope, const QString &nome, QByteArray &dados, QString &erro);
