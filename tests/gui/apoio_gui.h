@@ -33,11 +33,19 @@ public:
     return ResultadoDoBotao(padrao);
   }
   void MostrarCaixaSistema(const QString &texto, const QString &, TTipoDialogo) override { Caixas << texto; }
+  // Answers given to the next save and open dialogs, in order; after them,
+  // the dialog is cancelled (empty answer). Every dialog asked is counted.
+  QStringList ArquivosSalvar;
+  QStringList ArquivosAbrir;
+  int PedidosSalvar = 0;
+  int PedidosAbrir = 0;
   QString EscolherArquivoSalvar(const QString &, const QString &, const QString &, const QString &) override {
-    return {};
+    ++PedidosSalvar;
+    return ArquivosSalvar.isEmpty() ? QString() : ArquivosSalvar.takeFirst();
   }
   QString EscolherArquivoAbrir(const QString &, const QString &, const QString &, const QString &) override {
-    return {};
+    ++PedidosAbrir;
+    return ArquivosAbrir.isEmpty() ? QString() : ArquivosAbrir.takeFirst();
   }
 
 private:

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 class TelaSimulacao : public ::testing::Test {
@@ -107,7 +109,7 @@ TEST_F(TelaSimulacao, DetalhesMostramAsQuatroParcelas) {
       {QStringLiteral("Mês de Rescisão"), QStringLiteral("Depósito:"), QStringLiteral("80,00")},
       {QStringLiteral("Multa Rescisória"), QStringLiteral("Saldo Rescisório:"), QStringLiteral("1.178,76")},
       {QStringLiteral("Multa Rescisória"), QStringLiteral("Depósito:"), QStringLiteral("471,50")},
-      {QStringLiteral(" Aviso Prévio Indenizado "), QStringLiteral("Data Devida:"), QString()},
+      {QStringLiteral("Aviso Prévio Indenizado"), QStringLiteral("Data Devida:"), QString()},
   };
   for (const auto &c : casos) {
     QLabel *l = detalhes.Valor(c.grupo, c.campo);
@@ -118,6 +120,61 @@ TEST_F(TelaSimulacao, DetalhesMostramAsQuatroParcelas) {
   EXPECT_EQ(detalhes.lblTotalTrabalhador->text(), QStringLiteral("650,26"));
   EXPECT_FALSE(detalhes.btnAnterior->isEnabled());
   EXPECT_FALSE(detalhes.btnProximo->isEnabled());
+}
+
+// "&Anterior"/"&Próximo" of the detail window follow the worker grid (names
+// in order), not the order the calculation produced the workers in.
+TEST_F(TelaSimulacao, DetalhesPercorremAsLinhasDaGrade) {
+  // A second worker of the bakery, with a smaller PIS and a name after ANA's.
+  conexao->ExecutarComando(QStringLiteral(
+      "INSERT INTO QHBTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, IC_SEXO, "
+      "DT_NASCIMENTO) VALUES (12000000004, 7, 'BRUNO COSTA', 7654321, 321, '1', '1981-01-02')"));
+  conexao->ExecutarComando(QStringLiteral(
+      "INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, "
+      "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) "
+      "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, 12000000004, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, "
+      "CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, 1, "
+      "DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, 'N' FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000010"));
+  conexao->ExecutarComando(QStringLiteral(
+      "INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+      "DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
+      "IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) SELECT "
+      "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, 12000000004, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 0, "
+      "VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, 0, 'N', 0, 'E', VR_SALDO_RESCISORIO FROM "
+      "QHBTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = 13000000010"));
+  ASSERT_TRUE(Arvore().MontarArvore());
+  TResultadoSimulacao r = CalcularSimulacao(esTodos, 0);
+  ASSERT_TRUE(r.Codigo.isEmpty()) << r.Codigo.toStdString();
+  ASSERT_EQ(r.Trabalhadores.size(), 2);
+  // The window gets the workers in the opposite order of the grid's.
+  std::sort(r.Trabalhadores.begin(), r.Trabalhadores.end(),
+            [](const TTrabalhadorSimulado &a, const TTrabalhadorSimulado &b) {
+              return a.NomeTrabalhador.toUpper() > b.NomeTrabalhador.toUpper();
+            });
+  ASSERT_EQ(r.Trabalhadores.at(0).Pis, 12000000004LL);
+
+  TfrmSimulaMovimento janela(r);
+  janela.pgcSimulacao->setCurrentIndex(1);
+  ASSERT_EQ(janela.strgrdTrabalhador->rowCount(), 2);
+  EXPECT_EQ(janela.strgrdTrabalhador->item(0, 1)->text(), QStringLiteral("ANA PEREIRA"));
+  EXPECT_EQ(janela.strgrdTrabalhador->item(1, 1)->text(), QStringLiteral("BRUNO COSTA"));
+  const QList<TTrabalhadorSimulado> grade = janela.TrabalhadoresDaGrade();
+  ASSERT_EQ(grade.size(), 2);
+  EXPECT_EQ(grade.at(0).Pis, 13000000010LL);
+  EXPECT_EQ(grade.at(1).Pis, 12000000004LL);
+
+  TfrmDetalhesRecolEmp detalhes(grade);
+  ASSERT_TRUE(detalhes.MostrarTrabalhador(0));
+  EXPECT_EQ(detalhes.lblNome->text(), QStringLiteral("ANA PEREIRA"));
+  EXPECT_FALSE(detalhes.btnAnterior->isEnabled());
+  ASSERT_TRUE(detalhes.btnProximo->isEnabled());
+  detalhes.btnProximo->click();
+  EXPECT_EQ(detalhes.LinhaAtual(), 1);
+  EXPECT_EQ(detalhes.lblNome->text(), QStringLiteral("BRUNO COSTA"));
+  EXPECT_TRUE(detalhes.btnAnterior->isEnabled());
+  EXPECT_FALSE(detalhes.btnProximo->isEnabled());
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
 }
 
 TEST_F(TelaSimulacao, SemVinculoMarcadoAvisa0108) {

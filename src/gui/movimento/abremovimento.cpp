@@ -37,7 +37,7 @@ TfrmAbreMovimento::TfrmAbreMovimento(QWidget *pai) : TFramePadrao(pai) {
   layout->addWidget(pgcDados);
 
   auto *grade = new QGridLayout(aba);
-  auto *rotulo = new QLabel(QStringLiteral("Data de Recolhimento :"), aba);
+  auto *rotulo = new QLabel(QStringLiteral("Data de Recolhimento:"), aba);
   rotulo->setObjectName(QStringLiteral("lblDataRecolhimento"));
   dteDataRecolhimento = new TDataEdicao(aba);
   dteDataRecolhimento->setObjectName(QStringLiteral("dteDataRecolhimento"));

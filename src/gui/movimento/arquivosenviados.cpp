@@ -44,7 +44,10 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
   return item;
 }
 
-QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pai) {
+// A read-only grid whose name column (elastica) takes the width left over;
+// the other columns fit their contents, so the amounts and dates stay next
+// to the names.
+QTableWidget *Grade(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
   auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
   g->setObjectName(nome);
   g->setHorizontalHeaderLabels(titulos);
@@ -52,7 +55,10 @@ QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pa
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(true);
+  g->horizontalHeader()->setStretchLastSection(false);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
   return g;
 }
 
@@ -70,7 +76,7 @@ void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento 
 TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   setObjectName(QStringLiteral("frmArquivosEnviadosCx"));
   setWindowTitle(QStringLiteral("Consulta de Arquivos Gerados para Envio à BELVO"));
-  resize(820, 480);
+  resize(1100, 560);
   auto *layout = new QVBoxLayout(this);
   pgcArquivos = new QTabWidget(this);
   pgcArquivos->setObjectName(QStringLiteral("pgcArquivos"));
@@ -80,18 +86,26 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   auto *abaLista = new QWidget(pgcArquivos);
   auto *ll = new QVBoxLayout(abaLista);
   sgEnvio = Grade({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
-                   QStringLiteral("Nome do Arquivo"), QString(), QString(), QString(), QString(), QString()},
-                  QStringLiteral("sgEnvio"), abaLista);
+                   QStringLiteral("Nome do Arquivo"), QString(), QString(), QStringLiteral("Protocolo"), QString(),
+                   QString()},
+                  QStringLiteral("sgEnvio"), colNome, abaLista);
   for (int c = colOrdemGeracao; c < colQuantidade; ++c)
-    sgEnvio->setColumnHidden(c, true);
+    sgEnvio->setColumnHidden(c, c != colProtocolo);
+  // The protocol shows before the file name, which takes the rest of the row.
+  sgEnvio->horizontalHeader()->moveSection(sgEnvio->horizontalHeader()->visualIndex(colProtocolo),
+                                           sgEnvio->horizontalHeader()->visualIndex(colNome));
   ll->addWidget(sgEnvio);
   auto *botoesLista = new QHBoxLayout;
   btnSalvarArquivo = new QPushButton(QStringLiteral("&Salvar Arquivo"), abaLista);
   btnSalvarArquivo->setObjectName(QStringLiteral("btnSalvarArquivo"));
   btnExcluir = new QPushButton(QStringLiteral("Excl&uir"), abaLista);
   btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
+  btnPorProtocolo = new QPushButton(QStringLiteral("Por &Protocolo"), abaLista);
+  btnPorProtocolo->setObjectName(QStringLiteral("btnPorProtocolo"));
+  btnPorProtocolo->setToolTip(QStringLiteral("Registra o protocolo devolvido pela BELVO para um arquivo enviado"));
   botoesLista->addWidget(btnSalvarArquivo);
   botoesLista->addWidget(btnExcluir);
+  botoesLista->addWidget(btnPorProtocolo);
   botoesLista->addStretch();
   ll->addLayout(botoesLista);
   pgcArquivos->addTab(abaLista, QStringLiteral("Controle de Arquivos"));
@@ -121,12 +135,18 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   sgEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                      QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
                      QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")},
-                    QStringLiteral("sgEmpresa"), pgcDetalhes);
+                    QStringLiteral("sgEmpresa"), 1, pgcDetalhes);
+  // The workers, under the company they belong to (the one selected on "Empresa").
+  auto *abaTrabalhador = new QWidget(pgcDetalhes);
+  auto *lt = new QVBoxLayout(abaTrabalhador);
+  lblEmpresaTrabalhadores = rotulo(QStringLiteral("lblEmpresaTrabalhadores"));
   sgTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                          QStringLiteral("Valor")},
-                        QStringLiteral("sgTrabalhador"), pgcDetalhes);
+                        QStringLiteral("sgTrabalhador"), 1, abaTrabalhador);
+  lt->addWidget(lblEmpresaTrabalhadores);
+  lt->addWidget(sgTrabalhador);
   pgcDetalhes->addTab(sgEmpresa, QStringLiteral("Empresa"));
-  pgcDetalhes->addTab(sgTrabalhador, QStringLiteral("Trabalhador"));
+  pgcDetalhes->addTab(abaTrabalhador, QStringLiteral("Trabalhador"));
   ld->addWidget(pgcDetalhes);
   pgcArquivos->addTab(abaDetalhes, QStringLiteral("Detalhes"));
 
@@ -152,6 +172,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   connect(sgEmpresa, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::CarregarTrabalhadores);
   connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
   connect(btnExcluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnExcluirClick);
+  connect(btnPorProtocolo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnPorProtocoloClick);
   connect(btnImprimir, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Imprimir")); });
   connect(btnLocalizar, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Localizar")); });
   connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -194,7 +215,6 @@ bool TfrmArquivosEnviadosCx::Carregar() {
     sgEnvio->setItem(linha, colIdentificador, Item(protocolo.Identificador));
     sgEnvio->setItem(linha, colAtendido, Item(protocolo.Atendido));
   }
-  sgEnvio->resizeColumnsToContents();
   sgEnvio->selectRow(0);
   SelecaoMudou();
   return true;
@@ -271,14 +291,15 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes() {
     inscricao->setData(Qt::UserRole + 1, numero);
     sgEmpresa->setItem(l, 0, inscricao);
     sgEmpresa->setItem(l, 1, Item(empresas->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed()));
-    sgEmpresa->setItem(l, 2, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_PROCESSAMENTO"))))));
+    sgEmpresa->setItem(l, 2, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_PROCESSAMENTO")))),
+                                  Qt::AlignCenter));
     sgEmpresa->setItem(l, 3, Item(Valor(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
                                   Qt::AlignRight | Qt::AlignVCenter));
     sgEmpresa->setItem(l, 4, Item(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString().trimmed()));
     sgEmpresa->setItem(
-        l, 5, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA"))))));
+        l, 5, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA")))),
+                   Qt::AlignCenter));
   }
-  sgEmpresa->resizeColumnsToContents();
   sgEmpresa->selectRow(0);
   sgEmpresa->blockSignals(false);
   CarregarTrabalhadores();
@@ -287,9 +308,12 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes() {
 
 void TfrmArquivosEnviadosCx::CarregarTrabalhadores() {
   sgTrabalhador->setRowCount(0);
+  lblEmpresaTrabalhadores->clear();
   const int linha = sgEmpresa->currentRow();
   if (linha < 0 || m_identificadorDetalhes.isEmpty() || !pgcDetalhes->isTabVisible(1))
     return;
+  lblEmpresaTrabalhadores->setText(QStringLiteral("Empresa: %1 - %2")
+                                       .arg(sgEmpresa->item(linha, 0)->text(), sgEmpresa->item(linha, 1)->text()));
   const QString inscricao = sgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toString();
   TProtocolo protocolo;
   const auto trabalhadores = protocolo.ConsultarEmpregadosEnvio(m_identificadorDetalhes, inscricao);
@@ -306,7 +330,6 @@ void TfrmArquivosEnviadosCx::CarregarTrabalhadores() {
     sgTrabalhador->setItem(l, 3, Item(Valor(trabalhadores->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
                                       Qt::AlignRight | Qt::AlignVCenter));
   }
-  sgTrabalhador->resizeColumnsToContents();
 }
 
 void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
@@ -393,22 +416,47 @@ void TfrmArquivosEnviadosCx::btnExcluirClick() {
   Mensagem("AE0068"_msg, mtInformacao);
 }
 
-void PorProtocolo(QWidget *) {
+bool TfrmArquivosEnviadosCx::SelecionarArquivo(const QString &identificador) {
+  for (int l = 0; l < sgEnvio->rowCount(); ++l)
+    if (sgEnvio->item(l, colIdentificador) && sgEnvio->item(l, colIdentificador)->text() == identificador) {
+      sgEnvio->selectRow(l);
+      SelecaoMudou();
+      return true;
+    }
+  return false;
+}
+
+void TfrmArquivosEnviadosCx::btnPorProtocoloClick() {
+  const QString identificador = EscolherERegistrarProtocolo();
+  if (identificador.isEmpty())
+    return;
+  // The recorded protocol, in the list and in the details.
+  pgcArquivos->setCurrentIndex(0);
+  if (Carregar())
+    SelecionarArquivo(identificador);
+}
+
+QString EscolherERegistrarProtocolo() {
   const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
       QStringLiteral("Selecione o arquivo de Protocolo"), QStringLiteral("Protocolo (*.xml);;Todos (*.*)"), QString(),
       QString());
   if (arquivo.isEmpty())
-    return;
+    return {};
   TDadosProtocolo dados;
   QString erro;
   if (!LerArquivoProtocolo(arquivo, dados, erro)) {
     Mensagem("FE0385"_msg, mtErro);
-    return;
+    return {};
   }
   const QString codigo = RegistrarProtocolo(dados);
   if (!codigo.isEmpty()) {
     Mensagem(codigo, mtErro);
-    return;
+    return {};
   }
-  FuncaoIndisponivel(QStringLiteral("Informativas"));
+  return dados.Identificador;
+}
+
+void PorProtocolo(QWidget *) {
+  if (!EscolherERegistrarProtocolo().isEmpty())
+    FuncaoIndisponivel(QStringLiteral("Informativas"));
 }

@@ -2,7 +2,8 @@
 // "Consulta de Arquivos Gerados para Envio à BELVO": the sent-file registry
 // with the details of a file (its companies and workers), saving a
 // termination file again from its stored lines, deleting a file with its
-// guides; and the main window's "Por &Protocolo".
+// guides, recording the protocol returned for a file ("Por &Protocolo");
+// and the main window's "Por &Protocolo".
 
 #include <QDialog>
 #include <QString>
@@ -26,8 +27,13 @@ public:
   bool MostrarDetalhes();
   // The workers of the company selected on the details.
   void CarregarTrabalhadores();
+  // Writes the selected termination file again, from its stored lines, into
+  // the envelope chosen through the save dialog.
   void btnSalvarArquivoClick();
   void btnExcluirClick();
+  // "Por &Protocolo": records the protocol file chosen through the open
+  // dialog, then shows the registry again with that file selected.
+  void btnPorProtocoloClick();
 
   // Identifier and kind of the selected file (empty and 0 without one).
   QString IdentificadorSelecionado() const;
@@ -48,11 +54,16 @@ public:
   QLabel *lblProtocolo = nullptr;
   QLabel *lblTituloRecolhimento = nullptr;
   QLabel *lblDataRecolhimento = nullptr;
+  QLabel *lblEmpresaTrabalhadores = nullptr; // the company whose workers are listed
   QPushButton *btnSalvarArquivo = nullptr;
   QPushButton *btnExcluir = nullptr;
+  QPushButton *btnPorProtocolo = nullptr;
   QPushButton *btnImprimir = nullptr;
   QPushButton *btnLocalizar = nullptr;
   QPushButton *btnFechar = nullptr;
+
+  // Selects the row of a file; false when the list does not hold it.
+  bool SelecionarArquivo(const QString &identificador);
 
 private:
   void SelecaoMudou();
@@ -60,5 +71,9 @@ private:
   QString m_identificadorDetalhes;
 };
 
-// "Por &Protocolo": picks the protocol file and records its protocol.
+// Picks the protocol file through the open dialog and records its protocol:
+// the identifier of the file whose protocol was recorded; empty when the
+// dialog was cancelled or the protocol was refused (its message shown).
+QString EscolherERegistrarProtocolo();
+// The main window's "Por &Protocolo": the above, then its report.
 void PorProtocolo(QWidget *pai = nullptr);

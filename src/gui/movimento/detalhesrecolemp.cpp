@@ -20,7 +20,7 @@ namespace {
 
 const QString kAnterior = QStringLiteral("Mês Anterior à Rescisão");
 const QString kRescisao = QStringLiteral("Mês de Rescisão");
-const QString kAviso = QStringLiteral(" Aviso Prévio Indenizado ");
+const QString kAviso = QStringLiteral("Aviso Prévio Indenizado");
 const QString kMulta = QStringLiteral("Multa Rescisória");
 const QStringList kCamposParcela = {QStringLiteral("Depósito:"), QStringLiteral("Jam:"),
                                     QStringLiteral("Contrib. Social:"), QStringLiteral("Multa:"),
@@ -82,11 +82,13 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(QList<TTrabalhadorSimulado> trabalhad
   layout->addLayout(parcelas);
 
   auto *totais = new QHBoxLayout;
-  auto *grpTotalTrabalhador = new QGroupBox(QStringLiteral(" Total do Trabalhador"), this);
+  auto *grpTotalTrabalhador = new QGroupBox(QStringLiteral("Total do Trabalhador"), this);
   lblTotalTrabalhador = rotulo(QStringLiteral("lblTotalTrabalhador"));
+  lblTotalTrabalhador->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   (new QVBoxLayout(grpTotalTrabalhador))->addWidget(lblTotalTrabalhador);
-  auto *grpTotalRecolher = new QGroupBox(QStringLiteral(" Total a Recolher"), this);
+  auto *grpTotalRecolher = new QGroupBox(QStringLiteral("Total a Recolher"), this);
   lblTotalRecolher = rotulo(QStringLiteral("lblTotalRecolher"));
+  lblTotalRecolher->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   (new QVBoxLayout(grpTotalRecolher))->addWidget(lblTotalRecolher);
   totais->addWidget(grpTotalTrabalhador);
   totais->addWidget(grpTotalRecolher);
@@ -111,7 +113,7 @@ TfrmDetalhesRecolEmp::TfrmDetalhesRecolEmp(QList<TTrabalhadorSimulado> trabalhad
 }
 
 QLabel *TfrmDetalhesRecolEmp::Valor(const QString &grupo, const QString &campo) const {
-  return m_valores.value(grupo + QLatin1Char('|') + campo, nullptr);
+  return m_valores.value(grupo.trimmed() + QLatin1Char('|') + campo, nullptr);
 }
 
 bool TfrmDetalhesRecolEmp::MostrarTrabalhador(int linha) {

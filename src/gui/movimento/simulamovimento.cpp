@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -64,7 +65,9 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
   return item;
 }
 
-QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pai) {
+// A read-only grid whose name column (elastica) takes the width left over; the
+// other columns fit their contents, so the amounts stay next to the names.
+QTableWidget *Grade(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
   auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
   g->setObjectName(nome);
   g->setHorizontalHeaderLabels(titulos);
@@ -72,8 +75,21 @@ QTableWidget *Grade(const QStringList &titulos, const QString &nome, QWidget *pa
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(true);
+  g->horizontalHeader()->setStretchLastSection(false);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
   return g;
+}
+
+// A read-only edit that looks like one (the window's background).
+// Out of the tab chain; a click still selects its text for copying.
+void SomenteLeitura(QLineEdit *edit) {
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  QPalette paleta = edit->palette();
+  paleta.setColor(QPalette::Base, paleta.color(QPalette::Window));
+  edit->setPalette(paleta);
 }
 
 } // namespace
@@ -204,7 +220,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
   auto *le = new QVBoxLayout(abaEmpresa);
   strgrdEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                          QStringLiteral("Data Prevista Pgto"), QStringLiteral("Valor a Recolher"), QString()},
-                        QStringLiteral("strgrdEmpresa"), abaEmpresa);
+                        QStringLiteral("strgrdEmpresa"), 1, abaEmpresa);
   strgrdEmpresa->setColumnHidden(4, true);
   le->addWidget(strgrdEmpresa);
   pgcSimulacao->addTab(abaEmpresa, QStringLiteral("Empresa"));
@@ -214,16 +230,16 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
   auto *dados = new QFormLayout;
   edtInscricao = new QLineEdit(abaTrabalhador);
   edtInscricao->setObjectName(QStringLiteral("edtInscricao"));
-  edtInscricao->setReadOnly(true);
+  SomenteLeitura(edtInscricao);
   edtRazaoSocial = new QLineEdit(abaTrabalhador);
   edtRazaoSocial->setObjectName(QStringLiteral("edtRazaoSocial"));
-  edtRazaoSocial->setReadOnly(true);
+  SomenteLeitura(edtRazaoSocial);
   dados->addRow(QStringLiteral("Inscrição:"), edtInscricao);
   dados->addRow(QStringLiteral("Razão Social:"), edtRazaoSocial);
   lt->addLayout(dados);
   strgrdTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                              QStringLiteral("Valor")},
-                            QStringLiteral("strgrdTrabalhador"), abaTrabalhador);
+                            QStringLiteral("strgrdTrabalhador"), 1, abaTrabalhador);
   lt->addWidget(strgrdTrabalhador);
   pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("Trabalhador"));
 
@@ -248,7 +264,6 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
                                           Qt::AlignRight | Qt::AlignVCenter));
     strgrdEmpresa->setItem(linha, 4, Item(QString::number(e.TipoInscricao)));
   }
-  strgrdEmpresa->resizeColumnsToContents();
   if (strgrdEmpresa->rowCount() > 0)
     strgrdEmpresa->selectRow(0);
   btnDetalhes->setVisible(false);
@@ -296,7 +311,6 @@ void TfrmSimulaMovimento::CarregarTrabalhadores() {
     strgrdTrabalhador->setItem(linha, 3, Item(Utilitarios().FormatarValorExibicao(t.ValTotRec),
                                               Qt::AlignRight | Qt::AlignVCenter));
   }
-  strgrdTrabalhador->resizeColumnsToContents();
   if (strgrdTrabalhador->rowCount() > 0)
     strgrdTrabalhador->selectRow(0);
 }
@@ -308,8 +322,17 @@ int TfrmSimulaMovimento::TrabalhadorDaLinha(int linha) const {
 }
 
 void TfrmSimulaMovimento::btnDetalhesClick() {
-  const int indice = TrabalhadorDaLinha(strgrdTrabalhador->currentRow());
-  if (indice < 0)
+  const int linha = strgrdTrabalhador->currentRow();
+  if (TrabalhadorDaLinha(linha) < 0)
     return;
-  TfrmDetalhesRecolEmp::Exibir(m_resultado.Trabalhadores, indice, this);
+  // "&Anterior" and "&Próximo" walk through the rows the user sees: the
+  // selected company's workers in the grid's order.
+  TfrmDetalhesRecolEmp::Exibir(TrabalhadoresDaGrade(), linha, this);
+}
+
+QList<TTrabalhadorSimulado> TfrmSimulaMovimento::TrabalhadoresDaGrade() const {
+  QList<TTrabalhadorSimulado> linhas;
+  for (int l = 0; l < strgrdTrabalhador->rowCount(); ++l)
+    linhas << m_resultado.Trabalhadores.at(TrabalhadorDaLinha(l));
+  return linhas;
 }

@@ -68,10 +68,13 @@ public:
 
   // The worker tab for the company selected on the company tab.
   void CarregarTrabalhadores();
-  // "&Detalhes": the selected worker's parcels.
+  // "&Detalhes": the selected worker's parcels; "&Anterior"/"&Próximo" of the
+  // detail window go through the rows of the worker grid, in its order.
   void btnDetalhesClick();
   // The worker of a row of the worker grid (index into the dataset), -1 for none.
   int TrabalhadorDaLinha(int linha) const;
+  // The workers of the worker grid, in its order (what "&Detalhes" walks through).
+  QList<TTrabalhadorSimulado> TrabalhadoresDaGrade() const;
   const TResultadoSimulacao &Resultado() const { return m_resultado; }
 
   QTabWidget *pgcSimulacao = nullptr;

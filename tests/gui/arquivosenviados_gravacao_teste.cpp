@@ -1,0 +1,246 @@
+// The sent-files window on a file made by the real closing: "&Salvar Arquivo"
+// writes the file again from its stored lines into the envelope chosen
+// through the save dialog (a cancelled dialog writes nothing), and
+// "Por &Protocolo" records the protocol file chosen through the open dialog
+// only when its signature holds, showing it in the list.
+
+#include "apoio_gui.h"
+#include "assinante_teste.h"
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+#include "cadastro/vinculo_fixture.h"
+#include "gui/movimento/arquivosenviados.h"
+#include "movimento/arqrescisorio.h"
+#include "movimento/envelopador.h"
+#include "movimento/guiaempresa.h"
+#include "movimento/protocolo.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <zip.h>
+
+namespace {
+
+// A file inside an envelope, as bytes (empty when missing).
+QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
+  int erro = 0;
+  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
+  if (!z)
+    return {};
+  QByteArray dados;
+  zip_stat_t st;
+  if (zip_stat(z, nome, 0, &st) == 0) {
+    if (zip_file_t *f = zip_fopen(z, nome, 0)) {
+      dados.resize(static_cast<qsizetype>(st.size));
+      if (zip_fread(f, dados.data(), st.size) != static_cast<zip_int64_t>(st.size))
+        dados.clear();
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return dados;
+}
+
+class GravacaoArquivosEnviados : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pasta = std::make_unique<PastaTemporaria>();
+    QDir().mkpath(pasta->Caminho() + QStringLiteral("BD"));
+    QFile::remove(pasta->Banco());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), pasta->Banco()));
+    QFile::setPermissions(pasta->Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DefinirPastaPrograma(pasta->Caminho());
+    conexao = std::make_unique<TIbxUtils>();
+    conexao->NomeBanco = pasta->Banco();
+    conexao->Usuario = QStringLiteral("SYSDBA");
+    conexao->Senha = QStringLiteral("lorhavend");
+    conexao->Conectar();
+    DefinirConexaoGlobal(conexao.get());
+    // One worker of "Padaria João Ltda" in movement state 1, closed into a
+    // registered termination file.
+    ExecutarScript(*conexao, QStringLiteral("movimento/rescisorio_base.sql"));
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    ASSERT_TRUE(saida.isValid());
+    QDir().mkpath(saida.filePath(QStringLiteral("fechamento")));
+    QDir().mkpath(saida.filePath(QStringLiteral("novamente")));
+    original = saida.filePath(QStringLiteral("fechamento/GuiaZORV.ZVF"));
+    interacao.ArquivosSalvar = {original};
+    TArqRescisorio arquivo;
+    ASSERT_TRUE(arquivo.Gerar()) << arquivo.Mensagem.toStdString();
+    identificador = arquivo.Identificador();
+    interacao.Dialogos.clear();
+    interacao.PedidosSalvar = 0;
+  }
+  void TearDown() override {
+    DefinirConexaoGlobal(nullptr);
+    conexao.reset();
+    pasta.reset();
+  }
+  // The registry row of the file.
+  struct TLinhaRegistro {
+    QString Protocolo;
+    double DataEnvio = 0;
+    QString NomeArquivo;
+  };
+  TLinhaRegistro Registro() const {
+    TProtocolo p;
+    p.Identificador = identificador;
+    EXPECT_TRUE(p.LocalizarPorIdentificador());
+    return {p.Protocolo.trimmed(), p.DataEnvio, p.NomeArquivo.trimmed()};
+  }
+  // The termination lines stored in the registry.
+  QStringList LinhasDoRegistro() const {
+    QStringList linhas;
+    const auto dados = TGuiaEmpresa::LinhasArquivo(identificador);
+    if (dados)
+      for (dados->First(); !dados->Eof(); dados->Next())
+        linhas << dados->Campo(QStringLiteral("DE_LINHA_ARQUIVO")).AsString();
+    return linhas;
+  }
+  static QStringList LinhasDoEnvelope(const QString &envelope) {
+    QStringList linhas = QString::fromLatin1(LerDoEnvelope(envelope, NomeArquivoRescisorio)).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+      linhas.removeLast();
+    return linhas;
+  }
+  // The window with the file's row selected.
+  void Abrir(TfrmArquivosEnviadosCx &janela) {
+    ASSERT_TRUE(janela.Carregar());
+    ASSERT_TRUE(janela.SelecionarArquivo(identificador));
+  }
+  QString Celula(const TfrmArquivosEnviadosCx &janela, int coluna) const {
+    for (int l = 0; l < janela.sgEnvio->rowCount(); ++l)
+      if (janela.sgEnvio->item(l, TfrmArquivosEnviadosCx::colIdentificador)->text() == identificador)
+        return janela.sgEnvio->item(l, coluna)->text();
+    return QStringLiteral("<sem linha>");
+  }
+  // A protocol file for the registered file, signed by the test's own
+  // certificate; adulterada changes the signed content after signing.
+  QString Protocolo(const QString &nome, const QString &numero, bool adulterada) {
+    QByteArray der = assinante.Der(QByteArrayLiteral("PROTOCOLO ARQUIVO RECEBIDO"));
+    if (adulterada)
+      der[der.indexOf("RECEBIDO")] = 'X';
+    const QString caminho = saida.filePath(nome);
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<?xml version=\"1.0\"?><protocol><body><info>GuiaZORV.ZVF</info></body><footer>"
+                           "<signature>%1</signature><content_id>%2</content_id><protocol_id>%3</protocol_id>"
+                           "<protocol_date>2006-06-06</protocol_date></footer></protocol>")
+                .arg(QString::fromLatin1(der.toBase64()), identificador, numero)
+                .toUtf8());
+    return caminho;
+  }
+
+  std::unique_ptr<PastaTemporaria> pasta;
+  std::unique_ptr<TIbxUtils> conexao;
+  TInteracaoTeste interacao;
+  QTemporaryDir saida;
+  QString original;
+  QString identificador;
+  Assinante assinante;
+};
+
+TEST_F(GravacaoArquivosEnviados, SalvarArquivoGravaNovamenteOEnvelopeComAsLinhasDoRegistro) {
+  const QStringList registradas = LinhasDoRegistro();
+  ASSERT_EQ(registradas.size(), 6);
+  TfrmArquivosEnviadosCx janela;
+  Abrir(janela);
+  ASSERT_TRUE(janela.btnSalvarArquivo->isVisibleTo(&janela));
+  const QString destino = saida.filePath(QStringLiteral("novamente/Reenvio.ZVF"));
+  interacao.ArquivosSalvar = {destino};
+  janela.btnSalvarArquivo->click();
+
+  EXPECT_EQ(interacao.PedidosSalvar, 1);
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0485"))) << interacao.Dialogos.at(0).texto.toStdString();
+  ASSERT_TRUE(QFile::exists(destino));
+  TEnvelopadorWXB envelopador;
+  EXPECT_EQ(envelopador.ValidaEnvelope(destino), 0) << envelopador.Detalhe.toStdString();
+  EXPECT_EQ(LinhasDoEnvelope(destino), registradas);
+  EXPECT_EQ(LinhasDoEnvelope(destino), LinhasDoEnvelope(original));
+  // The registry and the list name the new envelope; the lines stay.
+  EXPECT_EQ(Registro().NomeArquivo, destino);
+  EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colNome), QDir::toNativeSeparators(destino));
+  EXPECT_EQ(LinhasDoRegistro(), registradas);
+}
+
+TEST_F(GravacaoArquivosEnviados, SalvarArquivoCanceladoNaoGravaNada) {
+  const QStringList registradas = LinhasDoRegistro();
+  TfrmArquivosEnviadosCx janela;
+  Abrir(janela);
+  const QString nomeAntes = Celula(janela, TfrmArquivosEnviadosCx::colNome);
+  interacao.ArquivosSalvar.clear(); // the user cancels the save dialog
+  janela.btnSalvarArquivo->click();
+
+  EXPECT_EQ(interacao.PedidosSalvar, 1);
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+  EXPECT_TRUE(QDir(saida.filePath(QStringLiteral("novamente"))).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(Registro().NomeArquivo, original);
+  EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colNome), nomeAntes);
+  EXPECT_EQ(LinhasDoRegistro(), registradas);
+}
+
+// Por Protocolo: the first protocol is accepted; the tampered one, read after
+// it, must leave the accepted protocol in place.
+TEST_F(GravacaoArquivosEnviados, PorProtocoloRegistraSomenteAssinaturaIntegra) {
+  const struct {
+    const char *descricao;
+    QString numero;
+    bool adulterada;
+    QString mensagem;  // the error shown, empty for none
+    QString registrado; // the registry's protocol afterwards
+  } casos[] = {
+      {"assinatura íntegra", QStringLiteral("P-2006/000123"), false, QString(), QStringLiteral("P-2006/000123")},
+      {"assinatura adulterada", QStringLiteral("P-2006/999999"), true, QStringLiteral("FE0491"),
+       QStringLiteral("P-2006/000123")},
+  };
+  EXPECT_TRUE(Registro().Protocolo.isEmpty());
+  int n = 0;
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.descricao);
+    interacao.Dialogos.clear();
+    interacao.PedidosAbrir = 0;
+    TfrmArquivosEnviadosCx janela;
+    Abrir(janela);
+    interacao.ArquivosAbrir = {Protocolo(QStringLiteral("protocolo%1.xml").arg(++n), c.numero, c.adulterada)};
+    janela.btnPorProtocolo->click();
+
+    EXPECT_EQ(interacao.PedidosAbrir, 1);
+    if (c.mensagem.isEmpty()) {
+      EXPECT_TRUE(interacao.Dialogos.isEmpty());
+    } else {
+      ASSERT_EQ(interacao.Dialogos.size(), 1);
+      EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(c.mensagem)) << interacao.Dialogos.at(0).texto.toStdString();
+    }
+    const TLinhaRegistro registro = Registro();
+    EXPECT_EQ(registro.Protocolo, c.registrado);
+    EXPECT_DOUBLE_EQ(registro.DataEnvio, CodificarData(2006, 6, 6));
+    EXPECT_EQ(registro.NomeArquivo, original); // the rest of the row is kept
+    // The list and the details show the registry's protocol.
+    EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colProtocolo), c.registrado);
+    EXPECT_EQ(janela.IdentificadorSelecionado(), identificador);
+    janela.pgcArquivos->setCurrentIndex(1);
+    EXPECT_EQ(janela.lblProtocolo->text(), c.registrado);
+  }
+}
+
+TEST_F(GravacaoArquivosEnviados, PorProtocoloCanceladoNaoMudaNada) {
+  TfrmArquivosEnviadosCx janela;
+  Abrir(janela);
+  interacao.ArquivosAbrir.clear();
+  janela.btnPorProtocolo->click();
+  EXPECT_EQ(interacao.PedidosAbrir, 1);
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+  EXPECT_TRUE(Registro().Protocolo.isEmpty());
+  EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colProtocolo), QString());
+}
+
+} // namespace
