@@ -11,9 +11,13 @@
 #include "cadastro/vinculo.h"
 #include "calculo/contasaldotrabalhador.h"
 #include "movimento/apoiomovimento.h"
+#include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -32,6 +36,43 @@ void GravarEstado(const TRecArvore &r, int estado) {
 }
 
 bool EhEmpresa(const TRecArvore &r, const TNoArvore *no) { return no && no->Nivel() == 1 && r.Pis == 0; }
+
+// The checks' data read for one bond: the tree walked for a pending change,
+// the bond's accounts asked from the database.
+class TFonteIndividual : public TFonteParticipacao {
+public:
+  explicit TFonteIndividual(const TArvore &arvore) : m_arvore(arvore) {}
+
+  bool AlteracaoPendente(const TVinculo &vinculo) override {
+    for (const TRecArvore &r : m_arvore.Registros())
+      if (r.TipoNo == QLatin1String("C") && r.TipoInscricao == vinculo.TipoInscricao &&
+          r.Inscricao == vinculo.Inscricao && r.Pis == vinculo.PIS && r.Categoria == vinculo.Categoria &&
+          r.DataAdmissao == vinculo.Admissao)
+        return true;
+    return false;
+  }
+  bool LocalizarContas(const TVinculo &vinculo, int &quantidade, double &gravacao) override {
+    m_contas = std::make_unique<TContaSaldoTrabalhador>();
+    TContaSaldoTrabalhador &contas = *m_contas;
+    contas.CarregaAssociados = false;
+    contas.TipoInscricao = vinculo.TipoInscricao;
+    contas.Inscricao = vinculo.Inscricao;
+    contas.Pis = vinculo.PIS;
+    contas.Categoria = vinculo.Categoria;
+    contas.Admissao = vinculo.Admissao;
+    if (!contas.LocalizarPorVinculo({0, 1, 2, 3}))
+      return false;
+    quantidade = contas.QuantidadeRegistros();
+    gravacao = contas.DataGravacaoArquivo;
+    return true;
+  }
+  bool PossuiSaldo() override { return m_contas && m_contas->PossuiSaldo(); }
+  double SomaSaldo() override { return m_contas ? m_contas->SomaSaldo() : 0.0; }
+
+private:
+  const TArvore &m_arvore;
+  std::unique_ptr<TContaSaldoTrabalhador> m_contas;
+};
 
 } // namespace
 
@@ -89,6 +130,10 @@ void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, 
     Utilitarios().MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
     return;
   }
+  // In a marking run the run's bond takes its company and worker from the
+  // rows read once.
+  if (m_lote && &vinculo == &m_lote->Vinculo())
+    m_lote->PrepararRelato();
   TEmpresa *empresa = vinculo.Empresa();
   TTrabalhador *trabalhador = vinculo.Trabalhador();
   TInconsistencia inc;
@@ -103,6 +148,12 @@ void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, 
 
 bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto,
                                      TResponsavel &responsavel) {
+  TFonteIndividual fonte(m_arvore);
+  return ValidarParticipacao(escopo, vinculo, contexto, responsavel, fonte);
+}
+
+bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto,
+                                     TResponsavel &responsavel, TFonteParticipacao &fonte) {
   Mensagem.clear();
   bool ok = true;
   // Each failure is reported; one worker's command ends at the first.
@@ -117,6 +168,7 @@ bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QStrin
     TVinculo copia;
     if (copia.LocalizarVinculo(vinculo.TipoInscricao, vinculo.Categoria, vinculo.Admissao, vinculo.PIS,
                                vinculo.Inscricao)) {
+      fonte.PrepararCadastro(copia);
       copia.ValidarCadastro(false, &responsavel, resultado);
       if (!resultado.Codigo.isEmpty()) {
         falha(resultado.Codigo);
@@ -130,15 +182,8 @@ bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QStrin
     return false;
   }
   // A pending registration change hangs under the worker's node.
-  for (const TRecArvore &r : m_arvore.Registros()) {
-    if (r.TipoNo == QLatin1String("C") && r.TipoInscricao == vinculo.TipoInscricao &&
-        r.Inscricao == vinculo.Inscricao && r.Pis == vinculo.PIS && r.Categoria == vinculo.Categoria &&
-        r.DataAdmissao == vinculo.Admissao) {
-      if (falha("0139"_msg))
-        return false;
-      break;
-    }
-  }
+  if (fonte.AlteracaoPendente(vinculo) && falha("0139"_msg))
+    return false;
   TRescisao *rescisao = vinculo.Rescisao();
   if (rescisao && !rescisao->ValidarValoresInformados() && falha(rescisao->Mensagem))
     return false;
@@ -147,19 +192,14 @@ bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QStrin
 
   if (rescisao && !(rescisao->ValorDissidio > 0) && vinculo.CodigoMovimentacao.trimmed() != QLatin1String("I3") &&
       (rescisao->OrigemSaldo == OrigemSaldoContas || rescisao->OrigemSaldo == OrigemSaldoNenhum)) {
-    TContaSaldoTrabalhador contas;
-    contas.CarregaAssociados = false;
-    contas.TipoInscricao = vinculo.TipoInscricao;
-    contas.Inscricao = vinculo.Inscricao;
-    contas.Pis = vinculo.PIS;
-    contas.Categoria = vinculo.Categoria;
-    contas.Admissao = vinculo.Admissao;
-    if (contas.LocalizarPorVinculo({0, 1, 2, 3}) && contas.QuantidadeRegistros() > 0 &&
-        std::fabs(std::trunc(pagamento) - std::trunc(contas.DataGravacaoArquivo)) > 15 && falha("0142"_msg))
+    int quantidade = 0;
+    double gravacao = NullDate;
+    if (fonte.LocalizarContas(vinculo, quantidade, gravacao) && quantidade > 0 &&
+        std::fabs(std::trunc(pagamento) - std::trunc(gravacao)) > 15 && falha("0142"_msg))
       return false;
     if ((contexto == QLatin1String("PARTICIPAR_RESP") || contexto == QLatin1String("PARTICIPAR_EMPRESA")) &&
-        vinculo.EstadoMovimento == emForaDoMovimento && contas.PossuiSaldo() &&
-        rescisao->SaldoRescisorio != contas.SomaSaldo() && falha("0454"_msg))
+        vinculo.EstadoMovimento == emForaDoMovimento && fonte.PossuiSaldo() &&
+        rescisao->SaldoRescisorio != fonte.SomaSaldo() && falha("0454"_msg))
       return false;
   }
   if (vinculo.DataMovimentacao != NullDate && vinculo.DataMovimentacao - pagamento > 30 && falha("0223"_msg))
@@ -176,7 +216,9 @@ QString TMovimento::AvisosParticipacao(quintptr id, int escopo) {
   auto aberto = [](const TRecArvore &r) { return r.Estado != 2 && r.Estado != 3; };
   if (escopo == 0) {
     for (const TRecArvore &r : m_arvore.Registros()) {
-      const TNoArvore *n = m_arvore.No(r.No);
+      // The node of a record is the one its identity names (TArvore::No
+      // finds it by walking the records again).
+      const TNoArvore *n = r.No && m_arvore.Raiz() ? reinterpret_cast<const TNoArvore *>(r.No) : nullptr;
       if (n && n->Nivel() >= 1 && n->Nivel() <= 2 && r.TipoNo != QLatin1String("C") && aberto(r) &&
           r.SituacaoConta == 3)
         return "0416"_msg;
@@ -189,8 +231,18 @@ QString TMovimento::AvisosParticipacao(quintptr id, int escopo) {
   if (escopo == 1) {
     if (reg->SituacaoConta == 3)
       return "0415"_msg;
+    // The children's records by node, found once (the first record of each
+    // node, as TArvore::Registro finds it).
+    QHash<quintptr, const TRecArvore *> registros;
+    for (const auto &filho : no->Filhos)
+      registros.insert(filho->Id(), nullptr);
+    for (const TRecArvore &r : m_arvore.Registros()) {
+      const auto it = registros.find(r.No);
+      if (it != registros.end() && !*it)
+        *it = &r;
+    }
     for (const auto &filho : no->Filhos) {
-      const TRecArvore *r = m_arvore.Registro(filho->Id());
+      const TRecArvore *r = registros.value(filho->Id());
       if (r && r->TipoNo == QLatin1String("F") && aberto(*r) && r->SituacaoConta == 3)
         return "0417"_msg;
     }
@@ -235,18 +287,93 @@ bool TMovimento::Marcar(const TRecArvore &registro, int escopo, const QString &c
   return true;
 }
 
+bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, int tipo, qint64 inscricao,
+                            const QString &contexto, TResponsavel &responsavel) {
+  if (registros.empty())
+    return false;
+  TParticipacaoLote lote;
+  lote.Carregar(m_arvore, tipo, inscricao, movimento::Sessao(nullptr));
+  // The tree's records by node, for the icons and states (the record of a
+  // node is its first one, as TArvore::Registro finds it).
+  const TArrArvore &arvore = m_arvore.Registros();
+  QHash<quintptr, size_t> indice;
+  indice.reserve(static_cast<qsizetype>(arvore.size()));
+  for (size_t i = 0; i < arvore.size(); ++i)
+    if (!indice.contains(arvore[i].No))
+      indice.insert(arvore[i].No, i);
+  // The tree's own record, written in place as TArvore::Registro lets it be.
+  auto registroArvore = [&](quintptr id) -> TRecArvore * {
+    const auto it = indice.constFind(id);
+    return it == indice.constEnd() ? nullptr : const_cast<TRecArvore *>(&arvore[*it]);
+  };
+  struct TFimLote {
+    TParticipacaoLote *&lote;
+    ~TFimLote() { lote = nullptr; }
+  } fim{m_lote};
+  m_lote = &lote;
+  // The inconsistency rows go through the connection's autonomous command,
+  // so that they survive a rollback of the marks; they are committed
+  // together at the end of the run (also when it fails) instead of one by
+  // one, as the complete validation does.
+  struct TGravacaoAutonoma {
+    TComando *comando = nullptr;
+    ~TGravacaoAutonoma() {
+      try {
+        if (comando && comando->EmTransacao())
+          comando->Confirmar();
+      } catch (...) {
+      }
+    }
+  } autonoma;
+  {
+    TComando &comando = movimento::Sessao(nullptr).ComandoAutonomo();
+    if (!comando.EmTransacao()) {
+      comando.Iniciar();
+      autonoma.comando = &comando;
+    }
+  }
+
+  bool falhou = false;
+  for (const TRecArvore *registro : registros) {
+    if (!lote.Posicionar(*registro)) {
+      TVinculo vinculo; // as a bond that LocalizarVinculo did not find
+      Reportar(epLote, vinculo.Mensagem.isEmpty() ? "0144"_msg : vinculo.Mensagem, vinculo, responsavel);
+      falhou = true;
+      continue;
+    }
+    if (!ValidarParticipacao(epLote, lote.Vinculo(), contexto, responsavel, lote)) {
+      falhou = true;
+      continue;
+    }
+    lote.GravarEstado(*registro, 1);
+    if (TRecArvore *r = registroArvore(registro->No)) {
+      TNoArvore *no = reinterpret_cast<TNoArvore *>(registro->No);
+      no->Icone = icTrabalhadorParticipando;
+      r->Estado = 1;
+      if (no->Pai) {
+        no->Pai->Icone = icEmpresaParticipando;
+        if (TRecArvore *e = registroArvore(no->Pai->Id()))
+          e->Estado = 1;
+      }
+    }
+  }
+  return falhou;
+}
+
 bool TMovimento::MarcarTodos(bool incluir) {
   Mensagem.clear();
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   const TArrArvore registros = m_arvore.Registros(); // marking changes the records' states
-  bool falhou = false;
-  // One transaction for the whole marking: a commit per bond made a large
-  // register wait on the disk for every worker.
-  TTransacao transacao(&movimento::Sessao(nullptr));
+  std::vector<const TRecArvore *> elegiveis;
   for (const TRecArvore &r : registros)
-    if (Elegivel(r, incluir) && !Marcar(r, epLote, QStringLiteral("PARTICIPAR_RESP"), responsavel))
-      falhou = true;
+    if (Elegivel(r, incluir))
+      elegiveis.push_back(&r);
+  // One transaction for the whole marking: a commit per bond made a large
+  // register wait on the disk for every worker. The bonds, terminations and
+  // accounts are read once for the run.
+  TTransacao transacao(&movimento::Sessao(nullptr));
+  const bool falhou = MarcarLote(elegiveis, 0, 0, QStringLiteral("PARTICIPAR_RESP"), responsavel);
   transacao.Confirmar();
   return falhou;
 }
@@ -262,20 +389,20 @@ bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
   const TArrArvore registros = m_arvore.Registros();
   const qint16 tipo = empresa->TipoInscricao;
   const qint64 inscricao = empresa->Inscricao;
-  bool nenhumaFalha = true;
+  std::vector<const TRecArvore *> elegiveis;
   bool depois = false;
-  TTransacao transacao(&movimento::Sessao(nullptr));
   for (const TRecArvore &r : registros) {
     if (r.No == noEmpresa) {
       depois = true;
       continue;
     }
-    if (depois && r.TipoInscricao == tipo && r.Inscricao == inscricao && Elegivel(r, incluir) &&
-        !Marcar(r, epLote, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel))
-      nenhumaFalha = false;
+    if (depois && r.TipoInscricao == tipo && r.Inscricao == inscricao && Elegivel(r, incluir))
+      elegiveis.push_back(&r);
   }
+  TTransacao transacao(&movimento::Sessao(nullptr));
+  const bool falhou = MarcarLote(elegiveis, tipo, inscricao, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel);
   transacao.Confirmar();
-  return nenhumaFalha;
+  return !falhou;
 }
 
 bool TMovimento::MarcarTrabalhador(quintptr noTrabalhador, bool incluir) {

@@ -10,9 +10,12 @@
 #include <QList>
 #include <functional>
 #include <QString>
+#include <vector>
 
 class TVinculo;
 class TResponsavel;
+class TFonteParticipacao;
+class TParticipacaoLote;
 
 // Scopes of ValidarParticipacao.
 enum TEscopoParticipacao {
@@ -74,9 +77,20 @@ public:
   static std::function<void()> &RelatorioInconsistencias();
 
 private:
+  // The checks, with what they read besides the bond from fonte (the
+  // database one bond at a time, or a run's preloaded data).
+  bool ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto, TResponsavel &responsavel,
+                           TFonteParticipacao &fonte);
   bool Marcar(const TRecArvore &registro, int escopo, const QString &contexto, TResponsavel &responsavel);
+  // Marks the eligible records of a company (tipo and inscricao > 0) or of
+  // the register, reading once for the run: the same checks, inconsistency
+  // rows, states and icons as Marcar on each. The caller holds the
+  // transaction. True when one failed.
+  bool MarcarLote(const std::vector<const TRecArvore *> &registros, int tipo, qint64 inscricao,
+                  const QString &contexto, TResponsavel &responsavel);
   bool Elegivel(const TRecArvore &r, bool incluir) const;
   void Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel);
   void AtualizarEmpresa(TNoArvore *noEmpresa);
   TArvore &m_arvore;
+  TParticipacaoLote *m_lote = nullptr; // the marking run in progress, if any
 };

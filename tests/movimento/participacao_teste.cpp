@@ -2,8 +2,12 @@
 // each bond, and unmarking.
 
 #include "app/inicializacao.h"
+#include "cadastro/responsavel.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/movimento.h"
+
+#include <QDate>
+#include <QFile>
 
 namespace {
 
@@ -126,6 +130,239 @@ TEST_F(Participacao, AvisosDaSituacaoDeConta) {
   EXPECT_TRUE(Inconsistencias(13000000029LL).isEmpty());
   EXPECT_FALSE(m.MarcarTrabalhador(trabalhador, false));
   EXPECT_EQ(Estado(13000000029LL, "2005-03-01"), 0);
+}
+
+// ----- marking a company or all workers reads once per run: each bond below
+// fails one participation check (or passes one that reads what the run
+// preloads), and the run leaves the same inconsistency rows, states and
+// validation marks as the checks run bond by bond.
+
+struct TCasoParticipacao {
+  qint64 pis;
+  const char *admissao;
+  QList<int> codigos; // of the PIS, in the order recorded
+  int estado;         // IC_ESTADO_MOVIMENTO after the marking
+  const char *validacao;
+};
+
+// The fixture's company ALFA, payment date 10/03/2010.
+const TCasoParticipacao kCasosParticipacao[] = {
+    // Inconsistent, and it passes the complete validation now: marked, 'N'.
+    {13000000010LL, "2005-03-01", {141, 223}, 1, "N"},
+    // Admitted after the payment date, moved more than 30 days after it.
+    {13000000010LL, "2011-01-03", {141, 223}, 0, "N"},
+    // A pending registration change under the worker.
+    {13000000029LL, "2005-03-01", {139}, 0, "N"},
+    // The termination row is missing: its values are all empty.
+    {13000000053LL, "2005-03-01", {225}, 0, "N"},
+    // The termination values are all zero.
+    {13000000061LL, "1998-01-21", {225}, 0, "N"},
+    // The bank's file is 37 days older than the payment.
+    {13000000070LL, "1990-03-01", {142}, 0, "N"},
+    // The second account row's balance makes the sum differ from the termination balance.
+    {13000000088LL, "1995-01-02", {454}, 0, "N"},
+    // The first account row has no balance; a second one, in situation 4, has.
+    {12345678900LL, "2005-03-01", {454}, 0, "N"},
+    // Inconsistent, and the complete validation still fails (unknown movement code).
+    {13000000096LL, "2005-03-01", {338}, 0, "S"},
+    // Agreement date after the payment date.
+    {13000000100LL, "2005-03-01", {420}, 0, "N"},
+    // Moved more than 30 days after the payment date.
+    {13000000118LL, "1999-01-04", {223}, 0, "N"},
+    // Passes: the same PIS's other bond.
+    {13000000118LL, "2005-02-01", {223}, 1, "N"},
+};
+
+class ParticipacaoLote : public Participacao {
+protected:
+  void SetUp() override {
+    Participacao::SetUp();
+    DataPagamentoRecolhimento = CodificarData(2010, 3, 10);
+    const QString chave = QStringLiteral(" WHERE NU_PIS = %1 AND DT_ADMISSAO_VINCULO = '%2'");
+    auto vinculo = [&](const char *sql, qint64 pis, const char *admissao) {
+      conexao->ExecutarComando(QString::fromLatin1(sql) + chave.arg(pis).arg(QString::fromLatin1(admissao)));
+    };
+    vinculo("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S'", 13000000010LL, "2005-03-01");
+    conexao->ExecutarComando(QStringLiteral(
+        "INSERT INTO QHBTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, "
+        "NU_EMPRESA_BELVO_ALT_CADASTRAL, NU_EMPREGADO_BELVO_ALT_CDSTL) VALUES (1, 11222333000181, 13000000029, 6, "
+        "'2005-03-01', 406, 'BRUNO C', 'N', 1, 77)"));
+    Conta(13000000029LL, 6, "2005-03-01", 77, 0, "0.00", "2010-03-05"); // the change names this account
+    vinculo("DELETE FROM QHBTBG06_INFORMACAO_RESCISAO", 13000000053LL, "2005-03-01");
+    vinculo("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0", 13000000053LL, "2005-03-01");
+    vinculo("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 0, VR_REMUNERACAO_RESCISAO = 0",
+            13000000061LL, "1998-01-21");
+    Conta(13000000070LL, 1, "1990-03-01", 1, 0, "0.00", "2010-02-01");
+    Conta(13000000088LL, 1, "1995-01-02", 1, 0, "100.00", "2010-03-01");
+    Conta(13000000088LL, 1, "1995-01-02", 2, 1, "50.00", "2010-03-01");
+    vinculo("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_SALDO_RESCISORIO = 100, IC_ORIGEM_SALDO_RESCISORIO = 'C'",
+            13000000088LL, "1995-01-02");
+    Conta(12345678900LL, 1, "2005-03-01", 1, 0, "0.00", "2010-03-05");
+    Conta(12345678900LL, 1, "2005-03-01", 2, 4, "75.00", "2009-01-05");
+    vinculo("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S'", 13000000096LL, "2005-03-01");
+    // Inconsistent bonds of the other companies, whose complete validation
+    // reads the company (FPAS) and the stored balance complements.
+    for (qint64 pis : {13000000037LL, 13000000045LL, 13000000126LL})
+      vinculo("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S'", pis, "2005-03-01");
+    vinculo("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET DT_DISSIDIO = '2010-04-01', VR_DISSIDIO = 10", 13000000100LL,
+            "2005-03-01");
+    vinculo("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2010-05-01'", 13000000118LL,
+            "1999-01-04");
+    // Every bond of the register as it stands before a marking.
+    const auto d = conexao->AbrirConsulta(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO, "
+        "IC_VALIDACAO_VINCULO FROM QHBTBG04_VINCULO_EMPREGATICIO"));
+    for (d->First(); !d->Eof(); d->Next())
+      restaurar << QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1, "
+                                  "IC_VALIDACAO_VINCULO = '%2' WHERE NU_TIPO_INSO_EMPRA = %3 AND NU_INSCRICAO = %4 "
+                                  "AND NU_PIS = %5 AND NU_CATEGORIA = %6 AND DT_ADMISSAO_VINCULO = '%7'")
+                       .arg(d->Campo(5).AsInteger())
+                       .arg(d->Campo(6).AsString().trimmed())
+                       .arg(d->Campo(0).AsInteger())
+                       .arg(d->Campo(1).AsInt64())
+                       .arg(d->Campo(2).AsInt64())
+                       .arg(d->Campo(3).AsInteger())
+                       .arg(DataParaQDate(d->Campo(4).AsDateTime()).toString(Qt::ISODate));
+  }
+  void Conta(qint64 pis, int categoria, const char *admissao, qint64 numero, int situacao, const char *saldo,
+             const char *gravacao) {
+    conexao->ExecutarComando(
+        QStringLiteral("INSERT INTO QHBTBG10_CONTA_EMPREGADO_QUAV (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                       "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_BELVO, "
+                       "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
+                       "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_BELVO, "
+                       "DT_CREDITO_JUROS) VALUES (1, 11222333000181, %1, '%2', %3, 'X', %4, %5, 1, 2010, 1, %6, "
+                       "'%7', 0, 1, '2010-01-01')")
+            .arg(pis)
+            .arg(QString::fromLatin1(admissao))
+            .arg(categoria)
+            .arg(numero)
+            .arg(situacao)
+            .arg(QString::fromLatin1(saldo))
+            .arg(QString::fromLatin1(gravacao)));
+  }
+  // The states and marks of every bond and the closing inconsistency rows
+  // (every column but the row number), then the register as it was before.
+  QStringList Resultado() {
+    QStringList r;
+    const auto v = conexao->AbrirConsulta(QStringLiteral(
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO, "
+        "IC_VALIDACAO_VINCULO FROM QHBTBG04_VINCULO_EMPREGATICIO ORDER BY 1, 2, 3, 4, 5"));
+    auto linha = [](const TDataSet &d, int primeira) {
+      QStringList campos;
+      for (int i = primeira; i < d.FieldCount(); ++i)
+        campos << d.Campo(i).AsString();
+      return campos.join(QLatin1Char('|'));
+    };
+    for (v->First(); !v->Eof(); v->Next())
+      r << linha(*v, 0);
+    const auto i = conexao->AbrirConsulta(
+        QStringLiteral("SELECT * FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 ORDER BY NU_INCONSISTENCIA"));
+    for (i->First(); !i->Eof(); i->Next())
+      r << linha(*i, 1);
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3"));
+    for (const QString &sql : restaurar)
+      conexao->ExecutarComando(sql);
+    return r;
+  }
+  // The checks bond by bond on the eligible workers of one company (or of
+  // all), as the marking ran them before it read once per run.
+  QStringList UmAUm(qint64 inscricao, const QString &contexto, QString &mensagem) {
+    EXPECT_TRUE(Arvore().MontarArvore());
+    TMovimento m(Arvore());
+    TResponsavel responsavel;
+    responsavel.CarregarResponsavel();
+    for (const TRecArvore &r : Arvore().Registros()) {
+      if (r.TipoNo != QLatin1String("F") || (r.Estado != 0 && r.Estado != 1) || (inscricao && r.Inscricao != inscricao))
+        continue;
+      TVinculo v;
+      EXPECT_TRUE(v.LocalizarVinculo(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.Pis, r.Inscricao));
+      if (m.ValidarParticipacao(epLote, v, contexto, responsavel))
+        conexao->ExecutarComando(
+            QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE NU_PIS = %1 AND "
+                           "NU_CATEGORIA = %2 AND DT_ADMISSAO_VINCULO = '%3'")
+                .arg(r.Pis)
+                .arg(r.Categoria)
+                .arg(DataParaQDate(r.DataAdmissao).toString(Qt::ISODate)));
+    }
+    mensagem = m.Mensagem;
+    return Resultado();
+  }
+  void ConferirCasos() {
+    for (const TCasoParticipacao &c : kCasosParticipacao) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.pis).arg(QLatin1String(c.admissao)).toStdString());
+      EXPECT_EQ(Inconsistencias(c.pis), c.codigos);
+      EXPECT_EQ(Estado(c.pis, c.admissao), c.estado);
+      EXPECT_EQ(conexao
+                    ->AbrirConsulta(QStringLiteral("SELECT IC_VALIDACAO_VINCULO FROM QHBTBG04_VINCULO_EMPREGATICIO "
+                                                   "WHERE NU_PIS = %1 AND DT_ADMISSAO_VINCULO = '%2'")
+                                        .arg(c.pis)
+                                        .arg(QLatin1String(c.admissao)))
+                    ->Campo(0)
+                    .AsString()
+                    .trimmed(),
+                QLatin1String(c.validacao));
+      const quintptr no = NoVinculo(c.pis, QDateParaData(QDate::fromString(QLatin1String(c.admissao), Qt::ISODate)));
+      ASSERT_NE(no, 0u);
+      EXPECT_EQ(Arvore().No(no)->Icone, c.estado == 1 ? icTrabalhadorParticipando : icTrabalhador);
+      EXPECT_EQ(Arvore().Registro(no)->Estado, c.estado);
+    }
+  }
+  QStringList restaurar;
+};
+
+TEST_F(ParticipacaoLote, EmpresaComoVinculoAVinculo) {
+  QString mensagemUmAUm;
+  const QStringList esperado = UmAUm(Cnpj, QStringLiteral("PARTICIPAR_EMPRESA"), mensagemUmAUm);
+
+  ASSERT_TRUE(Arvore().MontarArvore());
+  TMovimento m(Arvore());
+  EXPECT_FALSE(m.MarcarEmpresa(NoEmpresa(Cnpj), true));
+  ConferirCasos();
+  EXPECT_EQ(Arvore().No(NoEmpresa(Cnpj))->Icone, icEmpresaParticipando);
+  EXPECT_EQ(m.Mensagem, mensagemUmAUm);
+  EXPECT_EQ(Resultado(), esperado);
+}
+
+TEST_F(ParticipacaoLote, TodosComoVinculoAVinculo) {
+  QString mensagemUmAUm;
+  const QStringList esperado = UmAUm(0, QStringLiteral("PARTICIPAR_RESP"), mensagemUmAUm);
+
+  const QString log = pasta->Caminho() + QStringLiteral("marcacao.log");
+  conexao->DefinirArquivoLog(log);
+  conexao->LogSql = true;
+  ASSERT_TRUE(Arvore().MontarArvore());
+  TMovimento m(Arvore());
+  EXPECT_TRUE(m.MarcarTodos(true));
+  conexao->LogSql = false;
+  ConferirCasos();
+  EXPECT_EQ(Inconsistencias(13000000037LL), (QList<int>{433}));
+  EXPECT_EQ(Inconsistencias(13000000045LL), (QList<int>{424}));
+  EXPECT_EQ(Inconsistencias(13000000126LL), (QList<int>{441}));
+  EXPECT_EQ(m.Mensagem, mensagemUmAUm);
+  // The log shows every state written, with its values.
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString texto = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(texto.contains(QStringLiteral(
+      "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE NU_TIPO_INSO_EMPRA = 1 AND "
+      "NU_INSCRICAO = 11222333000181 AND NU_PIS = 13000000118 AND NU_CATEGORIA = 1 AND DT_ADMISSAO_VINCULO = "
+      "'2005-02-01'")));
+  EXPECT_EQ(Resultado(), esperado);
+}
+
+TEST_F(ParticipacaoLote, VinculoQueSaiuDoCadastroDepoisDaArvore) {
+  ASSERT_TRUE(Arvore().MontarArvore());
+  conexao->ExecutarComando(QStringLiteral(
+      "DELETE FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000118 AND DT_ADMISSAO_VINCULO = '2005-02-01'"));
+  TMovimento m(Arvore());
+  EXPECT_FALSE(m.MarcarEmpresa(NoEmpresa(Cnpj), true));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND "
+                                  "NU_MENSAGEM = 144")),
+            1);
+  EXPECT_EQ(Inconsistencias(13000000118LL), (QList<int>{223}));
+  EXPECT_EQ(Arvore().Registro(NoVinculo(13000000118LL, CodificarData(2005, 2, 1)))->Estado, 0);
 }
 
 } // namespace
