@@ -4,6 +4,10 @@
 // every bond marked, and the closing run to the envelope.
 //
 // fechamento_bench N [EMPRESAS]
+// FECHAMENTO_MARCAR_SQL=1 selects every bond with one UPDATE instead of the
+// tree's marking; FECHAMENTO_LOGSQL=file logs every statement;
+// FECHAMENTO_DUMP=folder fixes the clock and writes the closing's tables
+// (sorted rows) and the envelope there, to compare two builds.
 // Prints one table row: bonds, companies, import, marking, closing seconds
 // and the closing's stages (validation of the marked bonds; records,
 // calculation, guides and registry rows; line check and commit; save dialog
@@ -29,6 +33,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <QTextStream>
+
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -69,6 +76,36 @@ double PicoMiB() {
   return u.ru_maxrss / 1024.0;
 }
 
+// FECHAMENTO_DUMP=folder: every row of the tables the closing writes, one
+// sorted text file per table, to compare two builds on the same register.
+void GravarTabelas(TIbxUtils &c, const QString &pasta) {
+  QDir().mkpath(pasta);
+  for (const char *tabela :
+       {"QHBTBG04_VINCULO_EMPREGATICIO", "QHBTBG06_INFORMACAO_RESCISAO", "QHBTBG08_GUIA_TOTALIZADORA",
+        "QHBTBG09_GUIA_INDIVIDUAL", "QHBTBG13_ARQUIVO", "QHBTBG14_OCORRENCIA_GUIA", "QHBTBG15_ENVIO_EMPRESA",
+        "QHBTBG16_ENVIO_EMPREGADO", "QHBTBG18_INCONSISTENCIA_ARQUIVO"}) {
+    const auto d = c.AbrirConsulta(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela));
+    QStringList linhas;
+    for (d->First(); !d->Eof(); d->Next()) {
+      QStringList valores;
+      for (int i = 0; i < d->FieldCount(); ++i) {
+        const QVariant v = d->Campo(i).Valor();
+        valores << (v.isNull() ? QStringLiteral("<null>")
+                               : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                 : v.toString());
+      }
+      linhas << valores.join(QLatin1Char('|'));
+    }
+    std::sort(linhas.begin(), linhas.end());
+    QFile f(QDir(pasta).filePath(QLatin1String(tabela) + QStringLiteral(".txt")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QTextStream s(&f);
+    s << d->Campos().join(QLatin1Char('|')) << "\n";
+    for (const QString &l : linhas)
+      s << l << "\n";
+  }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -106,6 +143,8 @@ int main(int argc, char **argv) {
     c->DefinirArquivoLog(QString::fromLocal8Bit(qgetenv("FECHAMENTO_LOGSQL")));
     c->LogSql = true;
   }
+  if (qEnvironmentVariableIsSet("FECHAMENTO_DUMP"))
+    Utilitarios().Relogio = [] { return QDateTime(QDate(2025, 12, 10), QTime(10, 30, 0)); };
   CarregarDataEdital();
   CarregarDataPagamento();
   TInteracaoBench interacao;
@@ -135,7 +174,10 @@ int main(int argc, char **argv) {
   }
   Arvore().MontarArvore();
   const double t0 = Segundos();
-  if (!movimento.Participar(Arvore().Raiz()->Id())) {
+  if (qgetenv("FECHAMENTO_MARCAR_SQL") == "1") {
+    // Every bond selected with one statement instead of the tree's marking.
+    c->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+  } else if (!movimento.Participar(Arvore().Raiz()->Id())) {
     std::fprintf(stderr, "marcação deixou vínculos de fora: %s\n", qPrintable(movimento.Mensagem));
     return 1;
   }
@@ -157,6 +199,12 @@ int main(int argc, char **argv) {
   std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f |\n", r.Vinculos, r.Empresas,
               tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
               QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB());
+  if (qEnvironmentVariableIsSet("FECHAMENTO_DUMP")) {
+    const QString pasta = QString::fromLocal8Bit(qgetenv("FECHAMENTO_DUMP"));
+    GravarTabelas(*c, pasta);
+    QFile::remove(QDir(pasta).filePath(QStringLiteral("envelope.ZVF")));
+    QFile::copy(interacao.arquivo, QDir(pasta).filePath(QStringLiteral("envelope.ZVF")));
+  }
   Arvore().Limpar();
   DefinirConexaoGlobal(nullptr);
   return 0;

@@ -916,9 +916,13 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
                     QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
       if (Sessao->AbrirConsulta(contagem)->Campo(QStringLiteral("TOTAL")).AsInteger() == dados.RecordCount()) {
         marcarEmLote = true;
-        QString marca = QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N'");
+        // Only the rows whose mark changes are written: rewriting every row
+        // of a large register costs the engine a new version of each (and
+        // the collection of the versions the marking left).
+        QString marca = QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N' WHERE "
+                                       "IC_VALIDACAO_VINCULO IS DISTINCT FROM 'N'");
         if (filtroTipo > 0)
-          marca += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
+          marca += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
                    QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
         Sessao->ExecutarComando(marca);
       }

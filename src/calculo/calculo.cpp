@@ -134,6 +134,25 @@ TEntradaCalculo EntradaDaLinha(const TDataSet &d) {
   return e;
 }
 
+// DT_CREDITO_JUROS of the first account (situation other than 3) of each
+// bond, in the order a lookup by bond would return it.
+QHash<TChaveVinculo, double> LerCreditosJuros(TIbxUtils *c) {
+  QHash<TChaveVinculo, double> r;
+  const auto contas = c->AbrirConsulta(
+      QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
+                     "DT_CREDITO_JUROS FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3"));
+  for (contas->First(); !contas->Eof(); contas->Next()) {
+    const TChaveVinculo chave{contas->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
+                              contas->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(),
+                              contas->Campo(QStringLiteral("NU_PIS")).AsInt64(),
+                              contas->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger(),
+                              LerData(contas->Campo(QStringLiteral("DT_ADMISSAO_VINCULO")))};
+    if (!r.contains(chave))
+      r.insert(chave, contas->Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime());
+  }
+  return r;
+}
+
 } // namespace
 
 TCalculo::TCalculo() : m_diaUtil(std::make_shared<TDiaUtil>(true)) {
@@ -179,6 +198,15 @@ bool TCalculo::LerEntrada(const TChaveVinculo &chave, TEntradaCalculo &entrada) 
 bool TCalculo::LerCreditoJuros(TEntradaCalculo &entrada) {
   if (entrada.creditoJurosLido)
     return true;
+  if (m_execucao) {
+    if (!m_creditosCarregados) {
+      m_creditos = LerCreditosJuros(ConexaoGlobal());
+      m_creditosCarregados = true;
+    }
+    entrada.creditoJuros = m_creditos.value(entrada.chave, 0.0);
+    entrada.creditoJurosLido = true;
+    return true;
+  }
   TContaSaldoTrabalhador conta;
   conta.CarregaAssociados = false;
   conta.TipoInscricao = entrada.chave.TipoInscricao;
@@ -206,25 +234,12 @@ int TCalculo::CarregarEntradas(const QString &condicaoVinculo) {
     if (!m_lote.contains(e.chave))
       m_lote.insert(e.chave, e);
   }
-  // The first account (situation other than 3) of each bond, in the order a
-  // lookup by bond would return it.
-  const auto contas = c->AbrirConsulta(
-      QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, "
-                     "DT_CREDITO_JUROS FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_SITUACAO_CONTA_EMPREGADO <> 3"));
-  QSet<TChaveVinculo> vistas;
-  for (contas->First(); !contas->Eof(); contas->Next()) {
-    const TChaveVinculo chave{contas->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
-                              contas->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(),
-                              contas->Campo(QStringLiteral("NU_PIS")).AsInt64(),
-                              contas->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger(),
-                              LerData(contas->Campo(QStringLiteral("DT_ADMISSAO_VINCULO")))};
-    if (vistas.contains(chave))
-      continue;
-    vistas.insert(chave);
-    auto it = m_lote.find(chave);
-    if (it != m_lote.end()) {
-      it->creditoJuros = contas->Campo(QStringLiteral("DT_CREDITO_JUROS")).AsDateTime();
-      it->creditoJurosLido = true;
+  const QHash<TChaveVinculo, double> creditos = LerCreditosJuros(c);
+  for (auto it = creditos.constBegin(); it != creditos.constEnd(); ++it) {
+    auto l = m_lote.find(it.key());
+    if (l != m_lote.end()) {
+      l->creditoJuros = it.value();
+      l->creditoJurosLido = true;
     }
   }
   for (auto it = m_lote.begin(); it != m_lote.end(); ++it)
@@ -237,6 +252,19 @@ int TCalculo::CarregarEntradas(const QString &condicaoVinculo) {
 void TCalculo::DescartarEntradas() {
   m_lote.clear();
   m_loteCarregado = false;
+}
+
+void TCalculo::IniciarExecucao() {
+  m_pagamentoLote = LerDataPagamento();
+  m_creditos.clear();
+  m_creditosCarregados = false;
+  m_execucao = true;
+}
+
+void TCalculo::EncerrarExecucao() {
+  m_execucao = false;
+  m_creditos.clear();
+  m_creditosCarregados = false;
 }
 
 // ------------------------------------------------------------ lookups
@@ -307,7 +335,7 @@ bool TCalculo::Preparar(TEntradaCalculo &entrada) {
   const double dd = e.dataDissidio;
 
   // 1. Payment date, edital, balance JAM.
-  const double p = m_loteCarregado ? m_pagamentoLote : LerDataPagamento();
+  const double p = m_loteCarregado || m_execucao ? m_pagamentoLote : LerDataPagamento();
   const double edital = DataEdital(p);
   DataEditalCalculo = edital;
   VrJamSaldo = 0;
@@ -554,14 +582,13 @@ QString TCalculo::TextoAtualizacao(const TEntradaCalculo &entrada) const {
   return sql;
 }
 
-bool TCalculo::Armazenar(const TEntradaCalculo &entrada) {
+int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   TIbxUtils *conexao = ConexaoGlobal();
   const TChaveVinculo &k = entrada.chave;
   // A bond without admission date is found with IS NULL: the statement as text.
   if (k.Admissao <= NullDate || k.Admissao == DataInvalida || k.TipoInscricao == 0 || k.Inscricao == 0 ||
       k.Pis == 0 || k.Categoria == 0) {
-    conexao->ExecutarComando(TextoAtualizacao(entrada));
-    return true;
+    return conexao->ExecutarComando(TextoAtualizacao(entrada));
   }
   // The same statement prepared once with its values bound: the run stores
   // one row per bond.
@@ -615,11 +642,39 @@ bool TCalculo::Armazenar(const TEntradaCalculo &entrada) {
       comando.Desfazer();
     throw erro;
   }
+  const int linhas = q.numRowsAffected();
   if (conexao->LogSql)
     conexao->GravarLog(TextoAtualizacao(entrada));
   if (!ativa)
     comando.Confirmar();
-  return true;
+  return linhas;
+}
+
+void TCalculo::AplicarArmazenado(TRescisao &r, int linhas) const {
+  if (linhas <= 0) {
+    // No row: reading it would leave every field empty.
+    r.Inicializar();
+    return;
+  }
+  // Amounts come back from NUMERIC(15,2) columns as whole cents, dates from
+  // DATE columns as days.
+  auto valor = [](double v) { return DeCentavos(std::llround(static_cast<long double>(v) * 100.0L)); };
+  auto data = [](double d) { return d <= NullDate ? NullDate : QDateParaData(DataParaQDate(d)); };
+  r.Mensagem.clear();
+  r.JamSaldo = valor(m_entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
+  const TParcela *origem[4] = {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta};
+  TParcelaRescisao *destino[4] = {&r.ParcelaAnterior, &r.ParcelaRescisao, &r.ParcelaAvisoPrevio,
+                                  &r.ParcelaMultaRescisoria};
+  for (int i = 0; i < 4; ++i) {
+    const TParcela &p = *origem[i];
+    TParcelaRescisao &d = *destino[i];
+    d.DataDevida = data(p.DtDevida);
+    d.Deposito = valor(p.VrDeposito);
+    d.Jam = valor(p.VrJam);
+    d.Multa = valor(p.VrMulta);
+    d.Contribuicao = valor(p.VrCntro);
+    d.MultaContribuicao = valor(p.VrMultaCntro);
+  }
 }
 
 double TCalculo::Calcular(const TChaveVinculo &vinculo) {
@@ -642,8 +697,11 @@ double TCalculo::Calcular(TVinculo *vinculo) {
   if (!(ParcelaAnterior.Calculada && ParcelaRescisao.Calculada && ParcelaAvisoPrevio.Calculada &&
         ParcelaMulta.Calculada))
     return -1;
-  Armazenar(m_entrada);
+  const int linhas = Armazenar(m_entrada);
   const TChaveVinculo c = m_entrada.chave;
-  vinculo->Rescisao()->LocalizarRescisao(c.TipoInscricao, c.Categoria, c.Admissao, c.Pis, c.Inscricao);
+  if (m_execucao)
+    AplicarArmazenado(*vinculo->Rescisao(), linhas);
+  else
+    vinculo->Rescisao()->LocalizarRescisao(c.TipoInscricao, c.Categoria, c.Admissao, c.Pis, c.Inscricao);
   return SomarParcelas();
 }

@@ -21,6 +21,7 @@
 class QSqlQuery;
 
 class TDiaUtil;
+class TRescisao;
 class TVinculo;
 
 // Kinds of parcel; they select the rules inside the calculation.
@@ -116,6 +117,14 @@ public:
   int CarregarEntradas(const QString &condicaoVinculo);
   void DescartarEntradas();
 
+  // For a run over loaded bond objects whose company and termination are
+  // already in memory (the closing): the payment date and the bonds' first
+  // accounts are read once for the run, and Calcular(TVinculo *) gives the
+  // termination object the values it stored instead of reading its row
+  // again. EncerrarExecucao returns to reading per bond.
+  void IniciarExecucao();
+  void EncerrarExecucao();
+
   // Payment date of the open collection; 0 without one.
   double LerDataPagamento();
 
@@ -136,7 +145,11 @@ private:
                            double competencia, int categoria, double vencimento, double devida, double pagamento,
                            double opcao, double edital);
   bool ValidarParcela(TParcela &parcela);
-  bool Armazenar(const TEntradaCalculo &entrada);
+  // Stores the parcels; answers the rows written.
+  int Armazenar(const TEntradaCalculo &entrada);
+  // The termination object as reading its row again after Armazenar would
+  // leave it (linhas: the rows Armazenar wrote).
+  void AplicarArmazenado(TRescisao &rescisao, int linhas) const;
   double Anterior(double data) const;
   double Posterior(double data) const;
   double Vencimento(double competencia) const;
@@ -154,4 +167,7 @@ private:
   QHash<TChaveVinculo, TEntradaCalculo> m_lote;
   bool m_loteCarregado = false;
   double m_pagamentoLote = 0;
+  bool m_execucao = false;
+  bool m_creditosCarregados = false;
+  QHash<TChaveVinculo, double> m_creditos; // DT_CREDITO_JUROS of each bond's first account
 };

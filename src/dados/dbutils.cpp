@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 std::function<QString()> g_tituloJanela;
@@ -42,6 +44,7 @@ void TComando::Iniciar() {
   if (!db.transaction())
     throw EBancoDados(ErroSql(db.lastError()));
   m_transacao = true;
+  ++m_geracao;
 }
 
 void TComando::Confirmar() {
@@ -360,5 +363,145 @@ void TTransacao::Desfazer() {
   if (m_iniciou && !m_encerrada) {
     m_encerrada = true;
     m_conexao->DesfazerTransacao();
+  }
+}
+
+// ---------------------------------------------------------------- TComandoPreparado
+
+TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_sql(std::move(sql)) {}
+
+TComandoPreparado::~TComandoPreparado() = default;
+
+int TComandoPreparado::Executar(const QVariantList &valores, const std::function<QString()> &texto) {
+  TComando &cmd = m_conexao->Comando();
+  const bool ativa = cmd.EmTransacao();
+  try {
+    if (!ativa)
+      cmd.Iniciar();
+    // Prepared inside the transaction it runs in.
+    if (!m_consulta || m_nomeConexao != cmd.NomeConexao() || m_geracao != cmd.Geracao()) {
+      m_consulta.reset();
+      auto q = std::make_unique<QSqlQuery>(cmd.Banco());
+      if (!q->prepare(m_sql))
+        throw EBancoDados(ErroSql(q->lastError()));
+      m_consulta = std::move(q);
+      m_nomeConexao = cmd.NomeConexao();
+      m_geracao = cmd.Geracao();
+    }
+    QSqlQuery &q = *m_consulta;
+    for (int i = 0; i < valores.size(); ++i)
+      q.bindValue(i, valores.at(i));
+    if (!q.exec())
+      throw EBancoDados(ErroSql(q.lastError()));
+    const int linhas = q.numRowsAffected();
+    if (m_conexao->LogSql)
+      m_conexao->GravarLog(texto ? texto() : m_sql, nullptr);
+    if (!ativa) {
+      // The statement belongs to the transaction that ends here.
+      m_consulta.reset();
+      cmd.Confirmar();
+    }
+    return linhas;
+  } catch (const std::exception &e) {
+    if (!ativa) {
+      m_consulta.reset();
+      if (cmd.EmTransacao()) {
+        try {
+          cmd.Desfazer();
+        } catch (...) {
+        }
+      }
+    }
+    if (m_conexao->LogSql)
+      m_conexao->GravarLog(texto ? texto() : m_sql, &e);
+    throw;
+  }
+}
+
+QVariant TComandoPreparado::Texto(const QString &texto) {
+  if (texto.trimmed().isEmpty())
+    return QVariant(QMetaType::fromType<QString>());
+  return texto;
+}
+
+QVariant TComandoPreparado::Data(double data) {
+  if (data <= NullDate)
+    return QVariant(QMetaType::fromType<QDate>());
+  return DataParaQDate(data);
+}
+
+bool TComandoPreparado::DataRepresentavel(double data) { return data <= NullDate || DataParaQDate(data).isValid(); }
+
+QVariant TComandoPreparado::Valor(double valor) {
+  // The amount in cents, exactly: a double times 100 fits the long double's
+  // mantissa. An exact half cent is left to the text's own rounding.
+  const long double escalado = static_cast<long double>(valor) * 100.0L;
+  const long double centavos = std::round(escalado);
+  if (!std::isfinite(escalado) || std::fabs(escalado - centavos) == 0.5L || std::fabs(centavos) > 9.0e15L)
+    return QString::number(valor, 'f', 2).toDouble();
+  return static_cast<double>(static_cast<qint64>(centavos)) / 100.0;
+}
+
+QVariant TComandoPreparado::Digitos(const QString &texto) {
+  const QString t = texto.trimmed();
+  bool digitos = !t.isEmpty() && t.size() <= 18;
+  for (const QChar c : t)
+    digitos = digitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  if (!digitos)
+    return QVariant(QMetaType::fromType<qlonglong>());
+  return t.toLongLong();
+}
+
+// ---------------------------------------------------------------- TInsercaoEmLote
+
+TInsercaoEmLote::TInsercaoEmLote(TIbxUtils *conexao, QString tabela, QStringList colunas, QStringList tipos,
+                                 int porComando)
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_tabela(std::move(tabela)), m_colunas(std::move(colunas)),
+      m_tipos(std::move(tipos)), m_porComando(qMax(1, porComando)) {}
+
+QString TInsercaoEmLote::Sql(int linhas) const {
+  QStringList marcas;
+  for (const QString &t : m_tipos)
+    marcas << QStringLiteral("CAST(? AS ") + t + QLatin1Char(')');
+  const QString selecao = QStringLiteral("SELECT ") + marcas.join(QStringLiteral(", ")) +
+                          QStringLiteral(" FROM RDB$DATABASE");
+  QStringList selecoes;
+  for (int i = 0; i < linhas; ++i)
+    selecoes << selecao;
+  return QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") + m_colunas.join(QStringLiteral(", ")) +
+         QStringLiteral(") ") + selecoes.join(QStringLiteral(" UNION ALL "));
+}
+
+void TInsercaoEmLote::Adicionar(QVariantList valores, std::function<QString()> texto) {
+  m_valores.push_back(std::move(valores));
+  m_textos.push_back(std::move(texto));
+}
+
+void TInsercaoEmLote::Descarregar() {
+  QVector<QVariantList> valores;
+  QVector<std::function<QString()>> textos;
+  valores.swap(m_valores);
+  textos.swap(m_textos);
+  int i = 0;
+  auto texto = [&](int de, int ate) {
+    QStringList t;
+    for (int k = de; k < ate; ++k)
+      t << (textos.at(k) ? textos.at(k)() : QString());
+    return t.join(QLatin1Char('\n'));
+  };
+  for (; i + m_porComando <= valores.size(); i += m_porComando) {
+    if (!m_cheio)
+      m_cheio = std::make_unique<TComandoPreparado>(m_conexao, Sql(m_porComando));
+    QVariantList todos;
+    todos.reserve(m_porComando * m_colunas.size());
+    for (int k = i; k < i + m_porComando; ++k)
+      todos += valores.at(k);
+    m_cheio->Executar(todos, [&] { return texto(i, i + m_porComando); });
+  }
+  for (; i < valores.size(); ++i) {
+    if (!m_unico)
+      m_unico = std::make_unique<TComandoPreparado>(m_conexao, Sql(1));
+    m_unico->Executar(valores.at(i), [&] { return texto(i, i + 1); });
   }
 }

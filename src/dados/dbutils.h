@@ -30,6 +30,9 @@ public:
   const QString &NomeConexao() const { return m_conexao; }
   bool Autonomo() const { return m_autonomo; }
   bool EmTransacao() const { return m_transacao; }
+  // Counts the transactions started: a statement prepared in one is
+  // prepared again in the next.
+  quint64 Geracao() const { return m_geracao; }
   QSqlDatabase Banco() const;
   void Iniciar();
   void Confirmar();
@@ -39,6 +42,7 @@ private:
   QString m_conexao;
   bool m_autonomo;
   bool m_transacao = false;
+  quint64 m_geracao = 0;
 };
 
 class TDBUtils {
@@ -142,4 +146,80 @@ private:
   TIbxUtils *m_conexao;
   bool m_iniciou = false;
   bool m_encerrada = false;
+};
+
+// A statement prepared once on the calling thread's connection and run many
+// times with values bound to its '?' markers, inside the connection's
+// transaction (one of its own around each run when none is active, as
+// ExecutarComando does). With the SQL log on, each run is logged with the
+// text the caller gives: the statement as it would have been written with
+// its values, so that the log reads as it did before the statement was
+// prepared.
+class QSqlQuery;
+class TComandoPreparado {
+public:
+  TComandoPreparado(TIbxUtils *conexao, QString sql);
+  ~TComandoPreparado();
+  TComandoPreparado(const TComandoPreparado &) = delete;
+  TComandoPreparado &operator=(const TComandoPreparado &) = delete;
+
+  // Binds the values in order and runs; answers the rows affected. Raises
+  // EBancoDados on failure. `texto` is called only when the log is on.
+  int Executar(const QVariantList &valores, const std::function<QString()> &texto);
+
+  // Bound values that store what the literal helpers of TUtilitarios write
+  // (FormatarTextoSql, FormatarDataSql, FormatarValorPonto, NumeroSql): null
+  // where they write Null.
+  static QVariant Texto(const QString &texto);   // blank: null
+  static QVariant Data(double data);             // empty date: null; the day otherwise
+  // False for a date that is neither empty nor a calendar day: the caller
+  // writes such a value as text, as before.
+  static bool DataRepresentavel(double data);
+  static QVariant Valor(double valor);           // the amount written with two decimals
+  static QVariant Digitos(const QString &texto); // a digit text as a number, else null
+
+private:
+  TIbxUtils *m_conexao;
+  QString m_sql;
+  QString m_nomeConexao;
+  quint64 m_geracao = 0;
+  std::unique_ptr<QSqlQuery> m_consulta;
+};
+
+// Rows of one table inserted several to a statement ("INSERT INTO T (...)
+// SELECT CAST(? AS type), ... FROM RDB$DATABASE UNION ALL ..."), prepared
+// once: Adicionar keeps a row, Descarregar writes the rows kept, in order,
+// in the connection's transaction. Each row is logged with its own text, as
+// a single insert would have been.
+class TInsercaoEmLote {
+public:
+  // tipos: the SQL type of each column, for the casts that describe the
+  // markers (the columns' own types).
+  TInsercaoEmLote(TIbxUtils *conexao, QString tabela, QStringList colunas, QStringList tipos, int porComando);
+  void Adicionar(QVariantList valores, std::function<QString()> texto);
+  // Raises EBancoDados on failure (the rows kept are dropped).
+  void Descarregar();
+  int Pendentes() const { return static_cast<int>(m_valores.size()); }
+  // Changes the rows kept before they are written.
+  void Alterar(const std::function<void(QVariantList &)> &alteracao) {
+    for (QVariantList &v : m_valores)
+      alteracao(v);
+  }
+  // Drops the rows kept (a run that failed).
+  void Descartar() {
+    m_valores.clear();
+    m_textos.clear();
+  }
+
+private:
+  QString Sql(int linhas) const;
+  TIbxUtils *m_conexao;
+  QString m_tabela;
+  QStringList m_colunas;
+  QStringList m_tipos;
+  int m_porComando;
+  QVector<QVariantList> m_valores;
+  QVector<std::function<QString()>> m_textos;
+  std::unique_ptr<TComandoPreparado> m_cheio;
+  std::unique_ptr<TComandoPreparado> m_unico;
 };

@@ -6,10 +6,12 @@
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
+#include "cadastro/referenciascadastro.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
+#include "calculo/aliquota.h"
 #include "calculo/calculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
@@ -20,6 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
 
 #include <cmath>
 
@@ -127,6 +133,229 @@ QString TArqRescisorio::Esquerda(const QString &texto, int tamanho) {
 
 QString TArqRescisorio::TextoNumero(const QString &texto, int tamanho) {
   return Digitos(Utilitarios().TextoParaReal(texto), tamanho);
+}
+
+// ----- what the run reads once
+
+struct TArqRescisorio::TCarga {
+  struct TComplemento {
+    QString ano;
+    QString mes;
+    double deposito = 0;
+  };
+  struct TAliquotaLida {
+    bool encontrada = false;
+    double saldoMinimo = 0;
+  };
+  TReferenciasCadastro referencias;
+  TEmpresa empresas;
+  TTrabalhador trabalhadores;
+  TVinculo vinculoTrabalhador; // the bond part each worker row fills
+  TRescisao rescisoes;
+  QHash<QPair<int, qint64>, int> linhaEmpresa;
+  QHash<TChaveVinculo, int> linhaTrabalhador;
+  QHash<TChaveVinculo, int> linhaRescisao;
+  QSet<TChaveVinculo> alteracoes;
+  QHash<TChaveVinculo, std::array<QVector<TComplemento>, 3>> complementos;
+  QHash<QPair<int, QString>, TAliquotaLida> aliquotas;
+  TGuiasExistentes guias;
+};
+
+namespace {
+
+int Coluna(const TDataSet &d, const char *nome) {
+  const QStringList &campos = d.Campos();
+  for (int i = 0; i < campos.size(); ++i)
+    if (campos.at(i).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+      return i;
+  throw ECampoInexistente(QStringLiteral("Campo '%1' não encontrado").arg(QLatin1String(nome)));
+}
+
+// The bond key of a row as CondicaoChaveVinculo finds it: a null part is
+// the empty value (found by IS NULL); a part stored as zero is never found.
+bool ChaveDaLinha(const TDataSet &d, const int (&colunas)[5], TChaveVinculo &chave) {
+  for (int i = 0; i < 4; ++i) {
+    const TCampo c = d.Campo(colunas[i]);
+    if (!c.IsNull() && c.AsInt64() == 0)
+      return false;
+  }
+  chave = {d.Campo(colunas[0]).AsInteger(), d.Campo(colunas[1]).AsInt64(), d.Campo(colunas[2]).AsInt64(),
+           d.Campo(colunas[3]).AsInteger(), LerData(d.Campo(colunas[4]))};
+  return true;
+}
+
+// The first row of each bond key.
+void IndexarPorChave(TDataSet *d, QHash<TChaveVinculo, int> &linhas, const char *tipo, const char *inscricao,
+                     const char *pis, const char *categoria, const char *admissao) {
+  if (!d)
+    return;
+  const int colunas[5] = {Coluna(*d, tipo), Coluna(*d, inscricao), Coluna(*d, pis), Coluna(*d, categoria),
+                          Coluna(*d, admissao)};
+  linhas.reserve(d->RecordCount());
+  TChaveVinculo chave;
+  for (int i = 0; i < d->RecordCount(); ++i) {
+    d->MoverPara(i);
+    if (ChaveDaLinha(*d, colunas, chave) && !linhas.contains(chave))
+      linhas.insert(chave, i);
+  }
+}
+
+void PosicionarObjeto(TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
+  const int linha = linhas.value(chave, -1);
+  if (linha < 0) {
+    // Not found: the object as a lookup that found nothing leaves it.
+    objeto.Inicializar();
+    return;
+  }
+  objeto.ObterDataSet()->MoverPara(linha);
+  objeto.CarregarCampos();
+}
+
+} // namespace
+
+void TArqRescisorio::CarregarExecucao() {
+  m_carga = std::make_unique<TCarga>();
+  TCarga &c = *m_carga;
+  TIbxUtils *conexao = ConexaoGlobal();
+
+  // Workers: the rows a lookup by each selected bond's key returns (every
+  // row of a key has the same worker), first row of each key.
+  c.referencias.Carregar(conexao);
+  c.trabalhadores.Referencias = &c.referencias;
+  c.trabalhadores.CarregaAssociados = false;
+  c.trabalhadores.AssociarVinculo(&c.vinculoTrabalhador);
+  c.trabalhadores.DefinirDataSet(conexao->AbrirConsulta(
+      c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
+      QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
+  IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
+                  "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
+
+  // Terminations, first row of each key.
+  c.rescisoes.CarregaAssociados = false;
+  c.rescisoes.DefinirDataSet(conexao->AbrirConsulta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
+  IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
+                  "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
+
+  // Companies (active or registered), by their key; a key part of zero is
+  // looked up as Null and finds nothing.
+  c.empresas.CarregaAssociados = false;
+  c.empresas.CarregarEmpresas();
+  if (!c.empresas.Mensagem.isEmpty())
+    throw EBancoDados(c.empresas.Mensagem);
+  if (TDataSet *d = c.empresas.ObterDataSet()) {
+    const int tipo = Coluna(*d, "NU_TIPO_INSO_EMPRA");
+    const int inscricao = Coluna(*d, "NU_INSCRICAO");
+    for (int i = 0; i < d->RecordCount(); ++i) {
+      d->MoverPara(i);
+      const QPair<int, qint64> chave{d->Campo(tipo).AsInteger(), d->Campo(inscricao).AsInt64()};
+      if (chave.first != 0 && chave.second != 0 && !c.linhaEmpresa.contains(chave))
+        c.linhaEmpresa.insert(chave, i);
+    }
+  }
+
+  // Pending registration changes of kind 406.
+  {
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO FROM "
+                       "QHBTBG05_ALTERACAO_CADASTRAL WHERE NU_TIPO_ALTERACAO = 406"));
+    const int colunas[5] = {0, 1, 2, 3, 4};
+    TChaveVinculo chave;
+    for (d->First(); !d->Eof(); d->Next())
+      if (ChaveDaLinha(*d, colunas, chave))
+        c.alteracoes.insert(chave);
+  }
+
+  // Balance complements of kinds 1 to 3, by the bond they join, in the
+  // order of their competence.
+  {
+    TComplementoSaldo complemento;
+    const auto d = conexao->AbrirConsulta(
+        complemento.SqlSelect + QStringLiteral(" ") + complemento.SqlFrom +
+        QStringLiteral("WHERE CMPSAL.NU_COMPLEMENTO IN (1, 2, 3) ORDER BY CMPSAL.NU_COMPLEMENTO, "
+                       "CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
+    const int colunas[5] = {Coluna(*d, "NU_TIPO_INSO_EMPRA"), Coluna(*d, "NU_INSCRICAO"), Coluna(*d, "NU_PIS"),
+                            Coluna(*d, "NU_CATEGORIA"), Coluna(*d, "DT_ADMISSAO_VINCULO")};
+    const int numero = Coluna(*d, "NU_COMPLEMENTO");
+    const int ano = Coluna(*d, "AA_COMPETENCIA");
+    const int mes = Coluna(*d, "MM_COMPETENCIA");
+    const int deposito = Coluna(*d, "VR_DEPOSITO");
+    TChaveVinculo chave;
+    for (d->First(); !d->Eof(); d->Next()) {
+      const int tipo = d->Campo(numero).AsInteger();
+      if (tipo < 1 || tipo > 3 || !ChaveDaLinha(*d, colunas, chave))
+        continue;
+      c.complementos[chave][tipo - 1].push_back(
+          {d->Campo(ano).AsString(), d->Campo(mes).AsString(), d->Campo(deposito).AsFloat()});
+    }
+  }
+
+  m_leitor->GuiaTrabalhador.Existentes = &c.guias;
+  m_protocolo->EmpregadosEmLote = true;
+  m_calculo->IniciarExecucao();
+}
+
+void TArqRescisorio::LiberarExecucao() {
+  m_calculo->EncerrarExecucao();
+  m_leitor->GuiaTrabalhador.DescartarGuias();
+  m_leitor->GuiaTrabalhador.Existentes = nullptr;
+  m_protocolo->DescartarEmpregados();
+  m_protocolo->EmpregadosEmLote = false;
+  m_vinculo->AssociarEmpresa(nullptr);
+  m_vinculo->AssociarTrabalhador(nullptr);
+  m_vinculo->AssociarRescisao(nullptr);
+  m_carga.reset();
+}
+
+void TArqRescisorio::Posicionar() {
+  TCarga &c = *m_carga;
+  TVinculo &v = *m_vinculo;
+  const TChaveVinculo chave = v.Chave();
+  PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave);
+  PosicionarObjeto(c.rescisoes, c.linhaRescisao, chave);
+  const int linha = c.linhaEmpresa.value({v.TipoInscricao, v.Inscricao}, -1);
+  if (linha < 0) {
+    c.empresas.Inicializar();
+  } else {
+    c.empresas.ObterDataSet()->MoverPara(linha);
+    c.empresas.CarregarCampos();
+  }
+  v.AssociarTrabalhador(&c.trabalhadores);
+  v.AssociarRescisao(&c.rescisoes);
+  v.AssociarEmpresa(&c.empresas);
+}
+
+bool TArqRescisorio::AlteracaoPendente() {
+  if (!m_carga)
+    return m_alteracao->AlteracaoPendente();
+  const TAlteracaoCadastral &a = *m_alteracao;
+  const TUtilitarios &u = Utilitarios();
+  const TChaveVinculo chave{u.TextoParaInteiro(a.TipoInscricao.trimmed()), u.TextoParaInteiro64(a.Inscricao.trimmed()),
+                            u.TextoParaInteiro64(a.PIS.trimmed()), u.TextoParaInteiro(a.Categoria.trimmed()),
+                            a.Admissao};
+  // CondicaoChaveVinculo compares the empty date (and an invalid one) with IS NULL.
+  TChaveVinculo procurada = chave;
+  if (procurada.Admissao <= NullDate || procurada.Admissao == DataInvalida)
+    procurada.Admissao = NullDate;
+  return m_carga->alteracoes.contains(procurada);
+}
+
+bool TArqRescisorio::SaldoMinimo(int categoria, double data, double &minimo) {
+  if (!m_carga) {
+    double aliquota = 0;
+    return AliquotaVigente(categoria, false, minimo, aliquota, data);
+  }
+  const QPair<int, QString> chave{categoria,
+                                  Utilitarios().FormatarDataOuZeros(QStringLiteral("yyyymm"), false, data)};
+  auto it = m_carga->aliquotas.find(chave);
+  if (it == m_carga->aliquotas.end()) {
+    TCarga::TAliquotaLida lida;
+    double aliquota = 0;
+    lida.encontrada = AliquotaVigente(categoria, false, lida.saldoMinimo, aliquota, data);
+    it = m_carga->aliquotas.insert(chave, lida);
+  }
+  if (it->encontrada)
+    minimo = it->saldoMinimo;
+  return it->encontrada;
 }
 
 // ----- the writer
@@ -253,7 +482,7 @@ bool TArqRescisorio::EscreverRegistro40() {
   m_alteracao->Admissao = v.Admissao;
   m_alteracao->EmpregadoBelvo.clear();
   QString s = Chave53(QStringLiteral("40")) + Esquerda(Maiusculas(t.Nome), 70) +
-              (m_alteracao->AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
+              (AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
 
   m_totalTrabalhador = m_calculo->Calcular(&v);
   if (m_totalTrabalhador < 0) {
@@ -263,9 +492,10 @@ bool TArqRescisorio::EscreverRegistro40() {
   const double base = m_calculo->ParcelaMulta.VrBaseMulta;
   TRescisao &r = *v.Rescisao();
   if (base > 0) {
+    // The termination object reads the rate without run data
+    // (TRescisao::AliquotaVigente without Referencias).
     double minimo = 0;
-    double aliquota = 0;
-    r.AliquotaVigente(false, minimo, aliquota, v.DataMovimentacao);
+    SaldoMinimo(r.Categoria, v.DataMovimentacao, minimo);
     if (minimo > base) {
       ContextoTrabalhador(449);
       return false;
@@ -329,19 +559,33 @@ bool TArqRescisorio::EscreverComplemento(int tipo) {
   c.Categoria = v.Categoria;
   c.Admissao = v.Admissao;
   c.NumeroComplemento = QString::number(tipo);
-  if (!c.LocalizarComplemento() || c.QuantidadeRegistros() == 0)
-    return false;
   const QString registro = QString::number(43 + tipo);
-  const QString chave = Chave53(registro);
-  QString linha = chave;
-  for (c.Primeiro(); !c.FimDeDados(); c.Proximo()) {
-    linha += TextoNumero(c.AnoCompetencia, 4) + TextoNumero(c.MesCompetencia, 2) + Centavos(c.Deposito, 15);
+  QString linha;
+  QString chave;
+  auto competencia = [&](const QString &ano, const QString &mes, double deposito) {
+    linha += TextoNumero(ano, 4) + TextoNumero(mes, 2) + Centavos(deposito, 15);
     if (linha.size() >= 494) {
       linha += Sequencia();
       if (AdicionarLinha(linha))
         ++m_contEmpresa[1 + tipo];
       linha = chave;
     }
+  };
+  if (m_carga) {
+    const auto it = m_carga->complementos.constFind(v.Chave());
+    if (it == m_carga->complementos.constEnd() || (*it)[tipo - 1].isEmpty())
+      return false;
+    chave = Chave53(registro);
+    linha = chave;
+    for (const TCarga::TComplemento &x : (*it)[tipo - 1])
+      competencia(x.ano, x.mes, x.deposito);
+  } else {
+    if (!c.LocalizarComplemento() || c.QuantidadeRegistros() == 0)
+      return false;
+    chave = Chave53(registro);
+    linha = chave;
+    for (c.Primeiro(); !c.FimDeDados(); c.Proximo())
+      competencia(c.AnoCompetencia, c.MesCompetencia, c.Deposito);
   }
   linha = Utilitarios().AjustarTamanho(linha, QLatin1Char('0'), 494, false) + Sequencia();
   if (AdicionarLinha(linha))
@@ -364,10 +608,17 @@ void TArqRescisorio::FecharEmpresa() {
   const QString definitiva = u.GerarLinhaDigitavel(m_codigoBarras);
   if (!m_leitor->GuiaEmpresa.AtualizarCodigoBarras(provisoria, definitiva, m_leitor->TotalEmpresa))
     throw EFalhaGeracao();
-  // The worker guides follow their company guide to its final key.
-  ConexaoGlobal()->ExecutarComando(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
-                                   u.FormatarTextoSql(definitiva) + QStringLiteral(" WHERE CO_BARRAS = ") +
-                                   u.FormatarTextoSql(provisoria));
+  // The worker guides follow their company guide to its final key (the
+  // ones still kept are written with it).
+  bool moverGuias = true;
+  if (!m_leitor->GuiaTrabalhador.FecharGuias(provisoria, definitiva, moverGuias))
+    throw EFalhaGeracao();
+  if (moverGuias)
+    ConexaoGlobal()->ExecutarComando(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+                                     u.FormatarTextoSql(definitiva) + QStringLiteral(" WHERE CO_BARRAS = ") +
+                                     u.FormatarTextoSql(provisoria));
+  if (m_carga)
+    m_carga->guias.Movidas(provisoria, definitiva);
   const QString inscricao = QString::number(m_inscricaoEmpresa);
   if (!m_protocolo->AlterarEmpresaEnvio(m_protocolo->Identificador, m_tipoEmpresa, DataPagamentoRecolhimento,
                                         definitiva, 0, QString(), inscricao))
@@ -434,6 +685,7 @@ bool TArqRescisorio::Gerar() {
     }
     conexao->IniciarTransacao();
     m_vinculo->CarregarParticipantes(true);
+    CarregarExecucao();
     if (Progresso)
       Progresso->AvancarProgresso();
     EscreverRegistro00();
@@ -450,6 +702,7 @@ bool TArqRescisorio::Gerar() {
         throw EFalhaGeracao();
       TVinculo &v = *m_vinculo;
       v.LiberarAssociados();
+      Posicionar();
       if (v.TipoInscricao != m_tipoEmpresa || v.Inscricao != m_inscricaoEmpresa) {
         if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
           FecharEmpresa();
@@ -474,10 +727,11 @@ bool TArqRescisorio::Gerar() {
     if (!Mensagem.isEmpty())
       throw EFalhaGeracao();
 
+    if (!m_leitor->GuiaTrabalhador.DescarregarGuias() || !m_protocolo->DescarregarEmpregados())
+      throw EFalhaGeracao();
     m_protocolo->TotalizarEmpresasEnvio();
-    for (int i = 0; i < Linhas.size(); ++i)
-      if (!m_protocolo->IncluirLinha(m_protocolo->Identificador, i + 1, Linhas.at(i)))
-        throw EFalhaGeracao();
+    if (!m_protocolo->IncluirLinhas(m_protocolo->Identificador, Linhas))
+      throw EFalhaGeracao();
     if (Progresso) {
       Progresso->MarcarEtapa(5);
       if (Progresso->Cancelado())
@@ -507,6 +761,7 @@ bool TArqRescisorio::Gerar() {
     if (conexao->EmTransacao())
       conexao->DesfazerTransacao();
   }
+  LiberarExecucao();
   ComandoInconsistencia = nullptr;
   return resultado;
 }

@@ -87,6 +87,20 @@ private:
   void FecharEmpresa();
   void EscreverRegistro90();
   QString Chave53(const QString &tipo);
+  // Reads, once for the run, everything the bonds' records need: their
+  // workers, companies, terminations, pending registration changes and
+  // balance complements; each bond is then given its own (Posicionar).
+  void CarregarExecucao();
+  void Posicionar();
+  void LiberarExecucao();
+  bool AlteracaoPendente();
+  // The minimum balance of the rate in force for the termination's category
+  // at the date, as TRescisao::AliquotaVigente answers it; false when no
+  // rate row qualifies.
+  bool SaldoMinimo(int categoria, double data, double &minimo);
+
+  struct TCarga;
+  std::unique_ptr<TCarga> m_carga;
 
   std::unique_ptr<TResponsavel> m_responsavel;
   std::unique_ptr<TCalculo> m_calculo;

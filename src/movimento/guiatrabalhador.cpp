@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 using movimento::DataCampo;
 using movimento::NumeroSql;
 
@@ -58,6 +60,15 @@ double *Valor(TParcelaRescisao &p, int j) {
   case 3: return &p.Contribuicao;
   default: return &p.MultaContribuicao;
   }
+}
+
+// The text of a kept row for the log, taken now (the values it shows are
+// the row's); nothing when the log is off.
+template <typename F>
+std::function<QString()> LogTexto(TIbxUtils &c, const F &texto) {
+  if (!c.LogSql)
+    return {};
+  return [t = texto()] { return t; };
 }
 
 } // namespace
@@ -140,40 +151,140 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
   const QString pis = u.FormatarInteiro64Sql(v.PIS);
   const QString admissao = u.FormatarDataSql(v.Admissao);
   const QString categoria = u.FormatarInteiroSql(v.Categoria);
-  QStringList valores{u.FormatarTextoSql(Chave),
-                      pis,
-                      admissao,
-                      categoria,
-                      u.FormatarTextoSql(t.Nome),
-                      u.FormatarDataSql(v.DataOpcao),
-                      u.FormatarDataSql(v.DataMovimentacao),
-                      u.FormatarTextoSql(v.CodigoMovimentacao),
-                      v.AvisoPrevio > 0 ? u.FormatarTextoSql(QString::number(v.AvisoPrevio)) : QStringLiteral("Null"),
-                      u.FormatarDataSql(r.DataDissidio),
-                      u.FormatarDataSql(t.Nascimento),
-                      NumeroSql(t.CTPS),
-                      NumeroSql(t.SerieCTPS),
-                      QString::number(v.TipoTomador),
-                      QString::number(v.InscricaoTomador),
-                      u.FormatarValorPonto(r.RemuneracaoAnterior),
-                      u.FormatarValorPonto(r.RemuneracaoRescisao),
-                      u.FormatarValorPonto(r.ValorAvisoPrevio),
-                      u.FormatarValorPonto(r.SaldoRescisorio)};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 5; ++j)
-      valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
+  const auto valoresTexto = [&] {
+    QStringList valores{u.FormatarTextoSql(Chave),
+                        pis,
+                        admissao,
+                        categoria,
+                        u.FormatarTextoSql(t.Nome),
+                        u.FormatarDataSql(v.DataOpcao),
+                        u.FormatarDataSql(v.DataMovimentacao),
+                        u.FormatarTextoSql(v.CodigoMovimentacao),
+                        v.AvisoPrevio > 0 ? u.FormatarTextoSql(QString::number(v.AvisoPrevio))
+                                          : QStringLiteral("Null"),
+                        u.FormatarDataSql(r.DataDissidio),
+                        u.FormatarDataSql(t.Nascimento),
+                        NumeroSql(t.CTPS),
+                        NumeroSql(t.SerieCTPS),
+                        QString::number(v.TipoTomador),
+                        QString::number(v.InscricaoTomador),
+                        u.FormatarValorPonto(r.RemuneracaoAnterior),
+                        u.FormatarValorPonto(r.RemuneracaoRescisao),
+                        u.FormatarValorPonto(r.ValorAvisoPrevio),
+                        u.FormatarValorPonto(r.SaldoRescisorio)};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 5; ++j)
+        valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
+    return valores;
+  };
   const QStringList colunas = Colunas();
   const QString chave = QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
                         QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis +
                         QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") + admissao +
                         QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria;
+  const auto textoInclusao = [&] {
+    return QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + valoresTexto().join(QStringLiteral(", ")) + QStringLiteral(")");
+  };
   try {
     TIbxUtils &c = movimento::Sessao(Sessao);
-    const auto existe = c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave);
-    if (existe->IsEmpty()) {
-      c.ExecutarComando(QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    // The kept rows are written before the rows of a new key are read.
+    if (Existentes && !Existentes->Conhecida(Chave) && m_lote && m_lote->Pendentes() > 0)
+      Descarregar();
+    const bool existe =
+        Existentes ? Existentes->Existe(c, Chave, v.PIS, v.Admissao, v.Categoria)
+                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave)
+                          ->IsEmpty();
+    if (!existe) {
+      // The insert with bound values when every value has a bound form
+      // that stores the same as its text; otherwise as text.
+      using P = TComandoPreparado;
+      const QVariant ctps = P::Digitos(t.CTPS);
+      const QVariant serie = P::Digitos(t.SerieCTPS);
+      auto inteiro = [](const QVariant &x) {
+        return x.isNull() || (x.toLongLong() >= std::numeric_limits<int>::min() &&
+                              x.toLongLong() <= std::numeric_limits<int>::max());
+      };
+      bool preparada = Existentes && inteiro(ctps) && inteiro(serie);
+      for (double d : {v.Admissao, v.DataOpcao, v.DataMovimentacao, r.DataDissidio, t.Nascimento})
+        preparada = preparada && P::DataRepresentavel(d);
+      // A row kept for a statement of several must not be able to fail
+      // where its own insert would not: texts within their columns, in
+      // Latin-1.
+      auto cabe = [](const QString &t, int tamanho) {
+        if (t.size() > tamanho)
+          return false;
+        for (const QChar ch : t)
+          if (ch.unicode() > 0xFF)
+            return false;
+        return true;
+      };
+      const bool emLote = preparada && cabe(Chave, 60) && cabe(t.Nome, 100) && cabe(v.CodigoMovimentacao, 5) &&
+                          (v.AvisoPrevio <= 0 || QString::number(v.AvisoPrevio).size() == 1);
+      if (!preparada) {
+        if (m_lote && m_lote->Pendentes() > 0)
+          Descarregar();
+        c.ExecutarComando(textoInclusao());
+        m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+      } else {
+        if (emLote && !m_lote) {
+          QStringList tipos{QStringLiteral("VARCHAR(60)"), QStringLiteral("BIGINT"),     QStringLiteral("DATE"),
+                            QStringLiteral("INTEGER"),     QStringLiteral("VARCHAR(100)"), QStringLiteral("DATE"),
+                            QStringLiteral("DATE"),        QStringLiteral("VARCHAR(5)"),  QStringLiteral("CHAR(1)"),
+                            QStringLiteral("DATE"),        QStringLiteral("DATE"),        QStringLiteral("INTEGER"),
+                            QStringLiteral("INTEGER"),     QStringLiteral("INTEGER"),     QStringLiteral("BIGINT")};
+          while (tipos.size() < colunas.size())
+            tipos << QStringLiteral("NUMERIC(15,2)");
+          m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
+        }
+        if (!emLote && !m_inclusao) {
+          QStringList marcas;
+          for (int i = 0; i < colunas.size(); ++i)
+            marcas << QStringLiteral("?");
+          m_inclusao = std::make_unique<TComandoPreparado>(
+              &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        }
+        QVariantList valores{P::Texto(Chave),
+                             v.PIS == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.PIS),
+                             P::Data(v.Admissao),
+                             v.Categoria == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v.Categoria),
+                             P::Texto(t.Nome),
+                             P::Data(v.DataOpcao),
+                             P::Data(v.DataMovimentacao),
+                             P::Texto(v.CodigoMovimentacao),
+                             v.AvisoPrevio > 0 ? P::Texto(QString::number(v.AvisoPrevio))
+                                               : QVariant(QMetaType::fromType<QString>()),
+                             P::Data(r.DataDissidio),
+                             P::Data(t.Nascimento),
+                             ctps.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(ctps.toInt()),
+                             serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
+                             v.TipoTomador,
+                             v.InscricaoTomador,
+                             P::Valor(r.RemuneracaoAnterior),
+                             P::Valor(r.RemuneracaoRescisao),
+                             P::Valor(r.ValorAvisoPrevio),
+                             P::Valor(r.SaldoRescisorio)};
+        for (int i = 0; i < 4; ++i)
+          for (int j = 0; j < 5; ++j)
+            valores << P::Valor(*Valor(*Parcela(r, i), j));
+        if (emLote) {
+          m_lote->Adicionar(std::move(valores), LogTexto(c, textoInclusao));
+          m_chavesPendentes.insert(TGuiasExistentes::Normalizada(Chave));
+        } else {
+          if (m_lote && m_lote->Pendentes() > 0)
+            Descarregar();
+          m_inclusao->Executar(valores, textoInclusao);
+          m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+        }
+      }
+      if (Existentes)
+        Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria);
     } else {
+      if (m_lote && m_lote->Pendentes() > 0)
+        Descarregar();
+      m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+      const QStringList valores = valoresTexto();
       QStringList atribuicoes;
       for (int i = 0; i < colunas.size(); ++i)
         atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
@@ -185,6 +296,128 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
     Mensagem = "0144"_msg;
     return false;
   }
+}
+
+void TGuiaTrabalhador::Descarregar() {
+  m_chavesGravadas.unite(m_chavesPendentes);
+  m_chavesPendentes.clear();
+  m_lote->Descarregar();
+}
+
+bool TGuiaTrabalhador::DescarregarGuias() {
+  Mensagem.clear();
+  if (!m_lote || m_lote->Pendentes() == 0)
+    return true;
+  try {
+    Descarregar();
+    return true;
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
+}
+
+bool TGuiaTrabalhador::FecharGuias(const QString &anterior, const QString &nova, bool &restamNoBanco) {
+  Mensagem.clear();
+  restamNoBanco = true;
+  const QString a = TGuiasExistentes::Normalizada(anterior);
+  // Rows of the old key in the database: those read with it, and those this
+  // object wrote since.
+  const bool nenhumaNoBanco = Existentes && !anterior.trimmed().isEmpty() && Existentes->LidasDoBanco(anterior) == 0 &&
+                              !m_chavesGravadas.contains(a);
+  try {
+    if (m_lote && m_lote->Pendentes() > 0) {
+      if (nenhumaNoBanco) {
+        // The rows are written as the move would leave them.
+        const QVariant chaveNova = TComandoPreparado::Texto(nova);
+        m_lote->Alterar([&](QVariantList &valores) {
+          if (!valores.isEmpty() && !valores.at(0).isNull() &&
+              TGuiasExistentes::Normalizada(valores.at(0).toString()) == a)
+            valores[0] = chaveNova;
+        });
+        m_chavesPendentes.remove(a);
+        Descarregar();
+      } else {
+        Descarregar();
+      }
+    }
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
+  restamNoBanco = !nenhumaNoBanco;
+  // Either nothing reached the database with the old key, or the caller
+  // moves every row of it.
+  m_chavesGravadas.remove(a);
+  return true;
+}
+
+// ----- rows known to exist
+
+QString TGuiasExistentes::Normalizada(const QString &chave) {
+  // The column is compared as SQL compares texts: trailing blanks do not count.
+  qsizetype n = chave.size();
+  while (n > 0 && chave.at(n - 1) == QLatin1Char(' '))
+    --n;
+  return chave.left(n);
+}
+
+bool TGuiasExistentes::Chave(qint64 pis, double admissao, int categoria, TChave &chave) {
+  // A part the statement writes as Null matches no row.
+  if (pis == 0 || categoria == 0 || admissao <= NullDate)
+    return false;
+  const QDate dia = DataParaQDate(admissao);
+  if (!dia.isValid())
+    return false;
+  chave = {pis, dia.toJulianDay(), categoria};
+  return true;
+}
+
+bool TGuiasExistentes::Existe(TIbxUtils &conexao, const QString &chave, qint64 pis, double admissao, int categoria) {
+  TChave k;
+  if (chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
+    return false;
+  const QString c = Normalizada(chave);
+  auto it = m_linhas.find(c);
+  if (it == m_linhas.end()) {
+    QSet<TChave> linhas;
+    const auto d = conexao.AbrirConsulta(
+        QStringLiteral("SELECT NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA FROM QHBTBG09_GUIA_INDIVIDUAL "
+                       "WHERE CO_BARRAS = ") +
+        Utilitarios().FormatarTextoSql(chave));
+    for (d->First(); !d->Eof(); d->Next()) {
+      if (d->Campo(0).IsNull() || d->Campo(1).IsNull() || d->Campo(2).IsNull())
+        continue;
+      const QDate dia = d->Campo(1).Valor().toDate();
+      linhas.insert({d->Campo(0).AsInt64(), dia.toJulianDay(), d->Campo(2).AsInteger()});
+    }
+    m_lidas.insert(c, d->RecordCount());
+    it = m_linhas.insert(c, linhas);
+  }
+  return it->contains(k);
+}
+
+void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissao, int categoria) {
+  TChave k;
+  if (chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
+    return;
+  const auto it = m_linhas.find(Normalizada(chave));
+  if (it != m_linhas.end())
+    it->insert(k);
+}
+
+void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {
+  if (anterior.trimmed().isEmpty())
+    return;
+  const QString a = Normalizada(anterior);
+  const QString n = Normalizada(nova);
+  if (a == n)
+    return;
+  // No row keeps the old key; the new key's rows are read again when asked.
+  m_linhas.insert(a, QSet<TChave>());
+  m_lidas.insert(a, 0);
+  m_linhas.remove(n);
+  m_lidas.remove(n);
 }
 
 bool TGuiaTrabalhador::LocalizarGuiasPagas() {

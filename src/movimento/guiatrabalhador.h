@@ -10,8 +10,46 @@
 #include "cadastro/vinculo.h"
 #include "dados/negocio.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <memory>
+
+// The worker guide rows known to exist, for a run that saves many guides
+// (the termination file): by CO_BARRAS, the rows of that key are read once,
+// when a guide of that key is first saved, and then followed as the run
+// inserts rows and moves them to another key, so that saving a guide needs
+// no query to know whether its row exists.
+class TGuiasExistentes {
+public:
+  // Whether a row of the key exists, as "CO_BARRAS = c AND NU_PIS_GUIA = p
+  // AND DT_ADMISSAO_GUIA = a AND NU_CATEGORIA_GUIA = k" would find it (a
+  // part written as Null finds nothing). Reads the rows of c on first use.
+  bool Existe(TIbxUtils &conexao, const QString &chave, qint64 pis, double admissao, int categoria);
+  void Incluida(const QString &chave, qint64 pis, double admissao, int categoria);
+  // Whether the rows of the key were read.
+  bool Conhecida(const QString &chave) const { return m_linhas.contains(Normalizada(chave)); }
+  // After "UPDATE ... SET CO_BARRAS = nova WHERE CO_BARRAS = anterior" (or
+  // its effect): no row keeps the old key; the new key's rows are read again.
+  void Movidas(const QString &anterior, const QString &nova);
+  // Rows of the key the database held when they were read (every row, also
+  // those with a part that matches nothing); -1 when not read.
+  int LidasDoBanco(const QString &chave) const { return m_lidas.value(Normalizada(chave), -1); }
+  // The key as the column compares it: trailing blanks do not count.
+  static QString Normalizada(const QString &chave);
+
+private:
+  struct TChave {
+    qint64 pis;
+    qint64 dia;
+    int categoria;
+    bool operator==(const TChave &o) const { return pis == o.pis && dia == o.dia && categoria == o.categoria; }
+  };
+  friend size_t qHash(const TChave &c, size_t semente) { return qHashMulti(semente, c.pis, c.dia, c.categoria); }
+  static bool Chave(qint64 pis, double admissao, int categoria, TChave &chave);
+  QHash<QString, QSet<TChave>> m_linhas; // by CO_BARRAS without trailing blanks
+  QHash<QString, int> m_lidas;
+};
 
 class TGuiaTrabalhador : public TNegocio {
 public:
@@ -34,6 +72,26 @@ public:
 
   // Stores the row (insert or update by its key); false on a database error.
   bool GravarGuiaTrabalhador();
+  // Rows known to exist for a run (not owned); without it every save asks
+  // the database whether its row exists.
+  TGuiasExistentes *Existentes = nullptr;
+  // With Existentes, new rows are kept and written several to a statement;
+  // this writes the rows kept (before anything reads or moves them). False
+  // ("0144") on a database error.
+  bool DescarregarGuias();
+  // Before the company guide's rows move from key `anterior` to `nova`:
+  // when none of them reached the database yet, the kept rows are written
+  // with the new key at once and `restamNoBanco` is false (the move has
+  // nothing left to do); otherwise they are written as they are and the
+  // caller moves them. False ("0144") on a database error.
+  bool FecharGuias(const QString &anterior, const QString &nova, bool &restamNoBanco);
+  // Drops the rows kept (the run failed and rolls back).
+  void DescartarGuias() {
+    if (m_lote)
+      m_lote->Descartar();
+    m_chavesPendentes.clear();
+    m_chavesGravadas.clear();
+  }
   // The bond's guides that the bank has paid and processed.
   bool LocalizarGuiasPagas();
   // The worker lines of the guide Chave, optionally only the given worker
@@ -45,6 +103,12 @@ public:
 
 private:
   bool Consultar(const QString &sql);
+  std::unique_ptr<TComandoPreparado> m_inclusao;
+  std::unique_ptr<TInsercaoEmLote> m_lote;
+  // Writes the kept rows; their keys now have rows in the database.
+  void Descarregar();
+  QSet<QString> m_chavesPendentes; // keys of the kept rows
+  QSet<QString> m_chavesGravadas;  // keys with rows written by this object since they last moved
   std::unique_ptr<TTrabalhador> m_trabalhador;
   std::unique_ptr<TVinculo> m_vinculo;
   std::unique_ptr<TRescisao> m_rescisao;

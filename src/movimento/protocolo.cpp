@@ -162,22 +162,96 @@ bool TProtocolo::GravarDataProcessamento(double data) {
                   u.FormatarTextoSql(Identificador));
 }
 
-bool TProtocolo::IncluirLinha(const QString &identificador, int numero, const QString &linha) {
+bool TProtocolo::ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, const char *sql,
+                                   const QVariantList &valores, const std::function<QString()> &texto) {
+  Mensagem.clear();
+  try {
+    TIbxUtils &c = movimento::Sessao(Sessao);
+    if (!comando)
+      comando = std::make_unique<TComandoPreparado>(&c, QString::fromLatin1(sql));
+    comando->Executar(valores, texto);
+    return true;
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
+}
+
+QString TProtocolo::TextoIncluirLinha(const QString &identificador, int numero, const QString &linha) const {
   const TUtilitarios &u = Utilitarios();
-  return Executar(QStringLiteral("INSERT INTO QHBTBG14_OCORRENCIA_GUIA(   NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, "
-                                 "DE_LINHA_ARQUIVO) VALUES(") +
-                  u.FormatarTextoSql(identificador) + QStringLiteral(", ") + QString::number(numero) +
-                  QStringLiteral(", ") + u.FormatarTextoSql(linha) + QStringLiteral(")"));
+  return QStringLiteral("INSERT INTO QHBTBG14_OCORRENCIA_GUIA(   NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, "
+                        "DE_LINHA_ARQUIVO) VALUES(") +
+         u.FormatarTextoSql(identificador) + QStringLiteral(", ") + QString::number(numero) + QStringLiteral(", ") +
+         u.FormatarTextoSql(linha) + QStringLiteral(")");
+}
+
+bool TProtocolo::IncluirLinha(const QString &identificador, int numero, const QString &linha) {
+  return ExecutarPreparado(
+      m_incluirLinha,
+      "INSERT INTO QHBTBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) VALUES (?, ?, ?)",
+      {TComandoPreparado::Texto(identificador), numero, TComandoPreparado::Texto(linha)},
+      [&] { return TextoIncluirLinha(identificador, numero, linha); });
+}
+
+bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &linhas) {
+  // Rows per statement: the values of one run must fit the engine's message
+  // (a line parameter takes up to 4,000 bytes).
+  constexpr int kPorComando = 12;
+  const QVariant id = TComandoPreparado::Texto(identificador);
+  int i = 0;
+  if (linhas.size() >= kPorComando) {
+    QStringList selecoes;
+    for (int k = 0; k < kPorComando; ++k)
+      selecoes << QStringLiteral("SELECT CAST(? AS VARCHAR(30)), CAST(? AS INTEGER), CAST(? AS VARCHAR(1000)) FROM "
+                                 "RDB$DATABASE");
+    const QString sql = QStringLiteral("INSERT INTO QHBTBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, "
+                                       "DE_LINHA_ARQUIVO) ") +
+                        selecoes.join(QStringLiteral(" UNION ALL "));
+    for (; i + kPorComando <= linhas.size(); i += kPorComando) {
+      QVariantList valores;
+      valores.reserve(3 * kPorComando);
+      for (int k = i; k < i + kPorComando; ++k)
+        valores << id << k + 1 << TComandoPreparado::Texto(linhas.at(k));
+      Mensagem.clear();
+      try {
+        TIbxUtils &c = movimento::Sessao(Sessao);
+        if (!m_incluirLinhas)
+          m_incluirLinhas = std::make_unique<TComandoPreparado>(&c, sql);
+        m_incluirLinhas->Executar(valores, [&] {
+          QStringList textos;
+          for (int k = i; k < i + kPorComando; ++k)
+            textos << TextoIncluirLinha(identificador, k + 1, linhas.at(k));
+          return textos.join(QStringLiteral("\n"));
+        });
+      } catch (const std::exception &) {
+        Mensagem = "0144"_msg;
+        return false;
+      }
+    }
+  }
+  for (; i < linhas.size(); ++i)
+    if (!IncluirLinha(identificador, i + 1, linhas.at(i)))
+      return false;
+  return true;
 }
 
 bool TProtocolo::ConferirLinhas(const QString &identificador) {
   Mensagem.clear();
   try {
     // Ordered by line number, so that "first" and "last" are the file's.
+    // Only the first and the last line come back: a file has one line per
+    // record.
+    const QString id = Utilitarios().FormatarTextoSql(identificador);
     const auto d = movimento::Sessao(Sessao).AbrirConsulta(
         QStringLiteral("SELECT NU_IDENTIFICADOR_ARQUIVO,NU_LINHA,DE_LINHA_ARQUIVO FROM QHBTBG14_OCORRENCIA_GUIA  "
                        "WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
-        Utilitarios().FormatarTextoSql(identificador) + QStringLiteral(" ORDER BY NU_LINHA"));
+        id +
+        QStringLiteral(" AND (NU_LINHA = (SELECT MIN(NU_LINHA) FROM QHBTBG14_OCORRENCIA_GUIA WHERE "
+                       "NU_IDENTIFICADOR_ARQUIVO = ") +
+        id +
+        QStringLiteral(") OR NU_LINHA = (SELECT MAX(NU_LINHA) FROM QHBTBG14_OCORRENCIA_GUIA WHERE "
+                       "NU_IDENTIFICADOR_ARQUIVO = ") +
+        id + QStringLiteral(")) ORDER BY NU_LINHA"));
     if (d->IsEmpty())
       return false;
     d->First();
@@ -256,10 +330,10 @@ bool TProtocolo::AlterarEmpresaEnvio(const QString &identificador, int tipo, dou
                   QStringLiteral(" AND NU_INSCRICAO_ENVIO      = ") + u.FormatarTextoSql(inscricao));
 }
 
-bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, double total,
-                                       const QString &codigoMovimentacao, double dataMovimentacao,
-                                       const QString &nome, qint64 pis, const QString &inscricao, int categoria,
-                                       double admissao) {
+QString TProtocolo::TextoIncluirEmpregadoEnvio(const QString &identificador, int tipo, double total,
+                                               const QString &codigoMovimentacao, double dataMovimentacao,
+                                               const QString &nome, qint64 pis, const QString &inscricao,
+                                               int categoria, double admissao) const {
   const TUtilitarios &u = Utilitarios();
   QString colunas = QStringLiteral("NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, "
                                    "NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO ");
@@ -281,11 +355,93 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
     colunas += QStringLiteral(",DT_MOVIMENTACAO ");
     valores << u.FormatarDataSql(dataMovimentacao);
   }
-  return Executar(QStringLiteral("INSERT INTO QHBTBG16_ENVIO_EMPREGADO( ") + colunas + QStringLiteral(" ) VALUES(") +
-                  valores.join(QStringLiteral(", ")) + QStringLiteral(")"));
+  return QStringLiteral("INSERT INTO QHBTBG16_ENVIO_EMPREGADO( ") + colunas + QStringLiteral(" ) VALUES(") +
+                  valores.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+
+bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, double total,
+                                       const QString &codigoMovimentacao, double dataMovimentacao,
+                                       const QString &nome, qint64 pis, const QString &inscricao, int categoria,
+                                       double admissao) {
+  const auto texto = [&] {
+    return TextoIncluirEmpregadoEnvio(identificador, tipo, total, codigoMovimentacao, dataMovimentacao, nome, pis,
+                                      inscricao, categoria, admissao);
+  };
+  // A date that is not a calendar day goes as text, as it always did.
+  if (!TComandoPreparado::DataRepresentavel(admissao) || !TComandoPreparado::DataRepresentavel(dataMovimentacao))
+    return DescarregarEmpregados() && Executar(texto());
+  // The columns the text leaves out are null (NU_ENVIO_EMPRESA keeps its default).
+  using P = TComandoPreparado;
+  QVariantList valores{
+      P::Texto(identificador), tipo, P::Digitos(inscricao), pis, categoria, P::Data(admissao),
+      nome.isEmpty() ? P::Texto(QString()) : P::Texto(nome),
+      total != 0 ? P::Valor(total) : QVariant(QMetaType::fromType<double>()),
+      codigoMovimentacao.isEmpty() ? P::Texto(QString()) : P::Texto(codigoMovimentacao),
+      dataMovimentacao > 0 ? P::Data(dataMovimentacao) : QVariant(QMetaType::fromType<QDate>())};
+  // A kept row must not be able to fail where its own insert would not:
+  // texts within their columns, in Latin-1.
+  auto cabe = [](const QString &t, int tamanho) {
+    if (t.size() > tamanho)
+      return false;
+    for (const QChar ch : t)
+      if (ch.unicode() > 0xFF)
+        return false;
+    return true;
+  };
+  if (EmpregadosEmLote && cabe(identificador, 30) && cabe(nome, 100) && cabe(codigoMovimentacao, 5)) {
+    Mensagem.clear();
+    try {
+      TIbxUtils &c = movimento::Sessao(Sessao);
+      if (!m_loteEmpregados)
+        m_loteEmpregados = std::make_unique<TInsercaoEmLote>(
+            &c, QStringLiteral("QHBTBG16_ENVIO_EMPREGADO"),
+            QStringList{QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"),
+                        QStringLiteral("NU_INSCRICAO_ENVIO"), QStringLiteral("NU_PIS_ENVIO"),
+                        QStringLiteral("NU_CATEGORIA_ENVIO"), QStringLiteral("DT_ADMISSAO_ENVIO"),
+                        QStringLiteral("NO_EMPREGADO"), QStringLiteral("VR_TOTAL_RECOLHIDO"),
+                        QStringLiteral("CO_MOVIMENTACAO"), QStringLiteral("DT_MOVIMENTACAO")},
+            QStringList{QStringLiteral("VARCHAR(30)"), QStringLiteral("INTEGER"), QStringLiteral("BIGINT"),
+                        QStringLiteral("BIGINT"), QStringLiteral("INTEGER"), QStringLiteral("DATE"),
+                        QStringLiteral("VARCHAR(100)"), QStringLiteral("NUMERIC(15,2)"), QStringLiteral("VARCHAR(5)"),
+                        QStringLiteral("DATE")},
+            32);
+      std::function<QString()> log;
+      if (c.LogSql)
+        log = [t = texto()] { return t; };
+      m_loteEmpregados->Adicionar(std::move(valores), std::move(log));
+      return true;
+    } catch (const std::exception &) {
+      Mensagem = "0144"_msg;
+      return false;
+    }
+  }
+  if (!DescarregarEmpregados())
+    return false;
+  return ExecutarPreparado(
+      m_incluirEmpregado,
+      "INSERT INTO QHBTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, "
+      "NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, VR_TOTAL_RECOLHIDO, CO_MOVIMENTACAO, "
+      "DT_MOVIMENTACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      valores, texto);
+}
+
+bool TProtocolo::DescarregarEmpregados() {
+  Mensagem.clear();
+  if (!m_loteEmpregados || m_loteEmpregados->Pendentes() == 0)
+    return true;
+  try {
+    m_loteEmpregados->Descarregar();
+    return true;
+  } catch (const std::exception &) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
 }
 
 bool TProtocolo::TotalizarEmpresasEnvio() {
+  if (!DescarregarEmpregados())
+    return false;
   Mensagem.clear();
   const TUtilitarios &u = Utilitarios();
   try {

@@ -51,6 +51,9 @@ public:
 
   // ----- lines
   bool IncluirLinha(const QString &identificador, int numero, const QString &linha);
+  // Every line of a file, numbered from 1, as IncluirLinha would insert them
+  // one by one (and logged one by one), several to a statement.
+  bool IncluirLinhas(const QString &identificador, const QStringList &linhas);
   // True when the file has lines, the first beginning "00" and the last "90".
   bool ConferirLinhas(const QString &identificador);
 
@@ -68,9 +71,33 @@ public:
   // Each company row of the file gets the sum of its workers' totals; false
   // when there is no such row.
   bool TotalizarEmpresasEnvio();
+  // With it set, IncluirEmpregadoEnvio keeps the rows and writes them
+  // several to a statement; DescarregarEmpregados writes the rows kept
+  // (TotalizarEmpresasEnvio does so first). False ("0144") on failure.
+  bool EmpregadosEmLote = false;
+  bool DescarregarEmpregados();
+  void DescartarEmpregados() {
+    if (m_loteEmpregados)
+      m_loteEmpregados->Descartar();
+  }
 
 private:
   bool Executar(const QString &sql, int *linhas = nullptr);
+  // Runs a prepared statement with its values; the text is what the log
+  // gets. False ("0144") on a database error.
+  bool ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, const char *sql, const QVariantList &valores,
+                         const std::function<QString()> &texto);
+  QString TextoIncluirLinha(const QString &identificador, int numero, const QString &linha) const;
+  QString TextoIncluirEmpregadoEnvio(const QString &identificador, int tipo, double total,
+                                     const QString &codigoMovimentacao, double dataMovimentacao, const QString &nome,
+                                     qint64 pis, const QString &inscricao, int categoria, double admissao) const;
+
+  // The line and sent-worker inserts, prepared on first use: a file has one
+  // of each per line and per worker.
+  std::unique_ptr<TComandoPreparado> m_incluirLinha;
+  std::unique_ptr<TComandoPreparado> m_incluirLinhas;
+  std::unique_ptr<TComandoPreparado> m_incluirEmpregado;
+  std::unique_ptr<TInsercaoEmLote> m_loteEmpregados;
 };
 
 // ----- "Por Protocolo": the protocol file returned by the bank's channel.

@@ -8,6 +8,19 @@ QString TLeitorRegistro500::Campo(const QString &linha, int inicio, int fim) {
 }
 
 double TLeitorRegistro500::Numero(const QString &linha, int inicio, int fim) {
+  // Almost every field is plain digits: read them in place (up to 15 digits
+  // a double holds the integer exactly, as the text conversion gives it).
+  if (inicio >= 1 && fim >= inicio && fim <= linha.size() && fim - inicio < 15) {
+    qint64 v = 0;
+    bool digitos = true;
+    for (int i = inicio - 1; i < fim && digitos; ++i) {
+      const char16_t c = linha.at(i).unicode();
+      digitos = c >= u'0' && c <= u'9';
+      v = v * 10 + (c - u'0');
+    }
+    if (digitos)
+      return static_cast<double>(v);
+  }
   return Utilitarios().TextoParaReal(Campo(linha, inicio, fim));
 }
 

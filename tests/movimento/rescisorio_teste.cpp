@@ -343,12 +343,54 @@ TEST_F(Rescisorio, DuasEmpresasCadaGuiaComSuaChave) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG16_ENVIO_EMPREGADO")), 2);
 }
 
+TEST_F(Rescisorio, MesmoPisEmDuasEmpresas) {
+  // The fixture's worker has a second bond, with another company: each bond
+  // is written with its own company, termination and amounts.
+  Executar(QStringLiteral("INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
+                          "IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, "
+                          "DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) SELECT 2, 510000000013, "
+                          "NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, "
+                          "IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, 1, DT_MOVIMENTACAO_VINCULO, "
+                          "IC_CONSIGNADO, 'N' FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000010"));
+  Executar(QStringLiteral("INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+                          "VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, "
+                          "IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) SELECT 2, 510000000013, NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO, 0, 2 * VR_REMUNERACAO_ANTERIOR_RSCSO, "
+                          "2 * VR_REMUNERACAO_RESCISAO, 0, 'N', 0, 'E', VR_SALDO_RESCISORIO FROM "
+                          "QHBTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = 13000000010"));
+  // Complements of the first bond only.
+  InserirComplementos(2, 2);
+  TArqRescisorio arq;
+  ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
+  const QStringList l = LinhasDoEnvelope();
+  // 00, 10, 40, 42, 45, 80, 10, 40, 42, 80, 90.
+  ASSERT_EQ(l.size(), 11);
+  EXPECT_EQ(l[4].left(2), QStringLiteral("45"));
+  EXPECT_EQ(l[7].left(2), QStringLiteral("40"));
+  EXPECT_EQ(Pos(l[2], 3, 17), QStringLiteral("111222333000181"));
+  EXPECT_EQ(Pos(l[7], 3, 17), QStringLiteral("200510000000013"));
+  EXPECT_EQ(Pos(l[2], 54, 123), Pos(l[7], 54, 123));
+  // Twice the remunerations: the second bond's own termination.
+  const double r1 = TLeitorRegistro500::Centavos(l[2], 270, 284);
+  const double r2 = TLeitorRegistro500::Centavos(l[7], 270, 284);
+  EXPECT_GT(r1, 0);
+  EXPECT_DOUBLE_EQ(r2, 2 * r1);
+  EXPECT_NE(Pos(l[3], 54, 314), Pos(l[8], 54, 314));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NU_PIS_GUIA = 13000000010")), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT DISTINCT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL")), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO = 13000000010")), 2);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG06_INFORMACAO_RESCISAO WHERE VR_DEPOSITO_RESCISAO > 0")), 2);
+}
+
 TEST_F(Rescisorio, FalhasNaoDeixamArquivo) {
   struct Caso {
     const char *nome;
     const char *sql;
     const char *pagamento;
     const char *codigo;
+    bool segundaEmpresa = false; // a bond of a second company, after the first one's rows
   } casos[] = {
       {"tipo de pensao vazio encurta o registro 40",
        "UPDATE QHBTBG06_INFORMACAO_RESCISAO SET IC_TIPO_PNSO_ALMNA = NULL", "2006-06-05", "0377"},
@@ -363,11 +405,18 @@ TEST_F(Rescisorio, FalhasNaoDeixamArquivo) {
       {"calculo sem indice", "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-06-22', "
                              "DT_OPCAO = '1998-03-01'",
        "2026-03-16", "0422"},
+      // The first company's guides and rows were already written (or kept to
+      // be written several at a time) when the second one fails.
+      {"falha na segunda empresa desfaz a primeira",
+       "UPDATE QHBTBG02_EMPRESA SET NU_TELEFONE = 912345678 WHERE NU_INSCRICAO = 510000000013", "2006-06-05", "0377",
+       true},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
     TearDown();
     SetUp();
+    if (c.segundaEmpresa)
+      CopiarVinculo(13000000028, 2, 510000000013);
     Executar(QLatin1String(c.sql));
     Executar(QStringLiteral("UPDATE QHBTBG01_ABERTURA_RECOLHIMENTO SET DT_PAGAMENTO = '%1'").arg(QLatin1String(c.pagamento)));
     CarregarDataPagamento();
