@@ -11,7 +11,8 @@
 // Prints one table row: bonds, companies, import, marking, closing seconds
 // and the closing's stages (validation of the marked bonds; records,
 // calculation, guides and registry rows; line check and commit; save dialog
-// to envelope), then the envelope's size and the peak resident memory (MiB).
+// to envelope), then the envelope's size, the peak resident memory (MiB) and
+// whether the file inside the envelope passes the layout check.
 
 #include "app/ambiente.h"
 #include "app/arvore.h"
@@ -20,7 +21,10 @@
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
 #include "folha_gerador.h"
+#include "movimento/arqrescisorio.h"
+#include "movimento/envelopador.h"
 #include "movimento/fechamento.h"
+#include "movimento/leiauterescisorio.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
 
@@ -196,9 +200,19 @@ int main(int argc, char **argv) {
   const double registros = progresso.linhasGravadas - progresso.inicioArquivo;
   const double conferencia = interacao.dialogo - progresso.linhasGravadas;
   const double envelope = fim - interacao.dialogo;
-  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f |\n", r.Vinculos, r.Empresas,
-              tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
-              QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB());
+  // The file inside the envelope, checked against the layout (not timed).
+  QByteArray dados;
+  QString erro;
+  QString leiaute = QStringLiteral("ilegível");
+  if (LerArquivoEnvelope(interacao.arquivo, QLatin1String(NomeArquivoRescisorio), dados, erro)) {
+    const TConferenciaRescisorio conf = ConferirLeiauteRescisorio(dados);
+    leiaute = conf.Valido() ? QStringLiteral("conforme") : QStringLiteral("%1 erro(s)").arg(conf.TotalErros);
+    for (const QString &e : conf.Erros)
+      std::fprintf(stderr, "%s\n", qPrintable(e));
+  }
+  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %s |\n", r.Vinculos,
+              r.Empresas, tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
+              QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB(), qPrintable(leiaute));
   if (qEnvironmentVariableIsSet("FECHAMENTO_DUMP")) {
     const QString pasta = QString::fromLocal8Bit(qgetenv("FECHAMENTO_DUMP"));
     GravarTabelas(*c, pasta);
