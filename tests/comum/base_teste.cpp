@@ -17,24 +17,29 @@ void PastaTemporaria::EscreverIni(const QByteArray &conteudo) {
     f.write(conteudo);
 }
 
-void PastaTemporaria::CopiarBase() {
+void PastaTemporaria::CopiarBase(const QString &modelo) {
   QDir().mkpath(Caminho() + QStringLiteral("BD"));
   QFile::remove(Banco());
-  if (!QFile::copy(QStringLiteral(ZORV_MODELO_FDB), Banco()))
-    throw std::runtime_error("base modelo ausente: " ZORV_MODELO_FDB);
+  if (!QFile::copy(modelo, Banco()))
+    throw std::runtime_error("base modelo ausente: " + modelo.toStdString());
   QFile::setPermissions(Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta) {
+  DefinirPastaPrograma(pasta.Caminho());
+  auto conexao = std::make_unique<TIbxUtils>();
+  conexao->NomeBanco = pasta.Banco();
+  conexao->Usuario = QStringLiteral("SYSDBA");
+  conexao->Senha = QStringLiteral("lorhavend");
+  conexao->Conectar();
+  DefinirConexaoGlobal(conexao.get());
+  return conexao;
 }
 
 void TesteComBase::SetUp() {
   pasta = std::make_unique<PastaTemporaria>();
   pasta->CopiarBase();
-  DefinirPastaPrograma(pasta->Caminho());
-  conexao = std::make_unique<TIbxUtils>();
-  conexao->NomeBanco = pasta->Banco();
-  conexao->Usuario = QStringLiteral("SYSDBA");
-  conexao->Senha = QStringLiteral("lorhavend");
-  conexao->Conectar();
-  DefinirConexaoGlobal(conexao.get());
+  conexao = ConectarBase(*pasta);
 }
 
 void TesteComBase::TearDown() {

@@ -16,11 +16,16 @@ public:
   QString Caminho() const { return m_dir.path() + QLatin1Char('/'); }
   QString Banco() const { return Caminho() + QStringLiteral("BD/ZORV.FDB"); }
   void EscreverIni(const QByteArray &conteudo);
-  void CopiarBase();
+  // Copies a ready database (by default the one built from db/) to BD/ZORV.FDB.
+  void CopiarBase(const QString &modelo = QStringLiteral(ZORV_MODELO_FDB));
 
 private:
   QTemporaryDir m_dir;
 };
+
+// Makes the folder the program folder and connects to its database as the
+// run's global connection.
+std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);
 
 class TesteComBase : public ::testing::Test {
 protected:
