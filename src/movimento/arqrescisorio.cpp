@@ -766,10 +766,55 @@ bool TArqRescisorio::Gerar() {
   return resultado;
 }
 
+namespace {
+
+// The companies registered for a file (QHBTBG15_ENVIO_EMPRESA), as inscription
+// type and number, in the order the registry answers them. False when they
+// cannot be read.
+bool EmpresasRegistradas(const QString &identificador, QList<QPair<int, qint64>> &empresas) {
+  empresas.clear();
+  TIbxUtils *conexao = ConexaoGlobal();
+  if (!conexao)
+    return false;
+  try {
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO FROM QHBTBG15_ENVIO_EMPRESA WHERE "
+                       "NU_IDENTIFICADOR_ARQUIVO = ") +
+        Utilitarios().FormatarTextoSql(identificador));
+    for (int i = 0; i < d->RecordCount(); ++i) {
+      d->MoverPara(i);
+      empresas << qMakePair(d->Campo(0).AsInteger(), d->Campo(1).AsInt64());
+    }
+  } catch (const std::exception &) {
+    empresas.clear();
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar,
                                    double dataPagamento) {
   Mensagem.clear();
   ParesNegocio.clear();
+  // The companies of the file. A run counts the ones it wrote; a file saved
+  // again from the registry by a writer that did not produce it takes them
+  // from the rows registered for the identifier, so that its seal says what
+  // the first one said. Unreadable rows fail the save: no seal is guessed.
+  int empresas = m_empresasArquivo;
+  QList<QPair<int, qint64>> registradas;
+  if (empresas <= 1) {
+    const bool lidas = EmpresasRegistradas(identificador, registradas);
+    if (empresas == 0) {
+      if (!lidas) {
+        Mensagem = "0144"_msg;
+        linhas.clear();
+        return false;
+      }
+      empresas = static_cast<int>(registradas.size());
+    }
+  }
   const QString proposto = QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F');
   const QString escolhido = InteracaoAtual()->EscolherArquivoSalvar(
       QString(), QStringLiteral("Arquivo Rescisório|*.ZVF"), proposto,
@@ -794,21 +839,15 @@ bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identific
                     {QStringLiteral("datarecolhimento"), Utilitarios().FormatarDataExibicao(dataPagamento)},
                     {QStringLiteral("nra"), identificador},
                     {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
-                    {QStringLiteral("qtdempresas"), QString::number(m_empresasArquivo)}};
-    if (m_empresasArquivo == 1) {
+                    {QStringLiteral("qtdempresas"), QString::number(empresas)}};
+    if (empresas == 1) {
+      // The registered company; a run whose rows cannot be read uses the
+      // company it wrote.
       int tipo = m_tipoEmpresa;
       qint64 insc = m_inscricaoEmpresa;
-      try {
-        const auto d = ConexaoGlobal()->AbrirConsulta(
-            QStringLiteral("SELECT NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO FROM QHBTBG15_ENVIO_EMPRESA WHERE "
-                           "NU_IDENTIFICADOR_ARQUIVO = ") +
-            Utilitarios().FormatarTextoSql(identificador));
-        if (!d->IsEmpty()) {
-          tipo = d->Campo(0).AsInteger();
-          insc = d->Campo(1).AsInt64();
-        }
-      } catch (const std::exception &) {
-        // The company of the run, kept by the writer.
+      if (!registradas.isEmpty()) {
+        tipo = registradas.first().first;
+        insc = registradas.first().second;
       }
       ParesNegocio << qMakePair(QStringLiteral("tpinscempresa"), QString::number(tipo))
                    << qMakePair(QStringLiteral("inscempresa"),

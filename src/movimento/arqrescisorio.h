@@ -46,7 +46,11 @@ public:
   // The whole run: true only when the file was generated, saved and registered.
   bool Gerar() override;
   // The saving step: save dialog, work file, side file, envelope. Empties
-  // `linhas` and deletes the work file in every case.
+  // `linhas` and deletes the work file in every case. The seal's companies
+  // are the run's; a writer that did not produce the file (saving a
+  // registered file again) reads them from the registry, and fails with
+  // the database message in Mensagem, before the dialog, when they cannot
+  // be read.
   bool GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar, double dataPagamento);
 
   void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,

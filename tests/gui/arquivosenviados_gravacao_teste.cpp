@@ -1,6 +1,7 @@
 // The sent-files window on a file made by the real closing: "&Salvar Arquivo"
 // writes the file again from its stored lines into the envelope chosen
-// through the save dialog (a cancelled dialog writes nothing), and
+// through the save dialog, sealed as the first envelope was (a cancelled
+// dialog writes nothing), and
 // "Por &Protocolo" records the protocol file chosen through the open dialog
 // only when its signature holds, showing it in the list.
 
@@ -24,6 +25,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <map>
+#include <string>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -46,6 +50,32 @@ QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
   }
   zip_close(z);
   return dados;
+}
+
+// The business-information pairs of an envelope's seal, in their order, as
+// "key=value".
+std::vector<std::string> ParesDoSelo(const QString &envelope) {
+  TEnvelopadorWXB env;
+  std::map<QString, std::map<int, QString>> selo;
+  QList<TArquivoEnvelope> arquivos;
+  EXPECT_TRUE(env.LerManifesto(envelope, selo, arquivos)) << env.Detalhe.toStdString();
+  const QString prefixo = QStringLiteral("WXBStamp.bussinessinfo.field.");
+  std::map<int, std::string> porIndice;
+  for (const auto &[campo, valores] : selo)
+    if (campo.startsWith(prefixo))
+      for (const auto &[indice, valor] : valores)
+        porIndice[indice] = (campo.mid(prefixo.size()) + QLatin1Char('=') + valor).toStdString();
+  std::vector<std::string> pares;
+  for (const auto &[indice, par] : porIndice)
+    pares.push_back(par);
+  return pares;
+}
+
+std::string ValorDoPar(const std::vector<std::string> &pares, const std::string &chave) {
+  for (const std::string &p : pares)
+    if (p.rfind(chave + '=', 0) == 0)
+      return p.substr(chave.size() + 1);
+  return "<ausente>";
 }
 
 class GravacaoArquivosEnviados : public ::testing::Test {
@@ -71,10 +101,15 @@ protected:
     ASSERT_TRUE(saida.isValid());
     QDir().mkpath(saida.filePath(QStringLiteral("fechamento")));
     QDir().mkpath(saida.filePath(QStringLiteral("novamente")));
-    original = saida.filePath(QStringLiteral("fechamento/GuiaZORV.ZVF"));
-    interacao.ArquivosSalvar = {original};
+    Fechar(saida.filePath(QStringLiteral("fechamento/GuiaZORV.ZVF")));
+  }
+  // A closing of the bonds in movement state 1 into the envelope given; it
+  // becomes the file of the test.
+  void Fechar(const QString &envelope) {
+    interacao.ArquivosSalvar = {envelope};
     TArqRescisorio arquivo;
     ASSERT_TRUE(arquivo.Gerar()) << arquivo.Mensagem.toStdString();
+    original = envelope;
     identificador = arquivo.Identificador();
     interacao.Dialogos.clear();
     interacao.PedidosSalvar = 0;
@@ -148,28 +183,69 @@ protected:
   Assinante assinante;
 };
 
+// The envelope saved again carries the registered lines and the first
+// envelope's seal pairs, the company count and (for one company) the company.
 TEST_F(GravacaoArquivosEnviados, SalvarArquivoGravaNovamenteOEnvelopeComAsLinhasDoRegistro) {
-  const QStringList registradas = LinhasDoRegistro();
-  ASSERT_EQ(registradas.size(), 6);
-  TfrmArquivosEnviadosCx janela;
-  Abrir(janela);
-  ASSERT_TRUE(janela.btnSalvarArquivo->isVisibleTo(&janela));
-  const QString destino = saida.filePath(QStringLiteral("novamente/Reenvio.ZVF"));
-  interacao.ArquivosSalvar = {destino};
-  janela.btnSalvarArquivo->click();
+  const struct {
+    const char *descricao;
+    bool segundaEmpresa; // the worker also has a bond with BETA, closed again
+    int linhas;
+    std::string empresas;  // "qtdempresas"
+    std::string inscricao; // "inscempresa"
+  } casos[] = {
+      {"uma empresa", false, 6, "1", "11222333000181"},
+      {"duas empresas", true, 10, "2", "<ausente>"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.descricao);
+    if (c.segundaEmpresa) {
+      conexao->ExecutarComando(QStringLiteral(
+          "INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+          "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, "
+          "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) "
+          "SELECT 2, 510000000013, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, "
+          "DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, 1, DT_MOVIMENTACAO_VINCULO, "
+          "IC_CONSIGNADO, 'N' FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000010"));
+      conexao->ExecutarComando(QStringLiteral(
+          "INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+          "DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, "
+          "VR_AVISO_PREVIO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) "
+          "SELECT 2, 510000000013, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 0, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+          "VR_REMUNERACAO_RESCISAO, 0, 'N', 0, 'E', VR_SALDO_RESCISORIO FROM QHBTBG06_INFORMACAO_RESCISAO "
+          "WHERE NU_PIS = 13000000010"));
+      QDir().mkpath(saida.filePath(QStringLiteral("fechamento2")));
+      ASSERT_NO_FATAL_FAILURE(Fechar(saida.filePath(QStringLiteral("fechamento2/GuiaZORV.ZVF"))));
+    }
+    const QStringList registradas = LinhasDoRegistro();
+    ASSERT_EQ(registradas.size(), c.linhas);
+    interacao.Dialogos.clear();
+    interacao.PedidosSalvar = 0;
+    TfrmArquivosEnviadosCx janela;
+    Abrir(janela);
+    ASSERT_TRUE(janela.btnSalvarArquivo->isVisibleTo(&janela));
+    const QString destino = saida.filePath(QStringLiteral("novamente/Reenvio%1.ZVF").arg(c.linhas));
+    interacao.ArquivosSalvar = {destino};
+    janela.btnSalvarArquivo->click();
 
-  EXPECT_EQ(interacao.PedidosSalvar, 1);
-  ASSERT_EQ(interacao.Dialogos.size(), 1);
-  EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0485"))) << interacao.Dialogos.at(0).texto.toStdString();
-  ASSERT_TRUE(QFile::exists(destino));
-  TEnvelopadorWXB envelopador;
-  EXPECT_EQ(envelopador.ValidaEnvelope(destino), 0) << envelopador.Detalhe.toStdString();
-  EXPECT_EQ(LinhasDoEnvelope(destino), registradas);
-  EXPECT_EQ(LinhasDoEnvelope(destino), LinhasDoEnvelope(original));
-  // The registry and the list name the new envelope; the lines stay.
-  EXPECT_EQ(Registro().NomeArquivo, destino);
-  EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colNome), QDir::toNativeSeparators(destino));
-  EXPECT_EQ(LinhasDoRegistro(), registradas);
+    EXPECT_EQ(interacao.PedidosSalvar, 1);
+    ASSERT_EQ(interacao.Dialogos.size(), 1);
+    EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0485")))
+        << interacao.Dialogos.at(0).texto.toStdString();
+    ASSERT_TRUE(QFile::exists(destino));
+    TEnvelopadorWXB envelopador;
+    EXPECT_EQ(envelopador.ValidaEnvelope(destino), 0) << envelopador.Detalhe.toStdString();
+    EXPECT_EQ(LinhasDoEnvelope(destino), registradas);
+    EXPECT_EQ(LinhasDoEnvelope(destino), LinhasDoEnvelope(original));
+    const std::vector<std::string> pares = ParesDoSelo(destino);
+    EXPECT_EQ(pares, ParesDoSelo(original));
+    EXPECT_EQ(ValorDoPar(pares, "nra"), identificador.toStdString());
+    EXPECT_EQ(ValorDoPar(pares, "qtdempresas"), c.empresas);
+    EXPECT_EQ(ValorDoPar(pares, "inscempresa"), c.inscricao);
+    // The registry and the list name the new envelope; the lines stay.
+    EXPECT_EQ(Registro().NomeArquivo, destino);
+    EXPECT_EQ(Celula(janela, TfrmArquivosEnviadosCx::colNome), QDir::toNativeSeparators(destino));
+    EXPECT_EQ(LinhasDoRegistro(), registradas);
+  }
 }
 
 TEST_F(GravacaoArquivosEnviados, SalvarArquivoCanceladoNaoGravaNada) {
