@@ -45,16 +45,8 @@ class Rescisorio : public ::testing::Test {
 protected:
   void SetUp() override {
     pasta = std::make_unique<PastaTemporaria>();
-    QDir().mkpath(pasta->Caminho() + QStringLiteral("BD"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), pasta->Banco()));
-    QFile::setPermissions(pasta->Banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    DefinirPastaPrograma(pasta->Caminho());
-    conexao = std::make_unique<TIbxUtils>();
-    conexao->NomeBanco = pasta->Banco();
-    conexao->Usuario = QStringLiteral("SYSDBA");
-    conexao->Senha = QStringLiteral("lorhavend");
-    conexao->Conectar();
-    DefinirConexaoGlobal(conexao.get());
+    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+    conexao = ConectarBase(*pasta);
     ExecutarScript(*conexao, QStringLiteral("movimento/rescisorio_base.sql"));
     CarregarDataEdital();
     CarregarDataPagamento();
