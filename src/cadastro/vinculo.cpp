@@ -9,7 +9,26 @@
 #include "cadastro/trabalhador.h"
 #include "util/utilitarios.h"
 
+#include <cstring>
+
 namespace {
+
+// The class of a date (empty, invalid, before the calendar's start) depends
+// on the value alone, and the rules ask it for the same few dates bond after
+// bond: the answers are kept, by the value's bits.
+int ClassificacaoData(double data) {
+  thread_local QHash<quint64, int> classes;
+  quint64 bits = 0;
+  std::memcpy(&bits, &data, sizeof bits);
+  const auto it = classes.constFind(bits);
+  if (it != classes.constEnd())
+    return *it;
+  const int classe = Utilitarios().ClassificarData(data);
+  if (classes.size() >= 65536)
+    classes.clear();
+  classes.insert(bits, classe);
+  return classe;
+}
 
 // Dates of the rules, computed on first use (not during static
 // initialisation, which may run before the calendar base is set up).
@@ -477,8 +496,7 @@ int TVinculo::ContarBondsAnterioresNascimento(double nascimento) {
 
 bool TVinculo::ValidarAdmissao(bool trabalhador, const TAdmissoesArquivo *registros) {
   Mensagem.clear();
-  const TUtilitarios &u = Utilitarios();
-  const int teste = u.ClassificarData(Admissao);
+  const int teste = ClassificacaoData(Admissao);
   if (teste == 2)
     Mensagem = "0043"_msg;
   else if (Entre(Categoria, {1, 3, 4, 5, 6, 7}) && Vazia(Admissao))
@@ -493,7 +511,7 @@ bool TVinculo::ValidarAdmissao(bool trabalhador, const TAdmissoesArquivo *regist
     return Mensagem.isEmpty();
 
   const double nascimento = Trabalhador()->Nascimento;
-  if (u.ClassificarData(nascimento) != 0)
+  if (ClassificacaoData(nascimento) != 0)
     return true;
   // A bond without admission date (allowed for the casual worker) has no
   // date to compare the birth date with.
@@ -521,7 +539,7 @@ bool TVinculo::ValidarAdmissao(bool trabalhador, const TAdmissoesArquivo *regist
 
 bool TVinculo::ValidarDataOpcao() {
   Mensagem.clear();
-  const int teste = Utilitarios().ClassificarData(DataOpcao);
+  const int teste = ClassificacaoData(DataOpcao);
   const bool vazia = Vazia(DataOpcao);
   if (teste == 1)
     Mensagem = "0060"_msg;
@@ -552,7 +570,7 @@ bool TVinculo::ValidarDataOpcao() {
 
 bool TVinculo::ValidarDataMovimentacao() {
   Mensagem.clear();
-  const int teste = Utilitarios().ClassificarData(DataMovimentacao);
+  const int teste = ClassificacaoData(DataMovimentacao);
   if (teste == 1)
     Mensagem = "0051"_msg;
   else if (teste == 2)
@@ -607,7 +625,7 @@ bool TVinculo::ValidarDatasAvisoPrevio() {
   Mensagem.clear();
   if (Vazia(InicioAvisoPrevio))
     return true;
-  const int teste = Utilitarios().ClassificarData(InicioAvisoPrevio);
+  const int teste = ClassificacaoData(InicioAvisoPrevio);
   if (teste == 1)
     Mensagem = "0331"_msg;
   else if (AvisoPrevio == 2)

@@ -183,13 +183,72 @@ void TDataSet::Empty() {
   First();
 }
 
-int TDataSet::Indice(const QString &nome) const {
+namespace {
+
+int IndicePorNome(const QHash<QString, int> &indices, const QString &nome) {
   // Callers almost always name fields as the engine answers them (upper
   // case): try that first, without building a new string.
-  auto it = m_indices.constFind(nome);
-  if (it != m_indices.constEnd())
+  auto it = indices.constFind(nome);
+  if (it != indices.constEnd())
     return *it;
-  return m_indices.value(nome.toUpper(), -1);
+  return indices.value(nome.toUpper(), -1);
+}
+
+// Field positions already answered, per field list, for names written as
+// literals in the code. Each entry keeps a copy of its field list: while the
+// copy lives the list's storage is neither freed nor changed in place (a
+// change detaches), so a list found at that storage address has those very
+// fields. A literal's text lives at a fixed address and never changes, so
+// its address and length name it. Names built at run time go the long way.
+// The lists used least recently make room for new ones, so the few sets a
+// loop walks keep their entries while one-off queries come and go.
+struct TPosicoesDaLista {
+  QStringList campos;
+  QHash<const QChar *, QPair<qsizetype, int>> porNome;
+  quint64 uso = 0;
+};
+
+struct TPosicoesRecentes {
+  static constexpr int Listas = 16;
+  TPosicoesDaLista listas[Listas];
+  quint64 relogio = 0;
+};
+
+TPosicoesRecentes &PosicoesRecentes() {
+  thread_local TPosicoesRecentes posicoes;
+  return posicoes;
+}
+
+} // namespace
+
+int TDataSet::Indice(const QString &nome) const {
+  if (nome.isEmpty() || nome.data_ptr().isMutable() || m_campos.isEmpty())
+    return IndicePorNome(m_indices, nome);
+  TPosicoesRecentes &recentes = PosicoesRecentes();
+  const QString *lista = m_campos.constData();
+  TPosicoesDaLista *entrada = nullptr;
+  TPosicoesDaLista *antiga = &recentes.listas[0];
+  for (TPosicoesDaLista &e : recentes.listas) {
+    if (e.campos.constData() == lista) {
+      entrada = &e;
+      break;
+    }
+    if (e.uso < antiga->uso)
+      antiga = &e;
+  }
+  if (!entrada) {
+    entrada = antiga;
+    entrada->porNome.clear();
+    entrada->campos = m_campos;
+  }
+  entrada->uso = ++recentes.relogio;
+  const auto it = entrada->porNome.constFind(nome.constData());
+  if (it != entrada->porNome.constEnd() && it->first == nome.size())
+    return it->second;
+  const int indice = IndicePorNome(m_indices, nome);
+  if (it == entrada->porNome.constEnd())
+    entrada->porNome.insert(nome.constData(), qMakePair(nome.size(), indice));
+  return indice;
 }
 
 bool TDataSet::PossuiCampo(const QString &nome) const { return Indice(nome) >= 0; }

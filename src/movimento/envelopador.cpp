@@ -398,8 +398,11 @@ int TEnvelopadorWXB::AtualizaMudancasEmEnvelope(int handle, const QString &envel
       zip_source_free(fonte);
       return Falha(QStringLiteral("1108"), QString::fromLocal8Bit(zip_strerror(z.get())));
     }
-    zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(indice),
-                             comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    // The fastest deflate level: the files are long runs of fixed-width
+    // records, which it already packs well, at a fraction of the time.
+    if (zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(indice),
+                                 comprimir ? ZIP_CM_DEFLATE : ZIP_CM_STORE, comprimir ? 1 : 0) != 0)
+      return Falha(QStringLiteral("1108"), QString::fromLocal8Bit(zip_strerror(z.get())));
   }
   const QByteArray manifesto = ManifestoJson(h->selo, lista);
   zip_source_t *fonte = zip_source_buffer(z.get(), manifesto.constData(), static_cast<zip_uint64_t>(manifesto.size()), 0);

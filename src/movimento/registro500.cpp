@@ -29,6 +29,27 @@ double TLeitorRegistro500::Centavos(const QString &linha, int inicio, int fim) {
 }
 
 double TLeitorRegistro500::Data(const QString &linha, int inicio, int fim) {
+  // A date field is almost always eight digits, "ddmmyyyy" or zeros: read it
+  // in place, with the same answers as the text conversion below gives
+  // (zeros or a year 0 read as no date, nor does an impossible day).
+  if (inicio >= 1 && fim - inicio == 7 && fim <= linha.size()) {
+    int partes[3] = {0, 0, 0};
+    const int tamanhos[3] = {2, 2, 4};
+    bool digitos = true;
+    int pos = inicio - 1;
+    for (int p = 0; p < 3 && digitos; ++p)
+      for (int n = 0; n < tamanhos[p] && digitos; ++n, ++pos) {
+        const char16_t c = linha.at(pos).unicode();
+        digitos = c >= u'0' && c <= u'9';
+        partes[p] = partes[p] * 10 + (c - u'0');
+      }
+    if (digitos) {
+      if (partes[2] < 1)
+        return NullDate;
+      const double d = CodificarData(partes[2], partes[1], partes[0]);
+      return d == DataInvalida ? NullDate : d;
+    }
+  }
   const QString t = Campo(linha, inicio, fim);
   if (Utilitarios().TodosZeros(t, t.size()))
     return NullDate;

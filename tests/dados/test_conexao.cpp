@@ -53,6 +53,43 @@ TEST_F(Conexao, LeituraTipadaDosCampos) {
   EXPECT_THROW(d->Campo(QStringLiteral("NAO_EXISTE")), ECampoInexistente);
 }
 
+// Field positions are remembered per field list: sets made and dropped one
+// after another (often at the same addresses), with the same names in other
+// places or missing, more sets than are remembered at once, and names in
+// another case or built at run time, all answer their own fields.
+TEST(ConjuntoDeDados, CamposPorNomeEmConjuntosSucessivos) {
+  for (int volta = 0; volta < 3; ++volta) {
+    for (int n = 0; n < 40; ++n) {
+      QStringList campos;
+      QVector<QVariant> linha;
+      for (int i = 0; i <= n % 5; ++i) {
+        campos << QStringLiteral("C%1").arg((i + n) % 5);
+        linha << QVariant((i + n) % 5 * 100 + n);
+      }
+      if (n % 3 == 0) {
+        campos << QStringLiteral("Minusculo");
+        linha << QVariant(n);
+      }
+      const TDataSet d(campos, {linha});
+      for (const QString &nome : {QStringLiteral("C0"), QStringLiteral("C1"), QStringLiteral("C2"),
+                                  QStringLiteral("C3"), QStringLiteral("C4")}) {
+        const int pos = campos.indexOf(nome);
+        ASSERT_EQ(d.PossuiCampo(nome), pos >= 0) << n << " " << nome.toStdString();
+        if (pos >= 0) {
+          EXPECT_EQ(d.Campo(nome).AsInteger(), nome.mid(1).toInt() * 100 + n);
+          EXPECT_EQ(d.Campo(QStringLiteral("c%1").arg(nome.mid(1))).AsInteger(), nome.mid(1).toInt() * 100 + n);
+        } else {
+          EXPECT_THROW(d.Campo(nome), ECampoInexistente);
+        }
+      }
+      EXPECT_EQ(d.PossuiCampo(QStringLiteral("MINUSCULO")), n % 3 == 0);
+      EXPECT_EQ(d.PossuiCampo(QStringLiteral("minusculo")), n % 3 == 0);
+      if (n % 3 == 0)
+        EXPECT_EQ(d.Campo(QStringLiteral("MINUSCULO")).AsInteger(), n);
+    }
+  }
+}
+
 TEST_F(Conexao, ColchetesDoChamadorNaoSaoConfirmadosPelasOperacoes) {
   conexao->IniciarTransacao();
   Inserir(1);

@@ -128,6 +128,34 @@ protected:
   QTemporaryDir saida;
 };
 
+
+// Dates of the records: eight digits "ddmmyyyy" are read in place, anything
+// else through the text conversion; zeros, a year 0 and impossible days are
+// no date.
+TEST(LeitorRegistro500, DatasDosCampos) {
+  const struct {
+    QString texto;
+    double esperada;
+  } casos[] = {
+      {QStringLiteral("15032024"), QDateParaData(QDate(2024, 3, 15))},
+      {QStringLiteral("29022024"), QDateParaData(QDate(2024, 2, 29))},
+      {QStringLiteral("29022023"), NullDate},
+      {QStringLiteral("31042024"), NullDate},
+      {QStringLiteral("00000000"), NullDate},
+      {QStringLiteral("01010000"), NullDate},
+      {QStringLiteral("00012024"), NullDate},
+      {QStringLiteral("01010001"), QDateParaData(QDate(1, 1, 1))},
+      {QStringLiteral("        "), NullDate},
+      {QStringLiteral("1503202A"), NullDate},
+  };
+  for (const auto &c : casos) {
+    const QString linha = QStringLiteral("XX") + c.texto + QStringLiteral("YY");
+    EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(linha, 3, 10), c.esperada) << c.texto.toStdString();
+  }
+  // A field that is not eight wide goes the long way.
+  EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(QStringLiteral("15/03/2024"), 1, 10), QDateParaData(QDate(2024, 3, 15)));
+}
+
 TEST_F(Rescisorio, UmaEmpresaUmTrabalhadorSeisLinhas) {
   TArqRescisorio arq;
   ASSERT_TRUE(Gerar(arq)) << arq.Mensagem.toStdString();
