@@ -826,16 +826,7 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
   // The inconsistencies go through the connection's autonomous command, so
   // that they survive a rollback of the marks; they are committed together
   // at the end of the run (also when it fails) instead of one by one.
-  struct TGravacaoAutonoma {
-    TComando *comando = nullptr;
-    ~TGravacaoAutonoma() {
-      try {
-        if (comando && comando->EmTransacao())
-          comando->Confirmar();
-      } catch (...) {
-      }
-    }
-  } autonoma;
+  TConfirmacaoAoSair autonoma;
   if (registrar) {
     TComando &comando = Sessao->ComandoAutonomo();
     if (!comando.EmTransacao()) {

@@ -505,3 +505,12 @@ void TInsercaoEmLote::Descarregar() {
     m_unico->Executar(valores.at(i), [&] { return texto(i, i + 1); });
   }
 }
+
+bool TInsercaoEmLote::TextoCabe(const QString &texto, int tamanho) {
+  if (texto.size() > tamanho)
+    return false;
+  for (const QChar ch : texto)
+    if (ch.unicode() > 0xFF)
+      return false;
+  return true;
+}

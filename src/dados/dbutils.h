@@ -45,6 +45,24 @@ private:
   quint64 m_geracao = 0;
 };
 
+// Commits a command's transaction when the scope ends, failing or not:
+// rows written on the autonomous command during a run (inconsistencies)
+// survive the run's rollback and are committed together instead of one by
+// one. Arm it with the command once its transaction is started.
+struct TConfirmacaoAoSair {
+  TComando *comando = nullptr;
+  TConfirmacaoAoSair() = default;
+  TConfirmacaoAoSair(const TConfirmacaoAoSair &) = delete;
+  TConfirmacaoAoSair &operator=(const TConfirmacaoAoSair &) = delete;
+  ~TConfirmacaoAoSair() {
+    try {
+      if (comando && comando->EmTransacao())
+        comando->Confirmar();
+    } catch (...) {
+    }
+  }
+};
+
 class TDBUtils {
 public:
   TDBUtils();
@@ -197,6 +215,10 @@ public:
   // markers (the columns' own types).
   TInsercaoEmLote(TIbxUtils *conexao, QString tabela, QStringList colunas, QStringList tipos, int porComando);
   void Adicionar(QVariantList valores, std::function<QString()> texto);
+  // True when a text can be kept for a statement of several rows without
+  // being able to fail where its own insert would not: within the column's
+  // width and in Latin-1.
+  static bool TextoCabe(const QString &texto, int tamanho);
   // Raises EBancoDados on failure (the rows kept are dropped).
   void Descarregar();
   int Pendentes() const { return static_cast<int>(m_valores.size()); }

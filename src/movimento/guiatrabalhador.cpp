@@ -211,14 +211,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       // A row kept for a statement of several must not be able to fail
       // where its own insert would not: texts within their columns, in
       // Latin-1.
-      auto cabe = [](const QString &t, int tamanho) {
-        if (t.size() > tamanho)
-          return false;
-        for (const QChar ch : t)
-          if (ch.unicode() > 0xFF)
-            return false;
-        return true;
-      };
+      const auto cabe = &TInsercaoEmLote::TextoCabe;
       const bool emLote = preparada && cabe(Chave, 60) && cabe(t.Nome, 100) && cabe(v.CodigoMovimentacao, 5) &&
                           (v.AvisoPrevio <= 0 || QString::number(v.AvisoPrevio).size() == 1);
       if (!preparada) {

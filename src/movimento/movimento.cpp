@@ -315,16 +315,7 @@ bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, in
   // so that they survive a rollback of the marks; they are committed
   // together at the end of the run (also when it fails) instead of one by
   // one, as the complete validation does.
-  struct TGravacaoAutonoma {
-    TComando *comando = nullptr;
-    ~TGravacaoAutonoma() {
-      try {
-        if (comando && comando->EmTransacao())
-          comando->Confirmar();
-      } catch (...) {
-      }
-    }
-  } autonoma;
+  TConfirmacaoAoSair autonoma;
   {
     TComando &comando = movimento::Sessao(nullptr).ComandoAutonomo();
     if (!comando.EmTransacao()) {

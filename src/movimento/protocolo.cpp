@@ -381,14 +381,7 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
       dataMovimentacao > 0 ? P::Data(dataMovimentacao) : QVariant(QMetaType::fromType<QDate>())};
   // A kept row must not be able to fail where its own insert would not:
   // texts within their columns, in Latin-1.
-  auto cabe = [](const QString &t, int tamanho) {
-    if (t.size() > tamanho)
-      return false;
-    for (const QChar ch : t)
-      if (ch.unicode() > 0xFF)
-        return false;
-    return true;
-  };
+  const auto cabe = &TInsercaoEmLote::TextoCabe;
   if (EmpregadosEmLote && cabe(identificador, 30) && cabe(nome, 100) && cabe(codigoMovimentacao, 5)) {
     Mensagem.clear();
     try {
