@@ -518,6 +518,21 @@ TEST_F(Rescisorio, DialogoCanceladoRemoveORegistroDoArquivo) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA")), 1);
 }
 
+// A file saved again by a writer that did not produce it takes its companies
+// from the registry; when they cannot be read the save stops before the
+// dialog and no envelope is written with a guessed seal.
+TEST_F(Rescisorio, GravarNovamenteSemAsEmpresasRegistradasNaoGeraEnvelope) {
+  Executar(QStringLiteral("DROP TABLE QHBTBG15_ENVIO_EMPRESA"));
+  TArqRescisorio arq;
+  QStringList linhas{QString(500, QLatin1Char('0'))};
+  console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+  EXPECT_FALSE(arq.GravarArquivo(linhas, QStringLiteral("202606051200000000000000012345"), true,
+                                 DataPagamentoRecolhimento));
+  EXPECT_EQ(arq.Mensagem, QStringLiteral("0144"));
+  EXPECT_TRUE(linhas.isEmpty());
+  EXPECT_TRUE(ArquivosSaida().isEmpty());
+}
+
 TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
   console.DefinirArquivo(saida.path());
   const TResultadoFechamento r = FecharMovimento(nullptr, false);
