@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <zip.h>
 
 PastaTemporaria::PastaTemporaria() {
   qputenv("FIREBIRD_LOCK", QByteArray(ZORV_FBLOCK));
@@ -49,3 +50,22 @@ void TesteComBase::TearDown() {
 }
 
 int TesteComBase::Contar(const QString &sql) { return conexao->AbrirConsulta(sql)->RecordCount(); }
+
+QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
+  int erro = 0;
+  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
+  if (!z)
+    return {};
+  QByteArray dados;
+  zip_stat_t st;
+  if (zip_stat(z, nome, 0, &st) == 0) {
+    if (zip_file_t *f = zip_fopen(z, nome, 0)) {
+      dados.resize(static_cast<qsizetype>(st.size));
+      if (zip_fread(f, dados.data(), st.size) != static_cast<zip_int64_t>(st.size))
+        dados.clear();
+      zip_fclose(f);
+    }
+  }
+  zip_close(z);
+  return dados;
+}

@@ -23,6 +23,11 @@ private:
   QTemporaryDir m_dir;
 };
 
+// A file inside an envelope (a zip archive), as bytes; empty when the
+// archive or the file is missing. Read with the archive library directly,
+// apart from the program's own envelope code.
+QByteArray LerDoEnvelope(const QString &envelope, const char *nome);
+
 // Makes the folder the program folder and connects to its database as the
 // run's global connection.
 std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);

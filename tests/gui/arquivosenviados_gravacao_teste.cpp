@@ -28,29 +28,9 @@
 #include <map>
 #include <string>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
-// A file inside an envelope, as bytes (empty when missing).
-QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
-  int erro = 0;
-  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
-  if (!z)
-    return {};
-  QByteArray dados;
-  zip_stat_t st;
-  if (zip_stat(z, nome, 0, &st) == 0) {
-    if (zip_file_t *f = zip_fopen(z, nome, 0)) {
-      dados.resize(static_cast<qsizetype>(st.size));
-      if (zip_fread(f, dados.data(), st.size) != static_cast<zip_int64_t>(st.size))
-        dados.clear();
-      zip_fclose(f);
-    }
-  }
-  zip_close(z);
-  return dados;
-}
 
 // The business-information pairs of an envelope's seal, in their order, as
 // "key=value".

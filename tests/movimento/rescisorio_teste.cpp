@@ -14,30 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <zip.h>
 
 namespace {
-
-// The termination file inside an envelope, as bytes.
-QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
-  int erro = 0;
-  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
-  if (!z)
-    return {};
-  QByteArray dados;
-  zip_stat_t st;
-  if (zip_stat(z, nome, 0, &st) == 0) {
-    zip_file_t *f = zip_fopen(z, nome, 0);
-    if (f) {
-      dados.resize(static_cast<qsizetype>(st.size));
-      if (zip_fread(f, dados.data(), st.size) != static_cast<zip_int64_t>(st.size))
-        dados.clear();
-      zip_fclose(f);
-    }
-  }
-  zip_close(z);
-  return dados;
-}
 
 QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
 
