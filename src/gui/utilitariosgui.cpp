@@ -6,7 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -159,4 +161,19 @@ void AvancarSeCompleto(QChar tecla) {
   }
   if (completo)
     AvancarFoco(w);
+}
+
+QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
+  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
+  g->setObjectName(nome);
+  g->setHorizontalHeaderLabels(titulos);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->verticalHeader()->hide();
+  g->horizontalHeader()->setStretchLastSection(false);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  return g;
 }

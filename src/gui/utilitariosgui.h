@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
+class QTableWidget;
 class QWidget;
 
 // Clears the combo and fills it with the first column of the query's rows
@@ -49,3 +51,8 @@ void AvancarFoco(QWidget *atual = nullptr);
 // same length rule whatever the key; any combo box; a currency edit whose
 // trimmed text has its maximum length minus 3 characters.
 void AvancarSeCompleto(QChar tecla);
+
+// A read-only grid selecting whole rows, one at a time, without a row
+// header; its name column (elastica) takes the width left over and the other
+// columns fit their contents, so amounts and dates stay next to the names.
+QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai);

@@ -3,6 +3,7 @@
 #include "app/codigos.h"
 #include "dados/dbutils.h"
 #include "gui/principal.h"
+#include "gui/utilitariosgui.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/guiaempresa.h"
@@ -44,23 +45,6 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
   return item;
 }
 
-// A read-only grid whose name column (elastica) takes the width left over;
-// the other columns fit their contents, so the amounts and dates stay next
-// to the names.
-QTableWidget *Grade(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
-  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
-  g->setObjectName(nome);
-  g->setHorizontalHeaderLabels(titulos);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(false);
-  g->horizontalHeader()->setHighlightSections(false);
-  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
-  return g;
-}
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
@@ -85,7 +69,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   // The list.
   auto *abaLista = new QWidget(pgcArquivos);
   auto *ll = new QVBoxLayout(abaLista);
-  sgEnvio = Grade({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
+  sgEnvio = CriarGradeLeitura({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
                    QStringLiteral("Nome do Arquivo"), QString(), QString(), QStringLiteral("Protocolo"), QString(),
                    QString()},
                   QStringLiteral("sgEnvio"), colNome, abaLista);
@@ -132,7 +116,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   ld->addLayout(form);
   pgcDetalhes = new QTabWidget(abaDetalhes);
   pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
-  sgEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+  sgEmpresa = CriarGradeLeitura({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                      QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
                      QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")},
                     QStringLiteral("sgEmpresa"), 1, pgcDetalhes);
@@ -140,7 +124,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   auto *abaTrabalhador = new QWidget(pgcDetalhes);
   auto *lt = new QVBoxLayout(abaTrabalhador);
   lblEmpresaTrabalhadores = rotulo(QStringLiteral("lblEmpresaTrabalhadores"));
-  sgTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+  sgTrabalhador = CriarGradeLeitura({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                          QStringLiteral("Valor")},
                         QStringLiteral("sgTrabalhador"), 1, abaTrabalhador);
   lt->addWidget(lblEmpresaTrabalhadores);

@@ -11,6 +11,7 @@
 #include "calculo/aliquota.h"
 #include "calculo/calculo.h"
 #include "gui/movimento/detalhesrecolemp.h"
+#include "gui/utilitariosgui.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
 
@@ -65,22 +66,6 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
   return item;
 }
 
-// A read-only grid whose name column (elastica) takes the width left over; the
-// other columns fit their contents, so the amounts stay next to the names.
-QTableWidget *Grade(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
-  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
-  g->setObjectName(nome);
-  g->setHorizontalHeaderLabels(titulos);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->verticalHeader()->hide();
-  g->horizontalHeader()->setStretchLastSection(false);
-  g->horizontalHeader()->setHighlightSections(false);
-  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
-  return g;
-}
 
 // A read-only edit that looks like one (the window's background).
 // Out of the tab chain; a click still selects its text for copying.
@@ -218,7 +203,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
 
   auto *abaEmpresa = new QWidget(pgcSimulacao);
   auto *le = new QVBoxLayout(abaEmpresa);
-  strgrdEmpresa = Grade({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+  strgrdEmpresa = CriarGradeLeitura({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                          QStringLiteral("Data Prevista Pgto"), QStringLiteral("Valor a Recolher"), QString()},
                         QStringLiteral("strgrdEmpresa"), 1, abaEmpresa);
   strgrdEmpresa->setColumnHidden(4, true);
@@ -237,7 +222,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
   dados->addRow(QStringLiteral("Inscrição:"), edtInscricao);
   dados->addRow(QStringLiteral("Razão Social:"), edtRazaoSocial);
   lt->addLayout(dados);
-  strgrdTrabalhador = Grade({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+  strgrdTrabalhador = CriarGradeLeitura({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
                              QStringLiteral("Valor")},
                             QStringLiteral("strgrdTrabalhador"), 1, abaTrabalhador);
   lt->addWidget(strgrdTrabalhador);
