@@ -817,6 +817,31 @@ void TArqFolha::CopiarCabecalho(const QString &l) {
   d.Estado = QStringLiteral("R");
 }
 
+namespace {
+
+// The address block that records 00 and 10 share, checked in its order:
+// logradouro (50 characters from `inicio`), bairro (20, from inicio + 50),
+// CEP, localidade (20, from inicio + 78) and UF (2, from inicio + 98).
+template <typename FAnotar>
+void ValidarEnderecoLinha(TEndereco &end, const QString &l, int inicio, FAnotar &&anotar) {
+  TUtilitarios &u = Utilitarios();
+  if (!end.ValidarLogradouro())
+    anotar(Pos(l, inicio, 50), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarBairro())
+    anotar(Pos(l, inicio + 50, 20), CodigoQuatroDigitos(end.Mensagem));
+  u.ConverterInteiro(end.CEP);
+  if (!u.ErroConversao.isEmpty())
+    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
+  else if (!end.ValidarCEP())
+    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarLocalidade())
+    anotar(Pos(l, inicio + 78, 20), CodigoQuatroDigitos(end.Mensagem));
+  if (!end.ValidarUF())
+    anotar(Pos(l, inicio + 98, 2), CodigoQuatroDigitos(end.Mensagem));
+}
+
+} // namespace
+
 void TArqFolha::ValidarCabecalho(int i) {
   TUtilitarios &u = Utilitarios();
   const QString &l = Linhas.at(i);
@@ -848,19 +873,7 @@ void TArqFolha::ValidarCabecalho(int i) {
     anotar(Pos(l, 100, 20), d.Mensagem);
   if (!d.ValidarEmail())
     anotar(Pos(l, 232, 60), d.Mensagem);
-  if (!end.ValidarLogradouro())
-    anotar(Pos(l, 120, 50), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarBairro())
-    anotar(Pos(l, 170, 20), CodigoQuatroDigitos(end.Mensagem));
-  u.ConverterInteiro(end.CEP);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!end.ValidarCEP())
-    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarLocalidade())
-    anotar(Pos(l, 198, 20), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarUF())
-    anotar(Pos(l, 218, 2), CodigoQuatroDigitos(end.Mensagem));
+  ValidarEnderecoLinha(end, l, 120, anotar);
   const QString pagamento = Pos(l, 292, 8);
   if (u.TodosZeros(pagamento, 8)) {
     anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
@@ -942,19 +955,7 @@ void TArqFolha::ValidarEmpresa(int i) {
     anotar(c.FPAS, c.Mensagem);
   if (!c.ValidarDDD())
     anotar(Pos(l, 194, 4), c.Mensagem);
-  if (!end.ValidarLogradouro())
-    anotar(Pos(l, 94, 50), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarBairro())
-    anotar(Pos(l, 144, 20), CodigoQuatroDigitos(end.Mensagem));
-  u.ConverterInteiro(end.CEP);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!end.ValidarCEP())
-    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarLocalidade())
-    anotar(Pos(l, 172, 20), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarUF())
-    anotar(Pos(l, 192, 2), CodigoQuatroDigitos(end.Mensagem));
+  ValidarEnderecoLinha(end, l, 94, anotar);
   if (!Brancos(Pos(l, 217, 143), 143))
     anotar(Pos(l, 217, 143), "0009"_msg);
   if (!u.TodosZeros(Pos(l, 18, 36), 36) || Pos(l, 18, 36).size() != 36)
