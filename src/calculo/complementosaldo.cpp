@@ -108,16 +108,7 @@ TRescisao *TComplementoSaldo::Rescisao() {
 }
 
 bool TComplementoSaldo::Localizar(const QString &sql) {
-  Mensagem.clear();
-  try {
-    DefinirDataSet(Sessao->AbrirConsulta(sql));
-    if (!DataSet->IsEmpty())
-      CarregarCampos();
-    return true;
-  } catch (const std::exception &) {
-    Mensagem = "0144"_msg;
-    return false;
-  }
+  return ConsultarECarregar(*Sessao, sql, "0144"_msg);
 }
 
 bool TComplementoSaldo::LocalizarPorVinculo() {

@@ -66,3 +66,16 @@ bool TNegocio::FimDeDados() const { return DadosObrigatorios().Eof(); }
 TCampo TNegocio::Campo(const QString &nome) const { return DadosObrigatorios().Campo(nome); }
 
 int TNegocio::QuantidadeRegistros() const { return DadosObrigatorios().RecordCount(); }
+
+bool TNegocio::ConsultarECarregar(TIbxUtils &sessao, const QString &sql, const QString &codigoFalha) {
+  Mensagem.clear();
+  try {
+    DefinirDataSet(sessao.AbrirConsulta(sql));
+    if (!DataSet->IsEmpty())
+      CarregarCampos();
+    return true;
+  } catch (const std::exception &) {
+    Mensagem = codigoFalha;
+    return false;
+  }
+}

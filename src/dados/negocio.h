@@ -46,5 +46,9 @@ public:
 
 protected:
   TDataSet &DadosObrigatorios() const;
+  // Runs a query on the connection into the data set and, when it answered
+  // rows, loads the first one into the fields. A database failure leaves
+  // codigoFalha in Mensagem and answers false.
+  bool ConsultarECarregar(TIbxUtils &sessao, const QString &sql, const QString &codigoFalha);
   std::unique_ptr<TDataSet> DataSet;
 };

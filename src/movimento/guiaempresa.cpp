@@ -62,16 +62,7 @@ void TGuiaEmpresa::CarregarCampos() {
 }
 
 bool TGuiaEmpresa::Consultar(const QString &sql) {
-  Mensagem.clear();
-  try {
-    DefinirDataSet(movimento::Sessao(Sessao).AbrirConsulta(sql));
-    if (!DataSet->IsEmpty())
-      CarregarCampos();
-    return true;
-  } catch (const std::exception &) {
-    Mensagem = "0144"_msg;
-    return false;
-  }
+  return ConsultarECarregar(movimento::Sessao(Sessao), sql, "0144"_msg);
 }
 
 bool TGuiaEmpresa::Executar(const QString &sql) {
