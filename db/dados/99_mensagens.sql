@@ -687,6 +687,12 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (506, 'N
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (507, 'Não foi possível obter o arquivo de instituições consignatárias do servidor da BELVO.');
 -- cadastro do trabalhador: lista de instituições consignatárias vazia
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (508, 'Não há instituição consignatária cadastrada. Atualize a lista pelo menu Ferramentas, Carga, Instituição Consignatária.');
+-- fechamento e gravação do envelope: arquivo de mesmo nome já existe na pasta de destino
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (531, 'Já existe um arquivo com este nome na pasta de destino. Escolha outro nome ou confirme a substituição.');
+-- fechamento e gravação do envelope: pasta de destino sem permissão de gravação ou sem espaço
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (532, 'Não foi possível gravar os arquivos na pasta de destino (sem permissão de gravação ou sem espaço em disco). Nada foi alterado na base de dados.');
+-- fechamento: gravado na base, envelope não colocado na pasta de destino
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (533, 'O movimento foi fechado e o arquivo foi registrado, mas o envelope não pôde ser colocado na pasta de destino. Salve-o novamente em Arquivos Gerados para Envio à BELVO (ou com zorv-cli salvar-arquivo).');
 -- envelope: falha ao incluir arquivo ou gravar alterações no envelope
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1108, 'Não foi possível incluir o arquivo no envelope ou gravar suas alterações.');
 -- envelope: validação do envelope falhou

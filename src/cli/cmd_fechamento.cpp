@@ -8,7 +8,9 @@
 #include "cadastro/vinculo.h"
 #include "calculo/calculo.h"
 #include "cli/comandos.h"
+#include "app/arvore.h"
 #include "movimento/fechamento.h"
+#include "movimento/simulacao.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -16,42 +18,78 @@
 
 namespace {
 
+// The text of a message key as the command line writes it.
+QString TextoCodigo(const QString &chave, const QStringList &argumentos = {}) {
+  if (chave.isEmpty())
+    return QString();
+  TTipoDialogo tipo = mtInformacao;
+  QString texto = Utilitarios().TextoMensagem(chave, argumentos, tipo);
+  if (chave.size() != 6 && !texto.startsWith(chave))
+    texto = chave + QStringLiteral(" - ") + texto;
+  return texto;
+}
+
+// The closing into the folder --saida (created when missing): the envelope
+// "GuiaZORV.ZVF" there, replacing one of that name only with --substituir.
+// Success only when every step succeeded; every failure names its message.
 int FecharCli(TContextoCli &ctx) {
   const QString saida = ctx.Opcao(QStringLiteral("--saida"));
+  const bool substituir = ctx.Sinal(QStringLiteral("--substituir"));
   if (saida.isEmpty() || !ctx.argumentos.isEmpty()) {
-    *ctx.erro << "Uso: zorv-cli fechar --saida PASTA" << Qt::endl;
+    *ctx.erro << "Uso: zorv-cli fechar --saida PASTA [--substituir]" << Qt::endl;
     return SaidaErro;
   }
-  if (!QFileInfo(saida).isDir()) {
-    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(saida) << Qt::endl;
+  if (!QFileInfo(saida).isDir() && !QDir().mkpath(saida)) {
+    *ctx.erro << "Não foi possível criar a pasta " << QDir::toNativeSeparators(saida) << Qt::endl;
     return SaidaErro;
   }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
-  // The save dialog's answer: the proposed envelope name in the given folder.
-  ctx.interacao->DefinirArquivo(QDir(saida).absoluteFilePath(QStringLiteral("GuiaZORV.ZVF")));
-  const TResultadoFechamento r = FecharMovimento(nullptr, false);
+  const QString envelope = QDir(saida).absoluteFilePath(QStringLiteral("GuiaZORV.ZVF"));
+  const TResultadoFechamento r = FecharMovimento(nullptr, false, envelope, substituir);
+  // The writer's own code (an inconsistency, a folder or envelope failure)
+  // when it is not the one shown at the end.
+  const QString detalhe = r.MensagemArquivo != r.Codigo ? r.MensagemArquivo : QString();
   if (ctx.json) {
     *ctx.saida << QStringLiteral("{\"gerado\": %1, \"codigo\": %2, \"mensagem\": %3, \"identificador\": %4, "
-                                 "\"envelope\": %5, \"empresas\": %6, \"vinculos\": %7, \"inconsistentes\": %8}")
+                                 "\"envelope\": %5, \"empresas\": %6, \"vinculos\": %7, \"inconsistentes\": %8, ")
                       .arg(r.Gerado ? QStringLiteral("true") : QStringLiteral("false"), TextoJson(r.Codigo),
                            TextoJson(r.MensagemArquivo), TextoJson(r.Identificador),
                            TextoJson(QDir::toNativeSeparators(r.Envelope)))
                       .arg(r.Empresas)
                       .arg(r.Vinculos)
                       .arg(r.Inconsistentes)
+               << QStringLiteral("\"registrado\": %1, \"texto\": %2, \"texto_mensagem\": %3}")
+                      .arg(r.Registrado ? QStringLiteral("true") : QStringLiteral("false"),
+                           TextoJson(TextoCodigo(r.Codigo)), TextoJson(TextoCodigo(r.MensagemArquivo)))
                << Qt::endl;
   } else if (r.Gerado) {
     *ctx.saida << "Arquivo " << r.Identificador << " gerado: " << QDir::toNativeSeparators(r.Envelope) << " ("
                << r.Empresas << " empresa(s), " << r.Vinculos << " vínculo(s))" << Qt::endl;
-  } else if (!r.MensagemArquivo.isEmpty()) {
-    EscreverMensagem(ctx, r.MensagemArquivo);
+  } else {
+    if (!detalhe.isEmpty())
+      *ctx.saida << TextoCodigo(detalhe) << Qt::endl;
+    if (!r.Codigo.isEmpty())
+      *ctx.saida << TextoCodigo(r.Codigo) << Qt::endl;
+    if (r.Registrado)
+      *ctx.saida << "Arquivo " << r.Identificador << " registrado; salve o envelope com: zorv-cli salvar-arquivo "
+                 << r.Identificador << " --saida PASTA" << Qt::endl;
   }
-  return r.Gerado ? SaidaOk : SaidaProblemas;
+  if (r.Gerado)
+    return SaidaOk;
+  // Checks that left bonds out are the job's findings; anything else (the
+  // folder, the database, the envelope) is a failure of the environment.
+  static const QStringList achados{QStringLiteral("FE0108"), QStringLiteral("FE0368"), QStringLiteral("FE0367"),
+                                   QStringLiteral("990476")};
+  return achados.contains(r.Codigo) ? SaidaProblemas : SaidaErro;
 }
 
 QString Valor(double v) { return Utilitarios().FormatarValorPonto(v); }
 
+// The simulation of the selected bonds (of one company with --empresa),
+// through the same checks as the desktop program's: a bond that fails the
+// participation checks or the minimum of the fine base leaves the movement
+// and "FE0368" is shown instead of the amounts' totals.
 int SimularCli(TContextoCli &ctx) {
   const QString empresa = Utilitarios().SomenteDigitos(ctx.Opcao(QStringLiteral("--empresa")));
   if (!ctx.argumentos.isEmpty()) {
@@ -60,78 +98,77 @@ int SimularCli(TContextoCli &ctx) {
   }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
-  TVinculo vinculo;
-  if (!vinculo.CarregarParticipantes(true)) {
+  TArvore &arvore = Arvore();
+  if (!arvore.MontarArvore()) {
     EscreverMensagem(ctx, "0144"_msg);
     return SaidaErro;
   }
-  TCalculo calculo;
+  int escopo = esTodos;
+  quintptr no = arvore.Raiz() ? arvore.Raiz()->Id() : 0;
+  if (!empresa.isEmpty()) {
+    escopo = esEmpresa;
+    no = 0;
+    for (const TRecArvore &r : arvore.Registros()) {
+      const TNoArvore *n = arvore.No(r.No);
+      if (n && n->Nivel() == 1 && r.Inscricao == empresa.toLongLong()) {
+        no = r.No;
+        break;
+      }
+    }
+  }
+  const TResultadoSimulacao r = CalcularSimulacao(escopo, no);
   QStringList itens;
   double total = 0;
-  int quantidade = 0;
-  int falhas = 0;
-  for (vinculo.Primeiro(); !vinculo.FimDeDados(); vinculo.Proximo()) {
-    if (!empresa.isEmpty() && QString::number(vinculo.Inscricao) != QString::number(empresa.toLongLong()))
-      continue;
-    vinculo.LiberarAssociados();
-    const bool ok = calculo.Preparar(&vinculo);
-    const double soma = ok ? calculo.SomarParcelas() : 0;
-    ++quantidade;
-    if (!ok)
-      ++falhas;
-    total += soma;
-    const TParcela *parcelas[] = {&calculo.ParcelaAnterior, &calculo.ParcelaRescisao, &calculo.ParcelaAvisoPrevio,
-                                  &calculo.ParcelaMulta};
-    const char *nomes[] = {"anterior", "rescisao", "aviso_previo", "multa"};
+  const char *nomes[] = {"anterior", "rescisao", "aviso_previo", "multa"};
+  for (const TTrabalhadorSimulado &t : r.Trabalhadores) {
+    total += t.ValTotRec;
     if (ctx.json) {
       QStringList ps;
       for (int i = 0; i < 4; ++i) {
-        const TParcela &p = *parcelas[i];
+        const TParcela &p = t.Parcelas[i];
         ps << QStringLiteral("\"%1\": {\"deposito\": %2, \"jam\": %3, \"multa\": %4, \"contribuicao\": %5, "
                              "\"multa_contribuicao\": %6}")
                   .arg(QLatin1String(nomes[i]), Valor(p.VrDeposito), Valor(p.VrJam), Valor(p.VrMulta),
                        Valor(p.VrCntro), Valor(p.VrMultaCntro));
       }
       itens << QStringLiteral("{\"tipo\": %1, \"inscricao\": %2, \"pis\": %3, \"categoria\": %4, \"admissao\": %5, "
-                              "\"calculado\": %6, \"base_multa\": %7, %8, \"total\": %9}")
-                   .arg(vinculo.TipoInscricao)
-                   .arg(TextoJson(QString::number(vinculo.Inscricao)), TextoJson(QString::number(vinculo.PIS)))
-                   .arg(vinculo.Categoria)
-                   .arg(TextoJson(Utilitarios().FormatarDataExibicao(vinculo.Admissao)),
-                        ok ? QStringLiteral("true") : QStringLiteral("false"),
-                        Valor(calculo.ParcelaMulta.VrBaseMulta), ps.join(QStringLiteral(", ")), Valor(soma));
+                              "\"calculado\": true, \"base_multa\": %6, %7, \"total\": %8}")
+                   .arg(t.TipoInscricao)
+                   .arg(TextoJson(QString::number(t.Inscricao)), TextoJson(QString::number(t.Pis)))
+                   .arg(t.Categoria)
+                   .arg(TextoJson(Utilitarios().FormatarDataExibicao(t.Admissao)), Valor(t.BaseMulta),
+                        ps.join(QStringLiteral(", ")), Valor(t.ValTotRec));
     } else {
-      *ctx.saida << vinculo.TipoInscricao << ' ' << vinculo.Inscricao << ' ' << vinculo.PIS << ' '
-                 << vinculo.Categoria << ' ' << Utilitarios().FormatarDataExibicao(vinculo.Admissao);
-      if (!ok) {
-        *ctx.saida << "  não calculado" << Qt::endl;
-        continue;
+      *ctx.saida << t.TipoInscricao << ' ' << t.Inscricao << ' ' << t.Pis << ' ' << t.Categoria << ' '
+                 << Utilitarios().FormatarDataExibicao(t.Admissao);
+      for (int i = 0; i < 4; ++i) {
+        const TParcela &p = t.Parcelas[i];
+        *ctx.saida << "  " << nomes[i] << '=' << Valor(p.VrDeposito + p.VrJam + p.VrMulta + p.VrCntro + p.VrMultaCntro);
       }
-      for (int i = 0; i < 4; ++i)
-        *ctx.saida << "  " << nomes[i] << '=' << Valor(parcelas[i]->VrDeposito + parcelas[i]->VrJam +
-                                                        parcelas[i]->VrMulta + parcelas[i]->VrCntro +
-                                                        parcelas[i]->VrMultaCntro);
-      *ctx.saida << "  total=" << Valor(soma) << Qt::endl;
+      *ctx.saida << "  total=" << Valor(t.ValTotRec) << Qt::endl;
     }
   }
+  const int quantidade = static_cast<int>(r.Trabalhadores.size());
   if (ctx.json)
-    *ctx.saida << QStringLiteral("{\"vinculos\": [%1], \"quantidade\": %2, \"falhas\": %3, \"total\": %4}")
+    *ctx.saida << QStringLiteral("{\"vinculos\": [%1], \"quantidade\": %2, \"falhas\": %3, \"total\": %4, "
+                                 "\"codigo\": %5, \"mensagem\": %6}")
                       .arg(itens.join(QStringLiteral(", ")))
                       .arg(quantidade)
-                      .arg(falhas)
-                      .arg(Valor(total))
+                      .arg(r.Falhas)
+                      .arg(Valor(total), TextoJson(r.Codigo),
+                           TextoJson(TextoCodigo(r.Codigo, r.Argumento.isEmpty() ? QStringList() : QStringList{r.Argumento})))
                << Qt::endl;
   else
-    *ctx.saida << "Vínculos: " << quantidade << "  não calculados: " << falhas << "  total: " << Valor(total)
+    *ctx.saida << "Vínculos: " << quantidade << "  fora do movimento: " << r.Falhas << "  total: " << Valor(total)
                << Qt::endl;
-  if (quantidade == 0) {
-    EscreverMensagem(ctx, "FE0108"_msg);
-    return SaidaProblemas;
-  }
-  return falhas == 0 ? SaidaOk : SaidaProblemas;
+  if (r.Codigo.isEmpty())
+    return SaidaOk;
+  if (!ctx.json)
+    EscreverMensagem(ctx, r.Codigo, r.Argumento.isEmpty() ? QStringList() : QStringList{r.Argumento});
+  return r.Codigo.endsWith(QLatin1String("0144")) ? SaidaErro : SaidaProblemas;
 }
 
-const TRegistroComando r1(QStringLiteral("fechar"), QStringLiteral("fechar --saida PASTA"),
+const TRegistroComando r1(QStringLiteral("fechar"), QStringLiteral("fechar --saida PASTA [--substituir]"),
                           QStringLiteral("fecha o movimento e gera o arquivo rescisório no envelope"), FecharCli);
 const TRegistroComando r2(QStringLiteral("simular"), QStringLiteral("simular [--empresa INSC] [--json]"),
                           QStringLiteral("simula as parcelas dos vínculos marcados"), SimularCli);

@@ -230,7 +230,11 @@ const TRegistroComando r3(QStringLiteral("arquivos"), QStringLiteral("arquivos")
 const TRegistroComando r4(QStringLiteral("guias"), QStringLiteral("guias [--arquivo ID]"),
                           QStringLiteral("lista as guias totalizadoras e seus trabalhadores"), GuiasCli);
 
+// An empty text is no date (the empty date edit); anything else that is not
+// dd/mm/yyyy is an invalid date.
 double LerDataCli(const QString &texto) {
+  if (texto.trimmed().isEmpty())
+    return NullDate;
   const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
   return d.isValid() ? QDateParaData(d) : DataInvalida;
 }

@@ -365,10 +365,13 @@ void TfrmProgImporta::FinalizarProgresso() {
     }
     break;
   case opArquivoRescisorio:
+    // The opening row went with the file's transaction (the writer clears
+    // DataPagamentoRecolhimento after its commit).
     if (Sucesso) {
       u.MostrarMensagem("990245"_msg, mtInformacao, mbOKApenas, mbOK);
-      ConexaoGlobal()->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
-      DataPagamentoRecolhimento = NullDate;
+    } else if (CodigoResultado == QLatin1String("0533")) {
+      // Committed, but the envelope is not in its place.
+      u.MostrarMensagem(QStringLiteral("FE") + CodigoResultado, mtErro, mbOKApenas, mbOK);
     } else if (!Cancelado()) {
       TRelInconsistenciaFechamento relatorio;
       if (relatorio.PrepararFechamento()) {
@@ -376,6 +379,10 @@ void TfrmProgImporta::FinalizarProgresso() {
           relatorio.ImprimirFechamento();
         else
           u.MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+      } else if (!CodigoResultado.isEmpty()) {
+        // A failure with no inconsistency of its own: the folder, the
+        // database or the envelope.
+        u.MostrarMensagem(QStringLiteral("FE") + CodigoResultado.right(4), mtErro, mbOKApenas, mbOK);
       }
     }
     break;

@@ -16,6 +16,7 @@
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
 #include "movimento/envelopador.h"
+#include "movimento/guiaempresa.h"
 #include "util/utilitarios.h"
 
 #include <QDateTime>
@@ -27,7 +28,16 @@
 #include <QSet>
 #include <QVector>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,14 +50,41 @@ public:
 
 QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
 
+// Writes the whole file or answers false (a full disk shows at the flush).
 bool GravarLatin1(const QString &caminho, const QByteArray &dados) {
   QFile f(caminho);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
     return false;
-  const bool ok = f.write(dados) == dados.size();
+  bool ok = f.write(dados) == dados.size() && f.flush();
   f.close();
+  ok = ok && f.error() == QFileDevice::NoError;
+  if (!ok)
+    f.remove();
   return ok;
 }
+
+// Work folders of the envelope are named after the process that made them.
+constexpr const char *PrefixoPastaTrabalho = ".zorv-envelope-";
+
+} // namespace
+
+void LimparPastasAbandonadas(const QString &pasta) {
+  const QDir dir(pasta);
+  const QStringList restos = dir.entryList({QLatin1String(PrefixoPastaTrabalho) + QLatin1Char('*')},
+                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString &nome : restos) {
+    const qint64 pid = nome.mid(static_cast<qsizetype>(qstrlen(PrefixoPastaTrabalho))).section(QLatin1Char('-'), 0, 0).toLongLong();
+    if (pid <= 0 || pid == QCoreApplication::applicationPid())
+      continue;
+#ifdef Q_OS_UNIX
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
+#endif
+    QDir(dir.filePath(nome)).removeRecursively();
+  }
+}
+
+namespace {
 
 // One value of a row as an SQL literal of the side file.
 QString Literal(const QVariant &v) {
@@ -77,7 +114,9 @@ QString Literal(const QVariant &v) {
 
 } // namespace
 
-bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador) {
+bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador, bool *erroBase) {
+  if (erroBase)
+    *erroBase = true;
   TIbxUtils *conexao = ConexaoGlobal();
   if (!conexao)
     return false;
@@ -102,6 +141,8 @@ bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificad
   } catch (const std::exception &) {
     return false;
   }
+  if (erroBase)
+    *erroBase = false;
   return GravarLatin1(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)), saida) &&
          GravarLatin1(QDir(pasta).filePath(QStringLiteral("VERSAO.txt")),
                       Utilitarios().VersaoSistema(true).toLatin1() + "\r\n");
@@ -665,8 +706,13 @@ bool TArqRescisorio::Gerar() {
   m_tipoEmpresa = 0;
   m_inscricaoEmpresa = 0;
   m_leitor->TotalEmpresa = 0;
+  Registrado = false;
+  VinculosEncerrados = 0;
   TIbxUtils *conexao = ConexaoGlobal();
   if (!conexao)
+    return false;
+  // The envelope's place is answered before any work.
+  if (!EscolherDestino())
     return false;
   // Inconsistency rows go through the autonomous command: committed at once,
   // outside the file's transaction.
@@ -684,6 +730,7 @@ bool TArqRescisorio::Gerar() {
       Progresso->MarcarEtapa(1);
     }
     conexao->IniciarTransacao();
+    Ponto("transacao");
     m_vinculo->CarregarParticipantes(true);
     CarregarExecucao();
     if (Progresso)
@@ -740,27 +787,55 @@ bool TArqRescisorio::Gerar() {
     }
     if (!m_protocolo->ConferirLinhas(m_protocolo->Identificador))
       throw EFalhaGeracao();
-    conexao->ConfirmarTransacao();
+    Ponto("linhas");
 
-    if (GravarArquivo(Linhas, m_protocolo->Identificador, true, DataPagamentoRecolhimento)) {
-      m_protocolo->NomeArquivo = NomeArquivo;
-      if (m_protocolo->AlterarProtocolo()) {
-        Sucesso = true;
-        resultado = true;
-      } else {
-        QFile::remove(NomeArquivo);
-        m_protocolo->ExcluirProtocolo();
-      }
+    // The files are written before anything is committed: a folder that
+    // cannot take them fails the run here, with nothing stored.
+    if (!PrepararEnvelope(Linhas, m_protocolo->Identificador, true, DataPagamentoRecolhimento))
+      throw EFalhaGeracao();
+    Ponto("arquivos");
+    if (Progresso && Progresso->Cancelado())
+      throw EFalhaGeracao();
+    m_protocolo->NomeArquivo = Destino;
+    if (!m_protocolo->AlterarProtocolo())
+      throw EFalhaGeracao();
+    // The closing's own changes go with the file: the bonds of the file
+    // from state 1 to 2 and the opening row removed.
+    VinculosEncerrados = conexao->ExecutarComando(
+        QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
+    if (VinculosEncerrados != m_vinculo->QuantidadeRegistros())
+      throw EFalhaGeracao();
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
+    Ponto("estados");
+    conexao->ConfirmarTransacao();
+    Registrado = true;
+    DataPagamentoRecolhimento = NullDate;
+    Ponto("confirmado");
+
+    if (PublicarEnvelope()) {
+      Ponto("publicado");
+      Sucesso = true;
+      resultado = true;
     } else {
-      m_protocolo->ExcluirProtocolo();
+      // The database knows its file; the envelope is written again from
+      // the registry.
+      Mensagem = "0533"_msg;
     }
-  } catch (const EArquivoInterrompido &) {
-    if (conexao->EmTransacao())
-      conexao->DesfazerTransacao();
   } catch (const std::exception &) {
     if (conexao->EmTransacao())
       conexao->DesfazerTransacao();
+    if (Registrado) {
+      if (Mensagem.isEmpty())
+        Mensagem = "0533"_msg;
+    } else {
+      VinculosEncerrados = 0;
+      // A failure without an inconsistency or envelope code of its own is
+      // the database's (a cancelled run says nothing).
+      if (Mensagem.isEmpty() && !(Progresso && Progresso->Cancelado()))
+        Mensagem = "0144"_msg;
+    }
   }
+  DescartarPastaTrabalho();
   LiberarExecucao();
   ComandoInconsistencia = nullptr;
   return resultado;
@@ -794,9 +869,51 @@ bool EmpresasRegistradas(const QString &identificador, QList<QPair<int, qint64>>
 
 } // namespace
 
-bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar,
-                                   double dataPagamento) {
+QString EscolherEnvelopeRescisorio() {
+  return InteracaoAtual()->EscolherArquivoSalvar(
+      QString(), QStringLiteral("Arquivo Rescisório|*.ZVF"), QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F'),
+      QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Rescisoria")));
+}
+
+std::function<void(const QString &)> &TArqRescisorio::GanchoTeste() {
+  static std::function<void(const QString &)> gancho;
+  return gancho;
+}
+
+void TArqRescisorio::Ponto(const char *nome) {
+  if (GanchoTeste())
+    GanchoTeste()(QLatin1String(nome));
+#ifdef Q_OS_UNIX
+  static const QByteArray interromper = qgetenv("ZORV_TESTE_INTERROMPER_FECHAMENTO");
+  if (!interromper.isEmpty() && interromper == nome)
+    ::kill(::getpid(), SIGKILL);
+#endif
+}
+
+bool TArqRescisorio::EscolherDestino() {
   Mensagem.clear();
+  if (Destino.trimmed().isEmpty()) {
+    Destino = EscolherEnvelopeRescisorio();
+    if (Destino.trimmed().isEmpty()) {
+      Destino.clear();
+      return false;
+    }
+    // The save dialog asks before it answers a file that exists.
+    Substituir = true;
+  }
+  Destino = QFileInfo(Destino).absoluteFilePath();
+  NomeArquivo = Destino;
+  LimparPastasAbandonadas(QFileInfo(Destino).absolutePath());
+  if (QFileInfo::exists(Destino) && (!Substituir || QFileInfo(Destino).isDir())) {
+    Mensagem = "0531"_msg;
+    return false;
+  }
+  return true;
+}
+
+bool TArqRescisorio::PrepararEnvelope(const QStringList &linhas, const QString &identificador, bool exportar,
+                                      double dataPagamento) {
+  DescartarPastaTrabalho();
   ParesNegocio.clear();
   // The companies of the file. A run counts the ones it wrote; a file saved
   // again from the registry by a writer that did not produce it takes them
@@ -809,65 +926,149 @@ bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identific
     if (empresas == 0) {
       if (!lidas) {
         Mensagem = "0144"_msg;
-        linhas.clear();
         return false;
       }
       empresas = static_cast<int>(registradas.size());
     }
   }
-  const QString proposto = QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F');
-  const QString escolhido = InteracaoAtual()->EscolherArquivoSalvar(
-      QString(), QStringLiteral("Arquivo Rescisório|*.ZVF"), proposto,
-      QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Rescisoria")));
-  if (escolhido.trimmed().isEmpty()) {
-    linhas.clear();
+  const QString pasta = QFileInfo(Destino).absolutePath();
+  QTemporaryDir trabalho(QDir(pasta).filePath(QLatin1String(PrefixoPastaTrabalho) +
+                                              QString::number(QCoreApplication::applicationPid()) +
+                                              QStringLiteral("-XXXXXX")));
+  if (!trabalho.isValid()) {
+    Mensagem = "0532"_msg;
     return false;
   }
-  NomeArquivo = escolhido;
-  const QString pasta = QFileInfo(escolhido).absolutePath();
-  const QString trabalho = QDir(pasta).filePath(QLatin1String(NomeArquivoRescisorio));
-  bool resultado = false;
+  trabalho.setAutoRemove(false);
+  m_pastaTrabalho = trabalho.path();
+
   QByteArray dados;
   for (const QString &l : linhas)
     dados += l.toLatin1() + "\r\n";
-  if (GravarLatin1(trabalho, dados)) {
-    TResponsavel &r = *m_responsavel;
-    ParesNegocio = {{QStringLiteral("tparquivo"), QStringLiteral("3")},
-                    {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
-                    {QStringLiteral("inscresponsavel"), r.InscricaoFormatada()},
-                    {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
-                    {QStringLiteral("datarecolhimento"), Utilitarios().FormatarDataExibicao(dataPagamento)},
-                    {QStringLiteral("nra"), identificador},
-                    {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
-                    {QStringLiteral("qtdempresas"), QString::number(empresas)}};
-    if (empresas == 1) {
-      // The registered company; a run whose rows cannot be read uses the
-      // company it wrote.
-      int tipo = m_tipoEmpresa;
-      qint64 insc = m_inscricaoEmpresa;
-      if (!registradas.isEmpty()) {
-        tipo = registradas.first().first;
-        insc = registradas.first().second;
-      }
-      ParesNegocio << qMakePair(QStringLiteral("tpinscempresa"), QString::number(tipo))
-                   << qMakePair(QStringLiteral("inscempresa"),
-                                Digitos(static_cast<double>(insc), tipo == 1 ? 14 : 12));
+  if (!GravarLatin1(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)), dados)) {
+    Mensagem = "0532"_msg;
+    return false;
+  }
+  TResponsavel &r = *m_responsavel;
+  ParesNegocio = {{QStringLiteral("tparquivo"), QStringLiteral("3")},
+                  {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
+                  {QStringLiteral("inscresponsavel"), r.InscricaoFormatada()},
+                  {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
+                  {QStringLiteral("datarecolhimento"), Utilitarios().FormatarDataExibicao(dataPagamento)},
+                  {QStringLiteral("nra"), identificador},
+                  {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
+                  {QStringLiteral("qtdempresas"), QString::number(empresas)}};
+  if (empresas == 1) {
+    // The registered company; a run whose rows cannot be read uses the
+    // company it wrote.
+    int tipo = m_tipoEmpresa;
+    qint64 insc = m_inscricaoEmpresa;
+    if (!registradas.isEmpty()) {
+      tipo = registradas.first().first;
+      insc = registradas.first().second;
     }
-    QStringList arquivos;
-    bool exportou = true;
-    if (exportar) {
-      exportou = ExportarGuiasTotalizadoras(pasta, identificador);
-      arquivos << QLatin1String(NomeArquivoGuiasTotalizadoras);
+    ParesNegocio << qMakePair(QStringLiteral("tpinscempresa"), QString::number(tipo))
+                 << qMakePair(QStringLiteral("inscempresa"), Digitos(static_cast<double>(insc), tipo == 1 ? 14 : 12));
+  }
+  QStringList arquivos;
+  if (exportar) {
+    bool erroBase = false;
+    if (!ExportarGuiasTotalizadoras(m_pastaTrabalho, identificador, &erroBase)) {
+      Mensagem = erroBase ? "0144"_msg : "0532"_msg;
+      return false;
     }
-    arquivos << QLatin1String(NomeArquivoRescisorio);
-    if (exportou) {
-      resultado = CriarEnvelope(pasta, QFileInfo(escolhido).fileName(), ParesNegocio, arquivos);
-      Mensagem = ErroEnvelope();
-    } else {
-      QFile::remove(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)));
+    arquivos << QLatin1String(NomeArquivoGuiasTotalizadoras);
+  }
+  arquivos << QLatin1String(NomeArquivoRescisorio);
+  if (!CriarEnvelope(m_pastaTrabalho, QFileInfo(Destino).fileName(), ParesNegocio, arquivos)) {
+    Mensagem = ErroEnvelope().isEmpty() ? "0491"_msg : ErroEnvelope();
+    return false;
+  }
+  return true;
+}
+
+bool TArqRescisorio::PublicarEnvelope() {
+  if (m_pastaTrabalho.isEmpty())
+    return false;
+  const QString pronto = QDir(m_pastaTrabalho).filePath(QFileInfo(Destino).fileName());
+  std::error_code erro;
+  if (Substituir) {
+    // rename() puts the new envelope in place of an old one in one step.
+    std::filesystem::rename(QFile::encodeName(pronto).toStdString(), QFile::encodeName(Destino).toStdString(), erro);
+    if (erro)
+      return false;
+  } else if (!QFile::rename(pronto, Destino)) {
+    return false;
+  }
+  // The side file's version file stays beside the envelope.
+  const QString versao = QDir(m_pastaTrabalho).filePath(QStringLiteral("VERSAO.txt"));
+  if (QFile::exists(versao))
+    std::filesystem::rename(QFile::encodeName(versao).toStdString(),
+                            QFile::encodeName(QFileInfo(Destino).dir().filePath(QStringLiteral("VERSAO.txt")))
+                                .toStdString(),
+                            erro);
+  return true;
+}
+
+void TArqRescisorio::DescartarPastaTrabalho() {
+  if (!m_pastaTrabalho.isEmpty())
+    QDir(m_pastaTrabalho).removeRecursively();
+  m_pastaTrabalho.clear();
+}
+
+bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar,
+                                   double dataPagamento) {
+  Mensagem.clear();
+  ParesNegocio.clear();
+  // The registered companies are read before the dialog: without them no
+  // seal can be written.
+  if (m_empresasArquivo == 0) {
+    QList<QPair<int, qint64>> registradas;
+    if (!EmpresasRegistradas(identificador, registradas)) {
+      Mensagem = "0144"_msg;
+      linhas.clear();
+      return false;
     }
   }
+  bool resultado = EscolherDestino() && PrepararEnvelope(linhas, identificador, exportar, dataPagamento);
+  if (resultado && !PublicarEnvelope()) {
+    Mensagem = "0532"_msg;
+    resultado = false;
+  }
+  DescartarPastaTrabalho();
   linhas.clear();
-  QFile::remove(trabalho);
   return resultado;
+}
+
+QString SalvarArquivoRegistrado(const QString &identificador, TArqRescisorio &arquivo) {
+  QStringList linhas;
+  try {
+    const auto dados = TGuiaEmpresa::LinhasArquivo(identificador);
+    if (dados)
+      for (dados->First(); !dados->Eof(); dados->Next())
+        linhas << dados->Campo(QStringLiteral("DE_LINHA_ARQUIVO")).AsString();
+  } catch (const std::exception &) {
+    return "0144"_msg;
+  }
+  if (linhas.isEmpty())
+    return "0306"_msg;
+  TProtocolo protocolo;
+  protocolo.Identificador = identificador;
+  if (!protocolo.LocalizarPorIdentificador())
+    return "0306"_msg;
+  TGuiaEmpresa guias;
+  guias.LocalizarPorArquivo(identificador);
+  arquivo.NomeArquivo.clear();
+  if (!arquivo.GravarArquivo(linhas, identificador, true, guias.DataRecolhimento))
+    return arquivo.Mensagem;
+  protocolo.NomeArquivo = arquivo.NomeArquivo;
+  try {
+    TTransacao transacao;
+    if (!protocolo.AlterarProtocolo())
+      return "0144"_msg;
+    transacao.Confirmar();
+  } catch (const std::exception &) {
+    return "0144"_msg;
+  }
+  return QString();
 }

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPair>
 #include <array>
+#include <functional>
 #include <memory>
 
 class TResponsavel;
@@ -35,23 +36,64 @@ inline constexpr const char *NomeArquivoGuiasTotalizadoras = "QHBTBG08_GUIA_TOTA
 // Writes into pasta/QHBTBG08_GUIA_TOTALIZADORA.txt one SQL INSERT per company
 // guide row of the file identifier (dates 'mm/dd/yyyy', "." decimals) and
 // the version file VERSAO.txt. False when a file cannot be written or the
-// query fails.
-bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador);
+// query fails (then *erroBase, when given, tells which).
+bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador, bool *erroBase = nullptr);
+
+// Removes the envelope work folders left in pasta by runs whose process is
+// gone (a run killed before it could clean up).
+void LimparPastasAbandonadas(const QString &pasta);
+
+// The save dialog of the envelope (filter "Arquivo Rescisório|*.ZVF", the
+// proposed name "GuiaZORV.ZVF" in the program's "Arquivos/Guia Rescisoria");
+// empty when cancelled.
+QString EscolherEnvelopeRescisorio();
 
 class TArqRescisorio : public TArquivo {
 public:
   TArqRescisorio();
   ~TArqRescisorio() override;
 
-  // The whole run: true only when the file was generated, saved and registered.
+  // The whole run of the closing, all or nothing. The envelope's place is
+  // asked first (Destino; the save dialog when empty). The lines, guides
+  // and registry rows are written inside one transaction; the termination
+  // file, the side file and the envelope are then written in a work folder
+  // beside the envelope's place (so a full or read-only folder fails here);
+  // the registry row takes the envelope's name, the bonds go from state 1
+  // to 2 and the opening row is removed, all in that same transaction; after
+  // the commit the envelope is renamed into its place. A failure before the
+  // commit leaves the database as it was and removes the work folder, with
+  // its code in Mensagem. True only when every step succeeded.
   bool Gerar() override;
-  // The saving step: save dialog, work file, side file, envelope. Empties
-  // `linhas` and deletes the work file in every case. The seal's companies
-  // are the run's; a writer that did not produce the file (saving a
-  // registered file again) reads them from the registry, and fails with
-  // the database message in Mensagem, before the dialog, when they cannot
-  // be read.
+  // The saving step of a registered file ("save again"): save dialog (or
+  // Destino), then the work file, side file and envelope written beside the
+  // chosen place and renamed into it. Empties `linhas` in every case. The
+  // seal's companies are the run's; a writer that did not produce the file
+  // reads them from the registry, and fails with the database message in
+  // Mensagem, before the dialog, when they cannot be read.
   bool GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar, double dataPagamento);
+
+  // The envelope's full path, answered before the run; empty: Gerar and
+  // GravarArquivo ask with the save dialog.
+  QString Destino;
+  // Whether an existing file of that name may be replaced (the save dialog
+  // has asked, or the command line's --substituir). Without it "0531".
+  bool Substituir = false;
+  // Set when the closing was committed (the database knows the file and the
+  // bonds are in state 2), also when the envelope could not be put in place
+  // afterwards ("0533": it is saved again from the sent-files registry).
+  bool Registrado = false;
+  // Bonds moved from state 1 to 2 by the run.
+  int VinculosEncerrados = 0;
+
+  // Named points of a run, in order: "transacao" (the transaction started),
+  // "linhas" (lines, guides and registry rows written and checked),
+  // "arquivos" (envelope written in the work folder), "estados" (bonds in
+  // state 2 and opening removed, not committed), "confirmado" (committed,
+  // envelope not yet in place), "publicado" (envelope in place). A hook set
+  // here may throw to make the run fail at that point; with the environment
+  // variable ZORV_TESTE_INTERROMPER_FECHAMENTO naming a point the process is
+  // killed there (SIGKILL), for the test that kills a closing.
+  static std::function<void(const QString &)> &GanchoTeste();
 
   void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
                             const QString &dataAdmissao, const QString &categoria, const QString &pis,
@@ -79,6 +121,21 @@ public:
   static QString TextoNumero(const QString &texto, int tamanho); // TextoParaReal, then Digitos
 
 private:
+  // The envelope's place from Destino or the save dialog, and the check of
+  // an existing file. False (Mensagem "0531", or empty when cancelled) when
+  // the run must not go on.
+  bool EscolherDestino();
+  // Writes the work file, the side file and the envelope into a new work
+  // folder beside Destino; false with the code in Mensagem ("0532" the
+  // folder cannot be written, an envelope code, "0144").
+  bool PrepararEnvelope(const QStringList &linhas, const QString &identificador, bool exportar,
+                        double dataPagamento);
+  // Renames the prepared envelope into Destino; false when it cannot.
+  bool PublicarEnvelope();
+  void DescartarPastaTrabalho();
+  void Ponto(const char *nome);
+  QString m_pastaTrabalho;
+
   bool AdicionarLinha(const QString &registro);
   void ContextoResponsavel(int codigo);
   void ContextoTrabalhador(int codigo);
@@ -127,3 +184,11 @@ private:
   std::array<int, 7> m_contArquivo{};
   std::array<double, 7> m_somaArquivo{};
 };
+
+// Saves a registered termination file again from its stored lines: the
+// envelope at arquivo.Destino (or where the save dialog answers), written
+// beside its place and renamed into it, and the registry row's file name.
+// Answers the four-digit code of the failure ("0306" no stored lines, "0531",
+// "0532", an envelope code, "0144"), empty on success or when the dialog
+// was cancelled (arquivo.NomeArquivo is then empty).
+QString SalvarArquivoRegistrado(const QString &identificador, TArqRescisorio &arquivo);

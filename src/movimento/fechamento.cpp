@@ -1,51 +1,74 @@
 #include "movimento/fechamento.h"
 
+#include "app/arvore.h"
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
 #include "movimento/arqrescisorio.h"
+#include "movimento/movimento.h"
 #include "util/utilitarios.h"
 
-TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar) {
+#include <QFileInfo>
+
+QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes) {
+  inconsistentes = 0;
+  QList<TRecArvore> selecionados;
+  for (const TRecArvore &r : arvore.Registros())
+    if (r.TipoNo == QLatin1String("F") && r.Estado == 1)
+      selecionados << r;
+  if (selecionados.isEmpty())
+    return "FE0108"_msg;
+
+  Utilitarios().LimparInconsistencias(tiFechamento);
+  // The participation checks of the closing, the same as marking and the
+  // simulation run.
+  TMovimento movimento(arvore);
+  for (const TRecArvore &r : std::as_const(selecionados)) {
+    TVinculo vinculo;
+    const bool valido =
+        vinculo.LocalizarVinculo(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.Pis, r.Inscricao) &&
+        movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("FECHAMENTO"), responsavel);
+    if (!valido) {
+      movimento.DesmarcarTrabalhador(r.No);
+      ++inconsistentes;
+    }
+  }
+  // Every bond that goes to the bank passes the complete validation as
+  // well; the inconsistent ones are recorded and return to state 0.
+  TVinculo vinculo;
+  TRetValidaCadastro validacao;
+  if (vinculo.CarregarParticipantes(true)) {
+    vinculo.Primeiro();
+    vinculo.ValidarCadastro(true, &responsavel, validacao);
+  } else if (!vinculo.Mensagem.isEmpty()) {
+    return vinculo.Mensagem;
+  }
+  inconsistentes += validacao.VinculosInconsistentes;
+  return inconsistentes > 0 ? "FE0368"_msg : QString();
+}
+
+TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, const QString &destino,
+                                     bool substituir) {
   TResultadoFechamento r;
   TUtilitarios &u = Utilitarios();
-  TIbxUtils *conexao = ConexaoGlobal();
-  if (!conexao)
+  if (!ConexaoGlobal())
     return r;
-  const QString condicaoSelecionados = QStringLiteral("IC_ESTADO_MOVIMENTO = 1");
-  const auto contar = [&] {
-    return conexao
-        ->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE ") +
-                        condicaoSelecionados)
-        ->Campo(0)
-        .AsInteger();
-  };
-
+  // What a killed run left beside the envelope goes first.
+  if (!destino.isEmpty())
+    LimparPastasAbandonadas(QFileInfo(destino).absolutePath());
+  TArvore &arvore = Arvore();
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
-  if (contar() == 0) {
-    r.Codigo = "FE0108"_msg;
-    u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
+  if (!arvore.MontarArvore()) {
+    r.Codigo = "0144"_msg;
+    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
-
-  // Every selected bond passes the complete validation; the failing ones are
-  // recorded as closing inconsistencies and return to state 0.
-  u.LimparInconsistencias(3);
-  {
-    TVinculo vinculo;
-    TRetValidaCadastro validacao;
-    if (vinculo.CarregarParticipantes(true)) {
-      vinculo.Primeiro();
-      vinculo.ValidarCadastro(true, &responsavel, validacao);
-    }
-    r.Inconsistentes = validacao.VinculosInconsistentes;
-  }
-  if (r.Inconsistentes > 0) {
-    r.Codigo = "FE0368"_msg;
-    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
+  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes);
+  if (!r.Codigo.isEmpty()) {
+    u.MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     return r;
   }
   if (confirmar && u.MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
@@ -53,33 +76,30 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar) {
 
   TArqRescisorio arquivo;
   arquivo.Progresso = progresso;
+  arquivo.Destino = destino;
+  arquivo.Substituir = substituir;
   r.Gerado = arquivo.Gerar();
+  r.Registrado = arquivo.Registrado;
   r.MensagemArquivo = arquivo.Mensagem;
   r.Identificador = arquivo.Identificador();
   r.Empresas = arquivo.QuantidadeEmpresas();
+  r.Vinculos = arquivo.VinculosEncerrados;
+  r.Envelope = arquivo.Destino;
   if (r.Gerado) {
-    r.Envelope = arquivo.NomeArquivo;
-    try {
-      TTransacao transacao(conexao);
-      r.Vinculos = conexao->ExecutarComando(QStringLiteral(
-          "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
-      conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
-      transacao.Confirmar();
-    } catch (const std::exception &) {
-      // The file is saved and registered; the bonds stay selected.
-      r.Codigo = "0144"_msg;
-      u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
-      return r;
-    }
-    DataPagamentoRecolhimento = NullDate;
     r.Codigo = "990245"_msg;
     u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
+    return r;
+  }
+  if (r.Registrado) {
+    // Closed and registered; the envelope is saved again from the registry.
+    r.Codigo = r.MensagemArquivo;
+    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
   if (progresso && progresso->Cancelado())
     return r;
   // The closing inconsistency report is offered when the run recorded rows;
-  // declining it points to the report menu.
+  // declining it points to the report menu. Any other failure shows its code.
   TInconsistencia relatorio;
   if (relatorio.CarregarFechamento()) {
     r.Codigo = "FE0367"_msg;
@@ -87,6 +107,9 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar) {
       return r;
     r.Codigo = "990476"_msg;
     u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
+  } else if (!r.MensagemArquivo.isEmpty()) {
+    r.Codigo = r.MensagemArquivo;
+    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
   }
   return r;
 }

@@ -1,24 +1,40 @@
 #pragma once
-// The closing of the collection without a window: validation of every bond
-// in movement state 1, the termination collection file, and the movement
-// states 1 -> 2 after a successful run.
+// The closing of the collection without a window: the checks of every bond
+// in movement state 1, the termination collection file and, with it in one
+// transaction, the movement states 1 -> 2 and the removal of the opening.
 
 #include "app/interacao.h"
 
 #include <QString>
 
+class TArvore;
+class TResponsavel;
+
 struct TResultadoFechamento {
-  bool Gerado = false;      // the file was generated, saved and registered
-  QString Codigo;           // message key shown at the end ("990245", "FE0108", "FE0368", "FE0367", "990476")
-  QString MensagemArquivo;  // Mensagem of the writer (an inconsistency code or the envelope's)
+  bool Gerado = false;      // every step succeeded: registered, closed and the envelope in place
+  bool Registrado = false;  // the closing was committed (also when the envelope could not be put in place)
+  QString Codigo;           // message key shown at the end ("990245", "FE0108", "FE0368", "FE0367", "990476",
+                            // "0533", or the failure's own code: "0531", "0532", "0144", an envelope code)
+  QString MensagemArquivo;  // Mensagem of the writer (an inconsistency code or the failure's)
   QString Identificador;    // file identifier of the run
   QString Envelope;         // path of the envelope written
-  int Inconsistentes = 0;   // bonds that failed the validation
+  int Inconsistentes = 0;   // bonds that failed the checks
   int Empresas = 0;
   int Vinculos = 0;         // bonds that went to state 2
 };
 
-// Runs the closing. The envelope's path comes from the interaction's save
-// dialog; every message goes through the interaction. With confirmar the
-// question "990404" is asked first.
-TResultadoFechamento FecharMovimento(TProgresso *progresso = nullptr, bool confirmar = true);
+// The checks before a closing, over the register tree (built): "FE0108" when
+// no worker record is in state 1. Otherwise the closing inconsistencies are
+// cleared and every selected bond passes the participation checks of the
+// closing (TMovimento::ValidarParticipacao, context "FECHAMENTO") and the
+// complete validation of the register; a failing bond returns to state 0
+// with its inconsistency rows. "FE0368" when one failed, "0144" when the
+// bonds could not be read; empty when the closing may go on.
+QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes);
+
+// Runs the closing: the checks, the question "990404" (with confirmar), the
+// file. The envelope's place is destino (an existing file is replaced only
+// with substituir), or the interaction's save dialog, answered before any
+// work. Every message goes through the interaction.
+TResultadoFechamento FecharMovimento(TProgresso *progresso = nullptr, bool confirmar = true,
+                                     const QString &destino = QString(), bool substituir = false);

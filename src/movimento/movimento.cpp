@@ -29,10 +29,22 @@ QString CondicaoVinculo(const TRecArvore &r) {
          QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + u.FormatarDataSql(r.DataAdmissao);
 }
 
-void GravarEstado(const TRecArvore &r, int estado) {
-  movimento::Sessao(nullptr).ExecutarComando(
+// Writes the bond's state; only a bond in one of the states `de` (empty:
+// any) changes, so that a closed bond is never moved by a stale record.
+int GravarEstado(const TRecArvore &r, int estado, const QList<int> &de = {}) {
+  return movimento::Sessao(nullptr).ExecutarComando(
       QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") + QString::number(estado) +
-      CondicaoVinculo(r));
+      CondicaoVinculo(r) +
+      (de.isEmpty() ? QString()
+                    : QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (") + Utilitarios().ListaInteiros(de) +
+                          QStringLiteral(")")));
+}
+
+// A record of a closed participation: a bond in state 2 or 3, or a company
+// whose bonds are all in those states.
+bool Fechado(const TRecArvore &r, const TNoArvore *no) {
+  return r.Estado == 2 || r.Estado == 3 ||
+         (no && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada));
 }
 
 bool EhEmpresa(const TRecArvore &r, const TNoArvore *no) { return no && no->Nivel() == 1 && r.Pis == 0; }
@@ -416,14 +428,21 @@ void TMovimento::AtualizarEmpresa(TNoArvore *noEmpresa) {
   noEmpresa->Icone = IconeEmpresa(estado);
 }
 
-bool TMovimento::DesmarcarTrabalhador(quintptr noTrabalhador) {
+bool TMovimento::DesmarcarTrabalhador(quintptr noTrabalhador) { return TirarDoMovimento(noTrabalhador, false); }
+
+bool TMovimento::RetirarTrabalhador(quintptr noTrabalhador) { return TirarDoMovimento(noTrabalhador, true); }
+
+bool TMovimento::TirarDoMovimento(quintptr noTrabalhador, bool retirada) {
   Mensagem.clear();
   TNoArvore *no = m_arvore.No(noTrabalhador);
   TRecArvore *r = m_arvore.Registro(noTrabalhador);
   if (!no || !r || r->TipoNo != QLatin1String("F"))
     return false;
+  // A closed bond leaves its file only by the withdrawal of the closing.
+  if (!retirada && Fechado(*r, no))
+    return false;
   try {
-    GravarEstado(*r, 0);
+    GravarEstado(*r, 0, retirada ? QList<int>{} : QList<int>{0, 1});
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
     return false;
@@ -472,11 +491,8 @@ bool TMovimento::Participar(quintptr id) {
   if (!no || no->Nivel() > 2)
     return false;
   TUtilitarios &u = Utilitarios();
-  if (no->Nivel() > 0 && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada)) {
-    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
-                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+  if (ItemFechado(id))
     return false;
-  }
   if (DataPagamentoRecolhimento == NullDate) {
     u.MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
     return false;
@@ -499,9 +515,19 @@ bool TMovimento::Participar(quintptr id) {
   return !falhou;
 }
 
+bool TMovimento::ItemFechado(quintptr id) {
+  const TNoArvore *no = m_arvore.No(id);
+  const TRecArvore *r = m_arvore.Registro(id);
+  if (!no || !r || no->Nivel() == 0 || !Fechado(*r, no))
+    return false;
+  InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
+                                        QStringLiteral("ZORV Eletrônica"), mtAviso);
+  return true;
+}
+
 bool TMovimento::Desmarcar(quintptr id) {
   TNoArvore *no = m_arvore.No(id);
-  if (!no)
+  if (!no || ItemFechado(id))
     return false;
   switch (no->Nivel()) {
   case 0: {

@@ -59,8 +59,14 @@ public:
   bool MarcarTrabalhador(quintptr noTrabalhador, bool incluir);
   // Returns the company's bonds in the given states to state 0.
   bool DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados);
-  // Returns one bond to state 0.
+  // Returns one bond to state 0; a bond in state 2 or 3 (closed) is refused.
   bool DesmarcarTrabalhador(quintptr noTrabalhador);
+  // "&Retirar Fechamento" of one bond: returns it to state 0 from any state.
+  bool RetirarTrabalhador(quintptr noTrabalhador);
+  // Whether the node is a closed participation (a bond in state 2 or 3, a
+  // company whose bonds are all closed); when it is, "O item selecionado
+  // não pode ser modificado." is shown. Marking and unmarking refuse it.
+  bool ItemFechado(quintptr no);
 
   // The main window's participation commands on a node (declarant: all
   // workers; company; worker), with their warnings and questions shown
@@ -91,6 +97,7 @@ private:
   bool Elegivel(const TRecArvore &r, bool incluir) const;
   void Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel);
   void AtualizarEmpresa(TNoArvore *noEmpresa);
+  bool TirarDoMovimento(quintptr noTrabalhador, bool retirada);
   TArvore &m_arvore;
   TParticipacaoLote *m_lote = nullptr; // the marking run in progress, if any
 };

@@ -322,45 +322,16 @@ void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
     Mensagem("AE0299"_msg, mtInformacao);
     return;
   }
-  QStringList linhas;
-  try {
-    const auto dados = TGuiaEmpresa::LinhasArquivo(identificador);
-    if (dados)
-      for (dados->First(); !dados->Eof(); dados->Next())
-        linhas << dados->Campo(QStringLiteral("DE_LINHA_ARQUIVO")).AsString();
-  } catch (const std::exception &) {
-    linhas.clear();
-  }
-  if (linhas.isEmpty()) {
-    Mensagem("AE0306"_msg, mtInformacao);
+  TArqRescisorio arquivo;
+  const QString codigo = SalvarArquivoRegistrado(identificador, arquivo);
+  if (!codigo.isEmpty()) {
+    Mensagem(QStringLiteral("AE") + codigo.right(4), codigo.endsWith(QLatin1String("0306")) ? mtInformacao : mtErro);
     return;
   }
-  TProtocolo protocolo;
-  protocolo.Identificador = identificador;
-  protocolo.LocalizarPorIdentificador();
-  try {
-    TTransacao transacao;
-    TGuiaEmpresa guias;
-    guias.LocalizarPorArquivo(identificador);
-    TArqRescisorio arquivo;
-    if (!arquivo.GravarArquivo(linhas, identificador, true, guias.DataRecolhimento)) {
-      transacao.Desfazer();
-      if (!arquivo.Mensagem.isEmpty())
-        Mensagem(QStringLiteral("AE") + arquivo.Mensagem.right(4), mtErro);
-      return;
-    }
-    protocolo.NomeArquivo = arquivo.NomeArquivo;
-    if (!protocolo.AlterarProtocolo()) {
-      transacao.Desfazer();
-      Mensagem("AE0258"_msg, mtErro);
-      return;
-    }
-    transacao.Confirmar();
-    sgEnvio->item(sgEnvio->currentRow(), colNome)->setText(QDir::toNativeSeparators(arquivo.NomeArquivo));
-    Mensagem("AE0485"_msg, mtInformacao, QStringLiteral("salvo"));
-  } catch (const std::exception &) {
-    Mensagem("AE0258"_msg, mtErro);
-  }
+  if (arquivo.NomeArquivo.isEmpty())
+    return; // the dialog was cancelled
+  sgEnvio->item(sgEnvio->currentRow(), colNome)->setText(QDir::toNativeSeparators(arquivo.NomeArquivo));
+  Mensagem("AE0485"_msg, mtInformacao, QStringLiteral("salvo"));
 }
 
 void TfrmArquivosEnviadosCx::btnExcluirClick() {

@@ -13,6 +13,7 @@
 #include "gui/principal.h"
 #include "gui/progimporta.h"
 #include "movimento/arqrescisorio.h"
+#include "movimento/fechamento.h"
 #include "movimento/movimento.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
@@ -25,11 +26,21 @@ namespace {
 // reporting to the window. Its end-of-run dialogs are the window's own.
 // The participation commands open the closing inconsistency report through
 // the movement's hook.
+// The envelope's place of the closing being run, answered before the
+// progress window opens.
+QString &DestinoFechamento() {
+  static QString destino;
+  return destino;
+}
+
 const bool registrado = [] {
   TDefinicaoOperacao op;
   op.Criar = [](TfrmProgImporta &janela) -> std::unique_ptr<TArquivo> {
     auto arquivo = std::make_unique<TArqRescisorio>();
     arquivo->Progresso = &janela;
+    arquivo->Destino = DestinoFechamento();
+    // The save dialog asked before replacing a file.
+    arquivo->Substituir = true;
     return arquivo;
   };
   op.Gerar = true;
@@ -40,15 +51,6 @@ const bool registrado = [] {
   };
   return true;
 }();
-
-QString CondicaoVinculo(const TRecArvore &r) {
-  const TUtilitarios &u = Utilitarios();
-  return QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + u.FormatarInteiroSql(r.TipoInscricao) +
-         QStringLiteral(" AND NU_INSCRICAO = ") + u.FormatarInteiro64Sql(r.Inscricao) +
-         QStringLiteral(" AND NU_PIS = ") + u.FormatarInteiro64Sql(r.Pis) + QStringLiteral(" AND NU_CATEGORIA = ") +
-         u.FormatarInteiroSql(r.Categoria) + QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") +
-         u.FormatarDataSql(r.DataAdmissao);
-}
 
 bool EhTrabalhador(const TRecArvore &r) { return r.TipoNo == QLatin1String("F"); }
 
@@ -85,34 +87,20 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
 
-  QList<TRecArvore> selecionados;
-  for (const TRecArvore &r : arvore.Registros())
-    if (EhTrabalhador(r) && r.Estado == 1)
-      selecionados << r;
-  if (selecionados.isEmpty()) {
-    u.MostrarMensagem("FE0108"_msg, mtInformacao, mbOKApenas);
-    return false;
-  }
-
-  u.LimparInconsistencias(3);
-  TMovimento movimento(arvore);
-  bool falhou = false;
-  for (const TRecArvore &r : std::as_const(selecionados)) {
-    TVinculo vinculo;
-    const bool valido =
-        vinculo.LocalizarVinculo(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.Pis, r.Inscricao) &&
-        movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("FECHAMENTO"), responsavel);
-    if (!valido) {
-      movimento.DesmarcarTrabalhador(r.No);
-      falhou = true;
-    }
-  }
-  if (falhou) {
-    u.MostrarMensagem("FE0368"_msg, mtErro, mbOKApenas);
-    ::AtualizarArvore(abaMovimento);
+  int inconsistentes = 0;
+  const QString codigo = ValidarFechamento(arvore, responsavel, inconsistentes);
+  if (!codigo.isEmpty()) {
+    u.MostrarMensagem(codigo, codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
+    if (codigo != QLatin1String("FE0108"))
+      ::AtualizarArvore(abaMovimento);
     return false;
   }
   if (u.MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
+    return false;
+  // The envelope's place is chosen before any work; the dialog asks before
+  // replacing a file of that name.
+  const QString destino = EscolherEnvelopeRescisorio();
+  if (destino.trimmed().isEmpty())
     return false;
 
   if (aoConfirmar)
@@ -121,6 +109,7 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
   if (principal)
     principal->HabilitarJanela(false);
   bool sucesso = false;
+  DestinoFechamento() = destino;
   {
     TfrmProgImporta janela(pai);
     janela.PrepararProgresso(opArquivoRescisorio, QStringLiteral("Geração de arquivo ZORV"),
@@ -129,29 +118,11 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
     janela.AguardarWorker();
     sucesso = janela.Sucesso;
   }
+  DestinoFechamento().clear();
   if (principal)
     principal->HabilitarJanela(true);
-
-  if (sucesso) {
-    // Each bond's new state is committed on its own.
-    TIbxUtils *conexao = ConexaoGlobal();
-    for (const TRecArvore &r : std::as_const(selecionados)) {
-      try {
-        conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
-                                 u.FormatarInteiroSql(2) + CondicaoVinculo(r));
-      } catch (const std::exception &e) {
-        TratarExcecao(e);
-        continue;
-      }
-      if (TRecArvore *reg = arvore.Registro(r.No)) {
-        reg->Estado = 2;
-        if (TNoArvore *no = arvore.No(r.No)) {
-          no->Icone = icTrabalhadorFechado;
-          RecalcularEmpresa(arvore, no->Pai);
-        }
-      }
-    }
-  }
+  // The bonds' states and the opening changed with the file, in its
+  // transaction; the tree reads them again.
   ::AtualizarArvore(abaMovimento);
   return sucesso;
 }
@@ -186,7 +157,7 @@ bool RetirarFechamento(quintptr id) {
         }
         for (const TRecArvore &t : arvore.Registros()) {
           if (EhTrabalhador(t) && (t.Estado == 2 || t.Estado == 3))
-            Exigir(movimento.DesmarcarTrabalhador(t.No));
+            Exigir(movimento.RetirarTrabalhador(t.No));
         }
         Exigir(complemento.AtualizarTotais(-1, -1, -1, 0, NullDate));
         Exigir(alteracao.ExcluirAlteracoes(true));
@@ -204,7 +175,7 @@ bool RetirarFechamento(quintptr id) {
         break;
       default:
         Exigir(rescisao.LimparCalculo(r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao));
-        Exigir(movimento.DesmarcarTrabalhador(id));
+        Exigir(movimento.RetirarTrabalhador(id));
         Exigir(complemento.Recalcular(r.TipoInscricao, r.Inscricao, r.Pis));
         Exigir(complemento.AtualizarTotais(r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao));
         alteracao.TipoInscricao = QString::number(r.TipoInscricao);

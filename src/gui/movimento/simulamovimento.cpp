@@ -29,36 +29,6 @@
 
 namespace {
 
-bool ExisteEstadoUm(const TArvore &arvore) {
-  for (const TRecArvore &r : arvore.Registros())
-    if (r.TipoNo == QLatin1String("F") && r.Estado == 1)
-      return true;
-  return false;
-}
-
-// Records the minimum check's inconsistency for the bond with its context.
-void RegistrarMinimo(TVinculo &vinculo, TResponsavel &responsavel) {
-  TEmpresa *empresa = vinculo.Empresa();
-  TTrabalhador *trabalhador = vinculo.Trabalhador();
-  TInconsistencia inc;
-  inc.RegistrarFechamento("0449"_msg, QString::number(responsavel.TipoInscricao),
-                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
-                          DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
-                          QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
-                          empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
-                          QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial,
-                          responsavel.InscricaoFormatada());
-}
-
-// Takes the bond out of the movement through its tree node.
-void Desmarcar(TMovimento &movimento, const TVinculo &vinculo) {
-  TArvore &arvore = Arvore();
-  if (arvore.LocalizarTrabalhadorNo(static_cast<qint16>(vinculo.TipoInscricao),
-                                    static_cast<qint16>(vinculo.Categoria), QStringLiteral("F"), vinculo.Admissao,
-                                    vinculo.PIS, vinculo.Inscricao))
-    movimento.DesmarcarTrabalhador(arvore.Atual.No);
-}
-
 QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
   auto *item = new QTableWidgetItem(texto);
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -83,101 +53,6 @@ QString TextoInscricaoSimulacao(int tipo, qint64 inscricao) {
   if (tipo == TipoInscricaoCnpj)
     return Utilitarios().FormatarCnpj(QString::number(inscricao));
   return Utilitarios().FormatarDoze(inscricao);
-}
-
-TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
-  TResultadoSimulacao r;
-  TArvore &arvore = Arvore();
-  TMovimento movimento(arvore);
-  TResponsavel responsavel;
-  responsavel.CarregarResponsavel();
-  Utilitarios().LimparInconsistencias(tiFechamento);
-
-  TVinculo vinculo;
-  bool carregados = false;
-  if (escopo == esTodos) {
-    if (!ExisteEstadoUm(arvore)) {
-      r.Codigo = "FE0108"_msg;
-      return r;
-    }
-    carregados = vinculo.CarregarParticipantes(true);
-  } else {
-    const TRecArvore *registro = arvore.Registro(no);
-    if (!registro || registro->Estado != 1) {
-      r.Codigo = "FE0108"_msg;
-      return r;
-    }
-    if (escopo == esEmpresa)
-      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
-    else
-      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
-                                                 registro->Categoria, registro->DataAdmissao);
-  }
-
-  TCalculo calculo;
-  bool falhou = false;
-  TEmpresaSimulada atual;
-  bool haEmpresa = false;
-  for (vinculo.Primeiro(); carregados && !vinculo.FimDeDados(); vinculo.Proximo()) {
-    vinculo.LiberarAssociados();
-    if (!haEmpresa || atual.TipoInscricao != vinculo.TipoInscricao || atual.Inscricao != vinculo.Inscricao) {
-      if (haEmpresa)
-        r.Empresas << atual;
-      atual = TEmpresaSimulada{vinculo.TipoInscricao, vinculo.Inscricao,
-                               vinculo.Empresa() ? vinculo.Empresa()->RazaoSocial : QString(), 0};
-      haEmpresa = true;
-    }
-    if (!movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("SIMULACAO"), responsavel)) {
-      Desmarcar(movimento, vinculo);
-      falhou = true;
-      continue;
-    }
-    const bool calculado = calculo.Preparar(&vinculo);
-    const double soma = calculo.SomarParcelas();
-    if (!calculado || soma < 0) {
-      r.Empresas.clear();
-      r.Trabalhadores.clear();
-      r.Codigo = "FE0372"_msg;
-      r.Argumento = Utilitarios().TextoPeriodoRecolhimento(false);
-      return r;
-    }
-    const double base = calculo.ParcelaMulta.VrBaseMulta;
-    if (base > 0) {
-      double minimo = 0;
-      double aliquota = 0;
-      AliquotaVigente(vinculo.Categoria, false, minimo, aliquota, vinculo.DataMovimentacao);
-      if (minimo > base) {
-        RegistrarMinimo(vinculo, responsavel);
-        Desmarcar(movimento, vinculo);
-        falhou = true;
-      }
-    }
-    atual.Total += soma;
-    const TEntradaCalculo &e = calculo.Entrada();
-    TTrabalhadorSimulado t;
-    t.TipoInscricao = vinculo.TipoInscricao;
-    t.Inscricao = vinculo.Inscricao;
-    t.Pis = vinculo.PIS;
-    t.Admissao = vinculo.Admissao;
-    t.Categoria = vinculo.Categoria;
-    t.Movimentacao = vinculo.DataMovimentacao;
-    t.Remu406 = e.remuneracaoAnterior;
-    t.Remu407 = e.remuneracaoRescisao;
-    t.Remu408 = e.valorAvisoPrevio;
-    t.Remu400 = e.saldo;
-    t.ValTotRec = soma;
-    t.NomeTrabalhador = vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed() : QString();
-    r.Trabalhadores << t;
-  }
-  if (haEmpresa)
-    r.Empresas << atual;
-  if (falhou) {
-    r.Codigo = "FE0368"_msg;
-    r.Tipo = mtErro;
-  } else if (r.Trabalhadores.isEmpty()) {
-    r.Codigo = "FE0238"_msg;
-  }
-  return r;
 }
 
 void Simular(int escopo, quintptr no, QWidget *pai) {

@@ -1,0 +1,381 @@
+// The closing is all or nothing: at every instant the database and the
+// output folder tell one story, a rerun never makes a second file for the
+// same bonds, every failure names its message; and the closing, the
+// simulation and the unmarking follow the movement's participation rules.
+
+#include "app/arvore.h"
+#include "movimento/fechamento.h"
+#include "movimento/movimento.h"
+#include "movimento/rescisorio_fixture.h"
+
+#include <unistd.h>
+
+namespace {
+
+const char *const TabelasDoArquivo[] = {"QHBTBG13_ARQUIVO",         "QHBTBG14_OCORRENCIA_GUIA",
+                                        "QHBTBG08_GUIA_TOTALIZADORA", "QHBTBG09_GUIA_INDIVIDUAL",
+                                        "QHBTBG15_ENVIO_EMPRESA",   "QHBTBG16_ENVIO_EMPREGADO"};
+
+class Fechamento : public RescisorioCli {
+protected:
+  void TearDown() override {
+    TArqRescisorio::GanchoTeste() = nullptr;
+    RescisorioCli::TearDown();
+  }
+  QString Envelope(const QString &pasta) const { return QDir(pasta).filePath(QStringLiteral("GuiaZORV.ZVF")); }
+  // Everything in the folder, hidden work folders included.
+  static QStringList Conteudo(const QString &pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  QString Estado() { return Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")); }
+
+  // Nothing of a closing is in the database: no registry row, line or
+  // guide, the bond still selected, the collection still open.
+  void ConferirIntacta() {
+    for (const char *tabela : TabelasDoArquivo)
+      EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM ") + QLatin1String(tabela)), 0) << tabela;
+    EXPECT_EQ(Estado(), QStringLiteral("1"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG01_ABERTURA_RECOLHIMENTO")), 1);
+  }
+  // Exactly one closing: one file, one company guide, one worker guide, the
+  // bond in state 2, the opening gone; the registry names the envelope.
+  void ConferirFechadaUmaVez(const QString &envelope) {
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA")), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL")), 1);
+    EXPECT_EQ(Estado(), QStringLiteral("2"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG01_ABERTURA_RECOLHIMENTO")), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT NM_ARQUIVO FROM QHBTBG13_ARQUIVO")), envelope);
+  }
+  // The envelope holds the very lines the registry keeps.
+  void ConferirEnvelopeIgualAoRegistro(const QString &envelope) {
+    TEnvelopadorWXB env;
+    EXPECT_EQ(env.ValidaEnvelope(envelope), 0) << env.Detalhe.toStdString();
+    QByteArray registradas;
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT DE_LINHA_ARQUIVO FROM QHBTBG14_OCORRENCIA_GUIA ORDER BY NU_LINHA"));
+    for (d->First(); !d->Eof(); d->Next())
+      registradas += d->Campo(0).AsString().toLatin1() + "\r\n";
+    EXPECT_EQ(registradas.size(), 6 * 502);
+    EXPECT_EQ(LerDoEnvelope(envelope, "GuiaZORV.ZV"), registradas);
+  }
+  void Executar(const QString &sql) { conexao->ExecutarComando(sql); }
+  // A trigger that makes one statement of the closing fail.
+  void Gatilho(const char *tabela, const char *evento, const char *condicao) {
+    Executar(QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha provocada'"));
+    Executar(QStringLiteral("CREATE TRIGGER T_FALHA_TESTE FOR %1 %2 AS BEGIN IF (%3) THEN EXCEPTION E_FALHA_TESTE; END")
+                 .arg(QLatin1String(tabela), QLatin1String(evento), QLatin1String(condicao)));
+  }
+  void RemoverGatilho() {
+    Executar(QStringLiteral("DROP TRIGGER T_FALHA_TESTE"));
+    Executar(QStringLiteral("DROP EXCEPTION E_FALHA_TESTE"));
+  }
+  // A folder no file can be created in, also for the superuser.
+  QString PastaSemGravacao() {
+    if (::geteuid() == 0)
+      return QStringLiteral("/proc/self");
+    const QString p = saida.filePath(QStringLiteral("somente-leitura"));
+    QDir().mkpath(p);
+    QFile::setPermissions(p, QFile::ReadOwner | QFile::ExeOwner);
+    return p;
+  }
+};
+
+// A failure at any step before the commit leaves the database exactly as it
+// was and the folder without a file; the next closing makes the one file.
+TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
+  struct Caso {
+    const char *nome;
+    const char *ponto = nullptr;       // a test hook fails the run there
+    const char *gatilho = nullptr;     // or a trigger on this table, event and condition
+    const char *evento = nullptr;
+    const char *condicao = nullptr;
+    bool semGravacao = false;          // or the folder cannot be written
+    bool envelopeExistente = false;    // or an envelope of that name is there
+    const char *codigo;
+  } casos[] = {
+      {"transacao", "transacao", nullptr, nullptr, nullptr, false, false, "0144"},
+      {"linhas", "linhas", nullptr, nullptr, nullptr, false, false, "0144"},
+      {"arquivos", "arquivos", nullptr, nullptr, nullptr, false, false, "0144"},
+      {"estados", "estados", nullptr, nullptr, nullptr, false, false, "0144"},
+      {"registro do nome", nullptr, "QHBTBG13_ARQUIVO", "BEFORE UPDATE", "NEW.NM_ARQUIVO IS NOT NULL", false, false,
+       "0144"},
+      {"estado 2 recusado", nullptr, "QHBTBG04_VINCULO_EMPREGATICIO", "BEFORE UPDATE", "NEW.IC_ESTADO_MOVIMENTO = 2",
+       false, false, "0144"},
+      {"abertura nao removida", nullptr, "QHBTBG01_ABERTURA_RECOLHIMENTO", "BEFORE DELETE", "1 = 1", false, false,
+       "0144"},
+      {"pasta sem gravacao", nullptr, nullptr, nullptr, nullptr, true, false, "0532"},
+      {"envelope existente", nullptr, nullptr, nullptr, nullptr, false, true, "0531"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    // A folder of its own for each case (the output folder outlives SetUp).
+    const QString propria = saida.filePath(QString::fromLatin1(c.nome));
+    QDir().mkpath(propria);
+    const QString pasta = c.semGravacao ? PastaSemGravacao() : propria;
+    if (c.ponto)
+      TArqRescisorio::GanchoTeste() = [ponto = QString::fromLatin1(c.ponto)](const QString &p) {
+        if (p == ponto)
+          throw std::runtime_error("falha provocada");
+      };
+    if (c.gatilho)
+      Gatilho(c.gatilho, c.evento, c.condicao);
+    if (c.envelopeExistente) {
+      QFile antigo(Envelope(pasta));
+      ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+      antigo.write("antigo");
+    }
+    const QStringList antes = Conteudo(pasta);
+    {
+      TArqRescisorio arq;
+      arq.Destino = Envelope(pasta);
+      EXPECT_FALSE(arq.Gerar());
+      EXPECT_EQ(arq.Mensagem, QLatin1String(c.codigo));
+      EXPECT_FALSE(arq.Registrado);
+      EXPECT_FALSE(arq.Sucesso);
+    }
+    ConferirIntacta();
+    EXPECT_NE(DataPagamentoRecolhimento, NullDate);
+    EXPECT_EQ(Conteudo(pasta), antes); // no envelope, no work folder left
+    if (c.envelopeExistente) {
+      QFile antigo(Envelope(pasta));
+      ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+      EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
+    }
+
+    // The cause removed, the closing runs once.
+    TArqRescisorio::GanchoTeste() = nullptr;
+    if (c.gatilho)
+      RemoverGatilho();
+    TArqRescisorio arq;
+    arq.Destino = Envelope(propria);
+    arq.Substituir = c.envelopeExistente;
+    ASSERT_TRUE(arq.Gerar()) << arq.Mensagem.toStdString();
+    EXPECT_EQ(arq.VinculosEncerrados, 1);
+    ConferirFechadaUmaVez(Envelope(propria));
+    ConferirEnvelopeIgualAoRegistro(Envelope(propria));
+    EXPECT_EQ(Conteudo(propria), (QStringList{QStringLiteral("GuiaZORV.ZVF"), QStringLiteral("VERSAO.txt")}));
+  }
+}
+
+// A failure after the commit: the database knows its file, the bonds are
+// closed; the closing does not run again, and the envelope is written again
+// from the registry, with the same lines.
+TEST_F(Fechamento, DepoisDaConfirmacaoOArquivoESalvoDeNovo) {
+  TArqRescisorio::GanchoTeste() = [](const QString &p) {
+    if (p == QLatin1String("confirmado"))
+      throw std::runtime_error("falha provocada");
+  };
+  TArqRescisorio arq;
+  arq.Destino = Envelope(saida.path());
+  EXPECT_FALSE(arq.Gerar());
+  EXPECT_TRUE(arq.Registrado);
+  EXPECT_EQ(arq.Mensagem, QStringLiteral("0533"));
+  TArqRescisorio::GanchoTeste() = nullptr;
+  ConferirFechadaUmaVez(Envelope(saida.path()));
+  EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
+  EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
+
+  EXPECT_EQ(FecharMovimento(nullptr, false, Envelope(saida.path())).Codigo, QStringLiteral("FE0108"));
+  ConferirFechadaUmaVez(Envelope(saida.path()));
+
+  TArqRescisorio novamente;
+  novamente.Destino = Envelope(saida.path());
+  EXPECT_EQ(SalvarArquivoRegistrado(arq.Identificador(), novamente), QString());
+  ConferirEnvelopeIgualAoRegistro(Envelope(saida.path()));
+  // Saved again over it only when replacing is allowed.
+  TArqRescisorio outra;
+  outra.Destino = Envelope(saida.path());
+  EXPECT_EQ(SalvarArquivoRegistrado(arq.Identificador(), outra), QStringLiteral("0531"));
+}
+
+// The command line: every failure names its message (terminal and JSON) and
+// ends with a non-zero status; an envelope is replaced only with
+// --substituir.
+TEST_F(Fechamento, FalhasPelaLinhaDeComando) {
+  const QString semGravacao = PastaSemGravacao();
+  Resultado r = Cli({QStringLiteral("--json"), QStringLiteral("fechar"), QStringLiteral("--saida"), semGravacao});
+  EXPECT_EQ(r.saida, 2) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\"gerado\": false, \"codigo\": \"0532\"")) &&
+              r.out.contains(QStringLiteral("\"registrado\": false, \"texto\": \"0532 - Não foi possível gravar "
+                                            "os arquivos")))
+      << r.out.toStdString();
+  ConferirIntacta();
+
+  Gatilho("QHBTBG04_VINCULO_EMPREGATICIO", "BEFORE UPDATE", "NEW.IC_ESTADO_MOVIMENTO = 2");
+  r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path()});
+  EXPECT_EQ(r.saida, 2) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("0144 - Não foi possível gravar ou consultar"))) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("gerado")));
+  ConferirIntacta();
+  EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
+  RemoverGatilho();
+
+  QFile antigo(Envelope(saida.path()));
+  ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+  antigo.write("antigo");
+  antigo.close();
+  r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path()});
+  EXPECT_EQ(r.saida, 2);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("0531 - Já existe um arquivo com este nome"))) << r.out.toStdString();
+  ConferirIntacta();
+
+  r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path(), QStringLiteral("--substituir")});
+  EXPECT_EQ(r.saida, 0) << r.out.toStdString();
+  ConferirFechadaUmaVez(Envelope(saida.path()));
+  ConferirEnvelopeIgualAoRegistro(Envelope(saida.path()));
+
+  r = Cli({QStringLiteral("--json"), QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path()});
+  EXPECT_EQ(r.saida, 1);
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\"codigo\": \"FE0108\""))) << r.out.toStdString();
+  ConferirFechadaUmaVez(Envelope(saida.path()));
+}
+
+// zorv-cli fechar killed (SIGKILL) at every step: the database and the
+// folder agree afterwards, and the rerun neither repeats the guides nor
+// loses the file.
+TEST_F(Fechamento, MortoEmCadaEtapa) {
+  for (const char *ponto : {"transacao", "linhas", "arquivos", "estados", "confirmado", "publicado"}) {
+    SCOPED_TRACE(ponto);
+    TearDown();
+    SetUp();
+    const QString pasta = saida.filePath(QStringLiteral("%1/envelopes").arg(QLatin1String(ponto))); // created by the command
+    const QString envelope = Envelope(pasta);
+    const bool confirmado = qstrcmp(ponto, "confirmado") == 0 || qstrcmp(ponto, "publicado") == 0;
+    Resultado r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), pasta},
+                      QStringLiteral("ZORV_TESTE_INTERROMPER_FECHAMENTO"), QLatin1String(ponto));
+    ASSERT_EQ(r.saida, -1) << r.out.toStdString(); // killed
+    if (confirmado) {
+      ConferirFechadaUmaVez(envelope);
+      EXPECT_EQ(QFile::exists(envelope), qstrcmp(ponto, "publicado") == 0);
+    } else {
+      ConferirIntacta();
+      EXPECT_FALSE(QFile::exists(envelope));
+    }
+
+    r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), pasta});
+    EXPECT_EQ(r.saida, confirmado ? 1 : 0) << r.out.toStdString();
+    ConferirFechadaUmaVez(envelope);
+    if (!QFile::exists(envelope)) {
+      const QString id = Texto(QStringLiteral("SELECT NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG13_ARQUIVO"));
+      r = Cli({QStringLiteral("salvar-arquivo"), id, QStringLiteral("--saida"), pasta});
+      EXPECT_EQ(r.saida, 0) << r.out.toStdString();
+    }
+    ConferirEnvelopeIgualAoRegistro(envelope);
+    // The killed run's work folder is gone too.
+    for (const QString &nome : Conteudo(pasta))
+      EXPECT_FALSE(nome.startsWith(QLatin1String(".zorv-envelope-"))) << nome.toStdString();
+  }
+}
+
+// The closing runs the participation checks of the movement on every
+// selected bond: a failing one leaves the movement with its inconsistency
+// row, "FE0368" ends the closing and nothing is written.
+TEST_F(Fechamento, ParticipacaoVerificadaNoFechamento) {
+  struct Caso {
+    const char *nome;
+    QStringList preparo;
+    int codigo;
+  } casos[] = {
+      {"sem recolhimento aberto", {QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO")}, 62},
+      {"movimentacao 31 dias depois do pagamento",
+       {QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-07-06'")}, 223},
+      {"valores zerados",
+       {QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_REMUNERACAO_ANTERIOR_RSCSO = 0, "
+                       "VR_REMUNERACAO_RESCISAO = 0, VR_SALDO_RESCISORIO = 0")},
+       225},
+      {"conta gravada 16 dias antes do pagamento",
+       {QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET IC_ORIGEM_SALDO_RESCISORIO = 'C'"),
+        QStringLiteral("INSERT INTO QHBTBG10_CONTA_EMPREGADO_QUAV (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                       "DT_ADMISSAO_VINCULO, NU_CATEGORIA, NO_EMPREGADO, NU_EMPREGADO_BELVO, "
+                       "NU_SITUACAO_CONTA_EMPREGADO, NU_SITUACAO_PIS, AA_MAIOR_COMPETENCIA, MM_MAIOR_COMPETENCIA, "
+                       "VR_SALDO_RESCISORIO, DT_GRAVACAO_ARQUIVO, NU_SITUACAO_CONTA_EMPRESA, NU_EMPRESA_BELVO, "
+                       "DT_CREDITO_JUROS) VALUES (1, 11222333000181, 13000000010, '2000-01-03', 1, 'X', 1, 1, 1, "
+                       "2006, 4, 1000.00, '2006-05-20', 0, 1, '2006-05-01')")},
+       142},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    for (const QString &sql : c.preparo)
+      Executar(sql);
+    CarregarDataPagamento();
+    const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+    EXPECT_FALSE(r.Gerado);
+    EXPECT_EQ(r.Codigo, QStringLiteral("FE0368"));
+    EXPECT_EQ(Estado(), QStringLiteral("0"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3 AND "
+                                    "NU_MENSAGEM = %1")
+                         .arg(c.codigo)),
+              1);
+    for (const char *tabela : TabelasDoArquivo)
+      EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM ") + QLatin1String(tabela)), 0) << tabela;
+    EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
+  }
+}
+
+// The simulation runs the same checks and the minimum of the fine base:
+// failing bonds leave the movement and "FE0368" replaces the totals; with no
+// selected bond the answer is "FE0108".
+TEST_F(Fechamento, SimulacaoSegueAsRegrasDoMovimento) {
+  Executar(QStringLiteral("UPDATE QHBTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 5000"));
+  Resultado r = Cli({QStringLiteral("--json"), QStringLiteral("simular")});
+  EXPECT_EQ(r.saida, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\"quantidade\": 1, \"falhas\": 1, \"total\": 779.31, \"codigo\": \"FE0368\"")))
+      << r.out.toStdString();
+  EXPECT_EQ(Estado(), QStringLiteral("0"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 449")), 1);
+
+  r = Cli({QStringLiteral("simular")});
+  EXPECT_EQ(r.saida, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("FE0108 - Não há trabalhador marcado"))) << r.out.toStdString();
+
+  TearDown();
+  SetUp();
+  Executar(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
+  r = Cli({QStringLiteral("--json"), QStringLiteral("simular")});
+  EXPECT_EQ(r.saida, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\"quantidade\": 0, \"falhas\": 1, \"total\": 0.00, \"codigo\": \"FE0368\"")))
+      << r.out.toStdString();
+  EXPECT_EQ(Estado(), QStringLiteral("0"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 62")), 1);
+}
+
+// A closed bond (state 2 or 3), or a company whose bonds are all closed, is
+// refused by every unmarking path; only the withdrawal of the closing takes
+// it back.
+TEST_F(Fechamento, VinculoFechadoNaoSeDesmarca) {
+  for (int estado : {2, 3}) {
+    SCOPED_TRACE(estado);
+    Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = %1").arg(estado));
+    for (const QStringList &alvo : {QStringList{QStringLiteral("--vinculo"), QStringLiteral("11222333000181:13000000010:1:03012000")},
+                                    QStringList{QStringLiteral("--empresa"), QStringLiteral("11222333000181")}}) {
+      const Resultado r = Cli(QStringList{QStringLiteral("desmarcar")} + alvo);
+      EXPECT_EQ(r.saida, 1) << r.out.toStdString();
+      EXPECT_TRUE(r.out.contains(QStringLiteral("O item selecionado não pode ser modificado."))) << r.out.toStdString();
+      EXPECT_EQ(Estado(), QString::number(estado));
+    }
+    // The business layer refuses it too; the withdrawal does not.
+    TArvore &arvore = Arvore();
+    ASSERT_TRUE(arvore.MontarArvore());
+    ASSERT_TRUE(arvore.LocalizarTrabalhadorNo(1, 1, QStringLiteral("F"), QDateParaData(QDate(2000, 1, 3)),
+                                              13000000010, 11222333000181));
+    TMovimento movimento(arvore);
+    EXPECT_FALSE(movimento.DesmarcarTrabalhador(arvore.Atual.No));
+    EXPECT_EQ(Estado(), QString::number(estado));
+    EXPECT_TRUE(movimento.RetirarTrabalhador(arvore.Atual.No));
+    EXPECT_EQ(Estado(), QStringLiteral("0"));
+  }
+}
+
+TEST_F(Fechamento, AberturaComDataVaziaE0062) {
+  const Resultado r = Cli({QStringLiteral("abrir-recolhimento"), QString()});
+  EXPECT_EQ(r.saida, 1) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("FE0062"))) << r.out.toStdString();
+  EXPECT_FALSE(r.out.contains(QStringLiteral("0063")));
+}
+
+} // namespace
