@@ -184,6 +184,13 @@ TEST_F(GravacaoArquivosEnviados, SalvarArquivoGravaNovamenteOEnvelopeComAsLinhas
           "SELECT 2, 510000000013, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, 0, VR_REMUNERACAO_ANTERIOR_RSCSO, "
           "VR_REMUNERACAO_RESCISAO, 0, 'N', 0, 'E', VR_SALDO_RESCISORIO FROM QHBTBG06_INFORMACAO_RESCISAO "
           "WHERE NU_PIS = 13000000010"));
+      // The first closing moved its bond to state 2 and removed the opening:
+      // the bond is taken back and the collection opened again, so that the
+      // new file holds both companies.
+      conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+      conexao->ExecutarComando(QStringLiteral("INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, "
+                                              "NU_INSCRICAO, DT_PAGAMENTO) VALUES (1, 12345678000195, '2006-06-05')"));
+      CarregarDataPagamento();
       QDir().mkpath(saida.filePath(QStringLiteral("fechamento2")));
       ASSERT_NO_FATAL_FAILURE(Fechar(saida.filePath(QStringLiteral("fechamento2/GuiaZORV.ZVF"))));
     }
