@@ -237,6 +237,32 @@ TEST_F(TesteFolha, EstruturaEOrdemDosRegistros) {
   }
 }
 
+// Files that are not a payroll text at all get an inconsistency that says
+// why, so that the report of the run is never empty.
+TEST_F(TesteFolha, ArquivoQueNaoETextoDoLeiauteDizPorque) {
+  const QByteArray texto = (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+  QByteArray utf16("\xFF\xFE", 2);
+  for (QChar c : QString::fromLatin1(texto))
+    utf16.append(static_cast<char>(c.unicode() & 0xFF)).append('\0');
+  const struct {
+    const char *nome;
+    QByteArray conteudo;
+    const char *esperado;
+  } casos[] = {
+      {"vazio", QByteArray(), "1194@0"},
+      {"UTF-16", utf16, "1195@1"},
+      {"uma linha enorme", QByteArray(8 * 1024 * 1024, 'A'), "1196@1"},
+      {"linha enorme depois de registros", texto.left(3 * 362) + QByteArray(5000, '0') + "\r\n" + texto, "1196@4"},
+      {"texto sem marca de fim de registro", QByteArray("linha qualquer\r\noutra linha\r\n"), "1197@0"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_FALSE(Importar(Gravar(c.conteudo)));
+    EXPECT_EQ(Inconsistencias(), QStringList{QLatin1String(c.esperado)});
+    EXPECT_EQ(RegistroGravado(), 0);
+  }
+}
+
 TEST_F(TesteFolha, CompetenciasRepetidasEntreTiposETrabalhadoresPassam) {
   QStringList ls = linhas;
   QString tipo44 = ls.at(3);
