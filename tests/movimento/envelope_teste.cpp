@@ -99,7 +99,7 @@ TEST_F(Envelope, CriaSelaEApagaOsArquivosDeOrigem) {
   ASSERT_TRUE(env.LerManifesto(Caminho("RESC.zip"), selo, arquivos));
   EXPECT_EQ(selo[QStringLiteral("WXBStamp.envelope.requiredlevel")][0], QStringLiteral("2"));
   EXPECT_EQ(selo[QStringLiteral("WXBStamp.content.file.name")][0], QStringLiteral("RESC.txt"));
-  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.nra")][0],
+  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.nra")][4],
             QStringLiteral("123456789012345678901234567890"));
   EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.tpresponsavel")][1], QStringLiteral("1"));
   ASSERT_EQ(arquivos.size(), 1);
