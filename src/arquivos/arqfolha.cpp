@@ -182,8 +182,9 @@ QString TextoSeValor(const QString &texto) {
 // Message code as the inconsistency row stores it.
 int Codigo(const QString &chave) { return NumeroMensagem(chave); }
 
-// No record is near this long; a longer line is not one of the layout.
-constexpr qint64 LimiteLinhaFolha = 4096;
+// Far beyond any record (a record with stray text still gets its own
+// size check, "0211"); a longer line is not one of the layout.
+constexpr qint64 LimiteLinhaFolha = 64 * 1024;
 
 // Reads the file in blocks before it is loaded whole: an empty file, one
 // holding NUL bytes (UTF-16 text, or not text at all) and one with a line no
