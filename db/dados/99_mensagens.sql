@@ -701,3 +701,17 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1117, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1146, 'Não foi possível ler ou gravar os dados do envelope.');
 -- envelope: biblioteca de envelopamento indisponível
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1147, 'Não foi possível inicializar a biblioteca de envelopamento.');
+-- protocolo: o arquivo já tem outro protocolo registrado
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1191, 'O arquivo & já tem o protocolo & registrado. Deseja substituí-lo pelo protocolo &?');
+-- protocolo: substituição recusada
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1192, 'Protocolo não registrado: o arquivo já tem outro protocolo.');
+-- protocolo: assinante não conferido com certificado confiável
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1193, 'A assinatura do protocolo confere, mas o assinante não foi conferido com uma autoridade certificadora: informe o certificado da BELVO em CERTIFICADO_BELVO no KLEP.ini.');
+-- folha de pagamento: arquivo vazio
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1194, 'Arquivo vazio: não há registros a importar.');
+-- folha de pagamento: caracteres nulos (UTF-16 ou binário)
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1195, 'O arquivo não é um arquivo texto no leiaute da folha: contém caracteres nulos (arquivo UTF-16 ou binário). Exporte-o novamente como texto ANSI/Latin-1.');
+-- folha de pagamento: linha longa demais
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1196, 'Linha longa demais: os registros do arquivo têm 360 caracteres e cada um ocupa uma linha.');
+-- folha de pagamento: nenhuma linha com a marca de fim de registro
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1197, 'O arquivo não está no leiaute da folha: nenhuma linha termina com a marca de fim de registro (* na posição 360).');

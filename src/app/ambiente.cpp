@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMutex>
+#include <QStringDecoder>
 
 namespace {
 QMutex g_mutex;
@@ -33,4 +34,19 @@ QString CaminhoPrograma(const QString &relativo) {
   QString r = relativo;
   r.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return PastaPrograma() + r;
+}
+
+QString ConferirNomePastaPrograma(int argc, char **argv) {
+  auto valido = [](const QByteArray &bruto) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString texto = utf8(bruto);
+    return !utf8.hasError();
+  };
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--pasta" && !valido(QByteArray(argv[i + 1])))
+      return QStringLiteral("O nome da pasta informada em --pasta não é um texto UTF-8 válido: "
+                            "renomeie a pasta ou informe-a como o sistema a mostra.");
+  if (!valido(qgetenv("ZORV_PASTA")))
+    return QStringLiteral("O nome da pasta informada em ZORV_PASTA não é um texto UTF-8 válido.");
+  return QString();
 }

@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <langinfo.h>
 #include <memory>
 
 double DataEditalProrata = NullDate;
@@ -48,12 +49,39 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.UsuarioBanco = v;
     if (ValorExato(linha, QStringLiteral("BANCO_DADOS"), v))
       c.BancoDados = v;
+    if (ValorExato(linha, QStringLiteral("CERTIFICADO_BELVO"), v))
+      c.CertificadoBelvo = v;
   }
   return c;
 }
 
 QString ArquivoConfiguracao() { return CaminhoPrograma(QStringLiteral("KLEP.ini")); }
 QString ArquivoBanco() { return CaminhoPrograma(QStringLiteral("BD/ZORV.FDB")); }
+
+TConfiguracao LerConfiguracaoPrograma(bool *lido, QString *erro) {
+  QFile ini(ArquivoConfiguracao());
+  const bool aberto = ini.open(QIODevice::ReadOnly | QIODevice::Text);
+  if (lido)
+    *lido = aberto;
+  if (!aberto) {
+    if (erro)
+      *erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
+    return TConfiguracao();
+  }
+  // The settings are a few short lines; the rest of an overgrown file is not read.
+  QStringList linhas = QString::fromLatin1(ini.read(1024 * 1024)).split(QLatin1Char('\n'));
+  for (QString &l : linhas)
+    if (l.endsWith(QLatin1Char('\r')))
+      l.chop(1);
+  return LerConfiguracao(linhas);
+}
+
+QString CertificadoConfiavelProtocolo() {
+  const QString c = LerConfiguracaoPrograma().CertificadoBelvo;
+  if (c.isEmpty())
+    return QString();
+  return QFileInfo(c).isAbsolute() ? c : CaminhoPrograma(c);
+}
 
 QStringList PastasTrabalho() {
   return {QStringLiteral("Arquivos"),
@@ -78,6 +106,32 @@ void FixarFormatosRegionais() {
   // only matters to widgets, which show Brazilian formats.
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
   std::setlocale(LC_NUMERIC, "C");
+  // File names reach the database client as UTF-8 bytes whatever the
+  // environment says, and the client reads them in the character set of the
+  // process's LC_CTYPE: under "C" (or any non-UTF-8 locale) a folder with an
+  // accent cannot be opened. The character classes are therefore always a
+  // UTF-8 locale's. (Qt's database driver passes on no file-name option of
+  // the client, and the client's own UTF-8 file-name flag does not help: the
+  // file is still opened through the process's character set.)
+  if (!CaracteresUtf8()) {
+    for (const char *nome : {"C.UTF-8", "C.utf8", "pt_BR.UTF-8", "en_US.UTF-8"})
+      if (std::setlocale(LC_CTYPE, nome))
+        break;
+  }
+}
+
+bool CaracteresUtf8() {
+  const char *conjunto = nl_langinfo(CODESET);
+  return conjunto && (qstricmp(conjunto, "UTF-8") == 0 || qstricmp(conjunto, "utf8") == 0);
+}
+
+bool CaminhoRepresentavel(const QString &caminho) {
+  if (CaracteresUtf8())
+    return true;
+  for (QChar c : caminho)
+    if (c.unicode() > 0x7F)
+      return false;
+  return true;
 }
 
 QString TextoSemConfiguracao() { return QStringLiteral("Arquivo KLEP.ini não existente."); }
@@ -113,27 +167,34 @@ TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
   try {
     g_conexao = std::make_unique<TIbxUtils>();
     DefinirConexaoGlobal(g_conexao.get());
-    QFile ini(ArquivoConfiguracao());
-    if (!ini.exists())
+    if (!QFileInfo::exists(ArquivoConfiguracao()))
       return TResultadoInicio::SemConfiguracao;
-    QStringList linhas;
-    if (ini.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      const QString texto = QString::fromLatin1(ini.readAll());
-      linhas = texto.split(QLatin1Char('\n'));
-      for (QString &l : linhas)
-        if (l.endsWith(QLatin1Char('\r')))
-          l.chop(1);
-    } else {
-      erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
+    bool lido = false;
+    const TConfiguracao cfg = LerConfiguracaoPrograma(&lido, &erro);
+    if (!lido)
       return TResultadoInicio::Falha;
-    }
-    const TConfiguracao cfg = LerConfiguracao(linhas);
 
     const QString banco = cfg.BancoDados.isEmpty() ? ArquivoBanco() : cfg.BancoDados;
     const bool local = cfg.BancoDados.isEmpty() || QFileInfo(cfg.BancoDados).isAbsolute();
+    if (!CaminhoRepresentavel(banco)) {
+      erro = QStringLiteral("O caminho da base de dados (%1) tem caracteres que o ambiente não representa: "
+                            "use uma pasta sem acentos ou um ambiente UTF-8.")
+                 .arg(QDir::toNativeSeparators(banco));
+      return TResultadoInicio::Falha;
+    }
+    if (local)
+      RemoverBasesInacabadas(banco);
     if (local && !QFileInfo::exists(banco)) {
-      if (!criarBaseSeAusente) {
-        erro = QStringLiteral("Base de dados não encontrada: %1").arg(banco);
+      // Only the program folder's own database is ever created, and only
+      // when the caller allows it: a setting that names a missing file is a
+      // wrong setting, not a request for a new empty register.
+      if (!criarBaseSeAusente || !cfg.BancoDados.isEmpty()) {
+        erro = !cfg.BancoDados.isEmpty()
+                   ? QStringLiteral("Base de dados não encontrada: %1 (indicada em BANCO_DADOS no KLEP.ini).")
+                         .arg(QDir::toNativeSeparators(banco))
+                   : QStringLiteral("Base de dados não encontrada: %1. Crie-a com \"zorv-cli criar-base\" ou "
+                                    "abrindo o programa.")
+                         .arg(QDir::toNativeSeparators(banco));
         return TResultadoInicio::Falha;
       }
       const QString scripts = LocalizarPastaScripts();

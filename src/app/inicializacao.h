@@ -21,6 +21,10 @@ struct TConfiguracao {
   QString SenhaBanco = QStringLiteral("lorhavend");
   QString UsuarioBanco = QStringLiteral("SYSDBA");
   QString BancoDados; // empty: the program folder's BD/ZORV.FDB
+  // CERTIFICADO_BELVO=...: the file of the certificate(s) that the signer of
+  // the bank's protocol files must chain to (relative paths are taken from
+  // the program folder); empty when none is configured.
+  QString CertificadoBelvo;
 };
 
 // Reads the settings from the file's lines. LOGSQL and GRAVA_ARQUIVO match
@@ -30,11 +34,23 @@ struct TConfiguracao {
 TConfiguracao LerConfiguracao(const QStringList &linhas);
 
 QString ArquivoConfiguracao();   // program folder + KLEP.ini
+// The settings of the program folder's KLEP.ini (the defaults when it is
+// missing or unreadable; `lido` tells which, with the reason in erro).
+TConfiguracao LerConfiguracaoPrograma(bool *lido = nullptr, QString *erro = nullptr);
+// The trusted certificate file of CERTIFICADO_BELVO as an absolute path, or
+// empty when the setting is absent.
+QString CertificadoConfiavelProtocolo();
 QString ArquivoBanco();          // program folder + BD/ZORV.FDB
 QStringList PastasTrabalho();    // the working folders, in creation order
 void CriarPastasTrabalho();
 
+// Regional formats, and a UTF-8 LC_CTYPE for the database client's file names.
 void FixarFormatosRegionais();
+// Whether the process's LC_CTYPE is a UTF-8 locale.
+bool CaracteresUtf8();
+// Whether a path can reach the database client: always under a UTF-8
+// LC_CTYPE, otherwise only when it is plain ASCII.
+bool CaminhoRepresentavel(const QString &caminho);
 
 enum class TResultadoInicio {
   Ok,
@@ -42,9 +58,12 @@ enum class TResultadoInicio {
   Falha            // anything else; erro holds the technical text
 };
 
-// Steps of start-up up to the working folders: reads KLEP.ini, creates the
-// database when its file is missing (when permitido), connects the global
-// connection, loads the two dates and the settings.
+// Steps of start-up up to the working folders: reads KLEP.ini, removes the
+// half-built database files that a killed creation left, creates the
+// program folder's own database when its file is missing and
+// criarBaseSeAusente allows it (never a file named by BANCO_DADOS: a missing
+// one is reported), connects the global connection, loads the two dates and
+// the settings.
 TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente = true);
 // Releases the global connection.
 void Finalizar();

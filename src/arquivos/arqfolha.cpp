@@ -17,9 +17,12 @@
 #include "calculo/contasaldotrabalhador.h"
 #include "util/utilitarios.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,57 @@ QString TextoSeValor(const QString &texto) {
 
 // Message code as the inconsistency row stores it.
 int Codigo(const QString &chave) { return NumeroMensagem(chave); }
+
+// Far beyond any record (a record with stray text still gets its own
+// size check, "0211"); a longer line is not one of the layout.
+constexpr qint64 LimiteLinhaFolha = 64 * 1024;
+
+// Reads the file in blocks before it is loaded whole: an empty file, one
+// holding NUL bytes (UTF-16 text, or not text at all) and one with a line no
+// record can be (a file of one huge line) are refused with their own code,
+// the line they were found on in `linha` and a short account in `conteudo`.
+// Empty when the file may be loaded (a file that cannot be read is left to
+// the opening, which says so).
+QString ConferirTextoFolha(const QString &arquivo, int &linha, QString &conteudo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly) || QFileInfo(arquivo).isDir())
+    return QString();
+  if (f.size() == 0) {
+    linha = 0;
+    conteudo = QFileInfo(arquivo).fileName();
+    return "1194"_msg;
+  }
+  std::vector<char> bloco(1 << 16);
+  linha = 1;
+  qint64 comprimento = 0;
+  char anterior = 0;
+  for (;;) {
+    const qint64 lidos = f.read(bloco.data(), static_cast<qint64>(bloco.size()));
+    if (lidos <= 0)
+      break;
+    for (qint64 i = 0; i < lidos; ++i) {
+      const char c = bloco[static_cast<size_t>(i)];
+      if (c == '\0') {
+        conteudo = QStringLiteral("caractere nulo na posição %1").arg(comprimento + 1);
+        return "1195"_msg;
+      }
+      if (c == '\n' || c == '\r') {
+        // CR LF ends one line: the LF starts no new one.
+        if (!(c == '\n' && anterior == '\r'))
+          ++linha;
+        comprimento = 0;
+        anterior = c;
+        continue;
+      }
+      anterior = c;
+      if (++comprimento > LimiteLinhaFolha) {
+        conteudo = QStringLiteral("mais de %1 caracteres").arg(LimiteLinhaFolha);
+        return "1196"_msg;
+      }
+    }
+  }
+  return QString();
+}
 
 // A number text as TextoParaReal reads it (0 when it is not one), without
 // its cost for plain digits.
@@ -518,12 +572,23 @@ bool TArqFolha::Processar() {
   } fimAutonomo{autonomo, iniciouAutonomo};
   Inicializar();
   try {
-    if (!AbrirLeitura()) {
+    int linhaTexto = 0;
+    QString conteudoTexto;
+    const QString motivoTexto = ValidarCaminho(true) ? ConferirTextoFolha(NomeArquivo, linhaTexto, conteudoTexto)
+                                                     : QString();
+    if (!motivoTexto.isEmpty()) {
+      AnotarInconsistencia(conteudoTexto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(motivoTexto),
+                           linhaTexto);
+    } else if (!AbrirLeitura()) {
       AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo("0151"_msg), 0);
     } else {
       // Trailing lines without the end-of-record mark are dropped.
       while (!Linhas.isEmpty() && !TemMarca(Linhas.last()))
         Linhas.removeLast();
+      // Not one line ends as a record does: the file is not of this layout.
+      if (Linhas.isEmpty())
+        AnotarInconsistencia(QFileInfo(NomeArquivo).fileName(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                             Codigo("1197"_msg), 0);
       // One key record per line is made by the structure phase.
       const int maximo = 5 * static_cast<int>(Linhas.size()) +
                          static_cast<int>((ArvoreCadastro ? ArvoreCadastro : &Arvore())->Registros().size());

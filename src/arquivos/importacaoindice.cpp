@@ -13,7 +13,13 @@
 
 #include <zip.h>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 const QList<TArquivoPacoteIndice> &ArquivosPacoteIndice() {
   static const QList<TArquivoPacoteIndice> arquivos = {
@@ -190,33 +196,52 @@ QString Comando(QString linha) {
   return linha.trimmed();
 }
 
-// Lines of a data file (Latin-1, LF or CR LF); blank lines carry no statement.
-bool LerLinhas(const QString &arquivo, QStringList &linhas, QString &erro) {
+// Reads a data file line by line (Latin-1, LF or CR LF) and hands each line,
+// numbered from 1, to `linha`, which answers false to stop (leaving its
+// reason in erro). A line longer than any statement of these tables stops
+// the reading: the file is never held whole in memory.
+bool PercorrerLinhas(const QString &arquivo, const std::function<bool(int, const QString &)> &linha,
+                     QString &erro) {
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly)) {
     erro = QStringLiteral("não foi possível ler %1").arg(QFileInfo(arquivo).fileName());
     return false;
   }
-  const QString texto = QString::fromLatin1(f.readAll());
-  linhas = texto.split(QLatin1Char('\n'));
-  for (QString &l : linhas)
-    if (l.endsWith(QLatin1Char('\r')))
-      l.chop(1);
+  int numero = 0;
+  while (!f.atEnd()) {
+    QByteArray bruto = f.readLine(LimiteLinhaIndice + 2);
+    ++numero;
+    if (bruto.isEmpty() && f.error() != QFileDevice::NoError) {
+      erro = QStringLiteral("falha ao ler %1: %2").arg(QFileInfo(arquivo).fileName(), f.errorString());
+      return false;
+    }
+    if (!bruto.endsWith('\n') && !f.atEnd()) {
+      erro = QStringLiteral("%1, linha %2: linha longa demais (mais de %3 caracteres)")
+                 .arg(QFileInfo(arquivo).fileName())
+                 .arg(numero)
+                 .arg(LimiteLinhaIndice);
+      return false;
+    }
+    while (bruto.endsWith('\n') || bruto.endsWith('\r'))
+      bruto.chop(1);
+    if (!linha(numero, QString::fromLatin1(bruto)))
+      return false;
+  }
   return true;
 }
 
 // Checks every line of a data file; the first line that is not an insert of
 // its table is reported.
-bool ConferirLinhas(const QStringList &linhas, const QString &arquivo, const QString &tabela, QString &erro) {
-  for (int i = 0; i < linhas.size(); ++i) {
-    if (linhas.at(i).trimmed().isEmpty())
-      continue;
-    if (!LinhaInsercaoValida(linhas.at(i), tabela)) {
-      erro = QStringLiteral("%1, linha %2: não é uma inclusão em %3").arg(arquivo).arg(i + 1).arg(tabela);
-      return false;
-    }
-  }
-  return true;
+bool ConferirLinhas(const QString &caminho, const QString &arquivo, const QString &tabela, QString &erro) {
+  return PercorrerLinhas(
+      caminho,
+      [&](int numero, const QString &linha) {
+        if (linha.trimmed().isEmpty() || LinhaInsercaoValida(linha, tabela))
+          return true;
+        erro = QStringLiteral("%1, linha %2: não é uma inclusão em %3").arg(arquivo).arg(numero).arg(tabela);
+        return false;
+      },
+      erro);
 }
 
 QString ErroZip(zip_t *z) { return QString::fromLocal8Bit(zip_strerror(z)); }
@@ -239,35 +264,124 @@ QString TImportacaoIndice::PastaTemporaria() {
   return QDir(pastas.value(0)).filePath(QStringLiteral("TEMP"));
 }
 
+namespace {
+
+// An entry name that climbs out of its folder ("..") or starts at a root
+// ("/x", "\x", "C:x"): a package that carries one was not made by the
+// package maker and is refused whole.
+bool NomeEntradaPerigoso(QString nome) {
+  nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (nome.startsWith(QLatin1Char('/')) || (nome.size() >= 2 && nome.at(1) == QLatin1Char(':')))
+    return true;
+  return nome.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+// Removes whatever stands at a path without following it: a link is
+// removed as a link, a folder with its contents (links inside it are not
+// followed either). True when nothing is left there.
+bool RemoverSemSeguir(const QString &caminho) {
+  const QByteArray nativo = QFile::encodeName(caminho);
+  struct stat st;
+  if (::lstat(nativo.constData(), &st) != 0)
+    return errno == ENOENT;
+  if (S_ISDIR(st.st_mode))
+    return QDir(caminho).removeRecursively();
+  return ::unlink(nativo.constData()) == 0;
+}
+
+// The extracted files, removed whatever way the import ends.
+class TArquivosExtraidos {
+public:
+  explicit TArquivosExtraidos(const QString &pasta) : m_pasta(pasta) {}
+  ~TArquivosExtraidos() { Apagar(); }
+  // Makes room for a name (whatever stands there goes, links unfollowed)
+  // and creates the file new: a link planted under the name between the two
+  // steps makes the creation fail rather than write through it.
+  bool Criar(const QString &nome, QFile &arquivo, QString &erro) {
+    const QString caminho = QDir(m_pasta).filePath(nome);
+    m_nomes << caminho;
+    if (!RemoverSemSeguir(caminho)) {
+      erro = QStringLiteral("não foi possível remover %1 da pasta temporária").arg(nome);
+      return false;
+    }
+    arquivo.setFileName(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      erro = QStringLiteral("não foi possível criar %1: %2").arg(nome, arquivo.errorString());
+      return false;
+    }
+    return true;
+  }
+  void Apagar() {
+    for (const QString &c : std::as_const(m_nomes))
+      RemoverSemSeguir(c);
+    m_nomes.clear();
+  }
+
+private:
+  QString m_pasta;
+  QStringList m_nomes;
+};
+
+// Copies one entry to a new file, counting the bytes: an entry that gives
+// more than its directory declared, or more than the limit, stops the copy.
+bool ExtrairEntrada(zip_t *z, zip_uint64_t indice, const zip_stat_t &st, const QString &nome, QFile &destino,
+                    QString &erro) {
+  zip_file_t *entrada = zip_fopen_index(z, indice, 0);
+  if (!entrada) {
+    erro = QStringLiteral("%1: %2").arg(nome, ErroZip(z));
+    return false;
+  }
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> fechar(entrada, zip_fclose);
+  std::vector<char> buffer(65536);
+  qint64 total = 0;
+  for (;;) {
+    const zip_int64_t lidos = zip_fread(entrada, buffer.data(), buffer.size());
+    if (lidos < 0) {
+      erro = QStringLiteral("%1 não pôde ser extraído: %2").arg(nome, QString::fromLocal8Bit(zip_file_strerror(entrada)));
+      return false;
+    }
+    if (lidos == 0)
+      break;
+    total += lidos;
+    if (total > static_cast<qint64>(st.size) || total > LimiteEntradaIndice) {
+      erro = QStringLiteral("%1 é maior do que o declarado no pacote").arg(nome);
+      return false;
+    }
+    if (destino.write(buffer.data(), lidos) != lidos) {
+      erro = QStringLiteral("%1 não pôde ser extraído: %2").arg(nome, destino.errorString());
+      return false;
+    }
+  }
+  if (!destino.flush() || !destino.setFileTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.mtime)),
+                                               QFileDevice::FileModificationTime)) {
+    erro = QStringLiteral("%1 não pôde ser extraído: %2").arg(nome, destino.errorString());
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
   TResultadoImportacaoIndice r;
   const QString temp = PastaTemporaria();
-  if (!QDir().mkpath(temp)) {
+  // A link standing for the folder is not followed either.
+  if (QFileInfo(temp).isSymLink())
+    RemoverSemSeguir(temp);
+  if (!QDir().mkpath(temp) || !QFileInfo(temp).isDir() || QFileInfo(temp).isSymLink()) {
     r.codigo = "0227"_msg;
     r.detalhe = QStringLiteral("não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(temp));
     return r;
   }
-  QStringList extraidos;
-  for (const TArquivoPacoteIndice &a : ArquivosPacoteIndice())
-    extraidos << QDir(temp).filePath(a.dados) << QDir(temp).filePath(a.controle);
-  auto apagar = [&extraidos] {
-    for (const QString &f : extraidos) {
-      if (QFileInfo::exists(f)) {
-        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::remove(f);
-      }
-    }
-  };
-  // Copies left by an earlier run must not stand in for a missing entry.
-  apagar();
-
+  TArquivosExtraidos extraidos(temp);
   auto recusar = [&r](const QString &detalhe) {
     r.codigo = "0192"_msg;
     r.detalhe = detalhe;
+    r.linhas = 0;
     return r;
   };
 
-  // ----- entries
+  // ----- entries: names, then the sizes the package's directory declares
   int erroZip = 0;
   zip_t *z = zip_open(QFile::encodeName(pacote).constData(), ZIP_RDONLY, &erroZip);
   if (!z) {
@@ -285,70 +399,55 @@ TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
   if (n != 8)
     return recusar(QStringLiteral("o pacote tem %1 arquivos; são esperados 8").arg(n));
   QStringList nomes;
+  QList<zip_stat_t> estatisticas;
   for (zip_int64_t i = 0; i < n; ++i) {
     const char *bruto = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
-    QString nome = bruto ? QString::fromUtf8(bruto) : QString();
+    const QString original = bruto ? QString::fromUtf8(bruto) : QString();
+    if (NomeEntradaPerigoso(original))
+      return recusar(QStringLiteral("nome de arquivo não permitido no pacote: %1").arg(original));
+    QString nome = original;
     nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
     nome = nome.mid(nome.lastIndexOf(QLatin1Char('/')) + 1).toUpper();
     if (!nomesValidos.contains(nome))
-      return recusar(QStringLiteral("arquivo inesperado no pacote: %1").arg(bruto ? QString::fromUtf8(bruto) : QString()));
+      return recusar(QStringLiteral("arquivo inesperado no pacote: %1").arg(original));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_MTIME) ||
+        !(st.valid & ZIP_STAT_SIZE))
+      return recusar(QStringLiteral("pacote ilegível: %1").arg(ErroZip(z)));
+    if (st.size > static_cast<zip_uint64_t>(LimiteEntradaIndice))
+      return recusar(QStringLiteral("%1 tem %2 bytes; o limite de um arquivo do pacote é de %3 bytes")
+                         .arg(original)
+                         .arg(st.size)
+                         .arg(LimiteEntradaIndice));
     nomes << nome;
+    estatisticas << st;
   }
 
   // ----- extraction: each entry under its own name (never a path from the
-  // archive), with the modification time the package recorded
+  // archive), created new, with the modification time the package recorded
   for (zip_int64_t i = 0; i < n; ++i) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_MTIME)) {
-      apagar();
-      return recusar(QStringLiteral("pacote ilegível: %1").arg(ErroZip(z)));
-    }
-    zip_file_t *entrada = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
-    if (!entrada) {
-      apagar();
-      return recusar(QStringLiteral("%1: %2").arg(nomes.at(i), ErroZip(z)));
-    }
-    QFile destino(QDir(temp).filePath(nomes.at(i)));
-    bool ok = destino.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    char buffer[65536];
-    zip_int64_t lidos = 0;
-    while (ok && (lidos = zip_fread(entrada, buffer, sizeof buffer)) > 0)
-      ok = destino.write(buffer, lidos) == lidos;
-    const QString erroEntrada = QString::fromLocal8Bit(zip_file_strerror(entrada));
-    zip_fclose(entrada);
-    ok = ok && lidos == 0 && destino.flush();
-    if (ok)
-      ok = destino.setFileTime(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(st.mtime)),
-                               QFileDevice::FileModificationTime);
-    destino.close();
-    if (!ok) {
-      apagar();
-      return recusar(QStringLiteral("%1 não pôde ser extraído: %2").arg(nomes.at(i), lidos < 0 ? erroEntrada : destino.errorString()));
-    }
+    QFile destino;
+    QString erro;
+    if (!extraidos.Criar(nomes.at(i), destino, erro) ||
+        !ExtrairEntrada(z, static_cast<zip_uint64_t>(i), estatisticas.at(i), nomes.at(i), destino, erro))
+      return recusar(erro);
   }
   fechar.reset();
 
   // ----- control files, then every line
-  QList<QStringList> conteudo;
   for (const TArquivoPacoteIndice &a : ArquivosPacoteIndice()) {
     const QString dados = QDir(temp).filePath(a.dados);
-    if (!Utilitarios().ConferirArquivoControle(dados, QDir(temp).filePath(a.controle))) {
-      apagar();
+    if (!Utilitarios().ConferirArquivoControle(dados, QDir(temp).filePath(a.controle)))
       return recusar(QStringLiteral("o arquivo de controle %1 não confere com %2").arg(a.controle, a.dados));
-    }
   }
   for (const TArquivoPacoteIndice &a : ArquivosPacoteIndice()) {
-    QStringList linhas;
     QString erro;
-    if (!LerLinhas(QDir(temp).filePath(a.dados), linhas, erro) || !ConferirLinhas(linhas, a.dados, a.tabela, erro)) {
-      apagar();
+    if (!ConferirLinhas(QDir(temp).filePath(a.dados), a.dados, a.tabela, erro))
       return recusar(erro);
-    }
-    conteudo << linhas;
   }
 
-  // ----- replacement of the tables
+  // ----- replacement of the tables, the lines read again one at a time
   const double editalAnterior = DataEditalProrata;
   const double pagamentoAnterior = DataPagamentoRecolhimento;
   TIbxUtils *c = ConexaoGlobal();
@@ -356,13 +455,25 @@ TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
     TTransacao transacao(c);
     for (const TArquivoPacoteIndice &a : ArquivosPacoteIndice())
       c->ExecutarComando(QStringLiteral("DELETE FROM ") + a.tabela);
-    for (const QStringList &linhas : conteudo) {
-      for (const QString &linha : linhas) {
-        if (linha.trimmed().isEmpty())
-          continue;
-        c->ExecutarComando(Comando(linha));
-        ++r.linhas;
-      }
+    for (const TArquivoPacoteIndice &a : ArquivosPacoteIndice()) {
+      QString erro;
+      const bool lido = PercorrerLinhas(
+          QDir(temp).filePath(a.dados),
+          [&](int numero, const QString &linha) {
+            if (linha.trimmed().isEmpty())
+              return true;
+            // Checked again: the file is executed as it is now.
+            if (!LinhaInsercaoValida(linha, a.tabela)) {
+              erro = QStringLiteral("%1, linha %2: não é uma inclusão em %3").arg(a.dados).arg(numero).arg(a.tabela);
+              return false;
+            }
+            c->ExecutarComando(Comando(linha));
+            ++r.linhas;
+            return true;
+          },
+          erro);
+      if (!lido)
+        throw EBancoDados(erro);
     }
     c->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
     DataPagamentoRecolhimento = NullDate;
@@ -374,11 +485,8 @@ TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
   } catch (const std::exception &e) {
     DataEditalProrata = editalAnterior;
     DataPagamentoRecolhimento = pagamentoAnterior;
-    apagar();
-    r.linhas = 0;
     return recusar(MensagemExcecao(e));
   }
-  apagar();
   r.codigo = "0074"_msg;
   return r;
 }
@@ -406,11 +514,8 @@ bool EmpacotarIndices(const QString &pasta, const QString &pacote, QString &erro
       erro = QStringLiteral("arquivo %1 não encontrado em %2").arg(a.dados, QDir::toNativeSeparators(pasta));
       return false;
     }
-    QStringList linhas;
-    if (!LerLinhas(achado, linhas, erro))
-      return false;
-    if (!ConferirLinhas(linhas, a.dados, a.tabela, erro)) {
-      *faltaArquivo = false;
+    if (!ConferirLinhas(achado, a.dados, a.tabela, erro)) {
+      *faltaArquivo = !QFileInfo(achado).isReadable();
       return false;
     }
     caminhos << achado;

@@ -18,6 +18,13 @@
 #include <QString>
 #include <QStringList>
 
+// Limits of a package's files: no entry of these tables comes near them, so
+// a package that passes one is refused before anything is extracted (the
+// size its directory declares) or while it is extracted (the bytes counted).
+inline constexpr qint64 LimiteEntradaIndice = qint64(64) * 1024 * 1024;
+// The longest line a data file may have (one INSERT of a few columns).
+inline constexpr int LimiteLinhaIndice = 64 * 1024;
+
 struct TArquivoPacoteIndice {
   QString dados;    // data file name, upper case
   QString controle; // control file name
@@ -50,6 +57,10 @@ public:
   // (DataPagamentoRecolhimento := NullDate), DataEditalProrata reloaded, the
   // complements recalculated and their totals updated. On any failure
   // nothing changes. The extracted files are deleted whatever the outcome.
+  // A package whose entry names climb out of their folder ("..") or start
+  // at a root, or whose entries pass LimiteEntradaIndice, is refused whole.
+  // Nothing found in TEMP under the eight names is followed: it is removed
+  // and each file is created new.
   TResultadoImportacaoIndice Importar(const QString &pacote);
 
   // Folder the package is extracted into: the "Ambiente\" folder of the

@@ -27,10 +27,8 @@ int CriarBaseCli(TContextoCli &ctx) {
     *ctx.erro << "Scripts de criação da base não encontrados (schema.sql)." << Qt::endl;
     return SaidaErro;
   }
-  TConfiguracao cfg;
-  QFile ini(ArquivoConfiguracao());
-  if (ini.open(QIODevice::ReadOnly | QIODevice::Text))
-    cfg = LerConfiguracao(QString::fromLatin1(ini.readAll()).split(QLatin1Char('\n')));
+  const TConfiguracao cfg = LerConfiguracaoPrograma();
+  const QFile ini(ArquivoConfiguracao());
   QString erro;
   if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro)) {
     *ctx.erro << erro << Qt::endl;

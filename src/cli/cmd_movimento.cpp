@@ -97,16 +97,32 @@ int ProtocoloCli(TContextoCli &ctx) {
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   QString detalhe;
-  const QString codigo = RegistrarProtocolo(dados, &detalhe);
-  if (!codigo.isEmpty()) {
+  bool conferido = false;
+  const QString codigo = RegistrarProtocolo(dados, &detalhe, &conferido);
+  TTipoDialogo tipo = mtInformacao;
+  if (ctx.json) {
+    const QString aviso = codigo.isEmpty() && !conferido ? "FE1193"_msg : QString();
+    *ctx.saida << "{\"registrado\": " << (codigo.isEmpty() ? "true" : "false")
+               << ", \"mensagem\": " << TextoJson(codigo)
+               << ", \"texto\": " << TextoJson(codigo.isEmpty() ? QString() : Utilitarios().TextoMensagem(codigo, {}, tipo))
+               << ", \"detalhe\": " << TextoJson(detalhe) << ", \"arquivo\": " << TextoJson(dados.Identificador)
+               << ", \"protocolo\": " << TextoJson(dados.Protocolo)
+               << ", \"assinante_conferido\": " << (codigo.isEmpty() && conferido ? "true" : "false")
+               << ", \"aviso\": " << TextoJson(aviso.isEmpty() ? QString() : Utilitarios().TextoMensagem(aviso, {}, tipo))
+               << "}" << Qt::endl;
+  } else if (!codigo.isEmpty()) {
     EscreverMensagem(ctx, codigo);
     if (!detalhe.isEmpty())
       *ctx.erro << detalhe << Qt::endl;
-    return codigo == QLatin1String("FE0144") ? SaidaErro : SaidaProblemas;
+  } else {
+    *ctx.saida << "Protocolo " << dados.Protocolo << " registrado para o arquivo " << dados.Identificador << "."
+               << Qt::endl;
+    if (!conferido)
+      EscreverMensagem(ctx, "FE1193"_msg);
   }
-  *ctx.saida << "Protocolo " << dados.Protocolo << " registrado para o arquivo " << dados.Identificador << "."
-             << Qt::endl;
-  return SaidaOk;
+  if (codigo.isEmpty())
+    return SaidaOk;
+  return codigo == QLatin1String("FE0144") ? SaidaErro : SaidaProblemas;
 }
 
 int ArquivosCli(TContextoCli &ctx) {

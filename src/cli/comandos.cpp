@@ -36,7 +36,8 @@ const QList<TComandoCli> &TRegistroComando::Comandos() { return Lista(); }
 
 bool AbrirBaseCli(TContextoCli &ctx) {
   QString erro;
-  switch (Inicializar(erro, true)) {
+  // Only criar-base makes a database: any other command reports a missing one.
+  switch (Inicializar(erro, false)) {
   case TResultadoInicio::Ok:
     return true;
   case TResultadoInicio::SemConfiguracao:

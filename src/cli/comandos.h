@@ -40,8 +40,8 @@ public:
 };
 
 // Opens the program folder's database as the global connection, as start-up
-// does (creating the database when its file is missing). Prints the reason
-// and answers false on failure.
+// does; a missing database is reported, never created (that is criar-base's
+// job). Prints the reason and answers false on failure.
 bool AbrirBaseCli(TContextoCli &ctx);
 
 // Writes a message-table text ("KEY - text") as the CLI shows messages.

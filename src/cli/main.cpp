@@ -48,6 +48,11 @@ int main(int argc, char **argv) {
   FixarFormatosRegionais();
   QTextStream out(stdout);
   QTextStream err(stderr);
+  const QString pastaInvalida = ConferirNomePastaPrograma(argc, argv);
+  if (!pastaInvalida.isEmpty()) {
+    err << pastaInvalida << Qt::endl;
+    return SaidaErro;
+  }
 
   QStringList args = app.arguments().mid(1);
   TContextoCli ctx;

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <ibase.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 QStringList DividirScript(const QString &texto) {
   QStringList instrucoes;
@@ -126,8 +128,27 @@ bool CriarArquivoVazio(const QString &arquivo, const QString &usuario, const QSt
 
 } // namespace
 
+void RemoverBasesInacabadas(const QString &arquivo) {
+  const QFileInfo info(arquivo);
+  const QDir pasta = info.absoluteDir();
+  const QString prefixo = info.fileName() + QStringLiteral(".criando-");
+  const QStringList achados =
+      pasta.entryList({prefixo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString &nome : achados) {
+    bool numero = false;
+    const qint64 pid = nome.mid(prefixo.size()).toLongLong(&numero);
+    if (!numero || pid <= 0)
+      continue;
+    // kill(pid, 0) only asks whether the process exists.
+    if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    QFile::remove(pasta.filePath(nome));
+  }
+}
+
 bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QString &usuario, const QString &senha,
                QString &erro, TProgresso *progresso) {
+  RemoverBasesInacabadas(arquivo);
   if (QFileInfo::exists(arquivo)) {
     erro = QStringLiteral("A base de dados %1 já existe.").arg(arquivo);
     return false;

@@ -24,3 +24,8 @@ QString LocalizarPastaScripts();
 // fails; `erro` then says why.
 bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QString &usuario, const QString &senha,
                QString &erro, TProgresso *progresso = nullptr);
+
+// Removes the half-built files ("ZORV.FDB.criando-PID") beside a database
+// file whose creating process no longer runs (a creation that was killed).
+// A file of a process still running is left alone.
+void RemoverBasesInacabadas(const QString &arquivo);

@@ -7,6 +7,8 @@
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
+#include <QFile>
+
 #include <memory>
 
 namespace {
@@ -23,9 +25,45 @@ QString ErroOpenSsl() {
   return texto.isEmpty() ? QStringLiteral("assinatura inválida") : texto;
 }
 
+// Loads the certificates of a file (PEM, one or more; or one DER) into the
+// store. False when the file cannot be read or holds no certificate.
+bool CarregarCertificados(X509_STORE *store, const QString &arquivo, QString &erro) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly)) {
+    erro = QStringLiteral("certificado confiável ilegível (%1): %2").arg(arquivo, f.errorString());
+    return false;
+  }
+  // A certificate file is a few kilobytes; a larger one is not one.
+  const QByteArray dados = f.read(1024 * 1024);
+  int carregados = 0;
+  if (dados.contains("-----BEGIN")) {
+    std::unique_ptr<BIO, void (*)(BIO *)> bio(BIO_new_mem_buf(dados.constData(), static_cast<int>(dados.size())),
+                                              BIO_free_all);
+    while (X509 *cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+      if (X509_STORE_add_cert(store, cert) == 1)
+        ++carregados;
+      X509_free(cert);
+    }
+  } else {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(dados.constData());
+    if (X509 *cert = d2i_X509(nullptr, &p, dados.size())) {
+      if (X509_STORE_add_cert(store, cert) == 1)
+        ++carregados;
+      X509_free(cert);
+    }
+  }
+  ERR_clear_error();
+  if (carregados == 0) {
+    erro = QStringLiteral("o arquivo %1 não contém um certificado").arg(arquivo);
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
-bool ConferirAssinaturaProtocolo(const QString &assinatura, QString *erro, QByteArray *conteudo) {
+bool ConferirAssinaturaProtocolo(const QString &assinatura, QString *erro, QByteArray *conteudo,
+                                 const QString &certificadoConfiavel) {
   ERR_clear_error();
   auto falha = [&](const QString &motivo) {
     if (erro)
@@ -62,7 +100,15 @@ bool ConferirAssinaturaProtocolo(const QString &assinatura, QString *erro, QByte
   std::unique_ptr<BIO, void (*)(BIO *)> saida(BIO_new(BIO_s_mem()), BIO_free_all);
   if (!store || !saida)
     return falha(QStringLiteral("memória insuficiente"));
-  if (CMS_verify(cms.get(), nullptr, store.get(), nullptr, saida.get(), CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY) != 1)
+  unsigned int opcoes = CMS_BINARY;
+  if (certificadoConfiavel.isEmpty()) {
+    opcoes |= CMS_NO_SIGNER_CERT_VERIFY;
+  } else {
+    QString motivo;
+    if (!CarregarCertificados(store.get(), certificadoConfiavel, motivo))
+      return falha(motivo);
+  }
+  if (CMS_verify(cms.get(), nullptr, store.get(), nullptr, saida.get(), opcoes) != 1)
     return falha(ErroOpenSsl());
   if (conteudo) {
     char *dados = nullptr;

@@ -3,6 +3,7 @@
 #include "app/codigos.h"
 
 #include <QCryptographicHash>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,9 @@
 #include <QSet>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -172,6 +176,77 @@ bool InterpretarManifesto(const QByteArray &dados, std::map<QString, std::map<in
   return true;
 }
 
+// The value of a seal field at its first index, or null when absent.
+const QString *CampoSelo(const std::map<QString, std::map<int, QString>> &selo, const QString &tag) {
+  const auto t = selo.find(tag);
+  if (t == selo.end() || t->second.empty())
+    return nullptr;
+  return &t->second.begin()->second;
+}
+
+bool SoDigitos(const QString &texto, int tamanho = -1) {
+  if (texto.isEmpty() || (tamanho >= 0 && texto.size() != tamanho))
+    return false;
+  for (QChar c : texto)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return false;
+  return true;
+}
+
+// The seal every envelope of this program carries: the required level "2",
+// the name of the main file (one of the files listed), the kind of file
+// and the business fields of that kind (the termination collection file
+// 3, the resend request 6, the balance request 7). An envelope with no file,
+// or with a seal field missing or out of its form, is not one we made.
+bool ConferirLeiauteSelo(const std::map<QString, std::map<int, QString>> &selo,
+                         const QList<TArquivoEnvelope> &arquivos, QString &erro) {
+  if (arquivos.isEmpty()) {
+    erro = QStringLiteral("o envelope não contém arquivos");
+    return false;
+  }
+  const QString negocio = QStringLiteral("WXBStamp.bussinessinfo.field.");
+  auto campo = [&](const QString &tag, const std::function<bool(const QString &)> &valido) {
+    const QString *v = CampoSelo(selo, tag);
+    if (!v) {
+      erro = QStringLiteral("campo de selo ausente: %1").arg(tag);
+      return false;
+    }
+    if (!valido(*v)) {
+      erro = QStringLiteral("campo de selo inválido: %1 = \"%2\"").arg(tag, *v);
+      return false;
+    }
+    return true;
+  };
+  auto preenchido = [](const QString &v) { return !v.trimmed().isEmpty(); };
+  auto digitos = [](const QString &v) { return SoDigitos(v); };
+  if (!campo(QStringLiteral("WXBStamp.envelope.requiredlevel"), [](const QString &v) { return v == QLatin1String("2"); }) ||
+      !campo(QStringLiteral("WXBStamp.content.file.name"), [&](const QString &v) {
+        return std::any_of(arquivos.begin(), arquivos.end(), [&](const TArquivoEnvelope &a) { return a.Nome == v; });
+      }))
+    return false;
+  if (!campo(negocio + QStringLiteral("tparquivo"), [](const QString &v) {
+        return v == QLatin1String("3") || v == QLatin1String("6") || v == QLatin1String("7");
+      }))
+    return false;
+  if (!campo(negocio + QStringLiteral("tpresponsavel"), digitos) ||
+      !campo(negocio + QStringLiteral("inscresponsavel"), preenchido) ||
+      !campo(negocio + QStringLiteral("nomeresponsavel"), preenchido) ||
+      !campo(negocio + QStringLiteral("nra"), [](const QString &v) { return SoDigitos(v, 30); }))
+    return false;
+  if (*CampoSelo(selo, negocio + QStringLiteral("tparquivo")) != QLatin1String("3"))
+    return true;
+  if (!campo(negocio + QStringLiteral("datarecolhimento"),
+             [](const QString &v) { return QDate::fromString(v, QStringLiteral("dd/MM/yyyy")).isValid(); }) ||
+      !campo(negocio + QStringLiteral("versaozorv"), preenchido) ||
+      !campo(negocio + QStringLiteral("qtdempresas"), [](const QString &v) { return SoDigitos(v) && v.toLongLong() > 0; }))
+    return false;
+  if (*CampoSelo(selo, negocio + QStringLiteral("qtdempresas")) == QLatin1String("1") &&
+      (!campo(negocio + QStringLiteral("tpinscempresa"), digitos) ||
+       !campo(negocio + QStringLiteral("inscempresa"), digitos)))
+    return false;
+  return true;
+}
+
 } // namespace
 
 struct TEnvelopadorWXB::THandle {
@@ -321,7 +396,7 @@ int TEnvelopadorWXB::ValidaEnvelope(const QString &envelope) {
     return Falha(QStringLiteral("1117"), QStringLiteral("manifesto ausente ou ilegível"));
   std::map<QString, std::map<int, QString>> selo;
   QList<TArquivoEnvelope> arquivos;
-  if (!InterpretarManifesto(dados, selo, arquivos, erro))
+  if (!InterpretarManifesto(dados, selo, arquivos, erro) || !ConferirLeiauteSelo(selo, arquivos, erro))
     return Falha(QStringLiteral("1117"), erro);
 
   QSet<QString> listados;

@@ -6,7 +6,10 @@
 // ("WXBStamp.<...>", each with an index) and, per enveloped file, its size and
 // SHA-256. `ValidaEnvelope` reads the archive and checks every listed file
 // against its size and digest, that no file is missing and that the archive
-// holds nothing the manifest does not list.
+// holds nothing the manifest does not list; the envelope must hold at least
+// one file and carry every seal field of its kind of file. The digests
+// detect a damaged or carelessly edited envelope, not a deliberate forgery:
+// the manifest has no key, so whoever rewrites a file can rewrite its digest.
 //
 // `TEnvelopadorWXB` offers the envelope's entry points, each answering 0 on
 // success and setting the wrapper's status (empty on success, otherwise the

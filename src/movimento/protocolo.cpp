@@ -1,6 +1,8 @@
 #include "movimento/protocolo.h"
 
 #include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/assinaturaprotocolo.h"
 #include "movimento/guiaempresa.h"
@@ -541,11 +543,50 @@ bool LerArquivoProtocolo(const QString &arquivo, TDadosProtocolo &dados, QString
   return true;
 }
 
-QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe) {
+namespace {
+
+// Whether the signed content carries a footer value as a whole field: the
+// value not glued to letters or digits on either side.
+bool ConteudoTemCampo(const QByteArray &conteudo, const QString &valor) {
+  const QByteArray v = valor.toUtf8();
+  auto alfanumerico = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  for (qsizetype p = conteudo.indexOf(v); p >= 0; p = conteudo.indexOf(v, p + 1)) {
+    const bool antes = p == 0 || !alfanumerico(conteudo.at(p - 1));
+    const qsizetype fim = p + v.size();
+    const bool depois = fim >= conteudo.size() || !alfanumerico(conteudo.at(fim));
+    if (antes && depois)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool *assinanteConferido) {
+  if (assinanteConferido)
+    *assinanteConferido = false;
   if (dados.Assinatura.isEmpty() || dados.Identificador.isEmpty() || dados.Protocolo.isEmpty())
     return "FE0385"_msg;
-  if (!ConferirAssinaturaProtocolo(dados.Assinatura, detalhe))
+  // The signature must be sound, its signer trusted when a certificate is
+  // configured, and what it signs must be this protocol: a signed message
+  // lifted from another protocol says nothing about this footer.
+  const QString certificado = CertificadoConfiavelProtocolo();
+  QByteArray conteudo;
+  if (!ConferirAssinaturaProtocolo(dados.Assinatura, detalhe, &conteudo, certificado))
     return "FE0491"_msg;
+  QStringList ausentes;
+  if (!ConteudoTemCampo(conteudo, dados.Identificador))
+    ausentes << QStringLiteral("content_id %1").arg(dados.Identificador);
+  if (!ConteudoTemCampo(conteudo, dados.Protocolo))
+    ausentes << QStringLiteral("protocol_id %1").arg(dados.Protocolo);
+  if (!ausentes.isEmpty()) {
+    if (detalhe)
+      *detalhe = QStringLiteral("o conteúdo assinado não é o deste protocolo (não contém %1)")
+                     .arg(ausentes.join(QStringLiteral(" nem ")));
+    return "FE0491"_msg;
+  }
   TGuiaEmpresa guia;
   if (!guia.LocalizarPorArquivo(dados.Identificador))
     return guia.Mensagem.isEmpty() ? "FE0486"_msg : "FE0144"_msg;
@@ -553,11 +594,21 @@ QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe) {
   protocolo.Identificador = dados.Identificador;
   if (!protocolo.LocalizarPorIdentificador())
     return protocolo.Mensagem.isEmpty() ? "FE0487"_msg : "FE0144"_msg;
+  // A file has one protocol: another one replaces it only when the user says so.
+  if (!protocolo.Protocolo.trimmed().isEmpty() && protocolo.Protocolo.trimmed() != dados.Protocolo) {
+    const int resposta = Utilitarios().MostrarMensagemArgumentos(
+        "FE1191"_msg, mtConfirmacao, mbSimNao, {dados.Identificador, protocolo.Protocolo.trimmed(), dados.Protocolo},
+        mbNao);
+    if (resposta != mrYes)
+      return "FE1192"_msg;
+  }
   protocolo.Protocolo = dados.Protocolo;
   protocolo.DataEnvio = dados.Data;
   TTransacao transacao;
   if (!protocolo.AlterarProtocolo())
     return "FE0144"_msg;
   transacao.Confirmar();
+  if (assinanteConferido)
+    *assinanteConferido = !certificado.isEmpty();
   return QString();
 }

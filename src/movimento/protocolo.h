@@ -115,8 +115,15 @@ struct TDadosProtocolo {
 // file cannot be read. Missing elements leave their fields empty.
 bool LerArquivoProtocolo(const QString &arquivo, TDadosProtocolo &dados, QString &erro);
 
-// Records the protocol of a file: checks the footer ("FE0385"), the
-// signature ("FE0491"), that the file has guides ("FE0486") and a registry
-// row ("FE0487"), then stores the protocol and its date. Answers the message
-// key of the failure, or empty on success; `detalhe` gets a technical reason.
-QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe = nullptr);
+// Records the protocol of a file: checks the footer ("FE0385"); the
+// signature, its signer against the trusted certificate of CERTIFICADO_BELVO
+// when one is configured, and that the signed content carries the footer's
+// content_id and protocol_id ("FE0491"); that the file has guides ("FE0486")
+// and a registry row ("FE0487"). A file that already has another protocol
+// keeps it unless the user confirms the replacement ("FE1191"; declined:
+// "FE1192"). Then stores the protocol and its date. Answers the message key
+// of the failure, or empty on success; `detalhe` gets a technical reason;
+// `assinanteConferido` tells whether the signer was checked against a
+// trusted certificate (callers say so when it was not: "FE1193").
+QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe = nullptr,
+                           bool *assinanteConferido = nullptr);

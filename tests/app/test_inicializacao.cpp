@@ -6,7 +6,10 @@
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QFileInfo>
 
 namespace {
@@ -104,6 +107,52 @@ TEST_F(Inicio, BaseAusenteECriadaAPartirDosScripts) {
   auto d = ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT CO_VERSAO_SISTEMA FROM QHBTBT22_PARAMETRO_SISTEMA"));
   ASSERT_EQ(d->RecordCount(), 1);
   EXPECT_EQ(d->Campo(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed(), QStringLiteral("3.3.9"));
+}
+
+// Only the program folder's own database is created, and only when the
+// caller allows it; a database named by BANCO_DADOS that is missing is
+// reported. A half-built file of a killed creation goes at the next start;
+// one of a creation still running stays.
+TEST_F(Inicio, BaseAusenteSoECriadaNoLugarPadraoEQuandoPermitido) {
+  DefinirPastaPrograma(pasta.Caminho());
+  qputenv("ZORV_DB", QByteArray(ZORV_DB_DIR));
+  QString erro;
+  EXPECT_EQ(Inicializar(erro, false), TResultadoInicio::Falha);
+  EXPECT_TRUE(erro.contains(QStringLiteral("Base de dados não encontrada"))) << erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pasta.Banco()));
+  Finalizar();
+
+  const QString outra = pasta.Caminho() + QStringLiteral("outra/ZORV.FDB");
+  pasta.EscreverIni("BANCO_DADOS=" + outra.toUtf8() + "\r\n");
+  erro.clear();
+  EXPECT_EQ(Inicializar(erro, true), TResultadoInicio::Falha);
+  EXPECT_TRUE(erro.contains(QStringLiteral("BANCO_DADOS"))) << erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(outra));
+  EXPECT_FALSE(QFileInfo::exists(pasta.Banco()));
+  qunsetenv("ZORV_DB");
+}
+
+TEST_F(Inicio, ArquivosDeCriacaoInterrompidaSaoRemovidos) {
+  pasta.CopiarBase();
+  DefinirPastaPrograma(pasta.Caminho());
+  // The id of a process that has ended, and this (running) process's.
+  qint64 morto = 0;
+  ASSERT_TRUE(QProcess::startDetached(QStringLiteral("true"), {}, QString(), &morto));
+  for (int i = 0; i < 100 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(morto)); ++i)
+    QThread::msleep(20);
+  ASSERT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(morto)));
+  const QString velho = pasta.Banco() + QStringLiteral(".criando-%1").arg(morto);
+  const QString vivo = pasta.Banco() + QStringLiteral(".criando-%1").arg(QCoreApplication::applicationPid());
+  for (const QString &f : {velho, vivo}) {
+    QFile arquivo(f);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("meia base");
+  }
+  QString erro;
+  ASSERT_EQ(Inicializar(erro), TResultadoInicio::Ok) << erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(velho));
+  EXPECT_TRUE(QFileInfo::exists(vivo));
+  QFile::remove(vivo);
 }
 
 } // namespace

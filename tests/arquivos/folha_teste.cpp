@@ -5,6 +5,7 @@
 #include "folha_base.h"
 
 #include "app/interacao.h"
+#include <algorithm>
 
 namespace {
 
@@ -237,6 +238,32 @@ TEST_F(TesteFolha, EstruturaEOrdemDosRegistros) {
   }
 }
 
+// Files that are not a payroll text at all get an inconsistency that says
+// why, so that the report of the run is never empty.
+TEST_F(TesteFolha, ArquivoQueNaoETextoDoLeiauteDizPorque) {
+  const QByteArray texto = (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+  QByteArray utf16("\xFF\xFE", 2);
+  for (QChar c : QString::fromLatin1(texto))
+    utf16.append(static_cast<char>(c.unicode() & 0xFF)).append('\0');
+  const struct {
+    const char *nome;
+    QByteArray conteudo;
+    const char *esperado;
+  } casos[] = {
+      {"vazio", QByteArray(), "1194@0"},
+      {"UTF-16", utf16, "1195@1"},
+      {"uma linha enorme", QByteArray(8 * 1024 * 1024, 'A'), "1196@1"},
+      {"linha enorme depois de registros", texto.left(3 * 362) + QByteArray(70000, '0') + "\r\n" + texto, "1196@4"},
+      {"texto sem marca de fim de registro", QByteArray("linha qualquer\r\noutra linha\r\n"), "1197@0"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_FALSE(Importar(Gravar(c.conteudo)));
+    EXPECT_EQ(Inconsistencias(), QStringList{QLatin1String(c.esperado)});
+    EXPECT_EQ(RegistroGravado(), 0);
+  }
+}
+
 TEST_F(TesteFolha, CompetenciasRepetidasEntreTiposETrabalhadoresPassam) {
   QStringList ls = linhas;
   QString tipo44 = ls.at(3);
@@ -250,7 +277,7 @@ TEST_F(TesteFolha, EntradaRuimTemSeuCodigoENuncaGravaPelaMetade) {
   struct TCaso {
     const char *nome;
     QByteArray conteudo;
-    const char *esperado; // "" when the run ends with no inconsistency
+    const char *esperado; // "code@line", or a bare code at any line
   };
   const QByteArray valido = (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
   auto com = [this](const std::function<void(QStringList &)> &f) {
@@ -268,19 +295,23 @@ TEST_F(TesteFolha, EntradaRuimTemSeuCodigoENuncaGravaPelaMetade) {
       {"linha de 359", com([](QStringList &l) { l[4].remove(320, 1); }), "0211@5"},
       {"linha de 361", com([](QStringList &l) { l[4].insert(330, QLatin1Char(' ')); }), "0211@5"},
       {"linha de 10000", com([](QStringList &l) { l[4].insert(330, QString(9640, QLatin1Char('X'))); }), "0211@5"},
-      {"binario", binario, ""},
+      {"binario", binario, "1195"},
       {"utf8 com acento", utf8, "0211@5"},
       {"sem trailer", com([](QStringList &l) { l.removeLast(); }), "0385@0"},
-      {"vazio", QByteArray(), ""},
-      {"outro programa", QByteArray("nome;cpf;salario\r\nFULANO;12345678909;1500,00\r\n"), ""},
+      // Not a payroll text at all: the report says why.
+      {"vazio", QByteArray(), "1194@0"},
+      {"outro programa", QByteArray("nome;cpf;salario\r\nFULANO;12345678909;1500,00\r\n"), "1197@0"},
   };
   for (const TCaso &c : casos) {
     SCOPED_TRACE(c.nome);
     EXPECT_FALSE(Importar(Gravar(c.conteudo)));
-    if (*c.esperado)
-      EXPECT_TRUE(Inconsistencias().contains(QLatin1String(c.esperado))) << Inconsistencias().join(' ').toStdString();
-    else
-      EXPECT_TRUE(Inconsistencias().isEmpty());
+    const QStringList achadas = Inconsistencias();
+    const QString esperado = QLatin1String(c.esperado);
+    const bool achou = esperado.contains(QLatin1Char('@'))
+                           ? achadas.contains(esperado)
+                           : std::any_of(achadas.begin(), achadas.end(),
+                                         [&](const QString &a) { return a.startsWith(esperado + QLatin1Char('@')); });
+    EXPECT_TRUE(achou) << achadas.join(' ').toStdString();
     EXPECT_EQ(RegistroGravado(), 0);
   }
   // Line ends of CR alone, and blank lines after the trailer, are accepted.

@@ -187,7 +187,7 @@ protected:
   }
 
   QStringList ArquivosTemp() {
-    return QDir(TImportacaoIndice::PastaTemporaria()).entryList(QDir::Files);
+    return QDir(TImportacaoIndice::PastaTemporaria()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
   }
 
   std::unique_ptr<QTemporaryDir> dados;
@@ -227,13 +227,43 @@ TEST_F(PacoteIndiceTeste, EmpacotarEImportar) {
   // under those names only.
   QList<TEntrada> emPasta = entradas;
   for (TEntrada &e : emPasta)
-    e.nome = QStringLiteral("../../indices/") + e.nome.toLower();
+    e.nome = QStringLiteral("indices/") + e.nome.toLower();
   const QString outro = dados->filePath(QStringLiteral("pasta/IndicesZORV.zip"));
   QDir().mkpath(dados->filePath(QStringLiteral("pasta")));
   EscreverZip(outro, emPasta);
   EXPECT_EQ(importacao.Importar(outro).codigo, QStringLiteral("0074"));
-  EXPECT_FALSE(QFileInfo::exists(QDir(TImportacaoIndice::PastaTemporaria()).filePath(QStringLiteral("../../indices"))));
+  EXPECT_FALSE(QFileInfo::exists(QDir(TImportacaoIndice::PastaTemporaria()).filePath(QStringLiteral("indices"))));
   EXPECT_TRUE(ArquivosTemp().isEmpty());
+}
+
+TEST_F(PacoteIndiceTeste, LinksNaPastaTemporariaNaoSaoSeguidos) {
+  // Links planted in TEMP under the names of the package: one to a
+  // read-only file of someone else, one to a file that does not exist yet.
+  const QString temp = TImportacaoIndice::PastaTemporaria();
+  ASSERT_TRUE(QDir().mkpath(temp));
+  const QString alvo = dados->filePath(QStringLiteral("alvo.txt"));
+  {
+    QFile f(alvo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("conteudo original\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  const QFileDevice::Permissions permissoes = QFile::permissions(alvo);
+  const QString inexistente = dados->filePath(QStringLiteral("criado-pelo-link.txt"));
+  ASSERT_TRUE(QFile::link(alvo, QDir(temp).filePath(QStringLiteral("DIAUTIL"))));
+  ASSERT_TRUE(QFile::link(inexistente, QDir(temp).filePath(QStringLiteral("PRORATA.001"))));
+
+  TImportacaoIndice importacao;
+  const TResultadoImportacaoIndice r = importacao.Importar(pacote);
+  ASSERT_EQ(r.codigo, QStringLiteral("0074")) << r.detalhe.toStdString();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBT15_DIA_UTIL")), 3);
+  QFile f(alvo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("conteudo original\n"));
+  EXPECT_EQ(QFile::permissions(alvo), permissoes);
+  EXPECT_FALSE(QFileInfo::exists(inexistente));
+  EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+  QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(PacoteIndiceTeste, ImportarAmostraRecalculaComplementos) {
@@ -306,6 +336,16 @@ TEST_F(PacoteIndiceTeste, PacotesRecusadosNaoMudamNada) {
       {"nome desconhecido", [](QList<TEntrada> &e) { e.last().nome = QStringLiteral("LEIAME.TXT"); }, "LEIAME.TXT"},
       // names are taken without their folder: two PRORATA, no PRORATA.001
       {"nome repetido", [](QList<TEntrada> &e) { e.last().nome = QStringLiteral("outra/PRORATA"); }, "PRORATA.001"},
+      {"entrada que sobe de pasta", [](QList<TEntrada> &e) { e[0].nome = QStringLiteral("../DIAUTIL"); },
+       "não permitido"},
+      {"entrada com caminho absoluto", [](QList<TEntrada> &e) { e[2].nome = QStringLiteral("/tmp/GUIARESCISORIA"); },
+       "não permitido"},
+      {"entrada com unidade", [](QList<TEntrada> &e) { e[4].nome = QStringLiteral("C:\\SIMPLIFICADO"); },
+       "não permitido"},
+      // Larger than any index table: refused from the package's directory.
+      {"entrada grande demais", trocar("PRORATA", QByteArray(LimiteEntradaIndice + 1, ' ')), "limite"},
+      {"linha longa demais", trocar("DIAUTIL", QByteArray(LimiteLinhaIndice + 10, 'x') + "\r\n"),
+       "linha longa demais"},
       {"data alterada depois de empacotar", [](QList<TEntrada> &e) { e[0].mtime += 3600; }, "DIAUTIL.001"},
       {"controle errado", [](QList<TEntrada> &e) { e[3].dados = "123\r\n"; }, "GUIARESCISORIA.001"},
       {"linha que nao e INSERT", trocar("GUIARESCISORIA", "DELETE FROM QHBTBG02_EMPRESA\r\n"), "não é uma inclusão"},

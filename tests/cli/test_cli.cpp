@@ -2,7 +2,9 @@
 
 #include "base_teste.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 
 namespace {
@@ -79,6 +81,67 @@ TEST(Cli, SemKlepIniFalhaComMensagem) {
                           QStringLiteral("--tipo"), QStringLiteral("1")});
   EXPECT_EQ(r.saida, 2);
   EXPECT_TRUE(r.err.contains(QStringLiteral("Arquivo KLEP.ini não existente.")));
+}
+
+// Commands other than criar-base never create a database: a missing one,
+// or one named by BANCO_DADOS that does not exist, is reported.
+TEST(Cli, BaseAusenteEInformadaNuncaCriada) {
+  PastaTemporaria p;
+  const Execucao sem = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("empresas")}, ZORV_DB_DIR);
+  EXPECT_EQ(sem.saida, 2);
+  EXPECT_TRUE(sem.err.contains(QStringLiteral("Base de dados não encontrada"))) << sem.err.toStdString();
+  EXPECT_FALSE(sem.out.contains(QStringLiteral("Nenhuma empresa")));
+  EXPECT_FALSE(QFileInfo::exists(p.Banco()));
+
+  const QString outra = p.Caminho() + QStringLiteral("outra/ZORV.FDB");
+  p.EscreverIni("BANCO_DADOS=" + outra.toUtf8() + "\r\n");
+  p.CopiarBase();
+  const Execucao informada = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("empresas")}, ZORV_DB_DIR);
+  EXPECT_EQ(informada.saida, 2);
+  EXPECT_TRUE(informada.err.contains(QStringLiteral("BANCO_DADOS"))) << informada.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(outra));
+}
+
+// The program folder's name reaches the database whatever the locale; a
+// name that is not UTF-8 is refused instead of becoming another folder.
+TEST(Cli, PastaComAcentoEmQualquerLocaleENomeInvalidoRecusado) {
+  QTemporaryDir raiz;
+  const QString pasta = raiz.filePath(QStringLiteral("Contábil São João"));
+  ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral("/BD")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZORV_MODELO_FDB), pasta + QStringLiteral("/BD/ZORV.FDB")));
+  QFile::setPermissions(pasta + QStringLiteral("/BD/ZORV.FDB"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QFile ini(pasta + QStringLiteral("/KLEP.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.close();
+
+  auto executar = [](const QString &locale, const QStringList &args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"), args);
+    p.waitForFinished(120000);
+    return Execucao{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                    QString::fromUtf8(p.readAllStandardError())};
+  };
+  for (const QString &locale : {QStringLiteral("C"), QStringLiteral("C.UTF-8")}) {
+    SCOPED_TRACE(locale.toStdString());
+    const Execucao r = executar(locale, {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --pasta \"$1\" empresas"),
+                                         QStringLiteral(ZORV_CLI_BIN), pasta});
+    EXPECT_EQ(r.saida, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Nenhuma empresa cadastrada."))) << r.out.toStdString();
+  }
+
+  // "Contábil" written in Latin-1: not UTF-8.
+  const QString latin1 = raiz.path() + QStringLiteral("/Cont\\341bil");
+  const Execucao r = executar(QStringLiteral("C.UTF-8"),
+                              {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --pasta \"$(printf \"$1\")\" criar-base"),
+                               QStringLiteral(ZORV_CLI_BIN), latin1});
+  EXPECT_EQ(r.saida, 2);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("UTF-8"))) << r.err.toStdString();
+  EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Contábil São João")});
 }
 
 } // namespace

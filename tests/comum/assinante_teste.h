@@ -66,6 +66,17 @@ public:
     return r;
   }
 
+  // The certificate, PEM (the trusted certificate file of a test).
+  QByteArray CertificadoPem() const {
+    BIO *saida = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(saida, cert);
+    char *dados = nullptr;
+    const long n = BIO_get_mem_data(saida, &dados);
+    QByteArray r(dados, static_cast<qsizetype>(n));
+    BIO_free(saida);
+    return r;
+  }
+
 private:
   EVP_PKEY *chave = nullptr;
   X509 *cert = nullptr;

@@ -131,7 +131,7 @@ protected:
   // A protocol file for the registered file, signed by the test's own
   // certificate; adulterada changes the signed content after signing.
   QString Protocolo(const QString &nome, const QString &numero, bool adulterada) {
-    QByteArray der = assinante.Der(QByteArrayLiteral("PROTOCOLO ARQUIVO RECEBIDO"));
+    QByteArray der = assinante.Der(QStringLiteral("PROTOCOLO %1 ARQUIVO %2 RECEBIDO").arg(numero, identificador).toUtf8());
     if (adulterada)
       der[der.indexOf("RECEBIDO")] = 'X';
     const QString caminho = saida.filePath(nome);
@@ -252,7 +252,10 @@ TEST_F(GravacaoArquivosEnviados, PorProtocoloRegistraSomenteAssinaturaIntegra) {
     QString mensagem;  // the error shown, empty for none
     QString registrado; // the registry's protocol afterwards
   } casos[] = {
-      {"assinatura íntegra", QStringLiteral("P-2006/000123"), false, QString(), QStringLiteral("P-2006/000123")},
+      // Sound, but no trusted certificate is configured: the user is told
+      // that the signer was not checked.
+      {"assinatura íntegra", QStringLiteral("P-2006/000123"), false, QStringLiteral("FE1193"),
+       QStringLiteral("P-2006/000123")},
       {"assinatura adulterada", QStringLiteral("P-2006/999999"), true, QStringLiteral("FE0491"),
        QStringLiteral("P-2006/000123")},
   };

@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include <functional>
 
 namespace {
 
@@ -34,6 +39,23 @@ void Adulterar(const QString &envelope, const char *nome, const QByteArray &dado
   ASSERT_EQ(zip_close(z), 0);
 }
 
+QByteArray LerEntrada(const QString &envelope, const char *nome) {
+  int erro = 0;
+  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
+  if (!z)
+    return {};
+  zip_stat_t st;
+  QByteArray dados;
+  if (zip_stat(z, nome, 0, &st) == 0) {
+    dados.resize(static_cast<qsizetype>(st.size));
+    zip_file_t *f = zip_fopen(z, nome, 0);
+    zip_fread(f, dados.data(), st.size);
+    zip_fclose(f);
+  }
+  zip_discard(z);
+  return dados;
+}
+
 class Envelope : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -44,9 +66,13 @@ protected:
   }
   QString Caminho(const char *nome) const { return QDir(pasta).filePath(QString::fromLatin1(nome)); }
   bool Criar() {
+    // The seal of a balance request.
     return CriarEnvelope(pasta, QStringLiteral("RESC.zip"),
-                         {{QStringLiteral("nra"), QStringLiteral("123456789012345678901234567890")},
-                          {QStringLiteral("tipo"), QStringLiteral("3")}},
+                         {{QStringLiteral("tparquivo"), QStringLiteral("7")},
+                          {QStringLiteral("tpresponsavel"), QStringLiteral("1")},
+                          {QStringLiteral("inscresponsavel"), QStringLiteral("11.222.333/0001-81")},
+                          {QStringLiteral("nomeresponsavel"), QStringLiteral("EMPRESA ALFA")},
+                          {QStringLiteral("nra"), QStringLiteral("123456789012345678901234567890")}},
                          {QStringLiteral("RESC.txt")});
   }
   int Validar() {
@@ -73,9 +99,9 @@ TEST_F(Envelope, CriaSelaEApagaOsArquivosDeOrigem) {
   ASSERT_TRUE(env.LerManifesto(Caminho("RESC.zip"), selo, arquivos));
   EXPECT_EQ(selo[QStringLiteral("WXBStamp.envelope.requiredlevel")][0], QStringLiteral("2"));
   EXPECT_EQ(selo[QStringLiteral("WXBStamp.content.file.name")][0], QStringLiteral("RESC.txt"));
-  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.nra")][0],
+  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.nra")][4],
             QStringLiteral("123456789012345678901234567890"));
-  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.tipo")][1], QStringLiteral("3"));
+  EXPECT_EQ(selo[QStringLiteral("WXBStamp.bussinessinfo.field.tpresponsavel")][1], QStringLiteral("1"));
   ASSERT_EQ(arquivos.size(), 1);
   EXPECT_EQ(arquivos[0].Nome, QStringLiteral("RESC.txt"));
   EXPECT_EQ(arquivos[0].Tamanho, 19);
@@ -86,9 +112,9 @@ TEST_F(Envelope, CriaSelaEApagaOsArquivosDeOrigem) {
   ASSERT_GT(h, 0);
   ASSERT_EQ(env.CarregaDadosSelo(h, Caminho("RESC.zip")), 0);
   QString valor;
-  EXPECT_EQ(env.LeSeloDeEnvio(h, QStringLiteral("WXBStamp.bussinessinfo.field.tipo"), 1, valor), 0);
-  EXPECT_EQ(valor, QStringLiteral("3"));
-  EXPECT_NE(env.LeSeloDeEnvio(h, QStringLiteral("WXBStamp.bussinessinfo.field.tipo"), 0, valor), 0);
+  EXPECT_EQ(env.LeSeloDeEnvio(h, QStringLiteral("WXBStamp.bussinessinfo.field.tpresponsavel"), 1, valor), 0);
+  EXPECT_EQ(valor, QStringLiteral("1"));
+  EXPECT_NE(env.LeSeloDeEnvio(h, QStringLiteral("WXBStamp.bussinessinfo.field.tpresponsavel"), 0, valor), 0);
   EXPECT_EQ(env.Status, QStringLiteral("1146"));
 }
 
@@ -115,6 +141,63 @@ TEST_F(Envelope, ValidacaoDetectaAlteracaoFaltaEAcrescimo) {
     EXPECT_NE(Validar(), 0);
     EXPECT_EQ(status, QStringLiteral("1117"));
   }
+  // The manifest rewritten along with the archive: what the seal must say.
+  using Alteracao = std::function<void(QJsonArray &selo, QJsonArray &arquivos)>;
+  auto tirarCampo = [](const char *tag) {
+    return Alteracao([tag](QJsonArray &selo, QJsonArray &) {
+      for (qsizetype i = selo.size() - 1; i >= 0; --i)
+        if (selo.at(i).toObject().value(QStringLiteral("tag")).toString() == QLatin1String(tag))
+          selo.removeAt(i);
+    });
+  };
+  auto trocarCampo = [](const char *tag, const char *valor) {
+    return Alteracao([tag, valor](QJsonArray &selo, QJsonArray &) {
+      for (qsizetype i = 0; i < selo.size(); ++i) {
+        QJsonObject c = selo.at(i).toObject();
+        if (c.value(QStringLiteral("tag")).toString() == QLatin1String(tag)) {
+          c.insert(QStringLiteral("valor"), QString::fromUtf8(valor));
+          selo.replace(i, c);
+        }
+      }
+    });
+  };
+  const struct {
+    const char *descricao;
+    Alteracao alterar;
+    bool tirarArquivo; // RESC.txt also leaves the archive
+  } selos[] = {
+      {"só o manifesto, sem arquivos", [](QJsonArray &, QJsonArray &a) { a = QJsonArray(); }, true},
+      {"arquivo tirado da lista e do envelope", [](QJsonArray &, QJsonArray &a) { a.removeAt(0); }, true},
+      {"sem nível exigido", tirarCampo("WXBStamp.envelope.requiredlevel"), false},
+      {"nível exigido alterado", trocarCampo("WXBStamp.envelope.requiredlevel", "1"), false},
+      {"sem nome do conteúdo", tirarCampo("WXBStamp.content.file.name"), false},
+      {"nome do conteúdo de outro arquivo", trocarCampo("WXBStamp.content.file.name", "OUTRO.txt"), false},
+      {"sem tipo de arquivo", tirarCampo("WXBStamp.bussinessinfo.field.tparquivo"), false},
+      {"tipo de arquivo desconhecido", trocarCampo("WXBStamp.bussinessinfo.field.tparquivo", "9"), false},
+      {"sem nra", tirarCampo("WXBStamp.bussinessinfo.field.nra"), false},
+      {"nra alterado", trocarCampo("WXBStamp.bussinessinfo.field.nra", "12345"), false},
+      {"sem responsável", tirarCampo("WXBStamp.bussinessinfo.field.nomeresponsavel"), false},
+      // A termination file's seal must carry its own fields too.
+      {"fechamento sem data de recolhimento", trocarCampo("WXBStamp.bussinessinfo.field.tparquivo", "3"), false},
+  };
+  for (const auto &c : selos) {
+    SCOPED_TRACE(c.descricao);
+    Escrever(Caminho("RESC.txt"), QByteArray("00linha um\r\n90fim\r\n"));
+    ASSERT_TRUE(Criar());
+    ASSERT_EQ(Validar(), 0);
+    QJsonObject raiz = QJsonDocument::fromJson(LerEntrada(Caminho("RESC.zip"), NomeManifestoEnvelope)).object();
+    QJsonArray selo = raiz.value(QStringLiteral("selo")).toArray();
+    QJsonArray arquivos = raiz.value(QStringLiteral("arquivos")).toArray();
+    c.alterar(selo, arquivos);
+    raiz.insert(QStringLiteral("selo"), selo);
+    raiz.insert(QStringLiteral("arquivos"), arquivos);
+    Adulterar(Caminho("RESC.zip"), NomeManifestoEnvelope, QJsonDocument(raiz).toJson());
+    if (c.tirarArquivo)
+      Adulterar(Caminho("RESC.zip"), "RESC.txt", QByteArray());
+    EXPECT_NE(Validar(), 0);
+    EXPECT_EQ(status, QStringLiteral("1117"));
+  }
+
   // Not an archive at all.
   Escrever(Caminho("RESC.zip"), QByteArray("não é zip"));
   EXPECT_NE(Validar(), 0);

@@ -1,6 +1,7 @@
 // The sent-file registry and the protocol file with its signature.
 
 #include "base_teste.h"
+#include "app/interacao.h"
 #include "movimento/assinaturaprotocolo.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/protocolo.h"
@@ -14,7 +15,11 @@
 namespace {
 
 const QString Id = QStringLiteral("202405150930000000000000000001");
-const QByteArray ConteudoAssinado = QByteArrayLiteral("PROTOCOLO 2024/000123 ARQUIVO RECEBIDO");
+// What the channel signs: the protocol and the file it answers.
+QByteArray Conteudo(const QString &protocolo, const QString &id = Id) {
+  return QStringLiteral("PROTOCOLO %1 ARQUIVO %2 RECEBIDO").arg(protocolo, id).toUtf8();
+}
+const QByteArray ConteudoAssinado = Conteudo(QStringLiteral("P-123"));
 
 TEST(AssinaturaProtocolo, AceitaSomenteMensagemAssinadaIntegra) {
   Assinante a;
@@ -76,11 +81,17 @@ protected:
                           "<protocol_date>%4</protocol_date></footer>")
         .arg(assinatura, id, protocolo, data);
   }
-  QString Registrar(const QString &xml) {
+  QString Registrar(const QString &xml, bool *conferido = nullptr) {
     TDadosProtocolo d;
     QString erro;
     EXPECT_TRUE(LerArquivoProtocolo(xml, d, erro)) << erro.toStdString();
-    return RegistrarProtocolo(d);
+    return RegistrarProtocolo(d, nullptr, conferido);
+  }
+  QString ProtocoloRegistrado() {
+    TProtocolo p;
+    p.Identificador = Id;
+    EXPECT_TRUE(p.LocalizarPorIdentificador());
+    return p.Protocolo.trimmed();
   }
   QTemporaryDir dir;
   Assinante assinante;
@@ -159,6 +170,12 @@ TEST_F(Registro, PorProtocoloConfereRodapeAssinaturaGuiasERegistro) {
       {"sem assinatura", Footer(QString()), QStringLiteral("FE0385")},
       {"assinatura adulterada", Footer(QString::fromLatin1(alterada.toBase64())), QStringLiteral("FE0491")},
       {"sem guias", Footer(assinatura), QStringLiteral("FE0486")},
+      // Sound signatures over the content of another protocol.
+      {"conteúdo de outro arquivo", Footer(assinante.Base64(Conteudo(QStringLiteral("P-123"), QStringLiteral("9").repeated(30)))),
+       QStringLiteral("FE0491")},
+      {"conteúdo de outro protocolo", Footer(assinante.Base64(Conteudo(QStringLiteral("P-1234")))),
+       QStringLiteral("FE0491")},
+      {"conteúdo qualquer", Footer(assinante.Base64(QByteArrayLiteral("texto qualquer"))), QStringLiteral("FE0491")},
   };
   for (const Caso &c : antes) {
     SCOPED_TRACE(c.descricao);
@@ -179,6 +196,10 @@ TEST_F(Registro, PorProtocoloConfereRodapeAssinaturaGuiasERegistro) {
   EXPECT_EQ(p.NomeArquivo, QStringLiteral("/tmp/RESC'1.zip")); // the rest of the row is kept
   EXPECT_NEAR(p.DataGeracao, CodificarData(2024, 5, 15) + 0.5, 1e-6);
 
+  // The same protocol again changes nothing and asks nothing.
+  EXPECT_EQ(Registrar(EscreverXml(Footer(assinatura))), QString());
+  EXPECT_EQ(ProtocoloRegistrado(), QStringLiteral("P-123"));
+
   // A document that is not XML reads as one without a footer.
   const QString lixo = dir.filePath(QStringLiteral("lixo.xml"));
   QFile f(lixo);
@@ -186,6 +207,74 @@ TEST_F(Registro, PorProtocoloConfereRodapeAssinaturaGuiasERegistro) {
   f.write("<protocol><footer><signature>abc");
   f.close();
   EXPECT_EQ(Registrar(lixo), QStringLiteral("FE0385"));
+}
+
+TEST_F(Registro, OutroProtocoloSoSubstituiComConfirmacao) {
+  GravarGuia();
+  RegistrarArquivo();
+  ASSERT_EQ(Registrar(EscreverXml(Footer(assinante.Base64(ConteudoAssinado)))), QString());
+  const QString outro =
+      EscreverXml(Footer(assinante.Base64(Conteudo(QStringLiteral("P-999"))), Id, QStringLiteral("P-999")));
+
+  // The default answer (and "No") keeps the protocol recorded.
+  for (int resposta : {0, int(mrNo)}) {
+    TInteracaoConsole console(resposta);
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    EXPECT_EQ(Registrar(outro), QStringLiteral("FE1192"));
+    DefinirInteracao(nullptr);
+    ASSERT_EQ(console.Mostradas().size(), 1);
+    EXPECT_TRUE(console.Mostradas().at(0).startsWith(QStringLiteral("FE1191"))) << console.Mostradas().at(0).toStdString();
+    EXPECT_TRUE(console.Mostradas().at(0).contains(QStringLiteral("P-123")));
+    EXPECT_EQ(ProtocoloRegistrado(), QStringLiteral("P-123"));
+  }
+  TInteracaoConsole sim(mrYes);
+  sim.Silenciar(true);
+  DefinirInteracao(&sim);
+  EXPECT_EQ(Registrar(outro), QString());
+  DefinirInteracao(nullptr);
+  EXPECT_EQ(ProtocoloRegistrado(), QStringLiteral("P-999"));
+}
+
+TEST_F(Registro, AssinanteConferidoComOCertificadoConfiavel) {
+  GravarGuia();
+  RegistrarArquivo();
+  const QString xml = EscreverXml(Footer(assinante.Base64(ConteudoAssinado)));
+  // No certificate configured: recorded, and the caller learns that the
+  // signer was not checked.
+  bool conferido = true;
+  EXPECT_EQ(Registrar(xml, &conferido), QString());
+  EXPECT_FALSE(conferido);
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET CO_PROTOCOLO = NULL"));
+
+  auto configurar = [&](const QByteArray &certificado) {
+    QFile f(pasta->Caminho() + QStringLiteral("confiavel.pem"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(certificado);
+    f.close();
+    pasta->EscreverIni("LOGSQL=N\r\nCERTIFICADO_BELVO=confiavel.pem\r\n");
+  };
+  const struct {
+    const char *descricao;
+    QByteArray certificado; // null: the file named by the setting is missing
+  } recusas[] = {
+      {"assinante de outra autoridade", Assinante().CertificadoPem()},
+      {"arquivo sem certificado", QByteArrayLiteral("não é um certificado")},
+      {"arquivo ausente", QByteArray()},
+  };
+  for (const auto &c : recusas) {
+    SCOPED_TRACE(c.descricao);
+    configurar(c.certificado);
+    if (c.certificado.isNull())
+      QFile::remove(pasta->Caminho() + QStringLiteral("confiavel.pem"));
+    EXPECT_EQ(Registrar(xml), QStringLiteral("FE0491"));
+    EXPECT_EQ(ProtocoloRegistrado(), QString());
+  }
+  configurar(assinante.CertificadoPem());
+  conferido = false;
+  EXPECT_EQ(Registrar(xml, &conferido), QString());
+  EXPECT_TRUE(conferido);
+  EXPECT_EQ(ProtocoloRegistrado(), QStringLiteral("P-123"));
 }
 
 } // namespace

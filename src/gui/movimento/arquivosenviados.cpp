@@ -403,11 +403,16 @@ QString EscolherERegistrarProtocolo() {
     Mensagem("FE0385"_msg, mtErro);
     return {};
   }
-  const QString codigo = RegistrarProtocolo(dados);
+  bool conferido = false;
+  const QString codigo = RegistrarProtocolo(dados, nullptr, &conferido);
+  if (codigo == QLatin1String("FE1192"))
+    return {}; // the user kept the protocol already recorded
   if (!codigo.isEmpty()) {
     Mensagem(codigo, mtErro);
     return {};
   }
+  if (!conferido)
+    Mensagem("FE1193"_msg, mtAviso);
   return dados.Identificador;
 }
 

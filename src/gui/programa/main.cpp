@@ -20,11 +20,6 @@ int main(int argc, char **argv) {
   QApplication::setOrganizationName(QStringLiteral("ZORV"));
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-  // --pasta DIR names the program folder.
-  const QStringList args = app.arguments();
-  const int i = args.indexOf(QStringLiteral("--pasta"));
-  if (i >= 0 && i + 1 < args.size())
-    DefinirPastaPrograma(args.at(i + 1));
 
   // Qt's own dialogs and buttons in Portuguese.
   QTranslator traducaoQt;
@@ -34,6 +29,18 @@ int main(int argc, char **argv) {
 
   TInteracaoGui interacao;
   DefinirInteracao(&interacao);
+
+  // --pasta DIR names the program folder; a name that is not UTF-8 would
+  // silently become another folder.
+  const QString pastaInvalida = ConferirNomePastaPrograma(argc, argv);
+  if (!pastaInvalida.isEmpty()) {
+    interacao.MostrarCaixaSistema(pastaInvalida, QStringLiteral("ZORV Eletrônica"), mtErro);
+    return 1;
+  }
+  const QStringList args = app.arguments();
+  const int i = args.indexOf(QStringLiteral("--pasta"));
+  if (i >= 0 && i + 1 < args.size())
+    DefinirPastaPrograma(args.at(i + 1));
   TDBUtils::DefinirTituloJanelaAtiva([] {
     QWidget *w = QApplication::activeWindow();
     return w ? w->windowTitle() : QString();
