@@ -47,6 +47,12 @@ public:
   // "PARTICIPAR_EMPRESA", "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO").
   bool ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto, TResponsavel &responsavel);
 
+  // Records a closing inconsistency (kind 3) of the bond with its worker,
+  // company and declarant context, as a failed check of a run does.
+  void RegistrarInconsistencia(const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel) {
+    Reportar(epLote, codigo, vinculo, responsavel);
+  }
+
   // The warning (four digits) to confirm before marking a node: escopo 0
   // all, 1 a company, 2 a worker; empty when none.
   QString AvisosParticipacao(quintptr no, int escopo);

@@ -21,20 +21,6 @@ bool ExisteEstadoUm(const TArvore &arvore) {
   return false;
 }
 
-// Records the minimum check's inconsistency for the bond with its context.
-void RegistrarMinimo(TVinculo &vinculo, TResponsavel &responsavel) {
-  TEmpresa *empresa = vinculo.Empresa();
-  TTrabalhador *trabalhador = vinculo.Trabalhador();
-  TInconsistencia inc;
-  inc.RegistrarFechamento("0449"_msg, QString::number(responsavel.TipoInscricao),
-                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
-                          DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
-                          QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
-                          empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
-                          QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial,
-                          responsavel.InscricaoFormatada());
-}
-
 // Takes the bond out of the movement through its tree node.
 void Desmarcar(TMovimento &movimento, const TVinculo &vinculo) {
   TArvore &arvore = Arvore();
@@ -115,7 +101,7 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
       double aliquota = 0;
       AliquotaVigente(vinculo.Categoria, false, minimo, aliquota, vinculo.DataMovimentacao);
       if (minimo > base) {
-        RegistrarMinimo(vinculo, responsavel);
+        movimento.RegistrarInconsistencia("0449"_msg, vinculo, responsavel);
         Desmarcar(movimento, vinculo);
         falhou = true;
         ++r.Falhas;

@@ -39,12 +39,7 @@ public:
     BIO *entrada = BIO_new_mem_buf(conteudo.constData(), static_cast<int>(conteudo.size()));
     CMS_ContentInfo *cms =
         CMS_sign(cert, chave, nullptr, entrada, CMS_BINARY | (destacada ? CMS_DETACHED : 0));
-    BIO *saida = BIO_new(BIO_s_mem());
-    i2d_CMS_bio(saida, cms);
-    char *dados = nullptr;
-    const long n = BIO_get_mem_data(saida, &dados);
-    QByteArray r(dados, static_cast<qsizetype>(n));
-    BIO_free(saida);
+    const QByteArray r = Escrito([cms](BIO *saida) { i2d_CMS_bio(saida, cms); });
     CMS_ContentInfo_free(cms);
     BIO_free(entrada);
     return r;
@@ -56,20 +51,21 @@ public:
     const QByteArray der = Der(conteudo);
     const unsigned char *p = reinterpret_cast<const unsigned char *>(der.constData());
     CMS_ContentInfo *cms = d2i_CMS_ContentInfo(nullptr, &p, der.size());
-    BIO *saida = BIO_new(BIO_s_mem());
-    PEM_write_bio_CMS(saida, cms);
-    char *dados = nullptr;
-    const long n = BIO_get_mem_data(saida, &dados);
-    QString r = QString::fromLatin1(dados, n);
-    BIO_free(saida);
+    const QString r = QString::fromLatin1(Escrito([cms](BIO *saida) { PEM_write_bio_CMS(saida, cms); }));
     CMS_ContentInfo_free(cms);
     return r;
   }
 
   // The certificate, PEM (the trusted certificate file of a test).
   QByteArray CertificadoPem() const {
+    return Escrito([this](BIO *saida) { PEM_write_bio_X509(saida, cert); });
+  }
+
+private:
+  // What a writer puts into a memory BIO.
+  template <typename F> static QByteArray Escrito(F escrever) {
     BIO *saida = BIO_new(BIO_s_mem());
-    PEM_write_bio_X509(saida, cert);
+    escrever(saida);
     char *dados = nullptr;
     const long n = BIO_get_mem_data(saida, &dados);
     QByteArray r(dados, static_cast<qsizetype>(n));
@@ -77,7 +73,6 @@ public:
     return r;
   }
 
-private:
   EVP_PKEY *chave = nullptr;
   X509 *cert = nullptr;
 };

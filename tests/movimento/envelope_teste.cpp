@@ -1,5 +1,6 @@
 // The transmission envelope: creation, validation, tampering, additions.
 
+#include "base_teste.h"
 #include "movimento/envelopador.h"
 
 #include <QDir>
@@ -37,23 +38,6 @@ void Adulterar(const QString &envelope, const char *nome, const QByteArray &dado
     ASSERT_GE(zip_file_add(z, nome, fonte, ZIP_FL_OVERWRITE), 0);
   }
   ASSERT_EQ(zip_close(z), 0);
-}
-
-QByteArray LerEntrada(const QString &envelope, const char *nome) {
-  int erro = 0;
-  zip_t *z = zip_open(QFile::encodeName(envelope).constData(), ZIP_RDONLY, &erro);
-  if (!z)
-    return {};
-  zip_stat_t st;
-  QByteArray dados;
-  if (zip_stat(z, nome, 0, &st) == 0) {
-    dados.resize(static_cast<qsizetype>(st.size));
-    zip_file_t *f = zip_fopen(z, nome, 0);
-    zip_fread(f, dados.data(), st.size);
-    zip_fclose(f);
-  }
-  zip_discard(z);
-  return dados;
 }
 
 class Envelope : public ::testing::Test {
@@ -185,7 +169,7 @@ TEST_F(Envelope, ValidacaoDetectaAlteracaoFaltaEAcrescimo) {
     Escrever(Caminho("RESC.txt"), QByteArray("00linha um\r\n90fim\r\n"));
     ASSERT_TRUE(Criar());
     ASSERT_EQ(Validar(), 0);
-    QJsonObject raiz = QJsonDocument::fromJson(LerEntrada(Caminho("RESC.zip"), NomeManifestoEnvelope)).object();
+    QJsonObject raiz = QJsonDocument::fromJson(LerDoEnvelope(Caminho("RESC.zip"), NomeManifestoEnvelope)).object();
     QJsonArray selo = raiz.value(QStringLiteral("selo")).toArray();
     QJsonArray arquivos = raiz.value(QStringLiteral("arquivos")).toArray();
     c.alterar(selo, arquivos);
