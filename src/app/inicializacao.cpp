@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "dados/criacaobase.h"
 #include "dados/dbutils.h"
+#include "dados/sondagem.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,8 +49,15 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.UsuarioBanco = v;
     if (ValorExato(linha, QStringLiteral("BANCO_DADOS"), v))
       c.BancoDados = v;
+    bool numero = false;
+    if (ValorExato(linha, QStringLiteral("TEMPO_CONEXAO"), v) && v.toInt(&numero) > 0 && numero)
+      c.TempoConexao = v.toInt();
   }
   return c;
+}
+
+QString BancoConfigurado(const TConfiguracao &cfg) {
+  return cfg.BancoDados.isEmpty() ? ArquivoBanco() : cfg.BancoDados;
 }
 
 QString ArquivoConfiguracao() { return CaminhoPrograma(QStringLiteral("KLEP.ini")); }
@@ -102,51 +110,76 @@ bool ExistemEmpresas() {
   return !ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO FROM QHBTBG02_EMPRESA"))->IsEmpty();
 }
 
-TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
-  FixarFormatosRegionais();
+TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfiguracao *configuracao) {
   if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
     // Every process that opens the same file must share one lock folder.
     const QString trava = QDir::tempPath() + QStringLiteral("/zorv-firebird");
     QDir().mkpath(trava);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(trava));
   }
+  QFile ini(ArquivoConfiguracao());
+  if (!ini.exists())
+    return TResultadoInicio::SemConfiguracao;
+  QStringList linhas;
+  if (ini.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const QString texto = QString::fromLatin1(ini.readAll());
+    linhas = texto.split(QLatin1Char('\n'));
+    for (QString &l : linhas)
+      if (l.endsWith(QLatin1Char('\r')))
+        l.chop(1);
+  } else {
+    erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
+    return TResultadoInicio::Falha;
+  }
+  const TConfiguracao cfg = LerConfiguracao(linhas);
+  if (configuracao)
+    *configuracao = cfg;
+
+  const QString banco = BancoConfigurado(cfg);
+  bool ausente = !BancoRemoto(banco) && !QFileInfo::exists(banco);
+  if (BancoRemoto(banco)) {
+    // A server that never answers is given up after the time limit.
+    switch (SondarBanco(banco, cfg.UsuarioBanco, cfg.SenhaBanco, cfg.TempoConexao, erro)) {
+    case TEstadoBanco::Existe:
+      break;
+    case TEstadoBanco::Ausente:
+      ausente = true;
+      erro.clear();
+      break;
+    case TEstadoBanco::Falha:
+    case TEstadoBanco::SemResposta:
+      return TResultadoInicio::Falha;
+    }
+  }
+  if (ausente) {
+    if (!criarBaseSeAusente) {
+      erro = QStringLiteral("Base de dados não encontrada: %1").arg(banco);
+      return TResultadoInicio::Falha;
+    }
+    const QString scripts = LocalizarPastaScripts();
+    if (scripts.isEmpty()) {
+      erro = QStringLiteral("Base de dados não encontrada (%1) e scripts de criação ausentes.").arg(banco);
+      return TResultadoInicio::Falha;
+    }
+    if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro))
+      return TResultadoInicio::Falha;
+  }
+  return TResultadoInicio::Ok;
+}
+
+TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
+  FixarFormatosRegionais();
   try {
     g_conexao = std::make_unique<TIbxUtils>();
     DefinirConexaoGlobal(g_conexao.get());
-    QFile ini(ArquivoConfiguracao());
-    if (!ini.exists())
-      return TResultadoInicio::SemConfiguracao;
-    QStringList linhas;
-    if (ini.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      const QString texto = QString::fromLatin1(ini.readAll());
-      linhas = texto.split(QLatin1Char('\n'));
-      for (QString &l : linhas)
-        if (l.endsWith(QLatin1Char('\r')))
-          l.chop(1);
-    } else {
-      erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
-      return TResultadoInicio::Falha;
-    }
-    const TConfiguracao cfg = LerConfiguracao(linhas);
-
-    const QString banco = cfg.BancoDados.isEmpty() ? ArquivoBanco() : cfg.BancoDados;
-    const bool local = cfg.BancoDados.isEmpty() || QFileInfo(cfg.BancoDados).isAbsolute();
-    if (local && !QFileInfo::exists(banco)) {
-      if (!criarBaseSeAusente) {
-        erro = QStringLiteral("Base de dados não encontrada: %1").arg(banco);
-        return TResultadoInicio::Falha;
-      }
-      const QString scripts = LocalizarPastaScripts();
-      if (scripts.isEmpty()) {
-        erro = QStringLiteral("Base de dados não encontrada (%1) e scripts de criação ausentes.").arg(banco);
-        return TResultadoInicio::Falha;
-      }
-      if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro))
-        return TResultadoInicio::Falha;
-    }
-    g_conexao->NomeBanco = banco;
+    TConfiguracao cfg;
+    const TResultadoInicio r = PrepararBase(erro, criarBaseSeAusente, &cfg);
+    if (r != TResultadoInicio::Ok)
+      return r;
+    g_conexao->NomeBanco = BancoConfigurado(cfg);
     g_conexao->Usuario = cfg.UsuarioBanco;
     g_conexao->Senha = cfg.SenhaBanco;
+    g_conexao->TempoLimiteConexao = cfg.TempoConexao;
     g_conexao->Conectar();
     GravaArquivo = QStringLiteral("N");
     CarregarDataEdital();

@@ -21,7 +21,12 @@ struct TConfiguracao {
   QString SenhaBanco = QStringLiteral("lorhavend");
   QString UsuarioBanco = QStringLiteral("SYSDBA");
   QString BancoDados; // empty: the program folder's BD/ZORV.FDB
+  // TEMPO_CONEXAO=seconds: how long a database server has to answer.
+  int TempoConexao = 5;
 };
+
+// The database the settings name: BANCO_DADOS, else the program folder's file.
+QString BancoConfigurado(const TConfiguracao &cfg);
 
 // Reads the settings from the file's lines. LOGSQL and GRAVA_ARQUIVO match
 // anywhere in a line; the value is the text after the line's first "=",
@@ -41,6 +46,13 @@ enum class TResultadoInicio {
   SemConfiguracao, // KLEP.ini missing: the caller shows its box and exits
   Falha            // anything else; erro holds the technical text
 };
+
+// The part of start-up that may take long, without the connection itself:
+// reads KLEP.ini (into *configuracao), checks that a database server answers
+// within the time limit, and creates the database where the settings say
+// when it is missing (when permitido). The desktop program runs it off the
+// window's thread; Inicializar runs it again, quickly, before connecting.
+TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente = true, TConfiguracao *configuracao = nullptr);
 
 // Steps of start-up up to the working folders: reads KLEP.ini, creates the
 // database when its file is missing (when permitido), connects the global

@@ -1,7 +1,9 @@
 #include "dados/criacaobase.h"
 
 #include "app/interacao.h"
+#include "app/interrupcao.h"
 #include "dados/dbutils.h"
+#include "dados/sondagem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <ibase.h>
 #include <unistd.h>
 
@@ -124,11 +128,31 @@ bool CriarArquivoVazio(const QString &arquivo, const QString &usuario, const QSt
   return true;
 }
 
+// Removes a database left half-built on a server, where it cannot be built
+// under another name and renamed.
+void ApagarBaseServidor(const QString &banco, const QString &usuario, const QString &senha) {
+  QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
+  for (const auto &[item, valor] : {std::pair{isc_dpb_user_name, usuario.toUtf8()},
+                                    std::pair{isc_dpb_password, senha.toUtf8()}}) {
+    dpb.append(static_cast<char>(item));
+    dpb.append(static_cast<char>(valor.size()));
+    dpb.append(valor);
+  }
+  const QByteArray nome = banco.toUtf8();
+  ISC_STATUS_ARRAY status;
+  isc_db_handle db = 0;
+  if (!isc_attach_database(status, 0, nome.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
+    isc_drop_database(status, &db);
+}
+
 } // namespace
 
 bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QString &usuario, const QString &senha,
                QString &erro, TProgresso *progresso) {
-  if (QFileInfo::exists(arquivo)) {
+  // A database on a server is built in place (the server refuses to
+  // create over an existing file) and dropped when the building fails.
+  const bool remoto = BancoRemoto(arquivo);
+  if (!remoto && QFileInfo::exists(arquivo)) {
     erro = QStringLiteral("A base de dados %1 já existe.").arg(arquivo);
     return false;
   }
@@ -147,11 +171,16 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
   }
   const QStringList ddl = DividirScript(schema);
 
-  QDir().mkpath(QFileInfo(arquivo).absolutePath());
-  const QString temporario = QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
-  QFile::remove(temporario);
+  if (!remoto)
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  const QString temporario = remoto ? arquivo : QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
+  if (!remoto)
+    QFile::remove(temporario);
   if (!CriarArquivoVazio(temporario, usuario, senha, erro))
     return false;
+  std::unique_ptr<TTemporarioRegistrado> registro;
+  if (!remoto)
+    registro = std::make_unique<TTemporarioRegistrado>(temporario);
 
   bool ok = false;
   {
@@ -170,6 +199,8 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
       }
       for (const QString &s : ddl) {
         atual = s;
+        if (Interrompido())
+          throw EInterrompido();
         conexao.ExecutarDireto(s);
         if (progresso)
           progresso->AvancarProgresso();
@@ -194,6 +225,11 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
                  .arg(MensagemExcecao(e), atual.left(300));
     }
     conexao.FecharConexoes();
+  }
+  if (remoto) {
+    if (!ok)
+      ApagarBaseServidor(arquivo, usuario, senha);
+    return ok;
   }
   if (ok && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
     erro = QStringLiteral("Não foi possível mover a base criada para %1.").arg(arquivo);
