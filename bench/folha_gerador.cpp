@@ -114,7 +114,7 @@ QByteArray GerarFolha(const TParametrosFolha &p) {
   const int empresas = qMax(1, p.empresas);
   QStringList cnpjs;
   for (int e = 0; e < empresas; ++e)
-    cnpjs << CnpjValido(11222333 + 1000 * e);
+    cnpjs << CnpjValido(11222333 + 1000 * e + 5000000LL * p.serie);
   linhas << Cabecalho(cnpjs.first());
   int trabalhador = 0;
   const int porEmpresa = qMax(1, p.vinculos / empresas);
@@ -123,7 +123,7 @@ QByteArray GerarFolha(const TParametrosFolha &p) {
     const int ate = e == empresas - 1 ? p.vinculos : qMin(p.vinculos, trabalhador + porEmpresa);
     for (; trabalhador < ate; ++trabalhador) {
       // PIS ascending within the company; distinct over the file.
-      const QString pis = PisValido11(1200000000LL + static_cast<qint64>(trabalhador) * 7);
+      const QString pis = PisValido11(1200000000LL + 300000000LL * p.serie + static_cast<qint64>(trabalhador) * 7);
       const QString cpf = trabalhador % 2 == 0 ? CpfValido(123456000LL + trabalhador) : Num(0, 11);
       const TTipoRescisao &tipo = TiposRescisao[p.tiposRescisao ? trabalhador % 4 : 0];
       const QString l = Trabalhador(cnpjs.at(e), pis, cpf, trabalhador, tipo);

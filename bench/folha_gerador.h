@@ -19,6 +19,9 @@ struct TParametrosFolha {
   // justa causa, reciprocal fault, end of a fixed term, other reasons)
   // instead of all of the first kind.
   bool tiposRescisao = false;
+  // Another set of companies and workers (1, 2, ...): files of different
+  // series can be imported into one register side by side.
+  int serie = 0;
 };
 
 // The whole file, Latin-1, CR LF line ends.

@@ -1,4 +1,4 @@
-// folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos]:
+// folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos|-] [SERIE]:
 // writes a valid payroll file with N bonds ("tipos": terminations of every kind).
 
 #include "folha_gerador.h"
@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   const QStringList a = app.arguments();
   if (a.size() < 3) {
-    std::fprintf(stderr, "uso: folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos]\n");
+    std::fprintf(stderr, "uso: folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos|-] [SERIE]\n");
     return 2;
   }
   TParametrosFolha p;
@@ -23,6 +23,8 @@ int main(int argc, char **argv) {
   if (a.size() > 5)
     p.competencias = a.at(5).toInt();
   p.tiposRescisao = a.size() > 6 && a.at(6) == QLatin1String("tipos");
+  if (a.size() > 7)
+    p.serie = a.at(7).toInt();
   QSaveFile f(a.at(2));
   if (!f.open(QIODevice::WriteOnly) || f.write(GerarFolha(p)) < 0 || !f.commit()) {
     std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(a.at(2)));

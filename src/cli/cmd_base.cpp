@@ -53,7 +53,8 @@ int CriarBaseCli(TContextoCli &ctx) {
     *ctx.erro << erro << Qt::endl;
     return SaidaErro;
   }
-  *ctx.saida << "Base de dados criada: " << nomeBanco << Qt::endl;
+  *ctx.saida << "Base de dados criada: " << nomeBanco << " (scripts de " << QDir::toNativeSeparators(scripts) << ")"
+             << Qt::endl;
   if (!ini.exists()) {
     // The program refuses to start without its configuration file; the
     // explicit set-up command writes an empty one.

@@ -73,15 +73,17 @@ QStringList DividirScript(const QString &texto) {
 }
 
 QString LocalizarPastaScripts() {
+  // ZORV_DB (and --db) names them outright; an installed program finds them
+  // beside itself (bin/../share/zorv/db), a built one in its source tree.
   QStringList candidatas;
   const QString env = qEnvironmentVariable("ZORV_DB");
   if (!env.isEmpty())
     candidatas << env;
   if (QCoreApplication::instance()) {
     const QString exe = QCoreApplication::applicationDirPath();
-    candidatas << exe + QStringLiteral("/db") << exe + QStringLiteral("/../share/zorv/db");
+    candidatas << exe + QStringLiteral("/../share/zorv/db") << exe + QStringLiteral("/db");
   }
-  candidatas << QStringLiteral(ZORV_DB_INSTALADO) << QStringLiteral(ZORV_DB_FONTE);
+  candidatas << QStringLiteral(ZORV_DB_FONTE);
   for (const QString &c : candidatas) {
     if (QFileInfo::exists(c + QStringLiteral("/schema.sql")))
       return QDir(c).absolutePath();

@@ -29,11 +29,15 @@ void AcrescentarParametro(QByteArray &dpb, char item, const QByteArray &valor) {
 }
 
 // The error texts of a status vector, and whether it says "no such file".
+// A server passes the system's error on as text rather than as its number.
 QString TextoStatus(const ISC_STATUS *status, bool &ausente) {
   ausente = false;
+  bool abertura = false;
   for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
     if (p[0] == isc_arg_unix && p[1] == ENOENT)
       ausente = true;
+    if (p[0] == isc_arg_gds && p[1] == isc_io_open_err)
+      abertura = true;
     p += p[0] == isc_arg_cstring ? 3 : 2;
   }
   QString msg;
@@ -44,6 +48,8 @@ QString TextoStatus(const ISC_STATUS *status, bool &ausente) {
       msg += QStringLiteral(" - ");
     msg += QString::fromLocal8Bit(buf);
   }
+  if (abertura && msg.contains(QLatin1String("No such file or directory")))
+    ausente = true;
   return msg;
 }
 
