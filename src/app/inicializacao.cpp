@@ -147,8 +147,9 @@ TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfigura
       erro.clear();
       break;
     case TEstadoBanco::Falha:
-    case TEstadoBanco::SemResposta:
       return TResultadoInicio::Falha;
+    case TEstadoBanco::SemResposta:
+      return TResultadoInicio::SemResposta;
     }
   }
   if (ausente) {

@@ -44,7 +44,8 @@ void FixarFormatosRegionais();
 enum class TResultadoInicio {
   Ok,
   SemConfiguracao, // KLEP.ini missing: the caller shows its box and exits
-  Falha            // anything else; erro holds the technical text
+  Falha,           // anything else; erro holds the technical text
+  SemResposta      // the database server did not answer in time; erro says so, for the user
 };
 
 // The part of start-up that may take long, without the connection itself:

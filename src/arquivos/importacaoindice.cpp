@@ -2,6 +2,7 @@
 
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "app/interrupcao.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
@@ -360,6 +361,9 @@ TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
       for (const QString &linha : linhas) {
         if (linha.trimmed().isEmpty())
           continue;
+        // The program is ending on a signal: the tables stay as they were.
+        if (Interrompido())
+          throw EInterrompido();
         c->ExecutarComando(Comando(linha));
         ++r.linhas;
       }

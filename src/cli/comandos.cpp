@@ -46,6 +46,7 @@ bool AbrirBaseCli(TContextoCli &ctx) {
     *ctx.erro << TextoSemConfiguracao() << Qt::endl;
     return false;
   case TResultadoInicio::Falha:
+  case TResultadoInicio::SemResposta:
     *ctx.erro << erro << Qt::endl;
     return false;
   }

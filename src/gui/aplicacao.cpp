@@ -94,6 +94,10 @@ int ExecutarPrograma() {
   case TResultadoInicio::Falha:
     TratarExcecao(erro, QStringLiteral("EBancoDados"));
     return 1;
+  case TResultadoInicio::SemResposta:
+    // Not a fault of the program: the user is told what to check.
+    InteracaoAtual()->MostrarCaixaSistema(erro, QStringLiteral("ZORV Eletrônica"), mtErro);
+    return 1;
   case TResultadoInicio::Ok:
     break;
   }

@@ -28,13 +28,15 @@ QProcessEnvironment Ambiente() {
 
 // Waits (without a fixed sleep) until the process has the database file
 // open: its job has started. False when it ended or the limit passed first.
-bool AguardarBaseAberta(const QProcess &p, int limiteMs = 120000) {
+bool AguardarBaseAberta(QProcess &p, int limiteMs = 120000) {
+  if (!p.waitForStarted(limiteMs))
+    return false;
   QElapsedTimer relogio;
   relogio.start();
-  const QString fds = QStringLiteral("/proc/%1/fd").arg(p.processId());
-  while (relogio.elapsed() < limiteMs && p.state() == QProcess::Running) {
-    for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-      if (fd.symLinkTarget().endsWith(QLatin1String("/BD/ZORV.FDB")))
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+  while (relogio.elapsed() < limiteMs && fds.exists()) {
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      if (QFile::symLinkTarget(fds.filePath(fd)).endsWith(QLatin1String("/BD/ZORV.FDB")))
         return true;
     QThread::msleep(50);
   }
@@ -75,7 +77,7 @@ TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
   ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
   // Into the reading of the file; the import of 40,000 bonds takes far longer.
   QThread::msleep(1500);
-  ASSERT_EQ(p.state(), QProcess::Running) << "a importação terminou antes do sinal";
+  ASSERT_FALSE(p.waitForFinished(0)) << "a importação terminou antes do sinal";
   ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
   ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
 
