@@ -7,6 +7,9 @@
 # transmission envelope and checks the envelope against the layout.
 #
 #   scripts/demonstracao.sh [ZORV-CLI]     (default: build/zorv-cli)
+#
+# ZORV_DEMO_BASE may name a ready database that already holds the sample
+# index package; it is copied instead of creating one and importing the package.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 CLI="${1:-$RAIZ/build/zorv-cli}"
@@ -29,10 +32,18 @@ printf 'LOGSQL=N\r\nGRAVA_ARQUIVO=N\r\n' > "$DEMO/KLEP.ini"
 z() { "$CLI" --pasta "$DEMO" --db "$RAIZ/db" "$@"; }
 passo() { printf '\n== %s\n' "$*"; }
 
-passo "Criando a base de dados"
-z criar-base
-passo "Importando o pacote de índices de amostra"
-z importar-indices "$AMOSTRA/IND_ZORV.zip"
+if [ -n "${ZORV_DEMO_BASE:-}" ]; then
+  # A database already holding the sample index package (the build's
+  # modelo_indices): the tests skip the two slowest steps with it.
+  passo "Copiando a base de dados pronta $ZORV_DEMO_BASE"
+  mkdir -p "$DEMO/BD"
+  cp "$ZORV_DEMO_BASE" "$DEMO/BD/ZORV.FDB"
+else
+  passo "Criando a base de dados"
+  z criar-base
+  passo "Importando o pacote de índices de amostra"
+  z importar-indices "$AMOSTRA/IND_ZORV.zip"
+fi
 passo "Importando a folha de pagamento de amostra"
 z --nao importar-folha "$AMOSTRA/ZORV.re"
 passo "Empresas e trabalhadores"

@@ -137,8 +137,10 @@ TEST(Versao, AmbosOsProgramas) {
   }
 }
 
-// The demonstration that scripts/executar.sh runs without a display: from an
-// empty folder to an envelope that passes the layout check.
+// The demonstration that scripts/executar.sh runs without a display, from a
+// ready database with the sample index package (its two first steps, the
+// database creation and the package import, are tested on their own) to an
+// envelope that passes the layout check.
 TEST(Demonstracao, SemTelaTerminaComEnvelopeConferido) {
   QTemporaryDir tmp;
   const QString demo = tmp.path() + QStringLiteral("/demonstracao");
@@ -147,6 +149,7 @@ TEST(Demonstracao, SemTelaTerminaComEnvelopeConferido) {
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.insert(QStringLiteral("ZORV_DEMO"), demo);
+  env.insert(QStringLiteral("ZORV_DEMO_BASE"), QStringLiteral(ZORV_MODELO_INDICES_FDB));
   p.setProcessEnvironment(env);
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QStringLiteral("bash"), {QStringLiteral(ZORV_RAIZ "/scripts/demonstracao.sh"), QStringLiteral(ZORV_CLI_BIN)});
