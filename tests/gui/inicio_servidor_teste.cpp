@@ -10,11 +10,13 @@
 #include "gui/aplicacao.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
