@@ -41,7 +41,18 @@ QString Empresa(const QString &cnpj, int i) {
   return Fechar(l);
 }
 
-QString Trabalhador(const QString &cnpj, const QString &pis, const QString &cpf, int i) {
+// Movement code and withdrawal code of each kind of termination of an
+// employee of a company; the end of a fixed term takes no balance for
+// termination purposes and no complement.
+struct TTipoRescisao {
+  const char *movimentacao;
+  const char *saque;
+  bool saldo;
+};
+const TTipoRescisao TiposRescisao[] = {
+    {"I1", "01 ", true}, {"I2", "02 ", true}, {"I3", "04 ", false}, {"L ", "05 ", true}};
+
+QString Trabalhador(const QString &cnpj, const QString &pis, const QString &cpf, int i, const TTipoRescisao &t) {
   const QString nome = QStringLiteral("%1 %2 %3")
                            .arg(QLatin1String(Nomes[i % 16]), QLatin1String(Sobrenomes[(i / 16) % 14]),
                                 QLatin1String(Sobrenomes[(i / 7) % 14]));
@@ -50,11 +61,11 @@ QString Trabalhador(const QString &cnpj, const QString &pis, const QString &cpf,
               QStringLiteral("01") + Texto(nome, 70) + Num(1000000 + i % 8000000, 7) +
               Num(100 + i % 900, 5) + QString::number(1 + i % 2) + QStringLiteral("07") +
               QStringLiteral("1505198%1").arg(i % 10) + QStringLiteral("44") + QLatin1String(Cbos[i % 4]) +
-              admissao + QStringLiteral("I1") + QStringLiteral("30112025") + QStringLiteral("01 ") +
+              admissao + QLatin1String(t.movimentacao) + QStringLiteral("30112025") + QLatin1String(t.saque) +
               QStringLiteral("1") + QStringLiteral("01112025") + QStringLiteral("N") + QStringLiteral("00000000") +
               Num(0, 15) + Num(250000 + i % 1000, 15) + Num(180000 + i % 1000, 15) + Num(0, 15) +
               QStringLiteral("N") + Num(0, 5) + Num(0, 15) + cpf + Num(0, 3) + Num(0, 4) + Num(0, 13) +
-              Num(i % 3 == 0 ? 1234567 : 0, 15);
+              Num(i % 3 == 0 && t.saldo ? 1234567 : 0, 15);
   return Fechar(l);
 }
 
@@ -103,7 +114,7 @@ QByteArray GerarFolha(const TParametrosFolha &p) {
   const int empresas = qMax(1, p.empresas);
   QStringList cnpjs;
   for (int e = 0; e < empresas; ++e)
-    cnpjs << CnpjValido(11222333 + 1000 * e);
+    cnpjs << CnpjValido(11222333 + 1000 * e + 5000000LL * p.serie);
   linhas << Cabecalho(cnpjs.first());
   int trabalhador = 0;
   const int porEmpresa = qMax(1, p.vinculos / empresas);
@@ -112,11 +123,12 @@ QByteArray GerarFolha(const TParametrosFolha &p) {
     const int ate = e == empresas - 1 ? p.vinculos : qMin(p.vinculos, trabalhador + porEmpresa);
     for (; trabalhador < ate; ++trabalhador) {
       // PIS ascending within the company; distinct over the file.
-      const QString pis = PisValido11(1200000000LL + static_cast<qint64>(trabalhador) * 7);
+      const QString pis = PisValido11(1200000000LL + 300000000LL * p.serie + static_cast<qint64>(trabalhador) * 7);
       const QString cpf = trabalhador % 2 == 0 ? CpfValido(123456000LL + trabalhador) : Num(0, 11);
-      const QString l = Trabalhador(cnpjs.at(e), pis, cpf, trabalhador);
+      const TTipoRescisao &tipo = TiposRescisao[p.tiposRescisao ? trabalhador % 4 : 0];
+      const QString l = Trabalhador(cnpjs.at(e), pis, cpf, trabalhador, tipo);
       linhas << l;
-      if (p.complementoACada > 0 && trabalhador % p.complementoACada == 0)
+      if (p.complementoACada > 0 && trabalhador % p.complementoACada == 0 && tipo.saldo)
         linhas << Complemento(l, qBound(1, p.competencias, 14));
     }
   }

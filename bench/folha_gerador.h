@@ -15,6 +15,13 @@ struct TParametrosFolha {
   int complementoACada = 20;
   // Competences in each complement record (1 to 14).
   int competencias = 3;
+  // Terminations of every kind of a company's employee in turn (without
+  // justa causa, reciprocal fault, end of a fixed term, other reasons)
+  // instead of all of the first kind.
+  bool tiposRescisao = false;
+  // Another set of companies and workers (1, 2, ...): files of different
+  // series can be imported into one register side by side.
+  int serie = 0;
 };
 
 // The whole file, Latin-1, CR LF line ends.

@@ -1,5 +1,5 @@
-// folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]: writes a
-// valid payroll file with N bonds.
+// folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos|-] [SERIE]:
+// writes a valid payroll file with N bonds ("tipos": terminations of every kind).
 
 #include "folha_gerador.h"
 
@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   const QStringList a = app.arguments();
   if (a.size() < 3) {
-    std::fprintf(stderr, "uso: folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]\n");
+    std::fprintf(stderr, "uso: folha_gerar N ARQUIVO [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS] [tipos|-] [SERIE]\n");
     return 2;
   }
   TParametrosFolha p;
@@ -22,6 +22,9 @@ int main(int argc, char **argv) {
     p.complementoACada = a.at(4).toInt();
   if (a.size() > 5)
     p.competencias = a.at(5).toInt();
+  p.tiposRescisao = a.size() > 6 && a.at(6) == QLatin1String("tipos");
+  if (a.size() > 7)
+    p.serie = a.at(7).toInt();
   QSaveFile f(a.at(2));
   if (!f.open(QIODevice::WriteOnly) || f.write(GerarFolha(p)) < 0 || !f.commit()) {
     std::fprintf(stderr, "não foi possível gravar %s\n", qPrintable(a.at(2)));

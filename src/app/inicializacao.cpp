@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "dados/criacaobase.h"
 #include "dados/dbutils.h"
+#include "dados/sondagem.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +52,15 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.BancoDados = v;
     if (ValorExato(linha, QStringLiteral("CERTIFICADO_BELVO"), v))
       c.CertificadoBelvo = v;
+    bool numero = false;
+    if (ValorExato(linha, QStringLiteral("TEMPO_CONEXAO"), v) && v.toInt(&numero) > 0 && numero)
+      c.TempoConexao = v.toInt();
   }
   return c;
+}
+
+QString BancoConfigurado(const TConfiguracao &cfg) {
+  return cfg.BancoDados.isEmpty() ? ArquivoBanco() : cfg.BancoDados;
 }
 
 QString ArquivoConfiguracao() { return CaminhoPrograma(QStringLiteral("KLEP.ini")); }
@@ -156,58 +164,89 @@ bool ExistemEmpresas() {
   return !ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO FROM QHBTBG02_EMPRESA"))->IsEmpty();
 }
 
-TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
-  FixarFormatosRegionais();
+TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfiguracao *configuracao) {
   if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
     // Every process that opens the same file must share one lock folder.
     const QString trava = QDir::tempPath() + QStringLiteral("/zorv-firebird");
     QDir().mkpath(trava);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(trava));
   }
+  if (!QFileInfo::exists(ArquivoConfiguracao()))
+    return TResultadoInicio::SemConfiguracao;
+  bool lido = false;
+  const TConfiguracao cfg = LerConfiguracaoPrograma(&lido, &erro);
+  if (!lido)
+    return TResultadoInicio::Falha;
+  if (configuracao)
+    *configuracao = cfg;
+
+  const QString banco = BancoConfigurado(cfg);
+  const bool remoto = BancoRemoto(banco);
+  if (!CaminhoRepresentavel(banco)) {
+    erro = QStringLiteral("O caminho da base de dados (%1) tem caracteres que o ambiente não representa: "
+                          "use uma pasta sem acentos ou um ambiente UTF-8.")
+               .arg(QDir::toNativeSeparators(banco));
+    return TResultadoInicio::Falha;
+  }
+  if (!remoto)
+    RemoverBasesInacabadas(banco);
+  bool ausente = !remoto && !QFileInfo::exists(banco);
+  if (ausente && !cfg.BancoDados.isEmpty()) {
+    // A local file named by BANCO_DADOS that is missing is a wrong setting,
+    // not a request for a new empty register.
+    erro = QStringLiteral("Base de dados não encontrada: %1 (indicada em BANCO_DADOS no KLEP.ini).")
+               .arg(QDir::toNativeSeparators(banco));
+    return TResultadoInicio::Falha;
+  }
+  if (BancoRemoto(banco)) {
+    // A server that never answers is given up after the time limit.
+    switch (SondarBanco(banco, cfg.UsuarioBanco, cfg.SenhaBanco, cfg.TempoConexao, erro)) {
+    case TEstadoBanco::Existe:
+      break;
+    case TEstadoBanco::Ausente:
+      ausente = true;
+      erro.clear();
+      break;
+    case TEstadoBanco::Falha:
+      return TResultadoInicio::Falha;
+    case TEstadoBanco::SemResposta:
+      return TResultadoInicio::SemResposta;
+    }
+  }
+  if (ausente) {
+    if (!criarBaseSeAusente) {
+      erro = remoto ? QStringLiteral("Base de dados não encontrada no servidor: %1 (indicada em BANCO_DADOS no "
+                                     "KLEP.ini). Crie-a com \"zorv-cli criar-base\".")
+                          .arg(banco)
+                    : QStringLiteral("Base de dados não encontrada: %1. Crie-a com \"zorv-cli criar-base\" ou "
+                                     "abrindo o programa.")
+                          .arg(QDir::toNativeSeparators(banco));
+      return TResultadoInicio::Falha;
+    }
+    const QString scripts = LocalizarPastaScripts();
+    if (scripts.isEmpty()) {
+      erro = QStringLiteral("Base de dados não encontrada (%1) e scripts de criação ausentes.").arg(banco);
+      return TResultadoInicio::Falha;
+    }
+    if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro))
+      return TResultadoInicio::Falha;
+  }
+  return TResultadoInicio::Ok;
+}
+
+TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
+  FixarFormatosRegionais();
   try {
     g_conexao = std::make_unique<TIbxUtils>();
     DefinirConexaoGlobal(g_conexao.get());
-    if (!QFileInfo::exists(ArquivoConfiguracao()))
-      return TResultadoInicio::SemConfiguracao;
-    bool lido = false;
-    const TConfiguracao cfg = LerConfiguracaoPrograma(&lido, &erro);
-    if (!lido)
-      return TResultadoInicio::Falha;
-
-    const QString banco = cfg.BancoDados.isEmpty() ? ArquivoBanco() : cfg.BancoDados;
-    const bool local = cfg.BancoDados.isEmpty() || QFileInfo(cfg.BancoDados).isAbsolute();
-    if (!CaminhoRepresentavel(banco)) {
-      erro = QStringLiteral("O caminho da base de dados (%1) tem caracteres que o ambiente não representa: "
-                            "use uma pasta sem acentos ou um ambiente UTF-8.")
-                 .arg(QDir::toNativeSeparators(banco));
-      return TResultadoInicio::Falha;
-    }
-    if (local)
-      RemoverBasesInacabadas(banco);
-    if (local && !QFileInfo::exists(banco)) {
-      // Only the program folder's own database is ever created, and only
-      // when the caller allows it: a setting that names a missing file is a
-      // wrong setting, not a request for a new empty register.
-      if (!criarBaseSeAusente || !cfg.BancoDados.isEmpty()) {
-        erro = !cfg.BancoDados.isEmpty()
-                   ? QStringLiteral("Base de dados não encontrada: %1 (indicada em BANCO_DADOS no KLEP.ini).")
-                         .arg(QDir::toNativeSeparators(banco))
-                   : QStringLiteral("Base de dados não encontrada: %1. Crie-a com \"zorv-cli criar-base\" ou "
-                                    "abrindo o programa.")
-                         .arg(QDir::toNativeSeparators(banco));
-        return TResultadoInicio::Falha;
-      }
-      const QString scripts = LocalizarPastaScripts();
-      if (scripts.isEmpty()) {
-        erro = QStringLiteral("Base de dados não encontrada (%1) e scripts de criação ausentes.").arg(banco);
-        return TResultadoInicio::Falha;
-      }
-      if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro))
-        return TResultadoInicio::Falha;
-    }
-    g_conexao->NomeBanco = banco;
+    TConfiguracao cfg;
+    const TResultadoInicio r = PrepararBase(erro, criarBaseSeAusente, &cfg);
+    if (r != TResultadoInicio::Ok)
+      return r;
+    g_conexao->NomeBanco = BancoConfigurado(cfg);
     g_conexao->Usuario = cfg.UsuarioBanco;
     g_conexao->Senha = cfg.SenhaBanco;
+    g_conexao->TempoLimiteConexao = cfg.TempoConexao;
     g_conexao->Conectar();
     GravaArquivo = QStringLiteral("N");
     CarregarDataEdital();

@@ -25,7 +25,12 @@ struct TConfiguracao {
   // the bank's protocol files must chain to (relative paths are taken from
   // the program folder); empty when none is configured.
   QString CertificadoBelvo;
+  // TEMPO_CONEXAO=seconds: how long a database server has to answer.
+  int TempoConexao = 5;
 };
+
+// The database the settings name: BANCO_DADOS, else the program folder's file.
+QString BancoConfigurado(const TConfiguracao &cfg);
 
 // Reads the settings from the file's lines. LOGSQL and GRAVA_ARQUIVO match
 // anywhere in a line; the value is the text after the line's first "=",
@@ -55,15 +60,20 @@ bool CaminhoRepresentavel(const QString &caminho);
 enum class TResultadoInicio {
   Ok,
   SemConfiguracao, // KLEP.ini missing: the caller shows its box and exits
-  Falha            // anything else; erro holds the technical text
+  Falha,           // anything else; erro holds the technical text
+  SemResposta      // the database server did not answer in time; erro says so, for the user
 };
 
-// Steps of start-up up to the working folders: reads KLEP.ini, removes the
-// half-built database files that a killed creation left, creates the
-// program folder's own database when its file is missing and
-// criarBaseSeAusente allows it (never a file named by BANCO_DADOS: a missing
-// one is reported), connects the global connection, loads the two dates and
-// the settings.
+// The part of start-up that may take long, without the connection itself:
+// reads KLEP.ini (into *configuracao), checks that a database server answers
+// within the time limit, and creates the database where the settings say
+// when it is missing (when permitido). The desktop program runs it off the
+// window's thread; Inicializar runs it again, quickly, before connecting.
+TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente = true, TConfiguracao *configuracao = nullptr);
+
+// Steps of start-up up to the working folders: reads KLEP.ini, creates the
+// database when its file is missing (when permitido), connects the global
+// connection, loads the two dates and the settings.
 TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente = true);
 // Releases the global connection.
 void Finalizar();

@@ -1,5 +1,7 @@
 #include "app/interacao.h"
 
+#include "app/interrupcao.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -36,6 +38,13 @@ void DefinirInteracao(TInteracao *interacao) { g_interacao = interacao; }
 
 int TInteracaoConsole::MostrarDialogo(const QString &texto, TTipoDialogo, TBotoes botoes, int padrao, int) {
   m_mostradas << texto;
+  if (Interrompido()) {
+    // The process is ending on a signal: nothing more is shown or started.
+    for (int b : {static_cast<int>(mbCancelar), static_cast<int>(mbNao)})
+      if (botoes & (1u << b))
+        return ResultadoDoBotao(b);
+    return ResultadoDoBotao(padrao);
+  }
   if (!m_silencioso)
     std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
   const bool simNao = (botoes & (1u << mbSim)) && (botoes & (1u << mbNao));
@@ -52,7 +61,7 @@ int TInteracaoConsole::MostrarDialogo(const QString &texto, TTipoDialogo, TBotoe
 
 void TInteracaoConsole::MostrarCaixaSistema(const QString &texto, const QString &titulo, TTipoDialogo) {
   m_mostradas << texto;
-  if (!m_silencioso)
+  if (!m_silencioso && !Interrompido())
     std::fprintf(stderr, "%s: %s\n", titulo.toLocal8Bit().constData(), texto.toLocal8Bit().constData());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "app/interrupcao.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
@@ -462,6 +463,9 @@ TResultadoImportacaoIndice TImportacaoIndice::Importar(const QString &pacote) {
           [&](int numero, const QString &linha) {
             if (linha.trimmed().isEmpty())
               return true;
+            // The program is ending on a signal: the tables stay as they were.
+            if (Interrompido())
+              throw EInterrompido();
             // Checked again: the file is executed as it is now.
             if (!LinhaInsercaoValida(linha, a.tabela)) {
               erro = QStringLiteral("%1, linha %2: não é uma inclusão em %3").arg(a.dados).arg(numero).arg(a.tabela);

@@ -5,6 +5,7 @@
 #include "app/inicializacao.h"
 #include "cli/comandos.h"
 #include "dados/criacaobase.h"
+#include "dados/sondagem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +18,27 @@ int CriarBaseCli(TContextoCli &ctx) {
     *ctx.erro << "Uso: zorv-cli [--pasta PASTA] criar-base" << Qt::endl;
     return SaidaErro;
   }
-  const QString banco = ArquivoBanco();
-  if (QFileInfo::exists(banco)) {
-    *ctx.saida << "A base de dados já existe: " << QDir::toNativeSeparators(banco) << Qt::endl;
+  const TConfiguracao cfg = LerConfiguracaoPrograma();
+  const QFile ini(ArquivoConfiguracao());
+  // Where BANCO_DADOS says: the program folder's file, another file or a
+  // database on a server.
+  const QString banco = BancoConfigurado(cfg);
+  const QString nomeBanco = BancoRemoto(banco) ? banco : QDir::toNativeSeparators(banco);
+  if (BancoRemoto(banco)) {
+    QString erro;
+    switch (SondarBanco(banco, cfg.UsuarioBanco, cfg.SenhaBanco, cfg.TempoConexao, erro)) {
+    case TEstadoBanco::Existe:
+      *ctx.saida << "A base de dados já existe: " << nomeBanco << Qt::endl;
+      return SaidaOk;
+    case TEstadoBanco::Ausente:
+      break;
+    case TEstadoBanco::Falha:
+    case TEstadoBanco::SemResposta:
+      *ctx.erro << erro << Qt::endl;
+      return SaidaErro;
+    }
+  } else if (QFileInfo::exists(banco)) {
+    *ctx.saida << "A base de dados já existe: " << nomeBanco << Qt::endl;
     return SaidaOk;
   }
   const QString scripts = ctx.pastaScripts.isEmpty() ? LocalizarPastaScripts() : ctx.pastaScripts;
@@ -27,14 +46,13 @@ int CriarBaseCli(TContextoCli &ctx) {
     *ctx.erro << "Scripts de criação da base não encontrados (schema.sql)." << Qt::endl;
     return SaidaErro;
   }
-  const TConfiguracao cfg = LerConfiguracaoPrograma();
-  const QFile ini(ArquivoConfiguracao());
   QString erro;
   if (!CriarBase(banco, scripts, cfg.UsuarioBanco, cfg.SenhaBanco, erro)) {
     *ctx.erro << erro << Qt::endl;
     return SaidaErro;
   }
-  *ctx.saida << "Base de dados criada: " << QDir::toNativeSeparators(banco) << Qt::endl;
+  *ctx.saida << "Base de dados criada: " << nomeBanco << " (scripts de " << QDir::toNativeSeparators(scripts) << ")"
+             << Qt::endl;
   if (!ini.exists()) {
     // The program refuses to start without its configuration file; the
     // explicit set-up command writes an empty one.
@@ -110,7 +128,7 @@ int InconsistenciasCli(TContextoCli &ctx) {
 }
 
 const TRegistroComando r1(QStringLiteral("criar-base"), QStringLiteral("criar-base"),
-                          QStringLiteral("cria BD/ZORV.FDB a partir dos scripts, se ainda não existir"),
+                          QStringLiteral("cria a base de dados (BD/ZORV.FDB ou a de BANCO_DADOS), se ainda não existir"),
                           CriarBaseCli);
 const TRegistroComando r2(QStringLiteral("inconsistencias"), QStringLiteral("inconsistencias --tipo N"),
                           QStringLiteral("lista as inconsistências registradas do tipo N (1 a 5)"),

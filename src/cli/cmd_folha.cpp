@@ -6,6 +6,7 @@
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "app/interacao.h"
+#include "app/interrupcao.h"
 #include "arquivos/arqfolha.h"
 #include "cli/comandos.h"
 
@@ -45,7 +46,7 @@ public:
       m_etapa = etapa;
     Desenhar(true);
   }
-  bool Cancelado() const override { return false; }
+  bool Cancelado() const override { return Interrompido(); }
 
   void Encerrar() {
     if (m_ativo && m_desenhou) {
@@ -132,7 +133,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   const bool ok = folha.Processar();
   progresso.Encerrar();
   ctx.saida->flush();
-  FinalizarImportacaoFolha(folha, ok, false, [&ctx] { ListarInconsistenciasFolha(ctx); });
+  FinalizarImportacaoFolha(folha, ok, Interrompido(), [&ctx] { ListarInconsistenciasFolha(ctx); });
   return ok ? SaidaOk : SaidaProblemas;
 }
 

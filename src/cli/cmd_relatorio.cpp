@@ -28,10 +28,8 @@ int RelatorioCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QFileInfo destino(pdf);
-  if (!destino.absoluteDir().exists()) {
-    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(destino.absolutePath()) << Qt::endl;
+  if (!PrepararPastaSaida(ctx, destino.absolutePath()))
     return SaidaErro;
-  }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   std::unique_ptr<TRelInconsistencia> rel;

@@ -3,6 +3,9 @@
 #include "app/inicializacao.h"
 #include "util/utilitarios.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 QList<TComandoCli> &Lista() {
   static QList<TComandoCli> lista;
@@ -44,10 +47,23 @@ bool AbrirBaseCli(TContextoCli &ctx) {
     *ctx.erro << TextoSemConfiguracao() << Qt::endl;
     return false;
   case TResultadoInicio::Falha:
+  case TResultadoInicio::SemResposta:
     *ctx.erro << erro << Qt::endl;
     return false;
   }
   return false;
+}
+
+bool PrepararPastaSaida(TContextoCli &ctx, const QString &pasta) {
+  const QFileInfo info(pasta);
+  if (info.isDir())
+    return true;
+  if (info.exists() || !QDir().mkpath(info.absoluteFilePath())) {
+    *ctx.erro << "Não foi possível criar a pasta de saída: " << QDir::toNativeSeparators(info.absoluteFilePath())
+              << Qt::endl;
+    return false;
+  }
+  return true;
 }
 
 void EscreverMensagem(TContextoCli &ctx, const QString &chave, const QStringList &argumentos) {

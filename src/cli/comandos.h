@@ -44,6 +44,11 @@ public:
 // job). Prints the reason and answers false on failure.
 bool AbrirBaseCli(TContextoCli &ctx);
 
+// The folder a command writes its output into (--saida, the folder of
+// --pdf): created with its parents when missing. Prints the reason and
+// answers false when it cannot be created or is not a folder.
+bool PrepararPastaSaida(TContextoCli &ctx, const QString &pasta);
+
 // Writes a message-table text ("KEY - text") as the CLI shows messages.
 void EscreverMensagem(TContextoCli &ctx, const QString &chave, const QStringList &argumentos = {});
 // JSON string literal.

@@ -3,6 +3,7 @@
 
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
+#include "app/interrupcao.h"
 #include "cli/comandos.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,8 @@ void Ajuda(QTextStream &out) {
          "  --sim, --nao   resposta às perguntas do sistema (sem elas, vale o botão padrão)\n"
          "  --json         listagens em JSON\n"
          "  --db PASTA     pasta dos scripts de criação da base (schema.sql e dados/)\n"
-         "  --help         esta ajuda\n\n"
+         "  --help         esta ajuda\n"
+         "  --version      versão do programa\n\n"
          "Comandos:\n";
   for (const TComandoCli &c : TRegistroComando::Comandos())
     out << "  " << c.uso.leftJustified(40) << " " << c.descricao << "\n";
@@ -34,6 +36,12 @@ void Ajuda(QTextStream &out) {
 } // namespace
 
 int main(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]) == "--version") {
+      std::printf("zorv-cli %s\n", ZORV_VERSAO);
+      return SaidaOk;
+    }
+  }
   // Reports are drawn with fonts and a paint device: that command runs
   // under a graphical application on the offscreen platform.
   bool grafica = false;
@@ -45,6 +53,9 @@ int main(int argc, char **argv) {
                                                       : new QCoreApplication(argc, argv));
   QCoreApplication &app = *aplicacao;
   QCoreApplication::setApplicationName(QStringLiteral("zorv-cli"));
+  // SIGINT and SIGTERM: the running job sees the cancel, nothing is
+  // committed any more, and the command ends with 128 + the signal.
+  InstalarTratamentoSinais(QStringLiteral("zorv-cli"), 10);
   FixarFormatosRegionais();
   QTextStream out(stdout);
   QTextStream err(stderr);
@@ -104,14 +115,24 @@ int main(int argc, char **argv) {
       int r = SaidaErro;
       try {
         r = c.executar(ctx);
+      } catch (const EInterrompido &) {
+        r = SaidaErro;
       } catch (const std::exception &e) {
         err << "Erro: " << QString::fromUtf8(e.what()) << Qt::endl;
         r = SaidaErro;
       }
       out.flush();
       err.flush();
-      Finalizar();
+      try {
+        Finalizar();
+      } catch (const std::exception &) {
+        // Ending after a signal: the connection may already be gone.
+      }
       DefinirInteracao(nullptr);
+      if (Interrompido()) {
+        err << TextoInterrupcao(SinalRecebido()) << Qt::endl;
+        return SaidaSinal(SinalRecebido());
+      }
       return r;
     }
   }

@@ -1,7 +1,9 @@
 #include "dados/criacaobase.h"
 
 #include "app/interacao.h"
+#include "app/interrupcao.h"
 #include "dados/dbutils.h"
+#include "dados/sondagem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <ibase.h>
 #include <unistd.h>
 #include <cerrno>
@@ -71,15 +75,17 @@ QStringList DividirScript(const QString &texto) {
 }
 
 QString LocalizarPastaScripts() {
+  // ZORV_DB (and --db) names them outright; an installed program finds them
+  // beside itself (bin/../share/zorv/db), a built one in its source tree.
   QStringList candidatas;
   const QString env = qEnvironmentVariable("ZORV_DB");
   if (!env.isEmpty())
     candidatas << env;
   if (QCoreApplication::instance()) {
     const QString exe = QCoreApplication::applicationDirPath();
-    candidatas << exe + QStringLiteral("/db") << exe + QStringLiteral("/../share/zorv/db");
+    candidatas << exe + QStringLiteral("/../share/zorv/db") << exe + QStringLiteral("/db");
   }
-  candidatas << QStringLiteral(ZORV_DB_INSTALADO) << QStringLiteral(ZORV_DB_FONTE);
+  candidatas << QStringLiteral(ZORV_DB_FONTE);
   for (const QString &c : candidatas) {
     if (QFileInfo::exists(c + QStringLiteral("/schema.sql")))
       return QDir(c).absolutePath();
@@ -126,6 +132,23 @@ bool CriarArquivoVazio(const QString &arquivo, const QString &usuario, const QSt
   return true;
 }
 
+// Removes a database left half-built on a server, where it cannot be built
+// under another name and renamed.
+void ApagarBaseServidor(const QString &banco, const QString &usuario, const QString &senha) {
+  QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
+  for (const auto &[item, valor] : {std::pair{isc_dpb_user_name, usuario.toUtf8()},
+                                    std::pair{isc_dpb_password, senha.toUtf8()}}) {
+    dpb.append(static_cast<char>(item));
+    dpb.append(static_cast<char>(valor.size()));
+    dpb.append(valor);
+  }
+  const QByteArray nome = banco.toUtf8();
+  ISC_STATUS_ARRAY status;
+  isc_db_handle db = 0;
+  if (!isc_attach_database(status, 0, nome.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
+    isc_drop_database(status, &db);
+}
+
 } // namespace
 
 void RemoverBasesInacabadas(const QString &arquivo) {
@@ -148,8 +171,12 @@ void RemoverBasesInacabadas(const QString &arquivo) {
 
 bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QString &usuario, const QString &senha,
                QString &erro, TProgresso *progresso) {
-  RemoverBasesInacabadas(arquivo);
-  if (QFileInfo::exists(arquivo)) {
+  // A database on a server is built in place (the server refuses to
+  // create over an existing file) and dropped when the building fails.
+  const bool remoto = BancoRemoto(arquivo);
+  if (!remoto)
+    RemoverBasesInacabadas(arquivo);
+  if (!remoto && QFileInfo::exists(arquivo)) {
     erro = QStringLiteral("A base de dados %1 já existe.").arg(arquivo);
     return false;
   }
@@ -168,11 +195,16 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
   }
   const QStringList ddl = DividirScript(schema);
 
-  QDir().mkpath(QFileInfo(arquivo).absolutePath());
-  const QString temporario = QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
-  QFile::remove(temporario);
+  if (!remoto)
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+  const QString temporario = remoto ? arquivo : QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
+  if (!remoto)
+    QFile::remove(temporario);
   if (!CriarArquivoVazio(temporario, usuario, senha, erro))
     return false;
+  std::unique_ptr<TTemporarioRegistrado> registro;
+  if (!remoto)
+    registro = std::make_unique<TTemporarioRegistrado>(temporario);
 
   bool ok = false;
   {
@@ -191,6 +223,8 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
       }
       for (const QString &s : ddl) {
         atual = s;
+        if (Interrompido())
+          throw EInterrompido();
         conexao.ExecutarDireto(s);
         if (progresso)
           progresso->AvancarProgresso();
@@ -215,6 +249,11 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
                  .arg(MensagemExcecao(e), atual.left(300));
     }
     conexao.FecharConexoes();
+  }
+  if (remoto) {
+    if (!ok)
+      ApagarBaseServidor(arquivo, usuario, senha);
+    return ok;
   }
   if (ok && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
     erro = QStringLiteral("Não foi possível mover a base criada para %1.").arg(arquivo);

@@ -15,8 +15,8 @@ class TProgresso;
 QStringList DividirScript(const QString &texto);
 
 // The folder holding schema.sql and dados/: ZORV_DB when set, else the
-// installed copy beside the program, else the source tree's db/ the program
-// was built from. Empty when none is found.
+// installed copy beside the program (bin/../share/zorv/db), else the source
+// tree's db/ the program was built from. Empty when none is found.
 QString LocalizarPastaScripts();
 
 // Creates the database file `arquivo` from the scripts in `pastaScripts`.

@@ -1,6 +1,8 @@
 #include "dados/dbutils.h"
 
 #include "app/ambiente.h"
+#include "app/interrupcao.h"
+#include "dados/sondagem.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -49,6 +51,13 @@ void TComando::Iniciar() {
 
 void TComando::Confirmar() {
   QSqlDatabase db = Banco();
+  if (Interrompido()) {
+    // The process is ending on a signal: the job's work is discarded.
+    db.rollback();
+    m_transacao = false;
+    AnotarDesfeitoPorInterrupcao();
+    throw EInterrompido();
+  }
   const bool ok = db.commit();
   m_transacao = false;
   if (!ok)
@@ -59,6 +68,8 @@ void TComando::Desfazer() {
   QSqlDatabase db = Banco();
   const bool ok = db.rollback();
   m_transacao = false;
+  if (Interrompido())
+    AnotarDesfeitoPorInterrupcao();
   if (!ok)
     throw EBancoDados(ErroSql(db.lastError()));
 }
@@ -123,6 +134,12 @@ void TIbxUtils::ConfigurarParametros() {
 }
 
 TComando *TIbxUtils::AbrirConexao(const QString &nome, bool autonomo) {
+  if (TempoLimiteConexao > 0 && BancoRemoto(NomeBanco)) {
+    // Qt's driver would wait for a silent server without end.
+    QString erro;
+    if (SondarBanco(NomeBanco, Usuario, Senha, TempoLimiteConexao, erro) != TEstadoBanco::Existe)
+      throw EBancoDados(erro);
+  }
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
     QString caminho = NomeBanco;
@@ -138,6 +155,8 @@ TComando *TIbxUtils::AbrirConexao(const QString &nome, bool autonomo) {
                                        : erro);
     }
   }
+  // The client library installs its signal handlers on its first connection.
+  ReforcarTratamentoSinais();
   return new TComando(nome, autonomo);
 }
 

@@ -73,6 +73,8 @@ public:
   QString NomeBanco; // full path of the database file, or host:/path
   QString Usuario;
   QString Senha;
+  // Seconds a database server has to answer a new connection (0: no limit).
+  int TempoLimiteConexao = 0;
   bool LogSql = false;
   bool Conectado = false;
 

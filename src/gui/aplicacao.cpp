@@ -2,11 +2,19 @@
 
 #include "app/inicializacao.h"
 #include "app/interacao.h"
+#include "app/interrupcao.h"
 #include "app/tratamentoerros.h"
 #include "cadastro/operacoesvinculo.h"
 #include "dados/tipos.h"
 #include "gui/entrada.h"
 #include "gui/principal.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 
 TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -21,14 +29,74 @@ bool TAplicacao::notify(QObject *receptor, QEvent *evento) {
   return false;
 }
 
+void InstalarEncerramentoPorSinal() {
+  // A signal ends every event loop, modal ones included: the windows close,
+  // a running job sees the cancel and rolls back, and ExecutarPrograma ends
+  // as the main window's "Sair" does.
+  InstalarTratamentoSinais(QStringLiteral("zorv"), 20, [](int sinal) {
+    QMetaObject::invokeMethod(qApp, [sinal] { QApplication::exit(SaidaSinal(sinal)); }, Qt::QueuedConnection);
+  });
+}
+
+namespace {
+
+// The slow part of start-up (a database server to reach, or the database to
+// create) runs off the window's thread behind a small waiting window, shown
+// as soon as it takes longer than a moment.
+TResultadoInicio PrepararBaseComEspera(QString &erro) {
+  TResultadoInicio resultado = TResultadoInicio::Falha;
+  QString erroTrabalho;
+  QWidget espera(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  espera.setObjectName(QStringLiteral("frmEspera"));
+  espera.setWindowTitle(QStringLiteral("ZORV Eletrônica"));
+  auto *layout = new QVBoxLayout(&espera);
+  auto *texto = new QLabel(QStringLiteral("Aguarde. Abrindo a base de dados..."), &espera);
+  auto *barra = new QProgressBar(&espera);
+  barra->setRange(0, 0);
+  barra->setTextVisible(false);
+  layout->addWidget(texto);
+  layout->addWidget(barra);
+  espera.setMinimumWidth(340);
+
+  QEventLoop laco;
+  QThread *trabalho = QThread::create([&] { resultado = PrepararBase(erroTrabalho, true); });
+  QObject::connect(trabalho, &QThread::finished, &laco, &QEventLoop::quit);
+  QTimer mostrar;
+  mostrar.setSingleShot(true);
+  QObject::connect(&mostrar, &QTimer::timeout, &espera, [&espera] { espera.show(); });
+  mostrar.start(200);
+  trabalho->start();
+  if (!trabalho->isFinished())
+    laco.exec();
+  // After a signal the work stops at its next step; a server that keeps
+  // silent is given up at the time limit.
+  trabalho->wait();
+  delete trabalho;
+  erro = erroTrabalho;
+  return resultado;
+}
+
+} // namespace
+
 int ExecutarPrograma() {
   QString erro;
-  switch (Inicializar(erro, true)) {
+  TResultadoInicio inicio = PrepararBaseComEspera(erro);
+  if (inicio == TResultadoInicio::Ok)
+    inicio = Inicializar(erro, true);
+  if (Interrompido()) {
+    Finalizar();
+    return SaidaSinal(SinalRecebido());
+  }
+  switch (inicio) {
   case TResultadoInicio::SemConfiguracao:
     InteracaoAtual()->MostrarCaixaSistema(TextoSemConfiguracao(), TituloSemConfiguracao(), mtErro);
     return 1;
   case TResultadoInicio::Falha:
     TratarExcecao(erro, QStringLiteral("EBancoDados"));
+    return 1;
+  case TResultadoInicio::SemResposta:
+    // Not a fault of the program: the user is told what to check.
+    InteracaoAtual()->MostrarCaixaSistema(erro, QStringLiteral("ZORV Eletrônica"), mtErro);
     return 1;
   case TResultadoInicio::Ok:
     break;
@@ -40,6 +108,10 @@ int ExecutarPrograma() {
     TfrmEntrada entrada;
     entrada.exec();
   }
+  if (Interrompido()) {
+    Finalizar();
+    return SaidaSinal(SinalRecebido());
+  }
   // Still none: the user left without registering anything.
   if (!ExistemEmpresas()) {
     Finalizar();
@@ -50,6 +122,11 @@ int ExecutarPrograma() {
     TfrmPrincipal principal;
     principal.show();
     r = QApplication::exec();
+    if (Interrompido()) {
+      // As the main window's "Sair": frames, temporary folder, connection.
+      principal.Sair1Click();
+      r = SaidaSinal(SinalRecebido());
+    }
   }
   Finalizar();
   return r;

@@ -15,3 +15,5 @@ public:
 // created: the start-up without windows, then the first-run window when no
 // company is registered, then the main window. Answers the exit code.
 int ExecutarPrograma();
+// SIGINT, SIGTERM and SIGHUP end the program as closing the main window does.
+void InstalarEncerramentoPorSinal();

@@ -12,6 +12,7 @@
 // back and the window closes.
 
 #include "app/interacao.h"
+#include "app/interrupcao.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -68,7 +69,8 @@ public:
   void DefinirMaximo(int maximo) override;
   void AvancarProgresso(bool aumentar = false) override;
   void MarcarEtapa(int etapa) override;
-  bool Cancelado() const override { return m_cancelado.load(); }
+  // A signal that ends the program cancels too.
+  bool Cancelado() const override { return m_cancelado.load() || Interrompido(); }
 
   // The operation, the caption and up to four stage texts.
   void PrepararProgresso(int operacao, const QString &titulo, const QStringList &etapas);

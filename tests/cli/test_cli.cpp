@@ -3,6 +3,7 @@
 #include "base_teste.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
@@ -142,6 +143,26 @@ TEST(Cli, PastaComAcentoEmQualquerLocaleENomeInvalidoRecusado) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("UTF-8"))) << r.err.toStdString();
   EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Contábil São João")});
+// An output folder that does not exist yet is created; a path taken by a
+// file is refused with a message, before anything is done.
+TEST(Cli, PastaDeSaidaCriadaQuandoAusente) {
+  PastaTemporaria p;
+  p.CopiarBase();
+  const QString pasta = p.Caminho() + QStringLiteral("saida/relatorios");
+  const Execucao r = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("relatorio"),
+                          QStringLiteral("inconsistencias"), QStringLiteral("--tipo"), QStringLiteral("1"),
+                          QStringLiteral("--pdf"), pasta + QStringLiteral("/inconsistencias.pdf")});
+  EXPECT_TRUE(QFileInfo(pasta).isDir()) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("pasta de saída"))) << r.err.toStdString();
+
+  QFile arquivo(p.Caminho() + QStringLiteral("ocupado"));
+  ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+  arquivo.close();
+  const Execucao f = Cli({QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("relatorio"),
+                          QStringLiteral("inconsistencias"), QStringLiteral("--tipo"), QStringLiteral("1"),
+                          QStringLiteral("--pdf"), arquivo.fileName() + QStringLiteral("/x.pdf")});
+  EXPECT_EQ(f.saida, 2);
+  EXPECT_TRUE(f.err.contains(QStringLiteral("Não foi possível criar a pasta de saída"))) << f.err.toStdString();
 }
 
 } // namespace

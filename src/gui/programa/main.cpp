@@ -12,9 +12,18 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
+#include <cstdio>
 
 int main(int argc, char **argv) {
+  // Answered without a display.
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], "--version") == 0) {
+      std::printf("zorv %s\n", ZORV_VERSAO);
+      return 0;
+    }
+  }
   TAplicacao app(argc, argv);
+  InstalarEncerramentoPorSinal();
   QApplication::setApplicationName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setOrganizationName(QStringLiteral("ZORV"));

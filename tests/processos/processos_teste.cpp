@@ -1,0 +1,205 @@
+// The programs as processes: SIGINT and SIGTERM during a long payroll import
+// and to the desktop program, the demonstration without a display, and the
+// installed layout.
+
+#include "base_teste.h"
+#include "folha_gerador.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+QProcessEnvironment Ambiente() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+  env.remove(QStringLiteral("ZORV_DB"));
+  env.remove(QStringLiteral("ZORV_PASTA"));
+  return env;
+}
+
+// Waits (without a fixed sleep) until the process has the database file
+// open: its job has started. False when it ended or the limit passed first.
+bool AguardarBaseAberta(QProcess &p, int limiteMs = 120000) {
+  if (!p.waitForStarted(limiteMs))
+    return false;
+  QElapsedTimer relogio;
+  relogio.start();
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+  while (relogio.elapsed() < limiteMs && fds.exists()) {
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+      if (QFile::symLinkTarget(fds.filePath(fd)).endsWith(QLatin1String("/BD/ZORV.FDB")))
+        return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+struct CasoSinal {
+  int sinal;
+  int saida;
+  const char *nome;
+};
+
+class Sinais : public ::testing::TestWithParam<CasoSinal> {};
+
+// A payroll import of many bonds, interrupted once it is under way: the exit
+// status says which signal, one line says so, and nothing of the import is
+// in the database.
+TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
+  const CasoSinal caso = GetParam();
+  PastaTemporaria pasta;
+  pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  TParametrosFolha parametros;
+  parametros.vinculos = 40000;
+  parametros.empresas = 40;
+  const QString arquivo = pasta.Caminho() + QStringLiteral("ZORV.re");
+  {
+    QSaveFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GerarFolha(parametros));
+    ASSERT_TRUE(f.commit());
+  }
+  const QStringList antes = QDir(pasta.Caminho()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+
+  QProcess p;
+  p.setProcessEnvironment(Ambiente());
+  p.start(QStringLiteral(ZORV_CLI_BIN),
+          {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("importar-folha"), arquivo});
+  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
+  // Into the reading of the file; the import of 40,000 bonds takes far longer.
+  QThread::msleep(1500);
+  ASSERT_FALSE(p.waitForFinished(0)) << "a importação terminou antes do sinal";
+  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
+  ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
+
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), caso.saida);
+  const QStringList erro = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(erro.size(), 1) << erro.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(erro.first().contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome))))
+      << erro.first().toStdString();
+
+  // No temporary left behind, and nothing of the import stored.
+  EXPECT_EQ(QDir(pasta.Caminho()).entryList(QDir::Files | QDir::NoDotAndDotDot), antes);
+  auto conexao = ConectarBase(pasta);
+  for (const char *tabela : {"QHBTBG02_EMPRESA", "QHBTBG04_VINCULO_EMPREGATICIO"})
+    EXPECT_TRUE(conexao->AbrirConsulta(QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(tabela)))->IsEmpty())
+        << tabela;
+}
+
+INSTANTIATE_TEST_SUITE_P(Processos, Sinais,
+                         ::testing::Values(CasoSinal{SIGINT, 130, "SIGINT"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The desktop program on the offscreen platform ends on SIGTERM as its main
+// window's closing does, within a few seconds.
+TEST(SinaisJanela, SigtermEncerraOPrograma) {
+  PastaTemporaria pasta;
+  pasta.CopiarBase();
+  QProcess p;
+  QProcessEnvironment env = Ambiente();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(ZORV_GUI_BIN), {QStringLiteral("--pasta"), pasta.Caminho()});
+  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+  QElapsedTimer relogio;
+  relogio.start();
+  ASSERT_TRUE(p.waitForFinished(30000)) << "o programa não terminou após SIGTERM";
+  EXPECT_LT(relogio.elapsed(), 20000);
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 143);
+}
+
+// Both programs answer --version without a display or a database.
+TEST(Versao, AmbosOsProgramas) {
+  for (const char *programa : {ZORV_CLI_BIN, ZORV_GUI_BIN}) {
+    QProcess p;
+    QProcessEnvironment env = Ambiente();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromUtf8(programa), {QStringLiteral("--version")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << programa;
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).trimmed().endsWith(QStringLiteral(ZORV_VERSAO_TESTE)))
+        << programa;
+  }
+}
+
+// The demonstration that scripts/executar.sh runs without a display, from a
+// ready database with the sample index package (its two first steps, the
+// database creation and the package import, are tested on their own) to an
+// envelope that passes the layout check.
+TEST(Demonstracao, SemTelaTerminaComEnvelopeConferido) {
+  QTemporaryDir tmp;
+  const QString demo = tmp.path() + QStringLiteral("/demonstracao");
+  QProcess p;
+  QProcessEnvironment env = Ambiente();
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.insert(QStringLiteral("ZORV_DEMO"), demo);
+  env.insert(QStringLiteral("ZORV_DEMO_BASE"), QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral("bash"), {QStringLiteral(ZORV_RAIZ "/scripts/demonstracao.sh"), QStringLiteral(ZORV_CLI_BIN)});
+  ASSERT_TRUE(p.waitForFinished(600000));
+  const QString saida = QString::fromUtf8(p.readAll());
+  ASSERT_EQ(p.exitCode(), 0) << saida.toStdString();
+  EXPECT_TRUE(saida.contains(QStringLiteral("Arquivo conforme o leiaute"))) << saida.toStdString();
+  EXPECT_TRUE(saida.contains(QStringLiteral("Envelope de transmissão: %1/Envelope/GuiaZORV.ZVF").arg(demo)));
+  EXPECT_TRUE(QFileInfo::exists(demo + QStringLiteral("/Envelope/GuiaZORV.ZVF")));
+
+  // A folder that is not a demonstration folder is never replaced.
+  const QString outra = tmp.path() + QStringLiteral("/meus-dados");
+  QDir().mkpath(outra);
+  QFile guardado(outra + QStringLiteral("/KLEP.ini"));
+  ASSERT_TRUE(guardado.open(QIODevice::WriteOnly));
+  guardado.close();
+  env.insert(QStringLiteral("ZORV_DEMO"), outra);
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral("bash"), {QStringLiteral(ZORV_RAIZ "/scripts/demonstracao.sh"), QStringLiteral(ZORV_CLI_BIN)});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(QFileInfo::exists(outra + QStringLiteral("/KLEP.ini")));
+}
+
+// cmake --install into a temporary prefix: the layout of a Debian program,
+// and the installed zorv-cli creates a database from the installed scripts.
+TEST(Instalacao, PrefixoTemporarioCriaBase) {
+  QTemporaryDir prefixo;
+  QProcess instalar;
+  instalar.setProcessChannelMode(QProcess::MergedChannels);
+  instalar.start(QStringLiteral(ZORV_CMAKE),
+                 {QStringLiteral("--install"), QStringLiteral(ZORV_BUILD_DIR), QStringLiteral("--prefix"), prefixo.path()});
+  ASSERT_TRUE(instalar.waitForFinished(300000));
+  ASSERT_EQ(instalar.exitCode(), 0) << instalar.readAll().toStdString();
+  for (const char *arquivo : {"bin/zorv", "bin/zorv-cli", "share/zorv/db/schema.sql", "share/zorv/db/dados/99_mensagens.sql",
+                              "share/applications/zorv.desktop", "share/icons/hicolor/scalable/apps/zorv.svg"})
+    EXPECT_TRUE(QFileInfo::exists(prefixo.path() + QLatin1Char('/') + QLatin1String(arquivo))) << arquivo;
+
+  QTemporaryDir pasta;
+  QProcess p;
+  p.setProcessEnvironment(Ambiente());
+  p.start(prefixo.path() + QStringLiteral("/bin/zorv-cli"),
+          {QStringLiteral("--pasta"), pasta.path(), QStringLiteral("criar-base")});
+  ASSERT_TRUE(p.waitForFinished(300000));
+  const QString saida = QString::fromUtf8(p.readAllStandardOutput());
+  ASSERT_EQ(p.exitCode(), 0) << saida.toStdString() << p.readAllStandardError().toStdString();
+  // The scripts beside the installed program, not those of the source tree.
+  EXPECT_TRUE(saida.contains(QStringLiteral("scripts de %1/share/zorv/db").arg(QDir(prefixo.path()).canonicalPath())))
+      << saida.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(pasta.path() + QStringLiteral("/BD/ZORV.FDB")));
+}
+
+} // namespace
