@@ -143,6 +143,8 @@ TEST(Cli, PastaComAcentoEmQualquerLocaleENomeInvalidoRecusado) {
   EXPECT_TRUE(r.err.contains(QStringLiteral("UTF-8"))) << r.err.toStdString();
   EXPECT_EQ(QDir(raiz.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Contábil São João")});
+}
+
 // An output folder that does not exist yet is created; a path taken by a
 // file is refused with a message, before anything is done.
 TEST(Cli, PastaDeSaidaCriadaQuandoAusente) {
