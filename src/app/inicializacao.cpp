@@ -48,6 +48,8 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.UsuarioBanco = v;
     if (ValorExato(linha, QStringLiteral("BANCO_DADOS"), v))
       c.BancoDados = v;
+    if (ValorExato(linha, QStringLiteral("SENHA_BACKUP"), v) && !v.isEmpty())
+      c.SenhaBackup = v;
   }
   return c;
 }

@@ -21,6 +21,9 @@ struct TConfiguracao {
   QString SenhaBanco = QStringLiteral("lorhavend");
   QString UsuarioBanco = QStringLiteral("SYSDBA");
   QString BancoDados; // empty: the program folder's BD/ZORV.FDB
+  // Password of the backup archives (SENHA_BACKUP=...); the default is the
+  // one every installation shares, so archives move between them.
+  QString SenhaBackup = QStringLiteral("mavt1837");
 };
 
 // Reads the settings from the file's lines. LOGSQL and GRAVA_ARQUIVO match

@@ -42,7 +42,8 @@ namespace {
 // INSERT INTO table [(col, ...)] VALUES (literal, ...) [;]
 class TLeitorInsercao {
 public:
-  explicit TLeitorInsercao(const QString &texto) : m_t(texto) {}
+  // With saida, the column names and the literals read are kept there.
+  explicit TLeitorInsercao(const QString &texto, TLinhaInsercao *saida = nullptr) : m_t(texto), m_saida(saida) {}
 
   bool Ler(const QString &tabela) {
     Brancos();
@@ -55,9 +56,16 @@ public:
     if (Caractere(QLatin1Char('('))) {
       if (!Lista([this] {
             QString coluna;
-            return Identificador(coluna);
+            const bool entreAspas = Atual() == QLatin1Char('"');
+            if (!(entreAspas ? IdentificadorEntreAspas(coluna) : Identificador(coluna)))
+              return false;
+            if (m_saida)
+              m_saida->colunas << (entreAspas ? coluna : coluna.toUpper());
+            return true;
           }))
         return false;
+      if (m_saida)
+        m_saida->temColunas = true;
       Brancos();
     }
     if (!Palavra(QStringLiteral("VALUES")))
@@ -110,6 +118,25 @@ private:
       ++m_p;
     nome = m_t.mid(inicio, m_p - inicio);
     return true;
+  }
+  // A name between double quotes, an inner double quote doubled; kept as written.
+  bool IdentificadorEntreAspas(QString &nome) {
+    if (!Caractere(QLatin1Char('"')))
+      return false;
+    nome.clear();
+    while (m_p < m_t.size()) {
+      if (m_t.at(m_p) == QLatin1Char('"')) {
+        if (m_p + 1 < m_t.size() && m_t.at(m_p + 1) == QLatin1Char('"')) {
+          nome += QLatin1Char('"');
+          m_p += 2;
+          continue;
+        }
+        ++m_p;
+        return !nome.isEmpty();
+      }
+      nome += m_t.at(m_p++);
+    }
+    return false;
   }
   template <typename F> bool Lista(F item) {
     do {
@@ -166,18 +193,34 @@ private:
     return !Letra(Atual()) && Atual() != QLatin1Char('_');
   }
   bool Literal() {
-    if (Atual() == QLatin1Char('\''))
-      return Texto();
-    if (Palavra(QStringLiteral("NULL")))
-      return true;
-    if (Palavra(QStringLiteral("DATE")) || Palavra(QStringLiteral("TIMESTAMP")) || Palavra(QStringLiteral("TIME"))) {
+    const int inicio = m_p;
+    TLinhaInsercao::TTipoValor tipo = TLinhaInsercao::vTexto;
+    bool ok;
+    if (Atual() == QLatin1Char('\'')) {
+      ok = Texto();
+    } else if (Palavra(QStringLiteral("NULL"))) {
+      tipo = TLinhaInsercao::vNulo;
+      ok = true;
+    } else if (Palavra(QStringLiteral("DATE")) || Palavra(QStringLiteral("TIMESTAMP")) ||
+               Palavra(QStringLiteral("TIME"))) {
+      tipo = TLinhaInsercao::vTipado;
       Brancos();
-      return Texto();
+      ok = Texto();
+    } else {
+      tipo = TLinhaInsercao::vNumero;
+      ok = Numero();
     }
-    return Numero();
+    if (ok && m_saida) {
+      QString valor = m_t.mid(inicio, m_p - inicio);
+      if (tipo == TLinhaInsercao::vTexto)
+        valor = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+      m_saida->valores.append({tipo, tipo == TLinhaInsercao::vNulo ? QString() : valor});
+    }
+    return ok;
   }
 
   const QString &m_t;
+  TLinhaInsercao *m_saida = nullptr;
   int m_p = 0;
 };
 
@@ -224,10 +267,16 @@ QString ErroZip(zip_t *z) { return QString::fromLocal8Bit(zip_strerror(z)); }
 } // namespace
 
 bool LinhaInsercaoValida(const QString &linha, const QString &tabela) {
+  TLinhaInsercao descartada;
+  return LerLinhaInsercao(linha, tabela, descartada);
+}
+
+bool LerLinhaInsercao(const QString &linha, const QString &tabela, TLinhaInsercao &saida) {
   QString texto = linha;
   while (texto.endsWith(QLatin1Char('\r')) || texto.endsWith(QLatin1Char('\n')))
     texto.chop(1);
-  TLeitorInsercao leitor(texto);
+  saida = TLinhaInsercao();
+  TLeitorInsercao leitor(texto, &saida);
   return leitor.Ler(tabela);
 }
 

@@ -34,7 +34,23 @@ bool NomePacoteIndiceAceito(const QString &arquivo);
 // and a VALUES list of literals (numbers, quoted texts, NULL, DATE/TIME/
 // TIMESTAMP 'text'), optionally ended by ";". Keywords and the table name
 // are compared without regard to case.
+// Column names may be plain (kept in upper case) or between double quotes.
 bool LinhaInsercaoValida(const QString &linha, const QString &tabela);
+
+// What LinhaInsercaoValida read from a line: the column names (empty without
+// a column list) and each literal of the VALUES list, texts unquoted.
+struct TLinhaInsercao {
+  enum TTipoValor { vTexto, vNumero, vNulo, vTipado }; // vTipado: DATE/TIME/TIMESTAMP 'text', kept whole
+  struct TValor {
+    TTipoValor tipo;
+    QString texto;
+  };
+  bool temColunas = false;
+  QStringList colunas;
+  QList<TValor> valores;
+};
+// LinhaInsercaoValida, keeping what was read in saida.
+bool LerLinhaInsercao(const QString &linha, const QString &tabela, TLinhaInsercao &saida);
 
 struct TResultadoImportacaoIndice {
   QString codigo;  // "0074" imported; "0227" no working folder; "0192" package refused or not imported
