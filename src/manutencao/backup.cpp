@@ -188,11 +188,13 @@ struct TArquivoLido {
   QList<TLinhaLida> linhas;
 };
 
-// Runs the statements of one table, preparing one statement per column
-// list: every value is bound as text and converted by the server to its
-// column's type, exactly as the literal in the line would be. A line the
-// prepared form cannot carry as it stands (no column list, a typed literal,
-// a number in exponent form, a text longer than its column) runs as written.
+// Runs the statements of one table. Lines with the same column list go
+// several to a statement, prepared once: every value is bound as text and
+// converted by the server to its column's type, exactly as the literal in the
+// line would be. A line the prepared form cannot carry as it stands (no
+// column list, a typed literal, a number in exponent form, a text longer
+// than its column or outside Latin-1) runs by itself as written, after the
+// lines before it, so the rows keep the file's order.
 class TCarregadorTabela {
 public:
   TCarregadorTabela(QString tabela, const QList<TColuna> &colunas) : m_tabela(std::move(tabela)) {
@@ -201,66 +203,83 @@ public:
   }
 
   void Executar(const TLinhaLida &linha) {
-    TIbxUtils *c = ConexaoGlobal();
-    TComandoPreparado *preparado = Preparado(linha.insercao);
+    TLote *lote = Lote(linha.insercao);
     QVariantList valores;
-    if (preparado) {
-      const QList<int> &larguras = m_larguras.value(Chave(linha.insercao));
+    if (lote) {
       valores.reserve(linha.insercao.valores.size());
-      for (int i = 0; i < linha.insercao.valores.size() && preparado; ++i) {
+      for (int i = 0; i < linha.insercao.valores.size() && lote; ++i) {
         const TLinhaInsercao::TValor &v = linha.insercao.valores.at(i);
-        if (v.tipo == TLinhaInsercao::vTipado || v.texto.size() > larguras.at(i) ||
+        if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(v.texto, lote->larguras.at(i)) ||
             (v.tipo == TLinhaInsercao::vNumero && v.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)))
-          preparado = nullptr;
+          lote = nullptr;
         else if (v.tipo == TLinhaInsercao::vNulo)
           valores << QVariant(QMetaType::fromType<QString>());
         else
           valores << v.texto;
       }
     }
-    if (preparado)
-      preparado->Executar(valores, [&linha] { return linha.texto; });
-    else
-      c->ExecutarComando(linha.texto);
+    if (lote && lote != m_atual)
+      Descarregar();
+    if (!lote) {
+      Descarregar();
+      ConexaoGlobal()->ExecutarComando(linha.texto);
+      return;
+    }
+    m_atual = lote;
+    const QString texto = linha.texto;
+    lote->insercao->Adicionar(std::move(valores), [texto] { return texto; });
+    if (lote->insercao->Pendentes() >= lote->porComando)
+      lote->insercao->Descarregar();
+  }
+
+  // Writes the lines kept.
+  void Descarregar() {
+    if (m_atual)
+      m_atual->insercao->Descarregar();
+    m_atual = nullptr;
   }
 
 private:
-  static QString Chave(const TLinhaInsercao &l) { return l.colunas.join(QLatin1Char('\x1f')); }
+  struct TLote {
+    std::unique_ptr<TInsercaoEmLote> insercao;
+    QList<int> larguras;
+    int porComando = 1;
+  };
 
-  TComandoPreparado *Preparado(const TLinhaInsercao &l) {
+  TLote *Lote(const TLinhaInsercao &l) {
     if (!l.temColunas || l.colunas.size() != l.valores.size())
       return nullptr;
-    const QString chave = Chave(l);
-    auto it = m_preparados.find(chave);
-    if (it != m_preparados.end())
+    const QString chave = l.colunas.join(QLatin1Char('\x1f'));
+    auto it = m_lotes.find(chave);
+    if (it != m_lotes.end())
       return it->get();
-    QStringList nomes, marcadores;
-    QList<int> larguras;
+    QStringList nomes, tipos;
+    auto lote = std::make_shared<TLote>();
+    int bytes = 0;
     for (const QString &nome : l.colunas) {
       const auto coluna = m_colunas.constFind(nome);
       if (coluna == m_colunas.constEnd()) {
-        m_preparados.insert(chave, nullptr); // the statement as written reports the column
+        m_lotes.insert(chave, nullptr); // the statement as written reports the column
         return nullptr;
       }
       // Dates, times and numbers fit in 40 characters; texts in their column.
       const int largura = coluna->Texto() ? qMax(1, coluna->tamanho) : 40;
       nomes << NomeColuna(nome, 3);
-      marcadores << QStringLiteral("CAST(? AS VARCHAR(%1))").arg(largura);
-      larguras << largura;
+      tipos << QStringLiteral("VARCHAR(%1)").arg(largura);
+      lote->larguras << largura;
+      bytes += largura * 4 + 8;
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + m_tabela + QStringLiteral(" (") +
-                        nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        marcadores.join(QStringLiteral(", ")) + QLatin1Char(')');
-    m_larguras.insert(chave, larguras);
-    auto novo = std::make_shared<TComandoPreparado>(ConexaoGlobal(), sql);
-    m_preparados.insert(chave, novo);
-    return novo.get();
+    // Several rows to a statement, within a modest message size.
+    lote->porComando = qBound(1, 48000 / qMax(1, bytes), qMin(32, 1000 / qMax(1, int(nomes.size()))));
+    lote->insercao = std::make_unique<TInsercaoEmLote>(ConexaoGlobal(), m_tabela, nomes, tipos, lote->porComando);
+    m_lotes.insert(chave, lote);
+    return lote.get();
   }
 
   QString m_tabela;
   QHash<QString, TColuna> m_colunas;
-  QHash<QString, std::shared_ptr<TComandoPreparado>> m_preparados;
-  QHash<QString, QList<int>> m_larguras;
+  QHash<QString, std::shared_ptr<TLote>> m_lotes;
+  TLote *m_atual = nullptr;
 };
 
 // Brings a generator up to the largest value a restored column holds, so
@@ -538,18 +557,22 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
     int feitas = 0;
     for (const TArquivoLido &arquivo : std::as_const(arquivos)) {
       TCarregadorTabela carregador(arquivo.tabela, colunasTabela.value(arquivo.tabela));
-      for (const TLinhaLida &linha : arquivo.linhas) {
-        try {
+      int numero = 0;
+      try {
+        for (const TLinhaLida &linha : arquivo.linhas) {
+          numero = linha.numero;
           carregador.Executar(linha);
-        } catch (const EBancoDados &e) {
-          throw EBancoDados(
-              QStringLiteral("%1.txt, linha %2: %3").arg(arquivo.tabela).arg(linha.numero).arg(e.Mensagem()));
+          if ((++feitas % 1000) == 0) {
+            VerificarCancelamento(Progresso);
+            if (Progresso)
+              Progresso->AvancarProgresso();
+          }
         }
-        if ((++feitas % 1000) == 0) {
-          VerificarCancelamento(Progresso);
-          if (Progresso)
-            Progresso->AvancarProgresso();
-        }
+        carregador.Descarregar();
+      } catch (const EBancoDados &e) {
+        // Rows go several to a statement: the failure is at this line or a
+        // little before it.
+        throw EBancoDados(QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
       }
     }
     if (Tabelas.contains(QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO")))
