@@ -164,28 +164,9 @@ QString Decodificar(const QByteArray &bytes) {
   return QString::fromLatin1(bytes);
 }
 
-// The lines of a table file; blank lines carry no statement.
-QStringList LinhasArquivo(const QString &arquivo) {
-  QFile f(arquivo);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EZorv(QStringLiteral("não foi possível ler %1: %2").arg(QFileInfo(arquivo).fileName(), f.errorString()));
-  QStringList linhas = Decodificar(f.readAll()).split(QLatin1Char('\n'));
-  for (QString &l : linhas)
-    if (l.endsWith(QLatin1Char('\r')))
-      l.chop(1);
-  return linhas;
-}
-
-// One statement of a table file, as read and checked.
-struct TLinhaLida {
-  int numero = 0; // line number in the file
-  TLinhaInsercao insercao;
-  QString texto;  // the statement without its ";"
-};
-
 struct TArquivoLido {
   QString tabela;
-  QList<TLinhaLida> linhas;
+  QList<TLinhaTabela> linhas;
 };
 
 // Runs the statements of one table. Lines with the same column list go
@@ -202,7 +183,7 @@ public:
       m_colunas.insert(c.nome, c);
   }
 
-  void Executar(const TLinhaLida &linha) {
+  void Executar(const TLinhaTabela &linha) {
     TLote *lote = Lote(linha.insercao);
     QVariantList valores;
     if (lote) {
@@ -301,6 +282,32 @@ void AjustarGerador(const QString &gerador, const QString &tabela, const QString
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- table files
+
+bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro) {
+  linhas.clear();
+  const QStringList texto = Decodificar(conteudo).split(QLatin1Char('\n'));
+  for (int i = 0; i < texto.size(); ++i) {
+    QString linha = texto.at(i);
+    if (linha.endsWith(QLatin1Char('\r')))
+      linha.chop(1);
+    if (linha.trimmed().isEmpty())
+      continue;
+    TLinhaTabela l;
+    l.numero = i + 1;
+    if (!LerLinhaInsercao(linha, tabela, l.insercao)) {
+      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(i + 1).arg(tabela);
+      linhas.clear();
+      return false;
+    }
+    l.texto = linha.trimmed();
+    if (l.texto.endsWith(QLatin1Char(';')))
+      l.texto.chop(1);
+    linhas << l;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- TBackup
 
@@ -511,32 +518,25 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       colunasTabela.insert(tabela, colunas);
       TArquivoLido lido;
       lido.tabela = tabela;
-      const QStringList linhas = LinhasArquivo(caminho);
-      for (int i = 0; i < linhas.size(); ++i) {
-        if (linhas.at(i).trimmed().isEmpty())
-          continue;
-        TLinhaLida l;
-        l.numero = i + 1;
-        if (!LerLinhaInsercao(linhas.at(i), tabela, l.insercao))
-          throw EZorv(QStringLiteral("%1.txt, linha %2: não é uma inclusão em %1").arg(tabela).arg(i + 1));
-        l.texto = linhas.at(i).trimmed();
-        if (l.texto.endsWith(QLatin1Char(';')))
-          l.texto.chop(1);
-        // A column the table does not have: the backup is of another structure.
-        for (const QString &nome : std::as_const(l.insercao.colunas)) {
-          bool existe = false;
-          for (const TColuna &c : colunas)
-            existe = existe || c.nome == nome;
-          if (!existe)
+      QFile f(caminho);
+      if (!f.open(QIODevice::ReadOnly))
+        throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+      QString erro;
+      if (!LerArquivoTabela(f.readAll(), tabela, lido.linhas, erro))
+        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
+      QSet<QString> nomesTabela;
+      for (const TColuna &c : colunas)
+        nomesTabela.insert(c.nome);
+      // A column the table does not have: the backup is of another structure.
+      for (const TLinhaTabela &l : std::as_const(lido.linhas))
+        for (const QString &nome : l.insercao.colunas)
+          if (!nomesTabela.contains(nome))
             throw EEstrutura(QStringLiteral("%1.txt, linha %2: a coluna %3 não existe na tabela")
-                                 .arg(tabela).arg(i + 1).arg(nome));
-        }
-        lido.linhas << l;
-      }
+                                 .arg(tabela).arg(l.numero).arg(nome));
       // The table's columns must all be in the file's first statement (a
       // backup that lacks some table file is not held to this).
       if (!Incompleto && !lido.linhas.isEmpty()) {
-        const TLinhaLida &primeira = lido.linhas.first();
+        const TLinhaTabela &primeira = lido.linhas.first();
         for (const TColuna &c : colunas) {
           const bool presente = primeira.insercao.temColunas
                                     ? primeira.insercao.colunas.contains(c.nome)
@@ -559,7 +559,7 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       TCarregadorTabela carregador(arquivo.tabela, colunasTabela.value(arquivo.tabela));
       int numero = 0;
       try {
-        for (const TLinhaLida &linha : arquivo.linhas) {
+        for (const TLinhaTabela &linha : arquivo.linhas) {
           numero = linha.numero;
           carregador.Executar(linha);
           if ((++feitas % 1000) == 0) {
