@@ -60,12 +60,13 @@ int RestaurarCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
+  // The message texts live in the database.
+  if (!AbrirBaseCli(ctx))
+    return SaidaErro;
   if (!QFileInfo(arquivo).isFile()) {
     Resultado(ctx, "990251"_msg, QDir::toNativeSeparators(arquivo));
     return SaidaErro;
   }
-  if (!AbrirBaseCli(ctx))
-    return SaidaErro;
   const TResultadoBackup r = RestaurarBackup(arquivo);
   if (!r.detalhe.isEmpty())
     GravarLogErro(QStringLiteral("Restauração de backup (%1): %2").arg(arquivo, r.detalhe), QStringLiteral("TBackup"));
