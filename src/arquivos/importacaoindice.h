@@ -15,6 +15,8 @@
 // tables in one transaction; the maker (EmpacotarIndices) builds a package
 // from the four data files of a folder.
 
+#include "arquivos/linhainsercao.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,27 +32,6 @@ const QList<TArquivoPacoteIndice> &ArquivosPacoteIndice();
 // "IndicesZORV.zip", or whose name in upper case is "IND_ZORV.ZIP".
 bool NomePacoteIndiceAceito(const QString &arquivo);
 
-// Whether a line is one INSERT INTO the table with an optional column list
-// and a VALUES list of literals (numbers, quoted texts, NULL, DATE/TIME/
-// TIMESTAMP 'text'), optionally ended by ";". Keywords and the table name
-// are compared without regard to case.
-// Column names may be plain (kept in upper case) or between double quotes.
-bool LinhaInsercaoValida(const QString &linha, const QString &tabela);
-
-// What LinhaInsercaoValida read from a line: the column names (empty without
-// a column list) and each literal of the VALUES list, texts unquoted.
-struct TLinhaInsercao {
-  enum TTipoValor { vTexto, vNumero, vNulo, vTipado }; // vTipado: DATE/TIME/TIMESTAMP 'text', kept whole
-  struct TValor {
-    TTipoValor tipo;
-    QString texto;
-  };
-  bool temColunas = false;
-  QStringList colunas;
-  QList<TValor> valores;
-};
-// LinhaInsercaoValida, keeping what was read in saida.
-bool LerLinhaInsercao(const QString &linha, const QString &tabela, TLinhaInsercao &saida);
 
 struct TResultadoImportacaoIndice {
   QString codigo;  // "0074" imported; "0227" no working folder; "0192" package refused or not imported

@@ -1,5 +1,7 @@
 #include "manutencao/backup.h"
 
+#include "manutencao/arquivotabela.h"
+
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
@@ -138,32 +140,6 @@ void VerificarCancelamento(TProgresso *p) {
     throw ECancelado();
 }
 
-// The text of a table file: Latin-1, as the files of the system are; a file
-// holding a character Latin-1 lacks is written in UTF-8 instead, so nothing
-// typed is lost, and read back as such.
-QByteArray Codificar(const QString &texto) {
-  for (const QChar c : texto)
-    if (c.unicode() > 0xFF)
-      return texto.toUtf8();
-  return texto.toLatin1();
-}
-
-QString Decodificar(const QByteArray &bytes) {
-  bool ascii = true;
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii)
-    return QString::fromLatin1(bytes);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString texto = utf8(bytes);
-  if (!utf8.hasError())
-    return texto;
-  return QString::fromLatin1(bytes);
-}
-
 struct TArquivoLido {
   QString tabela;
   QList<TLinhaTabela> linhas;
@@ -283,32 +259,6 @@ void AjustarGerador(const QString &gerador, const QString &tabela, const QString
 
 } // namespace
 
-// ---------------------------------------------------------------- table files
-
-bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro) {
-  linhas.clear();
-  const QStringList texto = Decodificar(conteudo).split(QLatin1Char('\n'));
-  for (int i = 0; i < texto.size(); ++i) {
-    QString linha = texto.at(i);
-    if (linha.endsWith(QLatin1Char('\r')))
-      linha.chop(1);
-    if (linha.trimmed().isEmpty())
-      continue;
-    TLinhaTabela l;
-    l.numero = i + 1;
-    if (!LerLinhaInsercao(linha, tabela, l.insercao)) {
-      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(i + 1).arg(tabela);
-      linhas.clear();
-      return false;
-    }
-    l.texto = linha.trimmed();
-    if (l.texto.endsWith(QLatin1Char(';')))
-      l.texto.chop(1);
-    linhas << l;
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------- TBackup
 
 TBackup::TBackup() : Tabelas(TabelasBackup()) {}
@@ -392,7 +342,7 @@ bool TBackup::MesmaVersao(const QString &pasta) {
   QFile f(QDir(pasta).filePath(kVersao));
   if (!f.open(QIODevice::ReadOnly))
     return false;
-  const QString linha = Decodificar(f.readLine(4096)).trimmed();
+  const QString linha = DecodificarArquivoTabela(f.readLine(4096)).trimmed();
   VersaoLida = linha.left(5);
   const QString atual = Utilitarios().VersaoSistema(true).trimmed();
   VersaoIgual = VersaoLida == atual.left(5) && linha == atual;
@@ -410,7 +360,7 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
     {
       QSaveFile versao(dir.filePath(kVersao));
       if (!versao.open(QIODevice::WriteOnly) ||
-          versao.write(Codificar(Utilitarios().VersaoSistema(true) + QStringLiteral("\r\n"))) < 0 ||
+          versao.write(CodificarArquivoTabela(Utilitarios().VersaoSistema(true) + QStringLiteral("\r\n"))) < 0 ||
           !versao.commit()) {
         Erro = QStringLiteral("Erro ao criar arquivo de versão");
         return false;
@@ -479,7 +429,7 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
         }
       }
       QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
-      if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(Codificar(texto)) < 0 || !arquivo.commit())
+      if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(CodificarArquivoTabela(texto)) < 0 || !arquivo.commit())
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
       if (Progresso)
         Progresso->AvancarProgresso();

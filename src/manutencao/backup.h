@@ -19,25 +19,14 @@
 // literal values; only then are the rows deleted and loaded again, in one
 // transaction.
 
-#include "arquivos/importacaoindice.h"
+#include "manutencao/arquivotabela.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class TProgresso;
 
-// One statement of a table file, as read and checked.
-struct TLinhaTabela {
-  int numero = 0;           // line number in the file
-  TLinhaInsercao insercao;  // its columns and literals
-  QString texto;            // the statement without its ";"
-};
 
-// Reads the text of a table file (Latin-1; UTF-8 when it is valid UTF-8):
-// every line that is not blank must be one INSERT INTO tabela with literal
-// values. False with the file's line in erro otherwise.
-bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro);
 
 class TBackup {
 public:

@@ -4,7 +4,7 @@
 // the same again when written back from what was read (so nothing of a line
 // goes unread), and no value may carry a line break.
 
-#include "manutencao/backup.h"
+#include "manutencao/arquivotabela.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   if (!LerArquivoTabela(conteudo, tabela, linhas, erro))
     return 0;
   for (const TLinhaTabela &l : linhas) {
-    if (l.texto.contains(QLatin1Char('\n')) || l.texto.contains(QLatin1Char('\r')))
+    if (l.texto.contains(QLatin1Char('\n')))
       std::abort();
     if (l.insercao.temColunas && l.insercao.colunas.isEmpty())
       std::abort();

@@ -137,6 +137,14 @@ void TfrmPassoBackup::Status(const QString &texto) {
   lblStatus->repaint();
 }
 
+bool TfrmPassoBackup::CriarPastaBackup(const QString &pasta, QString &codigo) {
+  if (QDir().mkpath(pasta))
+    return true;
+  codigo = "0137"_msg;
+  Utilitarios().MostrarMensagem(QStringLiteral("99") + codigo, mtErro, mbOKApenas, mbOK);
+  return false;
+}
+
 void TfrmPassoBackup::HabilitarBotoes(bool sim) {
   btnAvancar->setEnabled(sim);
   btnCancelar->setEnabled(sim);
@@ -156,11 +164,8 @@ void TfrmBackup::btnAvancarClick() {
   TUtilitarios &u = Utilitarios();
   CodigoResultado.clear();
   const QString pastaBackup = TBackup::PastaBackup();
-  if (!QDir().mkpath(pastaBackup)) {
-    CodigoResultado = "0137"_msg;
-    u.MostrarMensagem(QStringLiteral("99") + CodigoResultado, mtErro, mbOKApenas, mbOK);
+  if (!CriarPastaBackup(pastaBackup, CodigoResultado))
     return;
-  }
   QString proposto;
   try {
     proposto = TBackup::NomeProposto();
@@ -205,11 +210,8 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   TUtilitarios &u = Utilitarios();
   CodigoResultado.clear();
   const QString pastaBackup = TBackup::PastaBackup();
-  if (!QDir().mkpath(pastaBackup)) {
-    CodigoResultado = "0137"_msg;
-    u.MostrarMensagem(QStringLiteral("99") + CodigoResultado, mtErro, mbOKApenas, mbOK);
+  if (!CriarPastaBackup(pastaBackup, CodigoResultado))
     return;
-  }
   const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
       QStringLiteral("Escolha o Arquivo de Backup"), QStringLiteral("Arquivos Zip|*.zip"), QString(), pastaBackup);
   if (arquivo.trimmed().isEmpty())

@@ -25,6 +25,8 @@ public:
 protected:
   void Status(const QString &texto);
   void HabilitarBotoes(bool sim);
+  // The archives' folder, created when missing; "990137" and false when it cannot be.
+  bool CriarPastaBackup(const QString &pasta, QString &codigo);
 };
 
 class TfrmBackup : public TfrmPassoBackup {
