@@ -25,27 +25,47 @@ QString DecodificarArquivoTabela(const QByteArray &bytes) {
   return QString::fromLatin1(bytes);
 }
 
-bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro) {
-  linhas.clear();
-  const QStringList texto = DecodificarArquivoTabela(conteudo).split(QLatin1Char('\n'));
-  for (int i = 0; i < texto.size(); ++i) {
-    QString linha = texto.at(i);
-    if (linha.endsWith(QLatin1Char('\r')))
-      linha.chop(1);
+bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
+                            const std::function<void(const TLinhaTabela &)> &cada) {
+  qsizetype inicio = 0;
+  int numero = 0;
+  QStringList colunasAnteriores;
+  while (inicio < conteudo.size()) {
+    qsizetype fim = conteudo.indexOf('\n', inicio);
+    if (fim < 0)
+      fim = conteudo.size();
+    ++numero;
+    QByteArray bytes = conteudo.mid(inicio, fim - inicio);
+    inicio = fim + 1;
+    if (bytes.endsWith('\r'))
+      bytes.chop(1);
+    const QString linha = DecodificarArquivoTabela(bytes);
     if (linha.trimmed().isEmpty())
       continue;
     TLinhaTabela l;
-    l.numero = i + 1;
+    l.numero = numero;
     if (!LerLinhaInsercao(linha, tabela, l.insercao)) {
-      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(i + 1).arg(tabela);
-      linhas.clear();
+      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(numero).arg(tabela);
       return false;
     }
+    // Lines of one file name the same columns: one list serves them all.
+    if (l.insercao.colunas == colunasAnteriores)
+      l.insercao.colunas = colunasAnteriores;
+    else
+      colunasAnteriores = l.insercao.colunas;
     l.texto = linha.trimmed();
     if (l.texto.endsWith(QLatin1Char(';')))
       l.texto.chop(1);
-    linhas << l;
+    cada(l);
   }
   return true;
 }
 
+bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro) {
+  linhas.clear();
+  if (!PercorrerArquivoTabela(conteudo, tabela, erro, [&linhas](const TLinhaTabela &l) { linhas << l; })) {
+    linhas.clear();
+    return false;
+  }
+  return true;
+}

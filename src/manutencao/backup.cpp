@@ -140,9 +140,11 @@ void VerificarCancelamento(TProgresso *p) {
     throw ECancelado();
 }
 
+// A table file checked and kept as its bytes: its lines are read again
+// from memory when they are loaded, so a large register is not held twice.
 struct TArquivoLido {
   QString tabela;
-  QList<TLinhaTabela> linhas;
+  QByteArray conteudo;
 };
 
 // Runs the statements of one table. Lines with the same column list go
@@ -387,7 +389,17 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
         else
           selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
       }
+      QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
+      if (!arquivo.open(QIODevice::WriteOnly))
+        throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
       QString texto;
+      // The lines go to the file a block at a time; each block in Latin-1,
+      // or in UTF-8 when it holds a character Latin-1 lacks.
+      auto gravar = [&] {
+        if (arquivo.write(CodificarArquivoTabela(texto)) < 0)
+          throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+        texto.clear();
+      };
       if (!colunas.isEmpty()) {
         const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                             tabela + (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao);
@@ -424,12 +436,15 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
             }
           }
           texto += inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n");
-          if ((++n & 4095) == 0)
+          if ((++n & 4095) == 0) {
             VerificarCancelamento(Progresso);
+            if (texto.size() > (1 << 21))
+              gravar();
+          }
         }
       }
-      QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
-      if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(CodificarArquivoTabela(texto)) < 0 || !arquivo.commit())
+      gravar();
+      if (!arquivo.commit())
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
       if (Progresso)
         Progresso->AvancarProgresso();
@@ -471,31 +486,35 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       QFile f(caminho);
       if (!f.open(QIODevice::ReadOnly))
         throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
-      QString erro;
-      if (!LerArquivoTabela(f.readAll(), tabela, lido.linhas, erro))
-        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
+      lido.conteudo = f.readAll();
       QSet<QString> nomesTabela;
       for (const TColuna &c : colunas)
         nomesTabela.insert(c.nome);
-      // A column the table does not have: the backup is of another structure.
-      for (const TLinhaTabela &l : std::as_const(lido.linhas))
+      bool primeira = true;
+      QString erro;
+      const bool ok = PercorrerArquivoTabela(lido.conteudo, tabela, erro, [&](const TLinhaTabela &l) {
+        // A column the table does not have: the backup is of another structure.
         for (const QString &nome : l.insercao.colunas)
           if (!nomesTabela.contains(nome))
             throw EEstrutura(QStringLiteral("%1.txt, linha %2: a coluna %3 não existe na tabela")
                                  .arg(tabela).arg(l.numero).arg(nome));
-      // The table's columns must all be in the file's first statement (a
-      // backup that lacks some table file is not held to this).
-      if (!Incompleto && !lido.linhas.isEmpty()) {
-        const TLinhaTabela &primeira = lido.linhas.first();
-        for (const TColuna &c : colunas) {
-          const bool presente = primeira.insercao.temColunas
-                                    ? primeira.insercao.colunas.contains(c.nome)
-                                    : QString(primeira.texto).remove(QLatin1Char(',')).contains(c.nome);
-          if (!presente)
-            throw EEstrutura(QStringLiteral("%1.txt: falta a coluna %2 da tabela").arg(tabela, c.nome));
+        // The table's columns must all be in the file's first statement (a
+        // backup that lacks some table file is not held to this).
+        if (primeira && !Incompleto) {
+          for (const TColuna &c : colunas) {
+            const bool presente = l.insercao.temColunas ? l.insercao.colunas.contains(c.nome)
+                                                        : QString(l.texto).remove(QLatin1Char(',')).contains(c.nome);
+            if (!presente)
+              throw EEstrutura(QStringLiteral("%1.txt: falta a coluna %2 da tabela").arg(tabela, c.nome));
+          }
         }
-      }
-      total += static_cast<int>(lido.linhas.size());
+        primeira = false;
+        ++total;
+        if ((total & 8191) == 0)
+          VerificarCancelamento(Progresso);
+      });
+      if (!ok)
+        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
       arquivos << lido;
     }
 
@@ -509,7 +528,8 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       TCarregadorTabela carregador(arquivo.tabela, colunasTabela.value(arquivo.tabela));
       int numero = 0;
       try {
-        for (const TLinhaTabela &linha : arquivo.linhas) {
+        QString erro;
+        PercorrerArquivoTabela(arquivo.conteudo, arquivo.tabela, erro, [&](const TLinhaTabela &linha) {
           numero = linha.numero;
           carregador.Executar(linha);
           if ((++feitas % 1000) == 0) {
@@ -517,7 +537,7 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
             if (Progresso)
               Progresso->AvancarProgresso();
           }
-        }
+        });
         carregador.Descarregar();
       } catch (const EBancoDados &e) {
         // Rows go several to a statement: the failure is at this line or a
