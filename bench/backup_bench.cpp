@@ -90,8 +90,9 @@ qint64 GerarTabela(TIbxUtils &c, const QString &pasta, const QString &tabela, in
       switch (col.tipo) {
       case 14: case 37:
         v << QLatin1Char('\'') +
-                 (col.tamanho <= 2 ? QStringLiteral("S") : QStringLiteral("%1 D''ÁVILA JOÃO DA SILVA").arg(i))
-                     .left(col.tamanho + 1) +
+                 (col.tamanho <= 2 ? QStringLiteral("S") : QStringLiteral("%1 D'ÁVILA JOÃO DA SILVA").arg(i))
+                     .left(col.tamanho)
+                     .replace(QLatin1Char('\''), QStringLiteral("''")) +
                  QLatin1Char('\'');
         break;
       case 12: v << QStringLiteral("'%1/%2/2024'").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); break;
