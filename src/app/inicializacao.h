@@ -27,6 +27,9 @@ struct TConfiguracao {
   QString CertificadoBelvo;
   // TEMPO_CONEXAO=seconds: how long a database server has to answer.
   int TempoConexao = 5;
+  // Password of the backup archives (SENHA_BACKUP=...); the default is the
+  // one every installation shares, so archives move between them.
+  QString SenhaBackup = QStringLiteral("mavt1837");
 };
 
 // The database the settings name: BANCO_DADOS, else the program folder's file.

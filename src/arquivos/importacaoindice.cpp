@@ -41,152 +41,9 @@ bool NomePacoteIndiceAceito(const QString &arquivo) {
          info.fileName().toUpper() == QLatin1String("IND_ZORV.ZIP");
 }
 
-// ------------------------------------------------------------ line check
+// ------------------------------------------------------------ data files
 
 namespace {
-
-// A small reader of one INSERT statement: it accepts only the shape
-// INSERT INTO table [(col, ...)] VALUES (literal, ...) [;]
-class TLeitorInsercao {
-public:
-  explicit TLeitorInsercao(const QString &texto) : m_t(texto) {}
-
-  bool Ler(const QString &tabela) {
-    Brancos();
-    if (!Palavra(QStringLiteral("INSERT")) || !Exigir() || !Palavra(QStringLiteral("INTO")) || !Exigir())
-      return false;
-    QString nome;
-    if (!Identificador(nome) || nome.compare(tabela, Qt::CaseInsensitive) != 0)
-      return false;
-    Brancos();
-    if (Caractere(QLatin1Char('('))) {
-      if (!Lista([this] {
-            QString coluna;
-            return Identificador(coluna);
-          }))
-        return false;
-      Brancos();
-    }
-    if (!Palavra(QStringLiteral("VALUES")))
-      return false;
-    Brancos();
-    if (!Caractere(QLatin1Char('(')) || !Lista([this] { return Literal(); }))
-      return false;
-    Brancos();
-    if (Caractere(QLatin1Char(';')))
-      Brancos();
-    return m_p == m_t.size();
-  }
-
-private:
-  QChar Atual() const { return m_p < m_t.size() ? m_t.at(m_p) : QChar(); }
-  void Brancos() {
-    while (m_p < m_t.size() && (m_t.at(m_p) == QLatin1Char(' ') || m_t.at(m_p) == QLatin1Char('\t')))
-      ++m_p;
-  }
-  // At least one blank.
-  bool Exigir() {
-    const int antes = m_p;
-    Brancos();
-    return m_p > antes;
-  }
-  static bool Letra(QChar c) {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-  }
-  static bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-  bool Caractere(QChar c) {
-    if (Atual() != c)
-      return false;
-    ++m_p;
-    return true;
-  }
-  bool Palavra(const QString &p) {
-    if (m_t.mid(m_p, p.size()).compare(p, Qt::CaseInsensitive) != 0)
-      return false;
-    const QChar depois = m_p + p.size() < m_t.size() ? m_t.at(m_p + p.size()) : QChar();
-    if (Letra(depois) || Digito(depois) || depois == QLatin1Char('_') || depois == QLatin1Char('$'))
-      return false;
-    m_p += p.size();
-    return true;
-  }
-  bool Identificador(QString &nome) {
-    const int inicio = m_p;
-    if (!Letra(Atual()))
-      return false;
-    while (Letra(Atual()) || Digito(Atual()) || Atual() == QLatin1Char('_') || Atual() == QLatin1Char('$'))
-      ++m_p;
-    nome = m_t.mid(inicio, m_p - inicio);
-    return true;
-  }
-  template <typename F> bool Lista(F item) {
-    do {
-      Brancos();
-      if (!item())
-        return false;
-      Brancos();
-    } while (Caractere(QLatin1Char(',')));
-    return Caractere(QLatin1Char(')'));
-  }
-  bool Texto() {
-    if (!Caractere(QLatin1Char('\'')))
-      return false;
-    while (m_p < m_t.size()) {
-      if (m_t.at(m_p) == QLatin1Char('\'')) {
-        if (m_p + 1 < m_t.size() && m_t.at(m_p + 1) == QLatin1Char('\'')) {
-          m_p += 2;
-          continue;
-        }
-        ++m_p;
-        return true;
-      }
-      ++m_p;
-    }
-    return false;
-  }
-  bool Numero() {
-    const int inicio = m_p;
-    if (Atual() == QLatin1Char('+') || Atual() == QLatin1Char('-'))
-      ++m_p;
-    int digitos = 0;
-    while (Digito(Atual())) {
-      ++m_p;
-      ++digitos;
-    }
-    if (Caractere(QLatin1Char('.')))
-      while (Digito(Atual())) {
-        ++m_p;
-        ++digitos;
-      }
-    if (digitos == 0) {
-      m_p = inicio;
-      return false;
-    }
-    if (Atual() == QLatin1Char('e') || Atual() == QLatin1Char('E')) {
-      ++m_p;
-      if (Atual() == QLatin1Char('+') || Atual() == QLatin1Char('-'))
-        ++m_p;
-      if (!Digito(Atual()))
-        return false;
-      while (Digito(Atual()))
-        ++m_p;
-    }
-    return !Letra(Atual()) && Atual() != QLatin1Char('_');
-  }
-  bool Literal() {
-    if (Atual() == QLatin1Char('\''))
-      return Texto();
-    if (Palavra(QStringLiteral("NULL")))
-      return true;
-    if (Palavra(QStringLiteral("DATE")) || Palavra(QStringLiteral("TIMESTAMP")) || Palavra(QStringLiteral("TIME"))) {
-      Brancos();
-      return Texto();
-    }
-    return Numero();
-  }
-
-  const QString &m_t;
-  int m_p = 0;
-};
 
 // The statement a data line stands for: the line without its line end and
 // without a closing ";" (a statement is executed without terminator).
@@ -248,14 +105,6 @@ bool ConferirLinhas(const QString &caminho, const QString &arquivo, const QStrin
 QString ErroZip(zip_t *z) { return QString::fromLocal8Bit(zip_strerror(z)); }
 
 } // namespace
-
-bool LinhaInsercaoValida(const QString &linha, const QString &tabela) {
-  QString texto = linha;
-  while (texto.endsWith(QLatin1Char('\r')) || texto.endsWith(QLatin1Char('\n')))
-    texto.chop(1);
-  TLeitorInsercao leitor(texto);
-  return leitor.Ler(tabela);
-}
 
 // ------------------------------------------------------------ import
 

@@ -15,6 +15,8 @@
 // tables in one transaction; the maker (EmpacotarIndices) builds a package
 // from the four data files of a folder.
 
+#include "arquivos/linhainsercao.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,11 +39,6 @@ const QList<TArquivoPacoteIndice> &ArquivosPacoteIndice();
 // "IndicesZORV.zip", or whose name in upper case is "IND_ZORV.ZIP".
 bool NomePacoteIndiceAceito(const QString &arquivo);
 
-// Whether a line is one INSERT INTO the table with an optional column list
-// and a VALUES list of literals (numbers, quoted texts, NULL, DATE/TIME/
-// TIMESTAMP 'text'), optionally ended by ";". Keywords and the table name
-// are compared without regard to case.
-bool LinhaInsercaoValida(const QString &linha, const QString &tabela);
 
 struct TResultadoImportacaoIndice {
   QString codigo;  // "0074" imported; "0227" no working folder; "0192" package refused or not imported

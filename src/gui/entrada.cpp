@@ -4,6 +4,7 @@
 #include "app/inicializacao.h"
 #include "app/interacao.h"
 #include "gui/framepadrao.h"
+#include "gui/manutencao/backupgui.h"
 #include "gui/principal.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
@@ -216,7 +217,10 @@ void TfrmEntrada::CadastrarResponsavel() {
 
 void TfrmEntrada::Restaurar() {
   try {
-    FuncaoIndisponivel(QStringLiteral("Restaurar Backup"));
+    TfrmRestaurarBackup janela(this);
+    janela.show();
+    janela.btnAvancarClick();
+    janela.btnCancelarClick();
   } catch (...) {
   }
   if (ExistemEmpresas())

@@ -7,7 +7,9 @@
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/framepadrao.h"
+#include "gui/importinstconsig.h"
 #include "gui/importacaoindice.h"
+#include "gui/manutencao/backupgui.h"
 #include "gui/modeloarvore.h"
 #include "gui/movimento/arquivosenviados.h"
 #include "gui/movimento/fechamentogui.h"
@@ -377,14 +379,29 @@ void TfrmPrincipal::CriarMenus() {
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,
           [this] { AbrirImportacaoIndice(this, [this] { AtualizarBarraStatus(); }); });
-  indisponivel(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria"));
+  connect(Comando(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria")),
+          &QAction::triggered, this, [this] {
+            TfrmImportInstConsig janela(this);
+            janela.ExecutarInterativo();
+            AtualizarAcoes();
+          });
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
   indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
   indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
                QStringLiteral("ReenviodeArquivoProcessado2"));
   ferramentas->addSeparator();
-  indisponivel(ferramentas, QStringLiteral("&Fazer Backup"), QStringLiteral("FazerBackup1"));
-  indisponivel(ferramentas, QStringLiteral("&Restaurar Backup"), QStringLiteral("RestaurarBackup1"));
+  connect(Comando(ferramentas, QStringLiteral("&Fazer Backup"), QStringLiteral("FazerBackup1")), &QAction::triggered,
+          this, [this] {
+            TfrmBackup janela(this);
+            janela.exec();
+          });
+  connect(Comando(ferramentas, QStringLiteral("&Restaurar Backup"), QStringLiteral("RestaurarBackup1")),
+          &QAction::triggered, this, [this] {
+            TfrmRestaurarBackup janela(this);
+            janela.exec();
+            AtualizarBarraStatus();
+            AtualizarAcoes();
+          });
 
   QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
   ajuda->setObjectName(QStringLiteral("Ajuda1"));
@@ -946,5 +963,6 @@ void TfrmPrincipal::showEvent(QShowEvent *evento) {
     resize(830, 620);
     if (QScreen *tela = screen())
       move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    AtualizarInstituicoesAoIniciar(this);
   }
 }

@@ -1,0 +1,206 @@
+#include "arquivos/linhainsercao.h"
+
+namespace {
+
+// A small reader of one INSERT statement: it accepts only the shape
+// INSERT INTO table [(col, ...)] VALUES (literal, ...) [;]
+class TLeitorInsercao {
+public:
+  // With saida, the column names and the literals read are kept there.
+  explicit TLeitorInsercao(const QString &texto, TLinhaInsercao *saida = nullptr) : m_t(texto), m_saida(saida) {}
+
+  bool Ler(const QString &tabela) {
+    Brancos();
+    if (!Palavra(QStringLiteral("INSERT")) || !Exigir() || !Palavra(QStringLiteral("INTO")) || !Exigir())
+      return false;
+    QString nome;
+    if (!Identificador(nome) || nome.compare(tabela, Qt::CaseInsensitive) != 0)
+      return false;
+    Brancos();
+    if (Caractere(QLatin1Char('('))) {
+      if (!Lista([this] {
+            QString coluna;
+            const bool entreAspas = Atual() == QLatin1Char('"');
+            if (!(entreAspas ? IdentificadorEntreAspas(coluna) : Identificador(coluna)))
+              return false;
+            if (m_saida)
+              m_saida->colunas << (entreAspas ? coluna : coluna.toUpper());
+            return true;
+          }))
+        return false;
+      if (m_saida)
+        m_saida->temColunas = true;
+      Brancos();
+    }
+    if (!Palavra(QStringLiteral("VALUES")))
+      return false;
+    Brancos();
+    if (!Caractere(QLatin1Char('(')) || !Lista([this] { return Literal(); }))
+      return false;
+    Brancos();
+    if (Caractere(QLatin1Char(';')))
+      Brancos();
+    return m_p == m_t.size();
+  }
+
+private:
+  QChar Atual() const { return m_p < m_t.size() ? m_t.at(m_p) : QChar(); }
+  void Brancos() {
+    while (m_p < m_t.size() && (m_t.at(m_p) == QLatin1Char(' ') || m_t.at(m_p) == QLatin1Char('\t')))
+      ++m_p;
+  }
+  // At least one blank.
+  bool Exigir() {
+    const int antes = m_p;
+    Brancos();
+    return m_p > antes;
+  }
+  static bool Letra(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+  }
+  static bool Digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+  bool Caractere(QChar c) {
+    if (Atual() != c)
+      return false;
+    ++m_p;
+    return true;
+  }
+  bool Palavra(const QString &p) {
+    if (m_t.mid(m_p, p.size()).compare(p, Qt::CaseInsensitive) != 0)
+      return false;
+    const QChar depois = m_p + p.size() < m_t.size() ? m_t.at(m_p + p.size()) : QChar();
+    if (Letra(depois) || Digito(depois) || depois == QLatin1Char('_') || depois == QLatin1Char('$'))
+      return false;
+    m_p += p.size();
+    return true;
+  }
+  bool Identificador(QString &nome) {
+    const int inicio = m_p;
+    if (!Letra(Atual()))
+      return false;
+    while (Letra(Atual()) || Digito(Atual()) || Atual() == QLatin1Char('_') || Atual() == QLatin1Char('$'))
+      ++m_p;
+    nome = m_t.mid(inicio, m_p - inicio);
+    return true;
+  }
+  // A name between double quotes, an inner double quote doubled; kept as written.
+  bool IdentificadorEntreAspas(QString &nome) {
+    if (!Caractere(QLatin1Char('"')))
+      return false;
+    nome.clear();
+    while (m_p < m_t.size()) {
+      if (m_t.at(m_p) == QLatin1Char('"')) {
+        if (m_p + 1 < m_t.size() && m_t.at(m_p + 1) == QLatin1Char('"')) {
+          nome += QLatin1Char('"');
+          m_p += 2;
+          continue;
+        }
+        ++m_p;
+        return !nome.isEmpty();
+      }
+      nome += m_t.at(m_p++);
+    }
+    return false;
+  }
+  template <typename F> bool Lista(F item) {
+    do {
+      Brancos();
+      if (!item())
+        return false;
+      Brancos();
+    } while (Caractere(QLatin1Char(',')));
+    return Caractere(QLatin1Char(')'));
+  }
+  bool Texto() {
+    if (!Caractere(QLatin1Char('\'')))
+      return false;
+    while (m_p < m_t.size()) {
+      if (m_t.at(m_p) == QLatin1Char('\'')) {
+        if (m_p + 1 < m_t.size() && m_t.at(m_p + 1) == QLatin1Char('\'')) {
+          m_p += 2;
+          continue;
+        }
+        ++m_p;
+        return true;
+      }
+      ++m_p;
+    }
+    return false;
+  }
+  bool Numero() {
+    const int inicio = m_p;
+    if (Atual() == QLatin1Char('+') || Atual() == QLatin1Char('-'))
+      ++m_p;
+    int digitos = 0;
+    while (Digito(Atual())) {
+      ++m_p;
+      ++digitos;
+    }
+    if (Caractere(QLatin1Char('.')))
+      while (Digito(Atual())) {
+        ++m_p;
+        ++digitos;
+      }
+    if (digitos == 0) {
+      m_p = inicio;
+      return false;
+    }
+    if (Atual() == QLatin1Char('e') || Atual() == QLatin1Char('E')) {
+      ++m_p;
+      if (Atual() == QLatin1Char('+') || Atual() == QLatin1Char('-'))
+        ++m_p;
+      if (!Digito(Atual()))
+        return false;
+      while (Digito(Atual()))
+        ++m_p;
+    }
+    return !Letra(Atual()) && Atual() != QLatin1Char('_');
+  }
+  bool Literal() {
+    const int inicio = m_p;
+    TLinhaInsercao::TTipoValor tipo = TLinhaInsercao::vTexto;
+    bool ok;
+    if (Atual() == QLatin1Char('\'')) {
+      ok = Texto();
+    } else if (Palavra(QStringLiteral("NULL"))) {
+      tipo = TLinhaInsercao::vNulo;
+      ok = true;
+    } else if (Palavra(QStringLiteral("DATE")) || Palavra(QStringLiteral("TIMESTAMP")) ||
+               Palavra(QStringLiteral("TIME"))) {
+      tipo = TLinhaInsercao::vTipado;
+      Brancos();
+      ok = Texto();
+    } else {
+      tipo = TLinhaInsercao::vNumero;
+      ok = Numero();
+    }
+    if (ok && m_saida) {
+      QString valor = m_t.mid(inicio, m_p - inicio);
+      if (tipo == TLinhaInsercao::vTexto)
+        valor = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+      m_saida->valores.append({tipo, tipo == TLinhaInsercao::vNulo ? QString() : valor});
+    }
+    return ok;
+  }
+
+  const QString &m_t;
+  TLinhaInsercao *m_saida = nullptr;
+  int m_p = 0;
+};
+
+} // namespace
+
+bool LinhaInsercaoValida(const QString &linha, const QString &tabela) {
+  TLinhaInsercao descartada;
+  return LerLinhaInsercao(linha, tabela, descartada);
+}
+
+bool LerLinhaInsercao(const QString &linha, const QString &tabela, TLinhaInsercao &saida) {
+  QString texto = linha;
+  while (texto.endsWith(QLatin1Char('\r')) || texto.endsWith(QLatin1Char('\n')))
+    texto.chop(1);
+  saida = TLinhaInsercao();
+  TLeitorInsercao leitor(texto, &saida);
+  return leitor.Ler(tabela);
+}
+

@@ -1,0 +1,260 @@
+#include "gui/manutencao/backupgui.h"
+
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "app/tratamentoerros.h"
+#include "gui/principal.h"
+#include "gui/progimporta.h"
+#include "manutencao/backup.h"
+#include "movimento/arquivo.h"
+#include "relatorios/relinconsistencia.h"
+#include "util/utilitarios.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Operation codes of the progress window for the two jobs.
+constexpr int opBackup = 10;
+constexpr int opRestauracao = 11;
+
+// The job run by the progress window's worker: the archive is NomeArquivo,
+// the result stays in Resultado for the window that started it.
+class TArqBackup : public TArquivo {
+public:
+  explicit TArqBackup(bool restaurar, TProgresso *progresso) : m_restaurar(restaurar), m_progresso(progresso) {}
+  bool Processar() override {
+    m_progresso->MarcarEtapa(1);
+    Resultado = m_restaurar ? RestaurarBackup(NomeArquivo, m_progresso) : FazerBackup(NomeArquivo, m_progresso);
+    Mensagem = Resultado.codigo;
+    m_progresso->MarcarEtapa(5);
+    return Resultado.codigo == (m_restaurar ? QLatin1String("0255") : QLatin1String("0252"));
+  }
+  TResultadoBackup Resultado;
+
+private:
+  bool m_restaurar;
+  TProgresso *m_progresso;
+};
+
+const bool registrado = [] {
+  for (const int op : {opBackup, opRestauracao}) {
+    TDefinicaoOperacao d;
+    d.Criar = [op](TfrmProgImporta &janela) -> std::unique_ptr<TArquivo> {
+      return std::make_unique<TArqBackup>(op == opRestauracao, &janela);
+    };
+    // The window that started the job shows its end itself; what it needs
+    // of the job stays on the progress window.
+    d.Finalizar = [](TfrmProgImporta &janela, TArquivo &objeto) {
+      const TResultadoBackup &r = static_cast<TArqBackup &>(objeto).Resultado;
+      janela.setProperty("inconsistencias", r.inconsistencias);
+      janela.setProperty("detalhe", r.detalhe);
+    };
+    TfrmProgImporta::RegistrarOperacao(op, std::move(d));
+  }
+  return true;
+}();
+
+void RegistrarDetalhe(const QString &operacao, const QString &arquivo, const QString &detalhe) {
+  if (!detalhe.isEmpty())
+    GravarLogErro(QStringLiteral("%1 (%2): %3").arg(operacao, arquivo, detalhe), QStringLiteral("TBackup"));
+}
+
+// Runs a job behind the progress window; the result code, empty when the
+// user cancelled.
+TResultadoBackup ExecutarTrabalho(QWidget *pai, int operacao, const QString &arquivo, const QString &titulo,
+                                  const QString &etapa) {
+  (void)registrado;
+  TfrmProgImporta janela(pai);
+  janela.NomeArquivo = arquivo;
+  janela.PrepararProgresso(operacao, titulo, {etapa});
+  janela.exec();
+  TResultadoBackup r;
+  if (janela.Cancelado())
+    return r;
+  r.codigo = janela.CodigoResultado;
+  r.inconsistencias = janela.property("inconsistencias").toBool();
+  r.detalhe = janela.property("detalhe").toString();
+  RegistrarDetalhe(titulo, arquivo, r.detalhe);
+  return r;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- base
+
+TfrmPassoBackup::TfrmPassoBackup(QWidget *pai, const QString &titulo, const QStringList &textos) : QDialog(pai) {
+  setWindowTitle(titulo);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  auto *layout = new QVBoxLayout(this);
+  auto *painel = new QFrame(this);
+  painel->setFrameShape(QFrame::StyledPanel);
+  auto *lp = new QVBoxLayout(painel);
+  lp->setContentsMargins(16, 16, 16, 16);
+  lp->setSpacing(14);
+  lblTexto1 = new QLabel(textos.value(0), painel);
+  lblTexto1->setObjectName(QStringLiteral("lblTexto1"));
+  lblTexto2 = new QLabel(textos.value(1), painel);
+  lblTexto2->setObjectName(QStringLiteral("lblTexto2"));
+  QFont negrito = lblTexto1->font();
+  negrito.setBold(true);
+  lblTexto1->setFont(negrito);
+  lp->addWidget(lblTexto1);
+  lp->addWidget(lblTexto2);
+  lp->addStretch(1);
+  lblStatus = new QLabel(painel);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus->setMinimumHeight(lblStatus->fontMetrics().height() + 4);
+  lp->addWidget(lblStatus);
+  layout->addWidget(painel, 1);
+
+  auto *botoes = new QHBoxLayout;
+  botoes->addStretch(1);
+  btnAvancar = new QPushButton(QStringLiteral("&Avançar"), this);
+  btnAvancar->setObjectName(QStringLiteral("btnAvancar"));
+  btnAvancar->setDefault(true);
+  btnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+  botoes->addWidget(btnAvancar);
+  botoes->addWidget(btnCancelar);
+  layout->addLayout(botoes);
+  connect(btnAvancar, &QPushButton::clicked, this, [this] { btnAvancarClick(); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+  setMinimumSize(440, 230);
+}
+
+void TfrmPassoBackup::Status(const QString &texto) {
+  lblStatus->setText(texto);
+  lblStatus->repaint();
+}
+
+bool TfrmPassoBackup::CriarPastaBackup(const QString &pasta, QString &codigo) {
+  if (QDir().mkpath(pasta))
+    return true;
+  codigo = "0137"_msg;
+  Utilitarios().MostrarMensagem(QStringLiteral("99") + codigo, mtErro, mbOKApenas, mbOK);
+  return false;
+}
+
+void TfrmPassoBackup::HabilitarBotoes(bool sim) {
+  btnAvancar->setEnabled(sim);
+  btnCancelar->setEnabled(sim);
+}
+
+// ---------------------------------------------------------------- backup
+
+TfrmBackup::TfrmBackup(QWidget *pai)
+    : TfrmPassoBackup(pai, QStringLiteral("Backup do Sistema"),
+                      {QStringLiteral("O Backup permite a geração de uma cópia de segurança\n"
+                                      "dos dados cadastrais do sistema."),
+                       QStringLiteral("Serão armazenados os dados do responsável, empresas \ne empregados.")}) {
+  setObjectName(QStringLiteral("frmBackup"));
+}
+
+void TfrmBackup::btnAvancarClick() {
+  TUtilitarios &u = Utilitarios();
+  CodigoResultado.clear();
+  const QString pastaBackup = TBackup::PastaBackup();
+  if (!CriarPastaBackup(pastaBackup, CodigoResultado))
+    return;
+  QString proposto;
+  try {
+    proposto = TBackup::NomeProposto();
+  } catch (const std::exception &e) {
+    TratarExcecao(e);
+    return;
+  }
+  const QString arquivo = InteracaoAtual()->EscolherArquivoSalvar(
+      QStringLiteral("Salvar Backup da Base de Dados"), QStringLiteral("Arquivos Zip|*.zip"), proposto, pastaBackup);
+  if (arquivo.trimmed().isEmpty())
+    return;
+  QString destino = arquivo;
+  if (QFileInfo(destino).suffix().isEmpty())
+    destino += QStringLiteral(".zip");
+  Status(QStringLiteral("Aguarde geração do Backup!"));
+  HabilitarBotoes(false);
+  const TResultadoBackup r =
+      ExecutarTrabalho(this, opBackup, destino, windowTitle(), QStringLiteral("Aguarde geração do Backup!"));
+  HabilitarBotoes(true);
+  Status(QString());
+  CodigoResultado = r.codigo;
+  if (r.codigo.isEmpty())
+    return; // cancelled
+  if (r.codigo == QLatin1String("0252")) {
+    u.MostrarMensagem("990252"_msg, mtInformacao, mbOKApenas, mbOK);
+    accept();
+    return;
+  }
+  u.MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
+}
+
+// ---------------------------------------------------------------- restore
+
+TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget *pai)
+    : TfrmPassoBackup(pai, QStringLiteral("Restaurar Backup"),
+                      {QStringLiteral("Ao restaurar o backup do sistema, todos os dados\nexistentes serão substituídos."),
+                       QStringLiteral("Clique em Avançar e selecione o local onde se encontra \no arquivo do backup.")}) {
+  setObjectName(QStringLiteral("frmRestaurarBackup"));
+}
+
+void TfrmRestaurarBackup::btnAvancarClick() {
+  TUtilitarios &u = Utilitarios();
+  CodigoResultado.clear();
+  const QString pastaBackup = TBackup::PastaBackup();
+  if (!CriarPastaBackup(pastaBackup, CodigoResultado))
+    return;
+  const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
+      QStringLiteral("Escolha o Arquivo de Backup"), QStringLiteral("Arquivos Zip|*.zip"), QString(), pastaBackup);
+  if (arquivo.trimmed().isEmpty())
+    return;
+  Status(QStringLiteral("Aguarde validação do Backup!"));
+  HabilitarBotoes(false);
+  if (!QFileInfo(arquivo).isFile()) {
+    CodigoResultado = "0251"_msg;
+    u.MostrarMensagem("990251"_msg, mtErro, mbOKApenas, mbOK);
+    Status(QString());
+    HabilitarBotoes(true);
+    return;
+  }
+  Status(QStringLiteral("Aguarde restauração do Backup!"));
+  const TResultadoBackup r =
+      ExecutarTrabalho(this, opRestauracao, arquivo, windowTitle(), QStringLiteral("Aguarde restauração do Backup!"));
+  CodigoResultado = r.codigo;
+  HabilitarBotoes(true);
+  if (r.codigo != QLatin1String("0255")) {
+    Status(QString());
+    if (!r.codigo.isEmpty())
+      u.MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
+    return;
+  }
+  Status(QStringLiteral("Preparando visualização da tela!"));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    AtualizarArvore(abaCadastro);
+    CarregarDataEdital();
+  } catch (const std::exception &e) {
+    QApplication::restoreOverrideCursor();
+    TratarExcecao(e);
+    accept();
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  if (r.inconsistencias) {
+    if (u.MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+      TRelInconsistenciaFechamento relatorio;
+      relatorio.ImprimirFechamento();
+    }
+  } else {
+    u.MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
+  }
+  accept();
+}

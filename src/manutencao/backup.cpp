@@ -1,0 +1,720 @@
+#include "manutencao/backup.h"
+
+#include "manutencao/arquivotabela.h"
+
+#include "app/ambiente.h"
+#include "app/codigos.h"
+#include "app/inconsistencia.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "arquivos/importacaoindice.h"
+#include "cadastro/vinculo.h"
+#include "dados/dbutils.h"
+#include "util/arquivozip.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringDecoder>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace {
+
+const QString kVersao = QStringLiteral("VERSAO.txt");
+// No table file of a real register comes near these sizes; an archive that
+// claims more is refused before it fills the disk.
+constexpr qint64 kLimiteEntrada = qint64(2) << 30;
+constexpr qint64 kLimiteTotal = qint64(8) << 30;
+
+class ECancelado : public EZorv {
+public:
+  ECancelado() : EZorv(QStringLiteral("Operação cancelada pelo usuário.")) {}
+};
+
+// A table file that does not fit its table.
+class EEstrutura : public EZorv {
+public:
+  using EZorv::EZorv;
+};
+
+// Firebird's field type codes (RDB$FIELDS.RDB$FIELD_TYPE).
+enum TTipoCampo {
+  tcFloat = 10,
+  tcDate = 12,
+  tcTime = 13,
+  tcChar = 14,
+  tcDouble = 27,
+  tcTimestamp = 35,
+  tcVarchar = 37,
+  tcBlob = 261
+};
+
+struct TColuna {
+  QString nome;
+  int tipo = 0;
+  int tamanho = 0; // characters, for texts
+  bool Texto() const { return tipo == tcChar || tipo == tcVarchar; }
+};
+
+// The columns of a table in their order, without BLOB and array columns.
+QList<TColuna> ColunasTabela(const QString &tabela) {
+  auto d = ConexaoGlobal()->AbrirConsulta(
+      QStringLiteral("SELECT RF.RDB$FIELD_NAME AS NOME, F.RDB$FIELD_TYPE AS TIPO, F.RDB$DIMENSIONS AS DIMENSOES, "
+                     "F.RDB$CHARACTER_LENGTH AS TAMANHO FROM RDB$RELATION_FIELDS RF "
+                     "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                     "WHERE RF.RDB$RELATION_NAME = ") +
+      Utilitarios().FormatarTextoSql(tabela) + QStringLiteral(" ORDER BY RF.RDB$FIELD_POSITION"));
+  QList<TColuna> colunas;
+  if (d->IsEmpty())
+    return colunas;
+  d->First();
+  while (!d->Eof()) {
+    TColuna c;
+    c.nome = d->Campo(QStringLiteral("NOME")).AsString().trimmed();
+    c.tipo = d->Campo(QStringLiteral("TIPO")).AsInteger();
+    c.tamanho = d->Campo(QStringLiteral("TAMANHO")).AsInteger();
+    const bool matriz = d->Campo(QStringLiteral("DIMENSOES")).AsInteger() > 0;
+    if (c.tipo != tcBlob && !matriz)
+      colunas << c;
+    d->Next();
+  }
+  return colunas;
+}
+
+int DialetoBanco() {
+  try {
+    auto d = ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT MON$SQL_DIALECT AS DIALETO FROM MON$DATABASE"));
+    if (!d->IsEmpty())
+      return d->Campo(QStringLiteral("DIALETO")).AsInteger();
+  } catch (const std::exception &) {
+  }
+  return 3;
+}
+
+QString NomeColuna(const QString &nome, int dialeto) {
+  if (dialeto == 1)
+    return nome.trimmed().toUpper();
+  QString n = nome;
+  return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString Aspas(QString texto) {
+  return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// "hh:mm:ss[.ffff]" as the server writes it; a fraction of zero is left out.
+QString HoraDoServidor(const QString &hora) {
+  QString h = hora.trimmed();
+  const int ponto = h.indexOf(QLatin1Char('.'));
+  if (ponto >= 0) {
+    bool fracao = false;
+    for (int i = ponto + 1; i < h.size(); ++i)
+      fracao = fracao || h.at(i) != QLatin1Char('0');
+    if (!fracao)
+      h.truncate(ponto);
+  }
+  return h;
+}
+
+// "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> "mm/dd/yyyy[ hh:mm:ss[.ffff]]".
+QString DataDoServidor(const QString &iso) {
+  const QString t = iso.trimmed();
+  QString r = t.mid(5, 2) + QLatin1Char('/') + t.mid(8, 2) + QLatin1Char('/') + t.left(4);
+  if (t.size() > 10)
+    r += QLatin1Char(' ') + HoraDoServidor(t.mid(11));
+  return r;
+}
+
+void VerificarCancelamento(TProgresso *p) {
+  if (p && p->Cancelado())
+    throw ECancelado();
+}
+
+// A table file checked and kept as its bytes: its lines are read again
+// from memory when they are loaded, so a large register is not held twice.
+struct TArquivoLido {
+  QString tabela;
+  QByteArray conteudo;
+};
+
+// Runs the statements of one table. Lines with the same column list go
+// several to a statement, prepared once: every value is bound as text and
+// converted by the server to its column's type, exactly as the literal in the
+// line would be. A line the prepared form cannot carry as it stands (no
+// column list, a typed literal, a number in exponent form, a text longer
+// than its column or outside Latin-1) runs by itself as written, after the
+// lines before it, so the rows keep the file's order.
+class TCarregadorTabela {
+public:
+  TCarregadorTabela(QString tabela, const QList<TColuna> &colunas) : m_tabela(std::move(tabela)) {
+    for (const TColuna &c : colunas)
+      m_colunas.insert(c.nome, c);
+  }
+
+  void Executar(const TLinhaTabela &linha) {
+    TLote *lote = Lote(linha.insercao);
+    QVariantList valores;
+    if (lote) {
+      valores.reserve(linha.insercao.valores.size());
+      for (int i = 0; i < linha.insercao.valores.size() && lote; ++i) {
+        const TLinhaInsercao::TValor &v = linha.insercao.valores.at(i);
+        if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(v.texto, lote->larguras.at(i)) ||
+            (v.tipo == TLinhaInsercao::vNumero && v.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)))
+          lote = nullptr;
+        else if (v.tipo == TLinhaInsercao::vNulo)
+          valores << QVariant(QMetaType::fromType<QString>());
+        else
+          valores << v.texto;
+      }
+    }
+    if (lote && lote != m_atual)
+      Descarregar();
+    if (!lote) {
+      Descarregar();
+      ConexaoGlobal()->ExecutarComando(linha.texto);
+      return;
+    }
+    m_atual = lote;
+    const QString texto = linha.texto;
+    lote->insercao->Adicionar(std::move(valores), [texto] { return texto; });
+    if (lote->insercao->Pendentes() >= lote->porComando)
+      lote->insercao->Descarregar();
+  }
+
+  // Writes the lines kept.
+  void Descarregar() {
+    if (m_atual)
+      m_atual->insercao->Descarregar();
+    m_atual = nullptr;
+  }
+
+private:
+  struct TLote {
+    std::unique_ptr<TInsercaoEmLote> insercao;
+    QList<int> larguras;
+    int porComando = 1;
+  };
+
+  TLote *Lote(const TLinhaInsercao &l) {
+    if (!l.temColunas || l.colunas.size() != l.valores.size())
+      return nullptr;
+    const QString chave = l.colunas.join(QLatin1Char('\x1f'));
+    auto it = m_lotes.find(chave);
+    if (it != m_lotes.end())
+      return it->get();
+    QStringList nomes, tipos;
+    auto lote = std::make_shared<TLote>();
+    int bytes = 0;
+    for (const QString &nome : l.colunas) {
+      const auto coluna = m_colunas.constFind(nome);
+      if (coluna == m_colunas.constEnd()) {
+        m_lotes.insert(chave, nullptr); // the statement as written reports the column
+        return nullptr;
+      }
+      // Dates, times and numbers fit in 40 characters; texts in their column.
+      const int largura = coluna->Texto() ? qMax(1, coluna->tamanho) : 40;
+      nomes << NomeColuna(nome, 3);
+      tipos << QStringLiteral("VARCHAR(%1)").arg(largura);
+      lote->larguras << largura;
+      bytes += largura * 4 + 8;
+    }
+    // Several rows to a statement, within a modest message size.
+    lote->porComando = qBound(1, 48000 / qMax(1, bytes), qMin(32, 1000 / qMax(1, int(nomes.size()))));
+    lote->insercao = std::make_unique<TInsercaoEmLote>(ConexaoGlobal(), m_tabela, nomes, tipos, lote->porComando);
+    m_lotes.insert(chave, lote);
+    return lote.get();
+  }
+
+  QString m_tabela;
+  QHash<QString, TColuna> m_colunas;
+  QHash<QString, std::shared_ptr<TLote>> m_lotes;
+  TLote *m_atual = nullptr;
+};
+
+// Brings a generator up to the largest value a restored column holds, so
+// that the next number it gives does not collide with a restored row. A
+// generator is outside transactions: a later rollback leaves it advanced,
+// which only skips numbers.
+void AjustarGerador(const QString &gerador, const QString &tabela, const QString &coluna) {
+  TIbxUtils *c = ConexaoGlobal();
+  auto maior = c->AbrirConsulta(QStringLiteral("SELECT MAX(") + coluna + QStringLiteral(") AS MAIOR FROM ") + tabela);
+  if (maior->IsEmpty() || maior->Campo(QStringLiteral("MAIOR")).IsNull())
+    return;
+  const qint64 alvo = maior->Campo(QStringLiteral("MAIOR")).AsString().toLongLong();
+  auto atual = c->AbrirConsulta(QStringLiteral("SELECT GEN_ID(") + gerador +
+                                QStringLiteral(", 0) AS ATUAL FROM RDB$DATABASE"));
+  const qint64 valor = atual->Campo(QStringLiteral("ATUAL")).AsString().toLongLong();
+  if (alvo > valor)
+    c->AbrirConsulta(QStringLiteral("SELECT GEN_ID(") + gerador + QStringLiteral(", ") +
+                     QString::number(alvo - valor) + QStringLiteral(") AS NOVO FROM RDB$DATABASE"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TBackup
+
+TBackup::TBackup() : Tabelas(TabelasBackup()) {}
+
+TBackup::TBackup(const QString &tabela, const QString &condicao) : Tabelas{tabela}, Condicao(condicao) {}
+
+const QStringList &TBackup::TabelasBackup() {
+  static const QStringList tabelas = {
+      QStringLiteral("QHBTBG02_EMPRESA"),
+      QStringLiteral("QHBTBG01_ABERTURA_RECOLHIMENTO"),
+      QStringLiteral("QHBTBG03_EMPREGADO"),
+      QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO"),
+      QStringLiteral("QHBTBG06_INFORMACAO_RESCISAO"),
+      QStringLiteral("QHBTBG05_ALTERACAO_CADASTRAL"),
+      QStringLiteral("QHBTBG07_COMPLEMENTO_SALDO"),
+      QStringLiteral("QHBTBG10_CONTA_EMPREGADO_QUAV"),
+      QStringLiteral("QHBTBG13_ARQUIVO"),
+      QStringLiteral("QHBTBG08_GUIA_TOTALIZADORA"),
+      QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"),
+      QStringLiteral("QHBTBG15_ENVIO_EMPRESA"),
+      QStringLiteral("QHBTBG16_ENVIO_EMPREGADO"),
+      QStringLiteral("QHBTBG14_OCORRENCIA_GUIA"),
+      QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"),
+      QStringLiteral("QHBTBT15_DIA_UTIL"),
+      QStringLiteral("QHBTBT16_INDICE_GUIA_RESCISORIA"),
+      QStringLiteral("QHBTBT17_INDICE_SIMPLIFICADO"),
+      QStringLiteral("QHBTBT18_INDICE_PRORATA"),
+      QStringLiteral("QHBTBG22_EMPREGADO_CNSGTRA"),
+      QStringLiteral("QHBTBG19_RESPONSAVEL_HMLGO"),
+      QStringLiteral("QHBTBG20_EMPRESA_HMLGO"),
+      QStringLiteral("QHBTBG21_EMPREGADO_HMLGO")};
+  return tabelas;
+}
+
+QString TBackup::SenhaArquivo() {
+  TConfiguracao cfg;
+  QFile ini(ArquivoConfiguracao());
+  if (ini.open(QIODevice::ReadOnly)) {
+    QStringList linhas = QString::fromLatin1(ini.readAll()).split(QLatin1Char('\n'));
+    for (QString &l : linhas)
+      if (l.endsWith(QLatin1Char('\r')))
+        l.chop(1);
+    cfg = LerConfiguracao(linhas);
+  }
+  return cfg.SenhaBackup;
+}
+
+QString TBackup::NomeProposto() {
+  const QDateTime agora = DataParaQDateTime(Utilitarios().DataHoraServidor(true));
+  return QStringLiteral("ZORV_db_") + agora.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".zip");
+}
+
+QString TBackup::PastaTrabalho() { return CaminhoPrograma(QStringLiteral("TEMP")); }
+QString TBackup::PastaBackup() { return CaminhoPrograma(QStringLiteral("Backup")); }
+
+void TBackup::LimparPasta(const QString &pasta) {
+  const QDir dir(pasta);
+  QFile::remove(dir.filePath(kVersao));
+  for (const QString &t : Tabelas)
+    QFile::remove(dir.filePath(t + QStringLiteral(".txt")));
+}
+
+bool TBackup::BackupIncompleto(const QString &pasta) {
+  const QDir dir(pasta);
+  for (const QString &t : Tabelas)
+    if (!QFileInfo::exists(dir.filePath(t + QStringLiteral(".txt"))))
+      return true;
+  return false;
+}
+
+void TBackup::ExcluirDados() {
+  TIbxUtils *c = ConexaoGlobal();
+  for (auto it = Tabelas.crbegin(); it != Tabelas.crend(); ++it)
+    c->ExecutarComando(QStringLiteral("DELETE FROM ") + *it +
+                       (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao));
+}
+
+bool TBackup::MesmaVersao(const QString &pasta) {
+  VersaoIgual = false;
+  VersaoLida.clear();
+  QFile f(QDir(pasta).filePath(kVersao));
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  const QString linha = DecodificarArquivoTabela(f.readLine(4096)).trimmed();
+  VersaoLida = linha.left(5);
+  const QString atual = Utilitarios().VersaoSistema(true).trimmed();
+  VersaoIgual = VersaoLida == atual.left(5) && linha == atual;
+  return VersaoIgual;
+}
+
+bool TBackup::ExportarTabelas(const QString &pasta) {
+  Erro.clear();
+  const QDir dir(pasta);
+  if (!dir.exists()) {
+    Erro = QStringLiteral("Diretório não exite.");
+    return false;
+  }
+  try {
+    {
+      QSaveFile versao(dir.filePath(kVersao));
+      if (!versao.open(QIODevice::WriteOnly) ||
+          versao.write(CodificarArquivoTabela(Utilitarios().VersaoSistema(true) + QStringLiteral("\r\n"))) < 0 ||
+          !versao.commit()) {
+        Erro = QStringLiteral("Erro ao criar arquivo de versão");
+        return false;
+      }
+    }
+    TIbxUtils *c = ConexaoGlobal();
+    const int dialeto = DialetoBanco();
+    // One snapshot for every table: the files agree with each other even when
+    // another workstation of a server database writes meanwhile. Nothing is
+    // written; the transaction ends rolled back.
+    TTransacao transacao(c);
+    if (Progresso)
+      Progresso->DefinirMaximo(static_cast<int>(Tabelas.size()));
+    for (const QString &tabela : Tabelas) {
+      VerificarCancelamento(Progresso);
+      const QList<TColuna> colunas = ColunasTabela(tabela);
+      QStringList selecao, nomes;
+      for (const TColuna &col : colunas) {
+        const QString nome = NomeColuna(col.nome, 3);
+        nomes << NomeColuna(col.nome, dialeto);
+        // The server writes every value but the floating ones as exact text.
+        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto())
+          selecao << nome;
+        else
+          selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
+      }
+      QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
+      if (!arquivo.open(QIODevice::WriteOnly))
+        throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+      QString texto;
+      // The lines go to the file a block at a time; each block in Latin-1,
+      // or in UTF-8 when it holds a character Latin-1 lacks.
+      auto gravar = [&] {
+        if (arquivo.write(CodificarArquivoTabela(texto)) < 0)
+          throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+        texto.clear();
+      };
+      if (!colunas.isEmpty()) {
+        const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                            tabela + (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao);
+        c->GravarLog(sql);
+        QSqlQuery q(c->Comando().Banco());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+          throw EBancoDados(q.lastError().text());
+        const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
+                               nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+        QStringList valores;
+        int n = 0;
+        while (q.next()) {
+          valores.clear();
+          for (int i = 0; i < colunas.size(); ++i) {
+            const QVariant v = q.value(i);
+            const TColuna &col = colunas.at(i);
+            if (v.isNull()) {
+              valores << QStringLiteral("NULL");
+            } else if (col.Texto()) {
+              const QString s = v.toString();
+              if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
+                throw EZorv(QStringLiteral("%1.%2 tem um texto com quebra de linha, que o backup não comporta")
+                                .arg(tabela, col.nome));
+              valores << Aspas(s);
+            } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
+              valores << QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            } else if (col.tipo == tcDate || col.tipo == tcTimestamp) {
+              valores << Aspas(DataDoServidor(v.toString()));
+            } else if (col.tipo == tcTime) {
+              valores << Aspas(HoraDoServidor(v.toString()));
+            } else {
+              valores << v.toString().trimmed();
+            }
+          }
+          texto += inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n");
+          if ((++n & 4095) == 0) {
+            VerificarCancelamento(Progresso);
+            if (texto.size() > (1 << 21))
+              gravar();
+          }
+        }
+      }
+      gravar();
+      if (!arquivo.commit())
+        throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+      if (Progresso)
+        Progresso->AvancarProgresso();
+    }
+    transacao.Desfazer();
+  } catch (const std::exception &e) {
+    Erro = MensagemExcecao(e);
+    return false;
+  }
+  return true;
+}
+
+bool TBackup::ImportarTabelas(const QString &pasta) {
+  Erro.clear();
+  EstruturaAlterada = false;
+  InconsistenciasEncontradas = false;
+  const QDir dir(pasta);
+  if (!dir.exists()) {
+    Erro = QStringLiteral("Diretório não exite.");
+    return false;
+  }
+  Incompleto = BackupIncompleto(pasta);
+  const double pagamentoAnterior = DataPagamentoRecolhimento;
+  const double editalAnterior = DataEditalProrata;
+  try {
+    // Every line of every file is read and checked before anything changes.
+    QList<TArquivoLido> arquivos;
+    QHash<QString, QList<TColuna>> colunasTabela;
+    int total = 0;
+    for (const QString &tabela : Tabelas) {
+      const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
+      if (!QFileInfo::exists(caminho))
+        continue;
+      VerificarCancelamento(Progresso);
+      const QList<TColuna> colunas = ColunasTabela(tabela);
+      colunasTabela.insert(tabela, colunas);
+      TArquivoLido lido;
+      lido.tabela = tabela;
+      QFile f(caminho);
+      if (!f.open(QIODevice::ReadOnly))
+        throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+      lido.conteudo = f.readAll();
+      QSet<QString> nomesTabela;
+      for (const TColuna &c : colunas)
+        nomesTabela.insert(c.nome);
+      bool primeira = true;
+      QString erro;
+      const bool ok = PercorrerArquivoTabela(lido.conteudo, tabela, erro, [&](const TLinhaTabela &l) {
+        // A column the table does not have: the backup is of another structure.
+        for (const QString &nome : l.insercao.colunas)
+          if (!nomesTabela.contains(nome))
+            throw EEstrutura(QStringLiteral("%1.txt, linha %2: a coluna %3 não existe na tabela")
+                                 .arg(tabela).arg(l.numero).arg(nome));
+        // The table's columns must all be in the file's first statement (a
+        // backup that lacks some table file is not held to this).
+        if (primeira && !Incompleto) {
+          for (const TColuna &c : colunas) {
+            const bool presente = l.insercao.temColunas ? l.insercao.colunas.contains(c.nome)
+                                                        : QString(l.texto).remove(QLatin1Char(',')).contains(c.nome);
+            if (!presente)
+              throw EEstrutura(QStringLiteral("%1.txt: falta a coluna %2 da tabela").arg(tabela, c.nome));
+          }
+        }
+        primeira = false;
+        ++total;
+        if ((total & 8191) == 0)
+          VerificarCancelamento(Progresso);
+      });
+      if (!ok)
+        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
+      arquivos << lido;
+    }
+
+    TIbxUtils *c = ConexaoGlobal();
+    TTransacao transacao(c);
+    if (Progresso)
+      Progresso->DefinirMaximo(total / 1000 + 1);
+    ExcluirDados();
+    int feitas = 0;
+    for (const TArquivoLido &arquivo : std::as_const(arquivos)) {
+      TCarregadorTabela carregador(arquivo.tabela, colunasTabela.value(arquivo.tabela));
+      int numero = 0;
+      try {
+        QString erro;
+        PercorrerArquivoTabela(arquivo.conteudo, arquivo.tabela, erro, [&](const TLinhaTabela &linha) {
+          numero = linha.numero;
+          carregador.Executar(linha);
+          if ((++feitas % 1000) == 0) {
+            VerificarCancelamento(Progresso);
+            if (Progresso)
+              Progresso->AvancarProgresso();
+          }
+        });
+        carregador.Descarregar();
+      } catch (const EBancoDados &e) {
+        // Rows go several to a statement: the failure is at this line or a
+        // little before it.
+        throw EBancoDados(QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
+      }
+    }
+    if (Tabelas.contains(QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO")))
+      AjustarGerador(QStringLiteral("GEN_QHBTBG18_ARQUIVO_ID"), QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"),
+                     QStringLiteral("NU_INCONSISTENCIA"));
+
+    if (!VersaoIgual) {
+      TVinculo vinculo;
+      if (ValidarAgora) {
+        TInconsistencia inconsistencia;
+        inconsistencia.TipoArquivo = tiFechamento;
+        if (!inconsistencia.Excluir())
+          throw EBancoDados(QStringLiteral("não foi possível excluir as inconsistências de validação"));
+        vinculo.CarregarTodos();
+        if (vinculo.ObterDataSet() && !vinculo.ObterDataSet()->IsEmpty()) {
+          TRetValidaCadastro resultado;
+          vinculo.ValidarCadastro(true, nullptr, resultado);
+          InconsistenciasEncontradas = resultado.HouveInconsistencia;
+        }
+      } else if (!vinculo.GravarValidacao(true, true)) {
+        throw EBancoDados(QStringLiteral("não foi possível marcar os vínculos para validação"));
+      }
+    }
+    CarregarDataPagamento();
+    CarregarDataEdital();
+    transacao.Confirmar();
+  } catch (const EEstrutura &e) {
+    EstruturaAlterada = true;
+    Erro = e.Mensagem();
+  } catch (const std::exception &e) {
+    Erro = MensagemExcecao(e);
+  }
+  if (!Erro.isEmpty()) {
+    DataPagamentoRecolhimento = pagamentoAnterior;
+    DataEditalProrata = editalAnterior;
+    return false;
+  }
+  return true;
+}
+
+bool TBackup::Compactar(const QString &pasta, const QString &arquivo, const QString &senha) {
+  Erro.clear();
+  const QDir dir(pasta);
+  QList<TEntradaZipNova> entradas;
+  QStringList nomes = {kVersao};
+  for (const QString &t : Tabelas)
+    nomes << t + QStringLiteral(".txt");
+  for (const QString &n : nomes)
+    if (QFileInfo::exists(dir.filePath(n)))
+      entradas.append({n, dir.filePath(n)});
+  if (entradas.isEmpty()) {
+    Erro = QStringLiteral("nenhum arquivo para compactar");
+    return false;
+  }
+  return GravarZip(arquivo, entradas, senha, Erro);
+}
+
+bool TBackup::Extrair(const QString &arquivo, const QString &pasta, const QString &senha) {
+  Erro.clear();
+  const QDir dir(pasta);
+  QHash<QString, QString> esperados; // upper case -> name on disk
+  esperados.insert(kVersao.toUpper(), kVersao);
+  for (const QString &t : Tabelas)
+    esperados.insert((t + QStringLiteral(".txt")).toUpper(), t + QStringLiteral(".txt"));
+
+  int codigo = 0;
+  zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+  if (!z) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    Erro = QStringLiteral("arquivo de backup ilegível: %1").arg(QString::fromLocal8Bit(zip_error_strerror(&e)));
+    zip_error_fini(&e);
+    return false;
+  }
+  std::unique_ptr<zip_t, void (*)(zip_t *)> fechar(z, [](zip_t *a) { zip_discard(a); });
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  QSet<QString> vistos;
+  qint64 total = 0;
+  bool ok = true;
+  for (zip_int64_t i = 0; ok && i < n; ++i) {
+    const QString nome = NomeSimplesEntradaZip(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    const QString chave = nome.toUpper();
+    if (nome.isEmpty() || !esperados.contains(chave))
+      continue; // not a file of the backup: never extracted
+    if (vistos.contains(chave)) {
+      Erro = QStringLiteral("o arquivo %1 aparece duas vezes no backup").arg(nome);
+      ok = false;
+      break;
+    }
+    vistos.insert(chave);
+    QFile destino(dir.filePath(esperados.value(chave)));
+    if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      Erro = destino.errorString();
+      ok = false;
+      break;
+    }
+    const qint64 antes = total;
+    ok = CopiarEntradaZip(z, static_cast<zip_uint64_t>(i), senha, destino, qMin(kLimiteEntrada, kLimiteTotal - antes),
+                          Erro);
+    total += destino.size();
+    destino.close();
+    if (!ok)
+      Erro = QStringLiteral("%1: %2").arg(nome, Erro);
+  }
+  if (ok && vistos.isEmpty()) {
+    Erro = QStringLiteral("o arquivo não contém um backup do sistema");
+    ok = false;
+  }
+  if (!ok)
+    LimparPasta(pasta);
+  return ok;
+}
+
+// ---------------------------------------------------------------- operations
+
+TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
+  TResultadoBackup r;
+  TBackup backup;
+  backup.Progresso = progresso;
+  const QString w = TBackup::PastaTrabalho();
+  if (!QDir().mkpath(w)) {
+    r.codigo = "0227"_msg;
+    return r;
+  }
+  backup.LimparPasta(w);
+  const bool ok = backup.ExportarTabelas(w) && backup.Compactar(w, arquivo, TBackup::SenhaArquivo());
+  // The table files are the register in clear text: they do not stay behind.
+  backup.LimparPasta(w);
+  if (!ok) {
+    r.codigo = "0107"_msg;
+    r.detalhe = backup.Erro;
+    return r;
+  }
+  r.codigo = "0252"_msg;
+  return r;
+}
+
+TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) {
+  TResultadoBackup r;
+  if (!QFileInfo(arquivo).isFile()) {
+    r.codigo = "0251"_msg;
+    return r;
+  }
+  TBackup backup;
+  backup.Progresso = progresso;
+  const QString w = TBackup::PastaTrabalho();
+  if (!QDir().mkpath(w)) {
+    r.codigo = "0104"_msg;
+    r.detalhe = QStringLiteral("não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(w));
+    return r;
+  }
+  backup.LimparPasta(w);
+  if (!backup.Extrair(arquivo, w, TBackup::SenhaArquivo())) {
+    r.codigo = "0104"_msg;
+    r.detalhe = backup.Erro;
+    return r;
+  }
+  bool ok = false;
+  try {
+    if (!backup.MesmaVersao(w))
+      backup.ValidarAgora = Utilitarios().MostrarMensagem("990477"_msg, mtConfirmacao, mbSimNao, mbSim) != mrNo;
+    ok = backup.ImportarTabelas(w);
+  } catch (const std::exception &e) {
+    backup.Erro = MensagemExcecao(e);
+  }
+  backup.LimparPasta(w);
+  if (!ok) {
+    r.codigo = backup.EstruturaAlterada ? "0479"_msg : "0104"_msg;
+    r.detalhe = backup.Erro;
+    return r;
+  }
+  r.codigo = "0255"_msg;
+  r.inconsistencias = backup.InconsistenciasEncontradas;
+  return r;
+}

@@ -1,0 +1,111 @@
+// The backup and restore windows end to end: the archive chosen in the
+// dialog, the work behind the progress window, the register tree refreshed.
+// With ZORV_CAPTURAS set to a folder, the windows are saved there as PNG.
+
+#include "apoio_gui.h"
+#include "base_teste.h"
+
+#include "app/inicializacao.h"
+#include "gui/importinstconsig.h"
+#include "gui/manutencao/backupgui.h"
+#include "gui/principal.h"
+#include "manutencao/backup.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+namespace {
+
+void Capturar(QWidget &w, const char *nome) {
+  const QString pasta = qEnvironmentVariable("ZORV_CAPTURAS");
+  if (pasta.isEmpty())
+    return;
+  w.adjustSize();
+  w.grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+class BackupJanelasTeste : public TesteComBase {
+protected:
+  void SetUp() override {
+    TesteComBase::SetUp();
+    for (const char *sql : CadastroArvore)
+      conexao->ExecutarComando(QString::fromUtf8(sql));
+    ASSERT_TRUE(arquivos.isValid());
+  }
+  QTemporaryDir arquivos;
+};
+
+TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
+  TInteracaoTeste interacao;
+  const QString zip = arquivos.filePath(QStringLiteral("copia.zip"));
+  const int empresas = Contar(QStringLiteral("SELECT 1 FROM QHBTBG02_EMPRESA"));
+  TfrmPrincipal principal(nullptr, false);
+
+  {
+    TfrmBackup janela(&principal);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Backup do Sistema"));
+    EXPECT_EQ(janela.btnAvancar->text(), QStringLiteral("&Avançar"));
+    janela.show();
+    Capturar(janela, "backup");
+    interacao.ArquivosSalvar << zip;
+    janela.btnAvancarClick();
+    EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0252"));
+    ASSERT_FALSE(interacao.Dialogos.isEmpty());
+    EXPECT_TRUE(interacao.Dialogos.last().texto.contains(QStringLiteral("Backup realizado com sucesso")));
+    EXPECT_TRUE(QFile::exists(zip));
+  }
+
+  // The register changes; the restore brings it back, and the tree with it.
+  conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E'"));
+  principal.AtualizarArvore(abaCadastro);
+  const int nosAntes = principal.tvCadastro->model()->rowCount(principal.tvCadastro->model()->index(0, 0));
+  {
+    TfrmRestaurarBackup janela(&principal);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Restaurar Backup"));
+    janela.show();
+    Capturar(janela, "restaurar");
+    interacao.ArquivosAbrir << zip;
+    janela.btnAvancarClick();
+    EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0255"));
+    EXPECT_TRUE(interacao.Dialogos.last().texto.contains(QStringLiteral("Backup restaurado com sucesso")));
+  }
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG02_EMPRESA")), empresas);
+  EXPECT_GT(principal.tvCadastro->model()->rowCount(principal.tvCadastro->model()->index(0, 0)), nosAntes);
+
+  // A broken archive: the message, the window stays, nothing changes.
+  const QString ruim = arquivos.filePath(QStringLiteral("ruim.zip"));
+  QFile f(ruim);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(100, 'x'));
+  f.close();
+  TfrmRestaurarBackup janela(&principal);
+  janela.show();
+  interacao.ArquivosAbrir << ruim;
+  janela.btnAvancarClick();
+  EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0104"));
+  EXPECT_TRUE(janela.isVisible());
+  EXPECT_TRUE(janela.btnAvancar->isEnabled());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG02_EMPRESA")), empresas);
+}
+
+TEST_F(BackupJanelasTeste, JanelaDasInstituicoes) {
+  TfrmImportInstConsig janela;
+  EXPECT_EQ(janela.windowTitle(), QStringLiteral("Atualização Instituição Consignatária."));
+  EXPECT_EQ(janela.lblStatus->text(), QStringLiteral("Estabelecer conexão com o Servidor da BLV"));
+  janela.pgrAtualizacao->setValue(50);
+  janela.show();
+  Capturar(janela, "instituicoes");
+  // Without confServer.txt the interactive update says the download failed.
+  TInteracaoTeste interacao;
+  janela.hide();
+  EXPECT_FALSE(janela.ExecutarInterativo());
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos.first().texto.contains(QStringLiteral("0507")) ||
+              interacao.Dialogos.first().texto.contains(QStringLiteral("servidor")));
+}
+
+} // namespace

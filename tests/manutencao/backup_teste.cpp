@@ -1,0 +1,350 @@
+// Backup and restore: the round trip of every table, archives of the earlier
+// program's way, hostile or broken archives that must change nothing, and
+// the restore of another version's backup.
+
+#include "apoio_backup.h"
+
+#include "app/ambiente.h"
+#include "app/interacao.h"
+#include "arquivos/importacaoindice.h"
+#include "manutencao/backup.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class BackupTeste : public TesteComBase {
+protected:
+  void SetUp() override {
+    TesteComBase::SetUp();
+    Responder(0);
+    PreencherTodasAsTabelas(*conexao);
+    // One bond taking part in the open collection.
+    conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+    ASSERT_TRUE(arquivos.isValid());
+    original = DumpTabelas(*conexao);
+  }
+  void TearDown() override {
+    DefinirInteracao(nullptr);
+    TesteComBase::TearDown();
+  }
+  // Questions answered with resposta (0: the default button).
+  void Responder(int resposta) {
+    console = std::make_unique<TInteracaoConsole>(resposta);
+    console->Silenciar(true);
+    DefinirInteracao(console.get());
+  }
+  bool Perguntou(const QString &trecho) const {
+    for (const QString &t : console->Mostradas())
+      if (t.contains(trecho))
+        return true;
+    return false;
+  }
+  // Leaves this database for a fresh one in a new program folder.
+  void NovaBase() {
+    DefinirConexaoGlobal(nullptr);
+    conexao.reset();
+    anterior = std::move(pasta);
+    pasta = std::make_unique<PastaTemporaria>();
+    pasta->CopiarBase();
+    conexao = ConectarBase(*pasta);
+  }
+  QString Arquivo(const QString &nome) const { return arquivos.filePath(nome); }
+  // The backup of this database, and its files extracted into a folder.
+  QString FazerEExtrair(const QString &pastaArquivos) {
+    const QString zip = Arquivo(QStringLiteral("base.zip"));
+    EXPECT_EQ(FazerBackup(zip).codigo, QStringLiteral("0252"));
+    QDir().mkpath(pastaArquivos);
+    TBackup b;
+    EXPECT_TRUE(b.Extrair(zip, pastaArquivos, TBackup::SenhaArquivo())) << b.Erro.toStdString();
+    return zip;
+  }
+
+  std::unique_ptr<TInteracaoConsole> console;
+  std::unique_ptr<PastaTemporaria> anterior;
+  QTemporaryDir arquivos;
+  QStringList original;
+};
+
+TEST_F(BackupTeste, RestauraEmBaseNovaExatamenteOQueFoiSalvo) {
+  const QString zip = Arquivo(QStringLiteral("ZORV_db.zip"));
+  const TResultadoBackup feito = FazerBackup(zip);
+  ASSERT_EQ(feito.codigo, QStringLiteral("0252")) << feito.detalhe.toStdString();
+  // The register in clear text does not stay in the working folder.
+  EXPECT_TRUE(QDir(TBackup::PastaTrabalho()).entryList(QDir::Files).isEmpty());
+
+  // The table files: CR LF lines, month-first dates, "." decimals, quoted names.
+  const QString pastaArquivos = Arquivo(QStringLiteral("extraido"));
+  QDir().mkpath(pastaArquivos);
+  TBackup leitor;
+  ASSERT_TRUE(leitor.Extrair(zip, pastaArquivos, TBackup::SenhaArquivo())) << leitor.Erro.toStdString();
+  const QByteArray abertura = LerArquivo(pastaArquivos + QStringLiteral("/QHBTBG01_ABERTURA_RECOLHIMENTO.txt"));
+  EXPECT_TRUE(abertura.startsWith("INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (\"NU_TIPO_INSO_EMPRA\", "
+                                  "\"NU_INSCRICAO\", \"DT_PAGAMENTO\") VALUES (7, 7, '02/28/2024');\r\n"))
+      << abertura.toStdString();
+  EXPECT_TRUE(abertura.endsWith("VALUES (NULL, NULL, NULL);\r\n")) << abertura.toStdString();
+  EXPECT_TRUE(LerArquivo(pastaArquivos + QStringLiteral("/QHBTBG02_EMPRESA.txt")).contains("'1D''\xc1vila \xc7\xe3o"));
+
+  NovaBase();
+  const TResultadoBackup restaurado = RestaurarBackup(zip);
+  ASSERT_EQ(restaurado.codigo, QStringLiteral("0255")) << restaurado.detalhe.toStdString();
+  EXPECT_FALSE(Perguntou(QStringLiteral("outra versão")));
+  EXPECT_EQ(DumpTabelas(*conexao), original);
+  // New inconsistency numbers do not collide with the restored ones.
+  EXPECT_GE(conexao->AbrirConsulta(QStringLiteral("SELECT GEN_ID(GEN_QHBTBG18_ARQUIVO_ID, 0) AS G FROM RDB$DATABASE"))
+                ->Campo(QStringLiteral("G"))
+                .AsInteger(),
+            7);
+}
+
+TEST_F(BackupTeste, ArquivoComCriptografiaTradicionalRestauraComAMesmaSenha) {
+  const QString pastaArquivos = Arquivo(QStringLiteral("tradicional"));
+  FazerEExtrair(pastaArquivos);
+  QList<QPair<QString, QByteArray>> entradas;
+  for (const QString &n : QDir(pastaArquivos).entryList(QDir::Files))
+    entradas.append({n, LerArquivo(pastaArquivos + QLatin1Char('/') + n)});
+  const QString certo = Arquivo(QStringLiteral("antigo.zip"));
+  GravarArquivo(certo, ZipTradicional(entradas, TBackup::SenhaArquivo().toLatin1()));
+  const QString errado = Arquivo(QStringLiteral("antigo_outra_senha.zip"));
+  GravarArquivo(errado, ZipTradicional(entradas, "outra"));
+
+  NovaBase();
+  const QStringList vazia = DumpTabelas(*conexao);
+  EXPECT_EQ(RestaurarBackup(errado).codigo, QStringLiteral("0104"));
+  EXPECT_EQ(DumpTabelas(*conexao), vazia);
+  const TResultadoBackup r = RestaurarBackup(certo);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  EXPECT_EQ(DumpTabelas(*conexao), original);
+}
+
+TEST_F(BackupTeste, SenhaDoArquivoVemDoKlepIni) {
+  pasta->EscreverIni("LOGSQL=N\r\nSENHA_BACKUP=outra senha\r\n");
+  EXPECT_EQ(TBackup::SenhaArquivo(), QStringLiteral("outra senha"));
+  const QString zip = Arquivo(QStringLiteral("b.zip"));
+  ASSERT_EQ(FazerBackup(zip).codigo, QStringLiteral("0252"));
+  pasta->EscreverIni(QByteArray());
+  EXPECT_EQ(TBackup::SenhaArquivo(), QStringLiteral("mavt1837"));
+  EXPECT_EQ(RestaurarBackup(zip).codigo, QStringLiteral("0104"));
+  EXPECT_EQ(DumpTabelas(*conexao), original);
+}
+
+// Each broken or hostile backup leaves the register exactly as it was.
+TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
+  const QString base = Arquivo(QStringLiteral("base"));
+  const QString zipBase = FazerEExtrair(base);
+  const QString senha = TBackup::SenhaArquivo();
+  auto linhas = [&](const QString &tabela) {
+    return LerArquivo(base + QLatin1Char('/') + tabela + QStringLiteral(".txt"));
+  };
+  const QByteArray empresa = linhas(QStringLiteral("QHBTBG02_EMPRESA"));
+  const QByteArray primeiraEmpresa = empresa.left(empresa.indexOf("\r\n"));
+
+  struct Caso {
+    const char *nome;
+    QString tabela;         // file replaced ("" none)
+    QByteArray conteudo;    // its new text
+    QString codigo;
+  };
+  const QList<Caso> casos = {
+      {"linha que não é inclusão", QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO"),
+       linhas(QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO")) + "DELETE FROM QHBTBG02_EMPRESA\r\n", "0104"},
+      {"inclusão em outra tabela", QStringLiteral("QHBTBG03_EMPREGADO"),
+       linhas(QStringLiteral("QHBTBG03_EMPREGADO")) + primeiraEmpresa + "\r\n", "0104"},
+      {"dois comandos na linha", QStringLiteral("QHBTBG02_EMPRESA"),
+       primeiraEmpresa + " DELETE FROM QHBTBG03_EMPREGADO\r\n", "0104"},
+      {"comando escondido em comentário", QStringLiteral("QHBTBG02_EMPRESA"),
+       primeiraEmpresa + " /* */ EXECUTE BLOCK AS BEGIN END\r\n", "0104"},
+      {"coluna que a tabela não tem", QStringLiteral("QHBTBG02_EMPRESA"),
+       QByteArray(empresa).replace("(\"NU_TIPO_INSO_EMPRA\"", "(\"NU_INEXISTENTE\""), "0479"},
+      {"coluna da tabela ausente", QStringLiteral("QHBTBG01_ABERTURA_RECOLHIMENTO"),
+       "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (\"NU_TIPO_INSO_EMPRA\", \"NU_INSCRICAO\") VALUES (1, 2);\r\n",
+       "0479"},
+      {"falha no meio da carga (chave repetida)", QStringLiteral("QHBTBG03_EMPREGADO"),
+       linhas(QStringLiteral("QHBTBG03_EMPREGADO")) + linhas(QStringLiteral("QHBTBG03_EMPREGADO")), "0104"},
+      {"valor que não cabe no tipo", QStringLiteral("QHBTBG01_ABERTURA_RECOLHIMENTO"),
+       "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (\"NU_TIPO_INSO_EMPRA\", \"NU_INSCRICAO\", \"DT_PAGAMENTO\") "
+       "VALUES (1, 2, '13/45/2024');\r\n",
+       "0104"},
+  };
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const QString pastaCaso = Arquivo(QString::fromUtf8(caso.nome).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QDir().mkpath(pastaCaso);
+    for (const QString &n : QDir(base).entryList(QDir::Files))
+      QFile::copy(base + QLatin1Char('/') + n, pastaCaso + QLatin1Char('/') + n);
+    GravarArquivo(pastaCaso + QLatin1Char('/') + caso.tabela + QStringLiteral(".txt"), caso.conteudo);
+    const QString zip = pastaCaso + QStringLiteral(".zip");
+    CompactarPasta(pastaCaso, zip, senha);
+    const TResultadoBackup r = RestaurarBackup(zip);
+    EXPECT_EQ(r.codigo, caso.codigo) << r.detalhe.toStdString();
+    EXPECT_EQ(DumpTabelas(*conexao), original);
+  }
+
+  // Archives that are not whole or not ours.
+  const QByteArray bytes = LerArquivo(zipBase);
+  GravarArquivo(Arquivo(QStringLiteral("truncado.zip")), bytes.left(bytes.size() / 2));
+  GravarArquivo(Arquivo(QStringLiteral("lixo.zip")), QByteArray(4096, 'x'));
+  const QString semBackup = Arquivo(QStringLiteral("outros"));
+  QDir().mkpath(semBackup);
+  GravarArquivo(semBackup + QStringLiteral("/LEIAME.txt"), "INSERT INTO QHBTBG02_EMPRESA VALUES (1);\r\n");
+  CompactarPasta(semBackup, Arquivo(QStringLiteral("outros.zip")), senha);
+  CompactarPasta(base, Arquivo(QStringLiteral("outra_senha.zip")), QStringLiteral("outra"));
+  const QList<QPair<QString, QString>> arquivosRuins = {{QStringLiteral("truncado.zip"), QStringLiteral("0104")},
+                                                        {QStringLiteral("lixo.zip"), QStringLiteral("0104")},
+                                                        {QStringLiteral("outros.zip"), QStringLiteral("0104")},
+                                                        {QStringLiteral("outra_senha.zip"), QStringLiteral("0104")},
+                                                        {QStringLiteral("inexistente.zip"), QStringLiteral("0251")}};
+  for (const auto &[nome, codigo] : arquivosRuins) {
+    SCOPED_TRACE(nome.toStdString());
+    EXPECT_EQ(RestaurarBackup(Arquivo(nome)).codigo, codigo);
+    EXPECT_EQ(DumpTabelas(*conexao), original);
+  }
+  EXPECT_TRUE(QDir(TBackup::PastaTrabalho()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupTeste, BackupDeOutraVersaoPerguntaEValidaAgoraOuMarcaParaDepois) {
+  const QString base = Arquivo(QStringLiteral("versao"));
+  FazerEExtrair(base);
+  GravarArquivo(base + QStringLiteral("/VERSAO.txt"), "3.3.8  - 01/01/2020\r\n");
+  const QString zip = Arquivo(QStringLiteral("versao.zip"));
+  CompactarPasta(base, zip, TBackup::SenhaArquivo());
+
+  // Later: every bond marked for validation, none left in the collection.
+  Responder(mrNo);
+  TResultadoBackup r = RestaurarBackup(zip);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  EXPECT_TRUE(Perguntou(QStringLiteral("outra versão")));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO <> 'S' "
+                                  "OR IC_VALIDACAO_VINCULO IS NULL")),
+            0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1")), 0);
+  EXPECT_FALSE(r.inconsistencias);
+
+  // Now: the bonds are validated and their inconsistencies recorded.
+  Responder(mrYes);
+  r = RestaurarBackup(zip);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  EXPECT_TRUE(r.inconsistencias);
+  EXPECT_GT(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 0);
+
+  // Without a version file the backup is of another version too.
+  QFile::remove(base + QStringLiteral("/VERSAO.txt"));
+  QFile::remove(zip);
+  CompactarPasta(base, zip, TBackup::SenhaArquivo());
+  Responder(mrNo);
+  EXPECT_EQ(RestaurarBackup(zip).codigo, QStringLiteral("0255"));
+  EXPECT_TRUE(Perguntou(QStringLiteral("outra versão")));
+}
+
+// A table file missing from the backup leaves its table empty, and no
+// structure check holds the other files to the table's columns.
+TEST_F(BackupTeste, BackupIncompletoDeixaATabelaVazia) {
+  const QString base = Arquivo(QStringLiteral("incompleto"));
+  FazerEExtrair(base);
+  QFile::remove(base + QStringLiteral("/QHBTBG05_ALTERACAO_CADASTRAL.txt"));
+  GravarArquivo(base + QStringLiteral("/QHBTBG01_ABERTURA_RECOLHIMENTO.txt"),
+                "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO) VALUES (1, 2);\r\n");
+  const QString zip = Arquivo(QStringLiteral("incompleto.zip"));
+  CompactarPasta(base, zip, TBackup::SenhaArquivo());
+  const TResultadoBackup r = RestaurarBackup(zip);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG05_ALTERACAO_CADASTRAL")), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG01_ABERTURA_RECOLHIMENTO WHERE DT_PAGAMENTO IS NULL")), 1);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG02_EMPRESA")), 2);
+}
+
+// Every table is read in one snapshot: a row committed by another
+// connection while the export runs is in none of the files.
+TEST_F(BackupTeste, ExportacaoLeUmRetratoUnicoDaBase) {
+  class TGravarNoMeio : public TProgresso {
+  public:
+    explicit TGravarNoMeio(TIbxUtils &c) : m_c(c) {}
+    void PrepararProgresso(const QString &, const QStringList &) override {}
+    void DefinirMaximo(int) override {}
+    void AvancarProgresso(bool) override {
+      if (++m_n == 1) // after the first table, on the connection that commits on its own
+        m_c.ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 3"),
+                            &m_c.ComandoAutonomo());
+    }
+    void MarcarEtapa(int) override {}
+    bool Cancelado() const override { return false; }
+
+  private:
+    TIbxUtils &m_c;
+    int m_n = 0;
+  } progresso(*conexao);
+  const QString zip = Arquivo(QStringLiteral("retrato.zip"));
+  ASSERT_EQ(FazerBackup(zip, &progresso).codigo, QStringLiteral("0252"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")), 2);
+  NovaBase();
+  ASSERT_EQ(RestaurarBackup(zip).codigo, QStringLiteral("0255"));
+  EXPECT_EQ(DumpTabelas(*conexao), original);
+}
+
+// zorv-cli backup on one program folder, restaurar on a fresh one.
+TEST_F(BackupTeste, LinhaDeComandoFazERestauraOBackup) {
+  DefinirConexaoGlobal(nullptr);
+  conexao.reset();
+  const QString zip = Arquivo(QStringLiteral("cli.zip"));
+  QProcess p;
+  p.start(QStringLiteral(ZORV_CLI_BIN), {QStringLiteral("--pasta"), pasta->Caminho(), QStringLiteral("backup"), zip});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("990252"));
+  // An existing archive is kept unless --substituir.
+  p.start(QStringLiteral(ZORV_CLI_BIN), {QStringLiteral("--pasta"), pasta->Caminho(), QStringLiteral("backup"), zip});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 2);
+
+  PastaTemporaria nova;
+  nova.CopiarBase();
+  p.start(QStringLiteral(ZORV_CLI_BIN), {QStringLiteral("--pasta"), nova.Caminho(), QStringLiteral("restaurar"), zip});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_TRUE(p.readAllStandardOutput().contains("990255"));
+  p.start(QStringLiteral(ZORV_CLI_BIN),
+          {QStringLiteral("--pasta"), nova.Caminho(), QStringLiteral("restaurar"), Arquivo(QStringLiteral("nao.zip"))});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(p.readAllStandardOutput().contains("990251"));
+
+  conexao = ConectarBase(nova);
+  EXPECT_EQ(DumpTabelas(*conexao), original);
+  DefinirConexaoGlobal(nullptr);
+  conexao.reset();
+}
+
+// The line check of the table files.
+TEST(LinhaInsercaoBackup, AceitaSoUmaInclusaoNaPropriaTabela) {
+  const QString t = QStringLiteral("QHBTBG02_EMPRESA");
+  struct Caso {
+    const char *linha;
+    bool aceita;
+  };
+  const Caso casos[] = {
+      {R"(INSERT INTO QHBTBG02_EMPRESA ("NU_A", "NO_""B") VALUES (1, 'D''Ávila', NULL, -2.5, 1e3);)", true},
+      {R"(INSERT INTO QHBTBG02_EMPRESA (NU_A) VALUES ('05/06/2024 07:08:09'))", true},
+      {R"(INSERT INTO QHBTBG02_EMPRESA ("NU_A) VALUES (1);)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA ("") VALUES (1);)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA_X (NU_A) VALUES (1);)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA (NU_A) VALUES (1); DELETE FROM QHBTBG02_EMPRESA)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA (NU_A) VALUES ((SELECT 1 FROM RDB$DATABASE));)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA (NU_A) VALUES ('a' || 'b');)", false},
+      {R"(INSERT INTO QHBTBG02_EMPRESA (NU_A) SELECT 1 FROM RDB$DATABASE)", false},
+      {R"(UPDATE QHBTBG02_EMPRESA SET NU_A = 1)", false},
+  };
+  for (const Caso &c : casos) {
+    TLinhaInsercao l;
+    EXPECT_EQ(LerLinhaInsercao(QString::fromUtf8(c.linha), t, l), c.aceita) << c.linha;
+  }
+  TLinhaInsercao l;
+  ASSERT_TRUE(LerLinhaInsercao(QString::fromUtf8(casos[0].linha), t, l));
+  EXPECT_EQ(l.colunas, QStringList({QStringLiteral("NU_A"), QStringLiteral("NO_\"B")}));
+  ASSERT_EQ(l.valores.size(), 5);
+  EXPECT_EQ(l.valores.at(1).texto, QStringLiteral("D'Ávila"));
+  EXPECT_EQ(l.valores.at(2).tipo, TLinhaInsercao::vNulo);
+  EXPECT_EQ(l.valores.at(3).texto, QStringLiteral("-2.5"));
+}
+
+} // namespace
