@@ -695,3 +695,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1117, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1146, 'Não foi possível ler ou gravar os dados do envelope.');
 -- envelope: biblioteca de envelopamento indisponível
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1147, 'Não foi possível inicializar a biblioteca de envelopamento.');
+-- retorno de guias: ocorrência de reenvio rejeitado fora da tabela do banco
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1330, 'Solicitação de reenvio rejeitada pela BELVO com ocorrência não prevista (código no conteúdo do campo). Consulte a BELVO sobre o motivo da rejeição.');
+-- retorno de guias: identificador que não é de um arquivo rescisório gerado por este sistema
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1331, 'O arquivo de retorno não corresponde a nenhum arquivo rescisório gerado por este sistema.');
