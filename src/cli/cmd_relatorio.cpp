@@ -9,9 +9,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+// The guide documents (cmd_relguia.cpp): "guia" and "extrato".
+int RelatorioGuiaCli(TContextoCli &ctx);
+
 namespace {
 
 int RelatorioCli(TContextoCli &ctx) {
+  if (!ctx.argumentos.isEmpty() &&
+      (ctx.argumentos.first() == QLatin1String("guia") || ctx.argumentos.first() == QLatin1String("extrato")))
+    return RelatorioGuiaCli(ctx);
   const QString tipoTexto = ctx.Opcao(QStringLiteral("--tipo"));
   const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
   bool ok = false;
@@ -58,7 +64,8 @@ int RelatorioCli(TContextoCli &ctx) {
   return SaidaOk;
 }
 
-const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ"),
+const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "
+                                         "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ"),
                           QStringLiteral("grava em PDF o relatório de inconsistências do tipo N (1 a 5)"),
                           RelatorioCli);
 
