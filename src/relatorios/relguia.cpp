@@ -335,3 +335,69 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
     Erro = QStringLiteral("Nenhum trabalhador na guia.");
   return !m_paginas.isEmpty();
 }
+
+QString SqlListaGuiasEmpresa(const QString &tipo, bool enviados, const QString &identificador) {
+  const QString select = QStringLiteral(
+      "SELECT TOT.CO_BARRAS, TOT.NU_TIPO_INSCRICAO_GUIA, TOT.NU_INSCRICAO_GUIA, TOT.NO_RAZAO_SOCIAL, "
+      "       TOT.DT_QUITACAO, TOT.DT_RECOLHIMENTO, TOT.VR_TOTAL_RECOLHIDO AS VALOR_TOTAL "
+      "FROM QHBTBG08_GUIA_TOTALIZADORA TOT ");
+  QString sql = select;
+  auto juntar = [&sql](const QString &condicao) {
+    sql += (sql.contains(QLatin1String("WHERE")) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + condicao;
+  };
+  if ((tipo == QLatin1String("Informativas") || tipo.isEmpty()) && enviados)
+    sql += QStringLiteral("JOIN QHBTBG13_ARQUIVO ARQ ON  TOT.NU_IDENTIFICADOR_ARQUIVO = ARQ.NU_IDENTIFICADOR_ARQUIVO "
+                          "WHERE ARQ.CO_PROTOCOLO IS NOT NULL AND ARQ.CO_PROTOCOLO <> '' ");
+  if (tipo.isEmpty())
+    sql += QStringLiteral("UNION ") + select + QStringLiteral("WHERE TOT.DT_PROCESSAMENTO IS NOT NULL ");
+  if (tipo == QLatin1String("Processadas"))
+    juntar(QStringLiteral("TOT.DT_PROCESSAMENTO IS NOT NULL "));
+  else if (tipo == QLatin1String("Informativas"))
+    juntar(QStringLiteral("TOT.DT_PROCESSAMENTO IS NULL "));
+  if (!identificador.isEmpty())
+    juntar(QStringLiteral("TOT.NU_IDENTIFICADOR_ARQUIVO = ") + Utilitarios().FormatarTextoSql(identificador) +
+           QStringLiteral(" "));
+  if (tipo.isEmpty())
+    return sql + QStringLiteral("ORDER BY 4");
+  return sql + QStringLiteral("GROUP BY TOT.CO_BARRAS, TOT.NU_TIPO_INSCRICAO_GUIA, TOT.NU_INSCRICAO_GUIA, "
+                              "TOT.NO_RAZAO_SOCIAL, TOT.DT_QUITACAO, TOT.DT_RECOLHIMENTO, TOT.VR_TOTAL_RECOLHIDO "
+                              "ORDER BY 4");
+}
+
+bool ExcluirGuiasEmpresa(const QStringList &linhasDigitaveis, int *vinculosDevolvidos) {
+  TUtilitarios &u = Utilitarios();
+  TIbxUtils &c = *ConexaoGlobal();
+  QList<QPair<int, qint64>> empresas;
+  try {
+    TTransacao transacao(&c);
+    for (const QString &linha : linhasDigitaveis) {
+      const QString chave = u.FormatarTextoSql(u.SomenteDigitos(linha));
+      const auto e = c.AbrirConsulta(
+          QStringLiteral("SELECT NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA FROM QHBTBG08_GUIA_TOTALIZADORA WHERE "
+                         "CO_BARRAS = ") +
+          chave);
+      if (!e->IsEmpty())
+        empresas << qMakePair(e->Campo(0).AsInteger(), e->Campo(1).AsInt64());
+      c.ExecutarComando(QStringLiteral("DELETE FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + chave);
+      c.ExecutarComando(QStringLiteral("DELETE FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = ") + chave);
+    }
+    transacao.Confirmar();
+  } catch (const std::exception &) {
+    return false;
+  }
+  // A bond whose processed guide is gone is again only in a closed movement.
+  int devolvidos = 0;
+  for (const auto &[tipo, inscricao] : empresas)
+    devolvidos += c.ExecutarComando(
+        QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 2 WHERE "
+                       "V.IC_ESTADO_MOVIMENTO = 3 AND V.NU_TIPO_INSO_EMPRA = ") +
+        u.FormatarInteiroSql(tipo) + QStringLiteral(" AND V.NU_INSCRICAO = ") + u.FormatarInteiro64Sql(inscricao) +
+        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G JOIN QHBTBG08_GUIA_TOTALIZADORA T "
+                       "ON T.CO_BARRAS = G.CO_BARRAS WHERE T.NU_TIPO_INSCRICAO_GUIA = V.NU_TIPO_INSO_EMPRA AND "
+                       "T.NU_INSCRICAO_GUIA = V.NU_INSCRICAO AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = "
+                       "V.NU_CATEGORIA AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO AND T.DT_QUITACAO IS NOT NULL "
+                       "AND T.DT_PROCESSAMENTO IS NOT NULL)"));
+  if (vinculosDevolvidos)
+    *vinculosDevolvidos = devolvidos;
+  return true;
+}

@@ -58,3 +58,16 @@ public:
 // The worker key of a worker line for the statement: PIS digits, admission
 // as "yyyy-mm-dd", categoria.
 QString ChaveTrabalhadorGuia(qint64 pis, double admissao, int categoria);
+
+// The company-guide list of the consultation: kind "Processadas",
+// "Informativas" or empty (all); with enviados, the guides of files the bank
+// acknowledged with a protocol (for "Informativas" and all); optionally only
+// the guides of one file. Columns CO_BARRAS, NU_TIPO_INSCRICAO_GUIA,
+// NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DT_QUITACAO, DT_RECOLHIMENTO, VALOR_TOTAL.
+QString SqlListaGuiasEmpresa(const QString &tipo, bool enviados, const QString &identificador = QString());
+
+// Deletes the company guides of the typeable lines with their worker lines,
+// in one transaction; then the bonds of those companies in state 3 with no
+// paid and processed guide left go back to state 2. False (nothing deleted)
+// on a database error. `vinculosDevolvidos` counts the bonds put back.
+bool ExcluirGuiasEmpresa(const QStringList &linhasDigitaveis, int *vinculosDevolvidos = nullptr);
