@@ -111,18 +111,6 @@ void TArqGuia::AnotarInconsistencia(const QString &conteudo, const QString &regi
                                  tipoInscricaoResponsavel, codigo, linha);
 }
 
-bool TArqGuia::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqGuia::Avancar() {
-  if (Progresso)
-    Progresso->AvancarProgresso(false);
-}
-
-void TArqGuia::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
-}
-
 // ----- recording
 
 void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo) {
@@ -194,6 +182,7 @@ bool TArqGuia::ValidarEstrutura() {
   m_registros.assign(static_cast<size_t>(n), TRegRegistro());
   TRegRegistro ultimaEmpresa;
   TRegRegistro ultimoTrabalhador;
+  int ultimoIndice = 0;
   bool tiposValidos = true;
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
@@ -216,6 +205,16 @@ bool TArqGuia::ValidarEstrutura() {
       r.Nome = SemBrancosFinais(Pos(l, 54, 93));
       ultimaEmpresa = r;
     } else if (TipoTrabalhador(r.Tipo)) {
+      if (r.Tipo != 40 && ultimoTrabalhador.Tipo == 40 &&
+          QStringView(l).mid(2, 51) == QStringView(Linhas.at(ultimoIndice)).mid(2, 51)) {
+        // The worker's own records repeat its key: the texts of the 40 are
+        // shared, not copied (a large return holds one key record a line).
+        const int tipo = r.Tipo;
+        r = ultimoTrabalhador;
+        r.Tipo = tipo;
+        Avancar();
+        continue;
+      }
       r.TipoInscricao = Pos(l, 3, 3);
       r.Inscricao = Pos(l, 4, 17);
       r.Nome = ultimaEmpresa.Nome;
@@ -223,6 +222,7 @@ bool TArqGuia::ValidarEstrutura() {
       r.Admissao = Pos(l, 44, 51);
       r.Categoria = Pos(l, 52, 53);
       if (r.Tipo == 40) {
+        ultimoIndice = i;
         r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 123));
         r.Nascimento = Pos(l, 145, 152);
         r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 162));

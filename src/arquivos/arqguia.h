@@ -20,6 +20,7 @@
 // Every problem is an inconsistency row of file kind 5.
 
 #include "arquivos/arqfolha.h"
+#include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
 
 #include <QSet>
@@ -30,7 +31,7 @@ class TArvore;
 class TProgresso;
 class TLeitorRegistro500;
 
-class TArqGuia : public TArquivo {
+class TArqGuia : public TArquivo, public TProgressoLeitor {
 public:
   TArqGuia();
   ~TArqGuia() override;
@@ -46,8 +47,7 @@ public:
                             const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
                             int linha) override;
 
-  // ----- run settings
-  TProgresso *Progresso = nullptr;
+  // ----- run settings (and Progresso)
   // The register tree whose bond nodes follow the movement state (none:
   // only the database changes).
   TArvore *ArvoreCadastro = nullptr;
@@ -56,15 +56,12 @@ public:
   // rejected resend, of the resend request.
   QString IdentificadorArquivo;
   const TArrRegRegistro &Registros() const { return m_registros; }
-  bool Cancelado() const;
 
 protected:
   bool ValidarEstrutura();
   bool ValidarChaves();
   bool ValidarInformacoes();
 
-  void Avancar();
-  void Etapa(int etapa);
   // Splits the line by its layout; a line that is not 500 characters long
   // records 0410 (header context) and answers false.
   bool AnalisarLinha(int i);

@@ -73,18 +73,6 @@ QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
   return n >= 1 && n <= 16 ? QString::fromLatin1(codigos[n - 1]) : QString();
 }
 
-bool TArqReeenvioRejeitado::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqReeenvioRejeitado::Avancar() {
-  if (Progresso)
-    Progresso->AvancarProgresso(false);
-}
-
-void TArqReeenvioRejeitado::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
-}
-
 // A row with the declarant context of the header; i is the 0-based line
 // (-1: the whole file, line 0).
 void TArqReeenvioRejeitado::Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo) {

@@ -14,11 +14,12 @@
 // to the import, which marks the request as not valid in the registry.
 
 #include "arquivos/arqfolha.h"
+#include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
 
 class TProgresso;
 
-class TArqReeenvioRejeitado : public TArquivo {
+class TArqReeenvioRejeitado : public TArquivo, public TProgressoLeitor {
 public:
   TArqReeenvioRejeitado();
   ~TArqReeenvioRejeitado() override;
@@ -37,7 +38,6 @@ public:
   // occurrence is not one the bank documents.
   static QString CodigoOcorrencia(const QString &ocorrencia);
 
-  TProgresso *Progresso = nullptr;
   // The identifier of the resend request (header positions 55-84).
   QString Identificador;
   // Occurrences recorded by the last run.
@@ -49,9 +49,6 @@ private:
   bool ValidarInformacoes();
   bool GravarOcorrencias();
   void Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo);
-  bool Cancelado() const;
-  void Avancar();
-  void Etapa(int etapa);
 
   TArrRegRegistro m_registros;
   int m_registros1 = 0;

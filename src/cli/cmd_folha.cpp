@@ -19,15 +19,9 @@
 namespace {
 
 int ImportarFolhaCli(TContextoCli &ctx) {
-  if (ctx.argumentos.size() != 1) {
-    *ctx.erro << "Uso: zorv-cli importar-folha ARQ   (o arquivo ZORV.re da folha de pagamento)" << Qt::endl;
+  const QString arquivo = ArquivoEntradaCli(ctx, "importar-folha ARQ   (o arquivo ZORV.re da folha de pagamento)");
+  if (arquivo.isEmpty())
     return SaidaErro;
-  }
-  const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
-  if (!QFileInfo(arquivo).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
-    return SaidaErro;
-  }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   // The register tree decides between inserting and updating.

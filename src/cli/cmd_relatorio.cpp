@@ -12,6 +12,32 @@
 // The guide documents (cmd_relguia.cpp): "guia" and "extrato".
 int RelatorioGuiaCli(TContextoCli &ctx);
 
+// Before a report goes to PDF: the graphic application (offscreen) and the
+// destination folder must exist; the reason is printed when not.
+bool DestinoPdfCli(TContextoCli &ctx, const QFileInfo &destino) {
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
+    return false;
+  }
+  if (!destino.absoluteDir().exists()) {
+    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(destino.absolutePath()) << Qt::endl;
+    return false;
+  }
+  return true;
+}
+
+// Writes the report's pages as the PDF and says so.
+int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &destino) {
+  QString erro;
+  if (!ExportarPdf(rel, destino.absoluteFilePath(), &erro)) {
+    *ctx.erro << erro << Qt::endl;
+    return SaidaErro;
+  }
+  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
+             << rel.Paginar().size() << " páginas)" << Qt::endl;
+  return SaidaOk;
+}
+
 namespace {
 
 int RelatorioCli(TContextoCli &ctx) {
@@ -29,16 +55,8 @@ int RelatorioCli(TContextoCli &ctx) {
               << Qt::endl;
     return SaidaErro;
   }
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
-    return SaidaErro;
-  }
   const QFileInfo destino(pdf);
-  if (!destino.absoluteDir().exists()) {
-    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(destino.absolutePath()) << Qt::endl;
-    return SaidaErro;
-  }
-  if (!AbrirBaseCli(ctx))
+  if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
     return SaidaErro;
   std::unique_ptr<TRelInconsistencia> rel;
   bool temLinhas = false;
@@ -54,14 +72,7 @@ int RelatorioCli(TContextoCli &ctx) {
     EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
     return SaidaProblemas;
   }
-  QString erro;
-  if (!ExportarPdf(*rel, destino.absoluteFilePath(), &erro)) {
-    *ctx.erro << erro << Qt::endl;
-    return SaidaErro;
-  }
-  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
-             << rel->Paginar().size() << " páginas)" << Qt::endl;
-  return SaidaOk;
+  return GravarPdfCli(ctx, *rel, destino);
 }
 
 const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "

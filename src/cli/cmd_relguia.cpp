@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+
+// In cmd_relatorio.cpp.
+bool DestinoPdfCli(TContextoCli &ctx, const QFileInfo &destino);
+int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &destino);
 
 int RelatorioGuiaCli(TContextoCli &ctx) {
   const QString nome = ctx.argumentos.value(0);
@@ -24,16 +27,8 @@ int RelatorioGuiaCli(TContextoCli &ctx) {
               << Qt::endl;
     return SaidaErro;
   }
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
-    return SaidaErro;
-  }
   const QFileInfo destino(pdf);
-  if (!destino.absoluteDir().exists()) {
-    *ctx.erro << "Pasta não encontrada: " << QDir::toNativeSeparators(destino.absolutePath()) << Qt::endl;
-    return SaidaErro;
-  }
-  if (!AbrirBaseCli(ctx))
+  if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
     return SaidaErro;
   // The guide's key is its typeable line.
   const QString linha = barras.size() == 44 ? Utilitarios().GerarLinhaDigitavel(barras) : barras;
@@ -67,12 +62,5 @@ int RelatorioGuiaCli(TContextoCli &ctx) {
     EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
     return SaidaProblemas;
   }
-  QString erro;
-  if (!ExportarPdf(*rel, destino.absoluteFilePath(), &erro)) {
-    *ctx.erro << erro << Qt::endl;
-    return SaidaErro;
-  }
-  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
-             << rel->Paginar().size() << " páginas)" << Qt::endl;
-  return SaidaOk;
+  return GravarPdfCli(ctx, *rel, destino);
 }

@@ -17,15 +17,9 @@
 namespace {
 
 int CarregarRetornoCli(TContextoCli &ctx) {
-  if (ctx.argumentos.size() != 1) {
-    *ctx.erro << "Uso: zorv-cli carregar-retorno ARQ   (o arquivo de guias processadas na BELVO, .ZVF)" << Qt::endl;
+  const QString arquivo = ArquivoEntradaCli(ctx, "carregar-retorno ARQ   (o arquivo de guias processadas na BELVO, .ZVF)");
+  if (arquivo.isEmpty())
     return SaidaErro;
-  }
-  const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
-  if (!QFileInfo(arquivo).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
-    return SaidaErro;
-  }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   TProgressoTerminal progresso(isatty(fileno(stderr)) != 0);

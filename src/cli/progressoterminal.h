@@ -6,7 +6,9 @@
 #include "app/interacao.h"
 #include "cli/comandos.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -95,4 +97,19 @@ inline void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc) {
     o << "\n";
   }
   ctx.saida->flush();
+}
+
+// The one file argument of a loading command, as an absolute path; empty
+// (with the usage or the missing file printed) when it is not there.
+inline QString ArquivoEntradaCli(TContextoCli &ctx, const char *uso) {
+  if (ctx.argumentos.size() != 1) {
+    *ctx.erro << "Uso: zorv-cli " << QString::fromUtf8(uso) << Qt::endl;
+    return {};
+  }
+  const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
+  if (!QFileInfo(arquivo).isFile()) {
+    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
+    return {};
+  }
+  return arquivo;
 }

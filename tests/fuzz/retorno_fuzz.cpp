@@ -5,90 +5,32 @@
 // exception that escapes the reader is a finding; so is a run that reports
 // success or stores a guide.
 
-#include "app/ambiente.h"
-#include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "ambiente_fuzz.h"
 #include "arquivos/arqguia.h"
-#include "dados/dbutils.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-class TProgressoFuzz : public TProgresso {
-public:
-  void PrepararProgresso(const QString &, const QStringList &) override {}
-  void DefinirMaximo(int) override {}
-  void AvancarProgresso(bool) override {}
-  void MarcarEtapa(int etapa) override {
-    if (etapa == 3)
-      gravando = true;
-  }
-  bool Cancelado() const override { return gravando; }
-  bool gravando = false;
-};
-
-struct TAmbiente {
-  int argc = 1;
-  char nome[16] = "retorno_fuzz";
-  char *argv[2] = {nome, nullptr};
-  QCoreApplication app{argc, argv};
-  QTemporaryDir pasta;
-  TIbxUtils conexao;
-  QString arquivo;
-
-  TAmbiente() {
-    qputenv("FIREBIRD_LOCK", ZORV_FBLOCK);
-    QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
-    QDir().mkpath(pasta.path() + QStringLiteral("/BD"));
-    const QString banco = pasta.path() + QStringLiteral("/BD/ZORV.FDB");
-    QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);
-    QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile(pasta.path() + QStringLiteral("/KLEP.ini")).open(QIODevice::WriteOnly);
-    DefinirPastaPrograma(pasta.path());
-    FixarFormatosRegionais();
-    conexao.NomeBanco = banco;
-    conexao.Usuario = QStringLiteral("SYSDBA");
-    conexao.Senha = QStringLiteral("lorhavend");
-    conexao.Conectar();
-    DefinirConexaoGlobal(&conexao);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+TAmbienteFuzz &Ambiente() {
+  static TAmbienteFuzz *a = [] {
+    auto *novo = new TAmbienteFuzz(QStringLiteral("RETORNO.ZVF"));
     // A registry row for the identifier of the seed returns, so that inputs
     // derived from them reach the validation of every record.
-    conexao.ExecutarComando(QStringLiteral(
+    novo->conexao.ExecutarComando(QStringLiteral(
         "INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO) VALUES "
         "('202606010930001230000000001234', 3, 'GuiaZORV.ZV')"));
-    arquivo = pasta.path() + QStringLiteral("/RETORNO.ZVF");
-  }
-  int Guias() {
-    return conexao.AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG08_GUIA_TOTALIZADORA"))
-        ->Campo(0)
-        .AsInteger();
-  }
-};
-
-TAmbiente &Ambiente() {
-  static TAmbiente a;
-  return a;
+    return novo;
+  }();
+  return *a;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
-  TAmbiente &a = Ambiente();
-  {
-    QFile f(a.arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      std::abort();
-    f.write(reinterpret_cast<const char *>(dados), static_cast<qint64>(tamanho));
-  }
+  TAmbienteFuzz &a = Ambiente();
+  a.Escrever(dados, tamanho);
   TProgressoFuzz progresso;
   TArqRetornoGuia retorno(5);
   retorno.NomeArquivo = a.arquivo;
@@ -102,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
     std::fprintf(stderr, "exception escaped the reader: %s\n", e.what());
     std::abort();
   }
-  if (a.Guias() != 0) {
+  if (a.Contar(QStringLiteral("QHBTBG08_GUIA_TOTALIZADORA")) != 0) {
     std::fprintf(stderr, "a cancelled run stored guides\n");
     std::abort();
   }
