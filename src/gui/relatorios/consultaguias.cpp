@@ -51,7 +51,7 @@ int Mensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes = mbOKApena
 
 QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
   auto *i = new QTableWidgetItem(texto);
-  i->setTextAlignment(static_cast<int>(alinhamento));
+  i->setTextAlignment(alinhamento);
   return i;
 }
 
