@@ -715,3 +715,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1195, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1196, 'Linha longa demais: os registros do arquivo têm 360 caracteres e cada um ocupa uma linha.');
 -- folha de pagamento: nenhuma linha com a marca de fim de registro
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1197, 'O arquivo não está no leiaute da folha: nenhuma linha termina com a marca de fim de registro (* na posição 360).');
+-- retorno de guias: ocorrência de reenvio rejeitado fora da tabela do banco
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1330, 'Solicitação de reenvio rejeitada pela BELVO com ocorrência não prevista (código no conteúdo do campo). Consulte a BELVO sobre o motivo da rejeição.');
+-- retorno de guias: identificador que não é de um arquivo rescisório gerado por este sistema
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1331, 'O arquivo de retorno não corresponde a nenhum arquivo rescisório gerado por este sistema.');

@@ -715,8 +715,52 @@ bool TArqFolha::ValidarEstrutura() {
 
 // ---------------------------------------------------------------- phase 2: keys
 
-bool TArqFolha::ValidarChaves() {
+// The key checks of one key record: the inscription type and inscription
+// of every record (est checks them: the declarant or a company), and for a
+// worker record the PIS, admission date and categoria.
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar) {
   TUtilitarios &u = Utilitarios();
+  const int tipo = u.ConverterInteiro(r.TipoInscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    if (!est.ValidarTipoInscricao())
+      anotar(r.TipoInscricao, est.Mensagem);
+  }
+  ConferirNumero(r.Inscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    est.Inscricao = r.Inscricao;
+    if (!est.ValidarInscricao())
+      anotar(r.Inscricao, est.Mensagem);
+  }
+  if (registroTrabalhador) {
+    ConferirNumero(r.Pis);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
+    } else {
+      trabalhador.PIS = r.Pis;
+      if (!trabalhador.ValidarPIS())
+        anotar(r.Pis, trabalhador.Mensagem);
+    }
+    ConferirData(r.Admissao);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
+    } else if (u.ClassificarData(Data(r.Admissao)) == 2) {
+      anotar(r.Admissao, "0043"_msg);
+    }
+    u.ConverterInteiro(r.Categoria);
+    if (!u.ErroConversao.isEmpty())
+      anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
+  }
+}
+
+bool TArqFolha::ValidarChaves() {
   TEntidades &e = *m_e;
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -731,42 +775,7 @@ bool TArqFolha::ValidarChaves() {
     // The entity that checks the key: the declarant, or a company.
     TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
                                         : static_cast<TEstabelecimento &>(e.empresaVinculo);
-    const int tipo = u.ConverterInteiro(r.TipoInscricao);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
-    } else {
-      est.TipoInscricao = tipo;
-      if (!est.ValidarTipoInscricao())
-        anotar(r.TipoInscricao, est.Mensagem);
-    }
-    ConferirNumero(r.Inscricao);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
-    } else {
-      est.TipoInscricao = tipo;
-      est.Inscricao = r.Inscricao;
-      if (!est.ValidarInscricao())
-        anotar(r.Inscricao, est.Mensagem);
-    }
-    if (TipoTrabalhador(r.Tipo)) {
-      ConferirNumero(r.Pis);
-      if (!u.ErroConversao.isEmpty()) {
-        anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
-      } else {
-        e.trabalhador.PIS = r.Pis;
-        if (!e.trabalhador.ValidarPIS())
-          anotar(r.Pis, e.trabalhador.Mensagem);
-      }
-      ConferirData(r.Admissao);
-      if (!u.ErroConversao.isEmpty()) {
-        anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
-      } else if (u.ClassificarData(Data(r.Admissao)) == 2) {
-        anotar(r.Admissao, "0043"_msg);
-      }
-      u.ConverterInteiro(r.Categoria);
-      if (!u.ErroConversao.isEmpty())
-        anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
-    }
+    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador, anotar);
     Avancar();
   }
   return Mensagem.isEmpty();

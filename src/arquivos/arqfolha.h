@@ -22,6 +22,8 @@
 
 class TArvore;
 class TComplementoSaldo;
+class TEstabelecimento;
+class TTrabalhador;
 class TProgresso;
 
 // The key of one line, built while the structure is checked: it gives every
@@ -41,6 +43,15 @@ struct TRegRegistro {
   QString CodigoMovimentacao;
 };
 using TArrRegRegistro = std::vector<TRegRegistro>;
+
+// The key checks of one key record, shared by the readers of the register's
+// files: the inscription type and the inscription of every record (checked
+// by est: the declarant, or a company), and for a worker record also the
+// PIS, the admission date and the categoria. Each problem goes to anotar
+// (content, four-digit code).
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar);
 
 class TArqFolha : public TArquivo {
 public:

@@ -9,9 +9,37 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+// The guide documents (cmd_relguia.cpp): "guia" and "extrato".
+int RelatorioGuiaCli(TContextoCli &ctx);
+
+// Before a report goes to PDF: the graphic application (offscreen) and the
+// destination folder must exist; the reason is printed when not.
+bool DestinoPdfCli(TContextoCli &ctx, const QFileInfo &destino) {
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
+    return false;
+  }
+  return PrepararPastaSaida(ctx, destino.absolutePath());
+}
+
+// Writes the report's pages as the PDF and says so.
+int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &destino) {
+  QString erro;
+  if (!ExportarPdf(rel, destino.absoluteFilePath(), &erro)) {
+    *ctx.erro << erro << Qt::endl;
+    return SaidaErro;
+  }
+  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
+             << rel.Paginar().size() << " páginas)" << Qt::endl;
+  return SaidaOk;
+}
+
 namespace {
 
 int RelatorioCli(TContextoCli &ctx) {
+  if (!ctx.argumentos.isEmpty() &&
+      (ctx.argumentos.first() == QLatin1String("guia") || ctx.argumentos.first() == QLatin1String("extrato")))
+    return RelatorioGuiaCli(ctx);
   const QString tipoTexto = ctx.Opcao(QStringLiteral("--tipo"));
   const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
   bool ok = false;
@@ -23,14 +51,8 @@ int RelatorioCli(TContextoCli &ctx) {
               << Qt::endl;
     return SaidaErro;
   }
-  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-    *ctx.erro << "O relatório precisa da aplicação gráfica (plataforma offscreen)." << Qt::endl;
-    return SaidaErro;
-  }
   const QFileInfo destino(pdf);
-  if (!PrepararPastaSaida(ctx, destino.absolutePath()))
-    return SaidaErro;
-  if (!AbrirBaseCli(ctx))
+  if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
     return SaidaErro;
   std::unique_ptr<TRelInconsistencia> rel;
   bool temLinhas = false;
@@ -46,17 +68,11 @@ int RelatorioCli(TContextoCli &ctx) {
     EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
     return SaidaProblemas;
   }
-  QString erro;
-  if (!ExportarPdf(*rel, destino.absoluteFilePath(), &erro)) {
-    *ctx.erro << erro << Qt::endl;
-    return SaidaErro;
-  }
-  *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
-             << rel->Paginar().size() << " páginas)" << Qt::endl;
-  return SaidaOk;
+  return GravarPdfCli(ctx, *rel, destino);
 }
 
-const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ"),
+const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "
+                                         "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ"),
                           QStringLiteral("grava em PDF o relatório de inconsistências do tipo N (1 a 5)"),
                           RelatorioCli);
 

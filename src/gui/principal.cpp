@@ -19,6 +19,8 @@
 #include "movimento/movimento.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
+#include "gui/relatorios/consultaguias.h"
+#include "relatorios/relinconsistencia.h"
 
 #include <QAction>
 #include <QApplication>
@@ -360,20 +362,26 @@ void TfrmPrincipal::CriarMenus() {
   indisponivel(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1"));
   indisponivel(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1"));
   indisponivel(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1"));
-  indisponivel(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
-               QStringLiteral("ArquivoProcessado1"));
+  connect(Comando(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
+                  QStringLiteral("ArquivoProcessado1")),
+          &QAction::triggered, this, [] {
+            TRelInconsistencia relatorio;
+            relatorio.ImprimirGuiasProcessadas();
+          });
   indisponivel(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo"));
   indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
                QStringLiteral("OcorrnciaChaveIdentificao1"));
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
-  indisponivel(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias"));
+  connect(Comando(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias")), &QAction::triggered, this,
+          [this] { AbrirSelecaoGuias(this); });
   connect(Comando(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo")), &QAction::triggered,
           this, [this] { PorProtocolo(this); });
 
   QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
-  indisponivel(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3"));
+  connect(Comando(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3")),
+          &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this); });
   indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
   indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
@@ -446,7 +454,11 @@ void TfrmPrincipal::CriarMenus() {
       AtualizarAcoes();
     }
   });
-  connect(guia, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Imprimir Guia Processada")); });
+  connect(guia, &QAction::triggered, this, [this] {
+    TNoArvore *no = NoSelecionado();
+    if (const TRecArvore *r = no ? ::Arvore().Registro(no->Id()) : nullptr)
+      ImprimirGuiaProcessadaVinculo(*r);
+  });
 
   pmnDesmarcar = new QMenu(this);
   pmnDesmarcar->setObjectName(QStringLiteral("pmnDesmarcar"));

@@ -57,6 +57,14 @@ double TLeitorRegistro500::Data(const QString &linha, int inicio, int fim) {
   return d == DataInvalida ? NullDate : d;
 }
 
+double TLeitorRegistro500::DataAnoPrimeiro(const QString &linha, int inicio, int fim) {
+  const QString t = Campo(linha, inicio, fim);
+  if (t.size() != 8 || Utilitarios().TodosZeros(t, t.size()))
+    return NullDate;
+  const double d = Utilitarios().TextoParaData(t, true);
+  return d == DataInvalida ? NullDate : d;
+}
+
 bool TLeitorRegistro500::Ler(const QString &linha) {
   if (linha.size() != 500)
     return false;
@@ -81,8 +89,9 @@ void TLeitorRegistro500::LerEmpresa(const QString &linha) {
   g.IdentificadorArquivo = IdentificadorArquivo;
   g.Banco = Campo(linha, 261, 263);
   g.Agencia = Campo(linha, 264, 268);
-  g.DataQuitacao = Data(linha, 269, 276);
-  g.DataProcessamento = Data(linha, 277, 284);
+  // The bank writes these two year first (yyyymmdd).
+  g.DataQuitacao = DataAnoPrimeiro(linha, 269, 276);
+  g.DataProcessamento = DataAnoPrimeiro(linha, 277, 284);
   g.DataRecolhimento = DataPagamento;
   g.Total = 0;
   TEmpresa &e = g.Empresa();

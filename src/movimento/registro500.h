@@ -35,6 +35,7 @@ public:
   static double Numero(const QString &linha, int inicio, int fim);
   static double Centavos(const QString &linha, int inicio, int fim);
   static double Data(const QString &linha, int inicio, int fim); // NullDate for zeros or no date
+  static double DataAnoPrimeiro(const QString &linha, int inicio, int fim); // yyyymmdd; NullDate as above
 
 private:
   void LerEmpresa(const QString &linha);

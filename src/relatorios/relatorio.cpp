@@ -214,6 +214,15 @@ void TRelatorio::DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina) {
   p.setPen(QPen(Qt::black, 0.5));
   for (const QLineF &l : pagina.Linhas)
     p.drawLine(l);
+  if (!pagina.Barras.isEmpty()) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRectF &b : pagina.Barras)
+      p.drawRect(b);
+    p.restore();
+  }
   for (const TTextoPagina &t : pagina.Textos) {
     p.setFont(t.Fonte);
     p.drawText(t.Area, static_cast<int>(t.Alinhamento), t.Texto);

@@ -48,6 +48,7 @@ struct TTextoPagina {
 struct TPaginaRelatorio {
   QList<TTextoPagina> Textos;
   QList<QLineF> Linhas;
+  QList<QRectF> Barras; // filled black (a barcode's bars)
 };
 
 class TRelatorio {
@@ -73,8 +74,9 @@ public:
 
   // Page size in points.
   QSizeF TamanhoPagina() const;
-  // The pages, laid out; the page label of page i reads (i+1)/total.
-  QList<TPaginaRelatorio> Paginar() const;
+  // The pages, laid out; the page label of page i reads (i+1)/total. A
+  // report with a free layout (a form) gives its own pages.
+  virtual QList<TPaginaRelatorio> Paginar() const;
   // Paints one laid-out page on a painter whose unit is the point.
   static void DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina);
 

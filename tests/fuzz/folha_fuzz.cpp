@@ -4,86 +4,25 @@
 // A crash, a sanitizer report or an exception that escapes the reader is a
 // finding; so is a run that stores anything.
 
-#include "app/ambiente.h"
+#include "ambiente_fuzz.h"
 #include "app/arvore.h"
-#include "app/interacao.h"
-#include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"
-#include "dados/dbutils.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-class TProgressoFuzz : public TProgresso {
-public:
-  void PrepararProgresso(const QString &, const QStringList &) override {}
-  void DefinirMaximo(int) override {}
-  void AvancarProgresso(bool) override {}
-  void MarcarEtapa(int etapa) override {
-    if (etapa == 3)
-      gravando = true;
-  }
-  bool Cancelado() const override { return gravando; }
-  bool gravando = false;
-};
-
-struct TAmbiente {
-  int argc = 1;
-  char nome[16] = "folha_fuzz";
-  char *argv[2] = {nome, nullptr};
-  QCoreApplication app{argc, argv};
-  QTemporaryDir pasta;
-  TIbxUtils conexao;
-  QString arquivo;
-
-  TAmbiente() {
-    qputenv("FIREBIRD_LOCK", ZORV_FBLOCK);
-    QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
-    QDir().mkpath(pasta.path() + QStringLiteral("/BD"));
-    const QString banco = pasta.path() + QStringLiteral("/BD/ZORV.FDB");
-    QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);
-    QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile(pasta.path() + QStringLiteral("/KLEP.ini")).open(QIODevice::WriteOnly);
-    DefinirPastaPrograma(pasta.path());
-    FixarFormatosRegionais();
-    conexao.NomeBanco = banco;
-    conexao.Usuario = QStringLiteral("SYSDBA");
-    conexao.Senha = QStringLiteral("lorhavend");
-    conexao.Conectar();
-    DefinirConexaoGlobal(&conexao);
-    CarregarDataEdital();
-    CarregarDataPagamento();
-    arquivo = pasta.path() + QStringLiteral("/ZORV.re");
-  }
-  int Vinculos() {
-    return conexao.AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO"))
-        ->Campo(0)
-        .AsInteger();
-  }
-};
-
-TAmbiente &Ambiente() {
-  static TAmbiente a;
+TAmbienteFuzz &Ambiente() {
+  static TAmbienteFuzz a(QStringLiteral("ZORV.re"));
   return a;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
-  TAmbiente &a = Ambiente();
-  {
-    QFile f(a.arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      std::abort();
-    f.write(reinterpret_cast<const char *>(dados), static_cast<qint64>(tamanho));
-  }
+  TAmbienteFuzz &a = Ambiente();
+  a.Escrever(dados, tamanho);
   TProgressoFuzz progresso;
   TArqFolha folha;
   folha.NomeArquivo = a.arquivo;
@@ -98,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
     std::fprintf(stderr, "exception escaped the reader: %s\n", e.what());
     std::abort();
   }
-  if (a.Vinculos() != 0) {
+  if (a.Contar(QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO")) != 0) {
     std::fprintf(stderr, "a cancelled run stored bonds\n");
     std::abort();
   }

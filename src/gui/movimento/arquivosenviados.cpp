@@ -9,6 +9,7 @@
 #include "movimento/guiaempresa.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
+#include "gui/relatorios/consultaguias.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -416,7 +417,8 @@ QString EscolherERegistrarProtocolo() {
   return dados.Identificador;
 }
 
-void PorProtocolo(QWidget *) {
-  if (!EscolherERegistrarProtocolo().isEmpty())
-    FuncaoIndisponivel(QStringLiteral("Informativas"));
+void PorProtocolo(QWidget *pai) {
+  const QString identificador = EscolherERegistrarProtocolo();
+  if (!identificador.isEmpty())
+    ConsultarGuiasInformativas(pai, identificador);
 }

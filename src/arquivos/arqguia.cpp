@@ -1,0 +1,896 @@
+#include "arquivos/arqguia.h"
+
+#include "app/arvore.h"
+#include "app/codigos.h"
+#include "app/interacao.h"
+#include "arquivos/arqreenviorejeitado.h"
+#include "cadastro/empresa.h"
+#include "cadastro/endereco.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "dados/dbutils.h"
+#include "movimento/protocolo.h"
+#include "movimento/registro500.h"
+#include "util/utilitarios.h"
+
+namespace {
+
+constexpr int TamanhoRegistro = 500;
+
+QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
+
+QString SemBrancosFinais(QString s) {
+  qsizetype n = s.size();
+  while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+    --n;
+  s.truncate(n);
+  return s;
+}
+
+int TipoRegistro(const QString &l) {
+  if (l.size() < 2 || !l.at(0).isDigit() || !l.at(1).isDigit() || l.at(0).unicode() > '9' || l.at(1).unicode() > '9')
+    return -1;
+  return (l.at(0).unicode() - '0') * 10 + (l.at(1).unicode() - '0');
+}
+
+bool TipoConhecido(int t) {
+  return t == 0 || t == 10 || t == 40 || t == 42 || t == 44 || t == 45 || t == 46 || t == 80 || t == 90;
+}
+bool TipoTrabalhador(int t) { return t == 40 || t == 42 || t == 44 || t == 45 || t == 46; }
+
+QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
+
+// Digits only, not empty, read as a whole number (up to 18 digits).
+bool Digitos(const QString &s, qint64 &valor) {
+  valor = 0;
+  if (s.isEmpty() || s.size() > 18)
+    return false;
+  for (QChar c : s) {
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+    valor = valor * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+qint64 Inteiro64(const QString &s) {
+  qint64 v = 0;
+  return Digitos(s, v) ? v : 0;
+}
+
+// A DDMMAAAA text as yyyymmdd, for ordering.
+qint64 DataOrdem(const QString &ddmmaaaa) {
+  return Inteiro64(ddmmaaaa.mid(4, 4)) * 10000 + Inteiro64(ddmmaaaa.mid(2, 2)) * 100 + Inteiro64(ddmmaaaa.left(2));
+}
+
+bool TodosBrancos(const QString &s) {
+  for (QChar c : s)
+    if (c != QLatin1Char(' '))
+      return false;
+  return true;
+}
+
+} // namespace
+
+struct TArqGuia::TEntidades {
+  TResponsavel responsavel;
+  TEmpresa empresa;
+  TTrabalhador trabalhador;
+  TEntidades() { trabalhador.CarregaAssociados = false; }
+};
+
+TArqGuia::TArqGuia() : m_leitor(std::make_unique<TLeitorRegistro500>()), m_e(std::make_unique<TEntidades>()) {
+  NumeroArquivo = tiGuiasProcessadas;
+  TArqGuia::Inicializar();
+}
+
+TArqGuia::~TArqGuia() = default;
+
+void TArqGuia::Inicializar() {
+  IdentificadorArquivo.clear();
+  m_ultimaEmpresa = -1;
+  m_tipoUltimaEmpresa = -1;
+  m_inscricaoUltimaEmpresa = -1;
+  m_barrasUltimaEmpresa.clear();
+  m_ultimoTrabalhador = {};
+  m_vinculos.clear();
+  m_empresa = {};
+  m_arquivo = {};
+}
+
+void TArqGuia::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
+                                    const QString &dataAdmissao, const QString &categoria, const QString &pis,
+                                    const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
+                                    const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
+                                    const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
+                                    int codigo, int linha) {
+  m_registroValido = false;
+  m_arquivoValido = false;
+  TArquivo::AnotarInconsistencia(conteudo, registro, nomeEmpregado, dataAdmissao, categoria, pis, razaoSocialEmpresa,
+                                 inscricaoEmpresa, tipoInscricaoEmpresa, razaoSocialResponsavel, inscricaoResponsavel,
+                                 tipoInscricaoResponsavel, codigo, linha);
+}
+
+// ----- recording
+
+void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo) {
+  QString tipo, inscricao, nome;
+  if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
+    const QString &l = Linhas.first();
+    tipo = Pos(l, 61, 61);
+    inscricao = Pos(l, 62, 75);
+    nome = SemBrancosFinais(Pos(l, 76, 105));
+  }
+  AnotarInconsistencia(conteudo, {}, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, NumeroMensagem(codigo), 0);
+}
+
+void TArqGuia::AnotarLinha(const QString &conteudo, int i, const QString &codigo) {
+  TRegRegistro d;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0)
+    d = m_registros.front();
+  const TRegRegistro r = i >= 0 && static_cast<size_t>(i) < m_registros.size() ? m_registros[static_cast<size_t>(i)]
+                                                                               : TRegRegistro();
+  const int c = NumeroMensagem(codigo);
+  if (r.Tipo == 10) {
+    AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, r.Nome, r.Inscricao, r.TipoInscricao, d.Nome,
+                         d.Inscricao, d.TipoInscricao, c, i + 1);
+  } else if (TipoTrabalhador(r.Tipo)) {
+    AnotarInconsistencia(conteudo, DoisDigitos(r.Tipo), r.NomeEmpregado, r.Admissao, r.Categoria, r.Pis, r.Nome,
+                         r.Inscricao, r.TipoInscricao, d.Nome, d.Inscricao, d.TipoInscricao, c, i + 1);
+  } else if (r.Tipo == 80) {
+    AnotarInconsistencia(conteudo, QStringLiteral("80"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
+                         d.TipoInscricao, c, i + 1);
+  } else if (r.Tipo == 90) {
+    AnotarInconsistencia(conteudo, QStringLiteral("90"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
+                         d.TipoInscricao, c, i + 1);
+  } else if (r.Tipo == 0) {
+    AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
+                         d.TipoInscricao, c, i + 1);
+  } else {
+    const QString tipo = i >= 0 && i < Linhas.size() ? Linhas.at(i).left(2) : QString();
+    AnotarInconsistencia(conteudo, tipo, {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao, d.TipoInscricao, c, i + 1);
+  }
+}
+
+bool TArqGuia::AnalisarLinha(int i) {
+  const QString &l = Linhas.at(i);
+  if (l.size() != TamanhoRegistro) {
+    TRegRegistro d;
+    if (!m_registros.empty() && m_registros.front().Tipo == 0)
+      d = m_registros.front();
+    AnotarInconsistencia({}, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao, d.TipoInscricao,
+                         NumeroMensagem("0410"_msg), i + 1);
+    return false;
+  }
+  m_leitor->Ler(l);
+  if (TipoRegistro(l) == 0)
+    IdentificadorArquivo = Pos(l, 341, 370);
+  return true;
+}
+
+// ---------------------------------------------------------------- phase 1: structure
+
+bool TArqGuia::ValidarEstrutura() {
+  Etapa(1);
+  const int n = static_cast<int>(Linhas.size());
+  if (n < 4 || TipoRegistro(Linhas.at(0)) != 0 || TipoRegistro(Linhas.at(1)) != 10 ||
+      TipoRegistro(Linhas.at(2)) != 40 || TipoRegistro(Linhas.at(n - 1)) != 90) {
+    Mensagem = "0385"_msg;
+    AnotarArquivo({}, "0385"_msg);
+    return false;
+  }
+  m_registros.assign(static_cast<size_t>(n), TRegRegistro());
+  TRegRegistro ultimaEmpresa;
+  TRegRegistro ultimoTrabalhador;
+  int ultimoIndice = 0;
+  bool tiposValidos = true;
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const QString &l = Linhas.at(i);
+    TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+    r.Tipo = TipoRegistro(l);
+    if (!TipoConhecido(r.Tipo)) {
+      AnotarLinha(l.left(2), i, "0113"_msg);
+      tiposValidos = false;
+      continue;
+    }
+    if (r.Tipo == 0) {
+      r.TipoInscricao = Pos(l, 61, 61);
+      r.Inscricao = Pos(l, 62, 75);
+      r.Nome = SemBrancosFinais(Pos(l, 76, 105));
+    } else if (r.Tipo == 10) {
+      r.TipoInscricao = Pos(l, 3, 3);
+      r.Inscricao = Pos(l, 4, 17);
+      r.Nome = SemBrancosFinais(Pos(l, 54, 93));
+      ultimaEmpresa = r;
+    } else if (TipoTrabalhador(r.Tipo)) {
+      if (r.Tipo != 40 && ultimoTrabalhador.Tipo == 40 &&
+          QStringView(l).mid(2, 51) == QStringView(Linhas.at(ultimoIndice)).mid(2, 51)) {
+        // The worker's own records repeat its key: the texts of the 40 are
+        // shared, not copied (a large return holds one key record a line).
+        const int tipo = r.Tipo;
+        r = ultimoTrabalhador;
+        r.Tipo = tipo;
+        Avancar();
+        continue;
+      }
+      r.TipoInscricao = Pos(l, 3, 3);
+      r.Inscricao = Pos(l, 4, 17);
+      r.Nome = ultimaEmpresa.Nome;
+      r.Pis = Pos(l, 33, 43);
+      r.Admissao = Pos(l, 44, 51);
+      r.Categoria = Pos(l, 52, 53);
+      if (r.Tipo == 40) {
+        ultimoIndice = i;
+        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 123));
+        r.Nascimento = Pos(l, 145, 152);
+        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 162));
+        ultimoTrabalhador = r;
+      } else {
+        r.NomeEmpregado = ultimoTrabalhador.NomeEmpregado;
+        r.Nascimento = ultimoTrabalhador.Nascimento;
+        r.CodigoMovimentacao = ultimoTrabalhador.CodigoMovimentacao;
+      }
+    }
+    Avancar();
+  }
+  if (!tiposValidos) {
+    Mensagem = "0113"_msg;
+    return false;
+  }
+  // Order of the records.
+  int cabecalhos = 0, trailers = 0;
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    Avancar();
+    const int t = m_registros[static_cast<size_t>(i)].Tipo;
+    const int prox = i + 1 < n ? m_registros[static_cast<size_t>(i + 1)].Tipo : -2;
+    if (t == 0 && ++cabecalhos > 1) {
+      AnotarLinha({}, i, "0135"_msg);
+      break;
+    }
+    if (t == 90 && (++trailers > 1 || i != n - 1)) {
+      AnotarLinha({}, i, "0135"_msg);
+      break;
+    }
+    bool seguinteErrado = false;
+    if (t == 10)
+      seguinteErrado = prox != 40;
+    else if (t == 40)
+      seguinteErrado = prox != 42;
+    else if (t == 42 || t == 44 || t == 45 || t == 46)
+      seguinteErrado = !(prox == 10 || prox == 40 || prox == 44 || prox == 45 || prox == 46 || prox == 80);
+    else if (t == 80)
+      seguinteErrado = !(prox == 10 || prox == 90);
+    if (seguinteErrado) {
+      AnotarLinha({}, i + 1, "0135"_msg);
+      break;
+    }
+  }
+  return Mensagem.isEmpty();
+}
+
+// ---------------------------------------------------------------- phase 2: keys
+
+bool TArqGuia::ValidarChaves() {
+  TEntidades &e = *m_e;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+    if (r.Tipo == 80 || r.Tipo == 90) {
+      Avancar();
+      continue;
+    }
+    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
+                                        : static_cast<TEstabelecimento &>(e.empresa);
+    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador,
+                          [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); });
+    Avancar();
+  }
+  return Mensagem.isEmpty();
+}
+
+// ---------------------------------------------------------------- phase 3: validation
+
+bool TArqGuia::Inteiro(int i, const QString &texto, const QString &rotulo) {
+  if (!texto.isEmpty() && Utilitarios().EhNumerico(texto))
+    return true;
+  AnotarLinha(rotulo + texto, i, "0011"_msg);
+  return false;
+}
+
+bool TArqGuia::Numero(int i, const QString &texto, const QString &rotulo) { return Inteiro(i, texto, rotulo); }
+
+bool TArqGuia::DataDia(int i, const QString &texto, const QString &rotulo) {
+  TUtilitarios &u = Utilitarios();
+  QString exibido;
+  u.ValidarDataTexto(texto, false, exibido);
+  if (u.ErroConversao.isEmpty())
+    return true;
+  AnotarLinha(rotulo + texto, i, "0212"_msg);
+  return false;
+}
+
+void TArqGuia::Brancos(int i, int inicio, int fim) {
+  const QString campo = Pos(Linhas.at(i), inicio, fim);
+  if (!TodosBrancos(campo))
+    AnotarLinha(campo, i, "0009"_msg);
+}
+
+void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(Linhas.at(i), 495, 500), QStringLiteral("Número Sequêncial: ")); }
+
+bool TArqGuia::ValidarInformacoes() {
+  Etapa(5);
+  Etapa(2);
+  Inicializar();
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    m_registroValido = true;
+    if (!AnalisarLinha(i))
+      return false;
+    if (!ValidarSequencia(i))
+      return false;
+    switch (m_registros[static_cast<size_t>(i)].Tipo) {
+    case 0:
+      ValidarCabecalho(i);
+      break;
+    case 10:
+      ValidarEmpresa(i);
+      break;
+    case 40:
+      ValidarTrabalhador(i);
+      break;
+    case 42:
+      ValidarValores(i);
+      break;
+    case 44:
+    case 45:
+    case 46:
+      ValidarCompetencias(i);
+      break;
+    case 80:
+      ValidarTotalEmpresa(i);
+      break;
+    case 90:
+      ValidarTotalArquivo(i);
+      break;
+    default:
+      break;
+    }
+    Avancar();
+  }
+  Etapa(6);
+  return m_arquivoValido;
+}
+
+bool TArqGuia::ValidarSequencia(int i) {
+  const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+  const QString &l = Linhas.at(i);
+  bool problema = false;
+  auto anotar = [&](const QString &conteudo, const QString &codigo) {
+    AnotarLinha(conteudo, i, codigo);
+    problema = true;
+  };
+  if (r.Tipo == 10) {
+    const qint64 empresa = Inteiro64(Pos(l, 3, 17));
+    if (empresa < m_ultimaEmpresa)
+      anotar({}, "0232"_msg);
+    const QString barras = Pos(l, 217, 260);
+    if (m_registroValido && barras == m_barrasUltimaEmpresa)
+      anotar(barras, "0386"_msg);
+    m_ultimaEmpresa = empresa;
+    m_tipoUltimaEmpresa = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
+    m_inscricaoUltimaEmpresa = Inteiro64(Pos(l, 4, 17));
+    m_barrasUltimaEmpresa = barras;
+  } else if (TipoTrabalhador(r.Tipo)) {
+    const int tipo = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
+    const qint64 inscricao = Inteiro64(Pos(l, 4, 17));
+    const qint64 pis = Inteiro64(r.Pis);
+    const int categoria = static_cast<int>(Inteiro64(r.Categoria));
+    const qint64 admissao = DataOrdem(r.Admissao);
+    auto foraDeOrdem = [&] {
+      return m_ultimoTrabalhador.existe && inscricao == m_ultimoTrabalhador.inscricao &&
+             pis == m_ultimoTrabalhador.pis &&
+             (admissao < m_ultimoTrabalhador.admissao ||
+              (admissao == m_ultimoTrabalhador.admissao && categoria < m_ultimoTrabalhador.categoria));
+    };
+    if (r.Tipo == 40) {
+      if (tipo != m_tipoUltimaEmpresa || inscricao != m_inscricaoUltimaEmpresa)
+        anotar({}, "0349"_msg);
+      if (m_registroValido && foraDeOrdem())
+        anotar({}, "0232"_msg);
+      // A worker may have several bonds in one file (two admissions or two
+      // categories); only the same bond twice is refused.
+      const QString chave = Pos(l, 3, 17) + r.Pis + r.Categoria + r.Admissao;
+      if (m_registroValido && m_vinculos.contains(chave))
+        anotar(r.Pis, "0359"_msg);
+      m_vinculos.insert(chave);
+      m_ultimoTrabalhador.existe = true;
+      m_ultimoTrabalhador.tipo = tipo;
+      m_ultimoTrabalhador.inscricao = inscricao;
+      m_ultimoTrabalhador.pis = pis;
+      m_ultimoTrabalhador.categoria = categoria;
+      m_ultimoTrabalhador.admissao = admissao;
+    } else {
+      if (!m_ultimoTrabalhador.existe || tipo != m_ultimoTrabalhador.tipo ||
+          inscricao != m_ultimoTrabalhador.inscricao || pis != m_ultimoTrabalhador.pis ||
+          categoria != m_ultimoTrabalhador.categoria || admissao != m_ultimoTrabalhador.admissao)
+        anotar({}, "0349"_msg);
+      if (m_registroValido && foraDeOrdem())
+        anotar({}, "0232"_msg);
+    }
+  }
+  return !problema;
+}
+
+void TArqGuia::ValidarCabecalho(int i) {
+  const QString &l = Linhas.at(i);
+  TUtilitarios &u = Utilitarios();
+  TResponsavel &d = m_e->responsavel;
+  d.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 61, 61)));
+  d.Inscricao = Pos(l, 62, 75);
+  d.RazaoSocial = SemBrancosFinais(Pos(l, 76, 105));
+  d.Contato = SemBrancosFinais(Pos(l, 106, 125));
+  d.Endereco().Logradouro = SemBrancosFinais(Pos(l, 126, 175));
+  d.Endereco().Bairro = SemBrancosFinais(Pos(l, 176, 195));
+  d.Endereco().CEP = Pos(l, 196, 203);
+  d.Endereco().Localidade = SemBrancosFinais(Pos(l, 204, 223));
+  d.Endereco().UF = SemBrancosFinais(Pos(l, 224, 225));
+  d.DDD = Pos(l, 226, 229);
+  d.Telefone = Pos(l, 230, 237);
+  d.Email = SemBrancosFinais(Pos(l, 238, 297));
+  d.Estado = QStringLiteral("R");
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
+
+  const QString identificador = Pos(l, 341, 370);
+  if (TodosBrancos(identificador) || u.TodosZeros(identificador, 30)) {
+    anotar(identificador, "0451"_msg);
+  } else {
+    // The return answers a termination file this system generated: an
+    // identifier the registry does not know would store guides of nobody's.
+    TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
+    const auto arquivo = c.AbrirConsulta(
+        QStringLiteral("SELECT NU_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+        u.FormatarTextoSql(identificador.trimmed()));
+    if (arquivo->IsEmpty() || (arquivo->Campo(0).AsInteger() != taRescisorio &&
+                               arquivo->Campo(0).AsInteger() != taRescisorioPagamento))
+      anotar(identificador, "1331"_msg);
+  }
+  if (Inteiro(i, Pos(l, 54, 54), QStringLiteral("Tipo Remessa: ")) && Pos(l, 54, 54) != QLatin1String("1"))
+    anotar(Pos(l, 54, 54), "0131"_msg);
+  if (Inteiro(i, Pos(l, 55, 56), QStringLiteral("Código de Serviço: ")) && Inteiro64(Pos(l, 55, 56)) != 2)
+    anotar(Pos(l, 55, 56), "0246"_msg);
+  if (Pos(l, 57, 60) != QLatin1String("QUAV"))
+    anotar(Pos(l, 57, 60), "0247"_msg);
+  if (!d.ValidarRazaoSocial(true))
+    anotar(d.RazaoSocial, d.Mensagem);
+  if (Numero(i, Pos(l, 226, 237), QStringLiteral("Telefone: ")) && !d.ValidarTelefone())
+    anotar(d.Telefone, d.Mensagem);
+  if (!d.ValidarDDD())
+    anotar(Pos(l, 226, 229), d.Mensagem);
+  if (!d.ValidarContato())
+    anotar(d.Contato, d.Mensagem);
+  if (!d.ValidarEmail())
+    anotar(d.Email, d.Mensagem);
+  if (!d.Endereco().ValidarLogradouro())
+    anotar(d.Endereco().Logradouro, d.Endereco().Mensagem);
+  if (!d.Endereco().ValidarBairro())
+    anotar(d.Endereco().Bairro, d.Endereco().Mensagem);
+  if (Inteiro(i, Pos(l, 196, 203), QStringLiteral("CEP: ")) && !d.Endereco().ValidarCEP())
+    anotar(d.Endereco().CEP, d.Endereco().Mensagem);
+  if (!d.Endereco().ValidarLocalidade())
+    anotar(d.Endereco().Localidade, d.Endereco().Mensagem);
+  if (!d.Endereco().ValidarUF())
+    anotar(d.Endereco().UF, d.Endereco().Mensagem);
+  const QString pagamento = Pos(l, 305, 312);
+  const double data = u.TextoParaData(pagamento, false);
+  if (pagamento == QLatin1String("00000000"))
+    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
+  else if (data == DataInvalida || data == NullDate)
+    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
+  else if (u.DentroPeriodoProrata(data) && !u.EhDiaUtil(data))
+    anotar(pagamento, "0397"_msg);
+  Brancos(i, 3, 53);
+  Sequencial(i);
+}
+
+void TArqGuia::ValidarEmpresa(int i) {
+  const QString &l = Linhas.at(i);
+  TUtilitarios &u = Utilitarios();
+  m_empresa = {};
+  TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
+  if (!e.ValidarRazaoSocial(true))
+    anotar(e.RazaoSocial, e.Mensagem);
+  e.DDD = Pos(l, 194, 197);
+  e.Telefone = Pos(l, 198, 205);
+  if (Numero(i, Pos(l, 194, 205), QStringLiteral("Telefone: ")) && !e.ValidarTelefone())
+    anotar(e.Telefone, e.Mensagem);
+  if (Inteiro(i, Pos(l, 210, 216), QStringLiteral("CNAE: ")) && !e.ValidarCNAE())
+    anotar(e.CNAE, e.Mensagem);
+  if (Inteiro(i, Pos(l, 206, 206), QStringLiteral("Simples: ")) && !e.ValidarSimples())
+    anotar(Pos(l, 206, 206), e.Mensagem);
+  Inteiro(i, Pos(l, 261, 263), QStringLiteral("Banco: "));
+  Inteiro(i, Pos(l, 264, 268), QStringLiteral("Agência: "));
+  if (Inteiro(i, Pos(l, 207, 209), QStringLiteral("FPAS: ")) && !e.ValidarFPAS())
+    anotar(e.FPAS, e.Mensagem);
+  if (!e.ValidarDDD())
+    anotar(Pos(l, 194, 197), e.Mensagem);
+  if (!e.Endereco().ValidarLogradouro())
+    anotar(e.Endereco().Logradouro, e.Endereco().Mensagem);
+  if (!e.Endereco().ValidarBairro())
+    anotar(e.Endereco().Bairro, e.Endereco().Mensagem);
+  if (Inteiro(i, Pos(l, 164, 171), QStringLiteral("CEP: ")) && !e.Endereco().ValidarCEP())
+    anotar(e.Endereco().CEP, e.Endereco().Mensagem);
+  if (!e.Endereco().ValidarLocalidade())
+    anotar(e.Endereco().Localidade, e.Endereco().Mensagem);
+  if (!e.Endereco().ValidarUF())
+    anotar(e.Endereco().UF, e.Endereco().Mensagem);
+  // The barcode the guide is paid by: 44 digits whose general check digit
+  // (position 4) is the modulo 11 digit of the other 43.
+  const QString barras = Pos(l, 217, 260);
+  if (Inteiro(i, barras, QStringLiteral("Código de Barras: ")) &&
+      u.DigitoModulo11(barras.left(3) + barras.mid(4)) != barras.at(3).digitValue())
+    anotar(QStringLiteral("Código de Barras: ") + barras, "0242"_msg);
+  for (const auto &[inicio, rotulo] :
+       {std::pair{269, QStringLiteral("Data Recolhimento: ")}, std::pair{277, QStringLiteral("Data Processamento: ")}}) {
+    const QString texto = Pos(l, inicio, inicio + 7);
+    const double data = texto.size() == 8 && u.EhNumerico(texto) ? u.TextoParaData(texto, true) : DataInvalida;
+    if (data == DataInvalida || data == NullDate || texto == QLatin1String("00000000"))
+      anotar(rotulo + texto, "0212"_msg);
+  }
+  if (!u.TodosZeros(Pos(l, 18, 53), 36))
+    anotar(Pos(l, 18, 53), "0013"_msg);
+  Brancos(i, 285, 494);
+  Sequencial(i);
+}
+
+void TArqGuia::ValidarTrabalhador(int i) {
+  const QString &l = Linhas.at(i);
+  ++m_empresa.qt40;
+  TTrabalhador &t = m_leitor->GuiaTrabalhador.Trabalhador();
+  auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
+  Inteiro(i, Pos(l, 18, 18), QStringLiteral("Tipo Inscrição Tomador: "));
+  Numero(i, Pos(l, 19, 32), QStringLiteral("Inscrição Tomador: "));
+  if (!t.ValidarNome())
+    anotar(t.Nome, t.Mensagem);
+  Numero(i, Pos(l, 231, 241), QStringLiteral("CPF: "));
+  Inteiro(i, Pos(l, 125, 131), QStringLiteral("Número CTPS: "));
+  Inteiro(i, Pos(l, 132, 136), QStringLiteral("Serie CTPS: "));
+  Inteiro(i, Pos(l, 178, 178), QStringLiteral("Sexo: "));
+  Inteiro(i, Pos(l, 179, 180), QStringLiteral("Grau Instrução: "));
+  DataDia(i, Pos(l, 145, 152), QStringLiteral("Data Nascimento: "));
+  Inteiro(i, Pos(l, 181, 182), QStringLiteral("Horas Trabalhadas: "));
+  if (Inteiro(i, Pos(l, 242, 244), QStringLiteral("Banco: ")) &&
+      Inteiro(i, Pos(l, 245, 248), QStringLiteral("Agência: ")))
+    Numero(i, Pos(l, 249, 261), QStringLiteral("Conta Corrente: "));
+  DataDia(i, Pos(l, 137, 144), QStringLiteral("Data Opção: "));
+  DataDia(i, Pos(l, 153, 160), QStringLiteral("Data Movimento: "));
+  if (Inteiro(i, Pos(l, 171, 171), QStringLiteral("Aviso: ")))
+    DataDia(i, Pos(l, 186, 193), QStringLiteral("Data Aviso: "));
+  if (DataDia(i, Pos(l, 163, 170), QStringLiteral("Data Dissídio: ")))
+    Numero(i, Pos(l, 195, 209), QStringLiteral("Valor Dissídio: "));
+  DataDia(i, Pos(l, 262, 269), QStringLiteral("Data Recolhimento Mês Anterior: "));
+  Numero(i, Pos(l, 270, 284), QStringLiteral("Valor Remuneração do Mês Anterior: "));
+  Numero(i, Pos(l, 293, 307), QStringLiteral("Valor Remuneração do Mês Rescisório: "));
+  DataDia(i, Pos(l, 308, 315), QStringLiteral("Data Devida Aviso Prévio Indenizado: "));
+  Numero(i, Pos(l, 316, 330), QStringLiteral("Valor Aviso Indenizado: "));
+  const QString indicador = Pos(l, 210, 210).toUpper();
+  const qint64 percentual = Inteiro64(Pos(l, 211, 215));
+  const qint64 pensao = Inteiro64(Pos(l, 216, 230));
+  if (Numero(i, Pos(l, 211, 215), QStringLiteral("Valor Percentual da Pensão: ")) &&
+      (indicador == QLatin1String("P") || indicador == QLatin1String("N")) && pensao > 0)
+    anotar(Pos(l, 216, 230), "0334"_msg);
+  if (Numero(i, Pos(l, 216, 230), QStringLiteral("Valor da Pensão: ")) &&
+      (indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
+    anotar(Pos(l, 211, 215), "0335"_msg);
+  Brancos(i, 465, 494);
+  Sequencial(i);
+  m_empresa.remuneracao += Inteiro64(Pos(l, 270, 284)) + Inteiro64(Pos(l, 293, 307)) + Inteiro64(Pos(l, 316, 330));
+  m_empresa.saldo += Inteiro64(Pos(l, 339, 353));
+}
+
+void TArqGuia::ValidarValores(int i) {
+  const QString &l = Linhas.at(i);
+  ++m_empresa.qt42;
+  static const char *const blocos[4] = {"Mês Anterior: ", "Mês Rescisão: ", "Aviso Prévio: ", "Multa Rescisória: "};
+  static const char *const valores[5] = {"Depósito QUAV ", "JAM Calculado ", "Multa ", "Contribuição Social ",
+                                         "Multa Contribuição Social "};
+  qint64 *somas[5] = {&m_empresa.deposito, &m_empresa.jam, &m_empresa.multa, &m_empresa.contribuicao,
+                      &m_empresa.multaContribuicao};
+  for (int b = 0; b < 4; ++b)
+    for (int k = 0; k < 5; ++k) {
+      const int pos = 54 + 65 * b + 13 * k;
+      const QString campo = Pos(l, pos, pos + 12);
+      if (Inteiro(i, campo, QString::fromUtf8(valores[k]) + QString::fromUtf8(blocos[b])))
+        *somas[k] += Inteiro64(campo);
+    }
+  Brancos(i, 314, 494);
+  Sequencial(i);
+}
+
+void TArqGuia::ValidarCompetencias(int i) {
+  const QString &l = Linhas.at(i);
+  const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
+  ++(tipo == 44 ? m_empresa.qt44 : tipo == 45 ? m_empresa.qt45 : m_empresa.qt46);
+  for (int k = 0; k < 21; ++k) {
+    const int pos = 54 + 21 * k;
+    Numero(i, Pos(l, pos, pos + 5), QStringLiteral("Competência: "));
+    Numero(i, Pos(l, pos + 6, pos + 20), QStringLiteral("Valor da Competência: "));
+  }
+  Sequencial(i);
+}
+
+namespace {
+struct TTotal {
+  int inicio, fim;
+  const char *rotulo;
+  const char *codigo;
+};
+} // namespace
+
+void TArqGuia::ValidarTotalEmpresa(int i) {
+  const QString &l = Linhas.at(i);
+  if (!Utilitarios().TodosNoves(Pos(l, 18, 53), 36))
+    AnotarLinha(Pos(l, 18, 53), i, "0009"_msg);
+  const TSomas &s = m_empresa;
+  const TTotal campos[] = {{54, 68, "Depósito QUAV: ", "0315"},
+                           {69, 83, "JAM Calculado: ", "0316"},
+                           {84, 98, "Multa: ", "0317"},
+                           {99, 113, "Contribução Social: ", "0318"},
+                           {114, 128, "Multa Contribução Social: ", "0319"},
+                           {129, 143, "Remuneração: ", "0320"},
+                           {144, 158, "Saldo Rescisório: ", "0321"},
+                           {159, 164, "Quantidade de Registro tipo 40: ", "0322"},
+                           {165, 170, "Quantidade de Registro tipo 42: ", "0323"},
+                           {171, 176, "Quantidade de Registro tipo 44: ", "0324"},
+                           {177, 182, "Quantidade de Registro tipo 45: ", "0325"},
+                           {183, 188, "Quantidade de Registro tipo 46: ", "0326"},
+                           {189, 194, "Quantidade de Registro tipo 50: ", "0327"},
+                           {195, 200, "Quantidade de Registro tipo 51: ", "0328"}};
+  const qint64 esperados[] = {s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao, s.remuneracao,
+                              s.saldo, s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
+  bool convertidos[14];
+  for (int k = 0; k < 14; ++k)
+    convertidos[k] = Inteiro(i, Pos(l, campos[k].inicio, campos[k].fim), QString::fromUtf8(campos[k].rotulo));
+  TSomas &a = m_arquivo;
+  a.qt40 += s.qt40;
+  a.qt42 += s.qt42;
+  a.qt44 += s.qt44;
+  a.qt45 += s.qt45;
+  a.qt46 += s.qt46;
+  a.deposito += s.deposito;
+  a.jam += s.jam;
+  a.multa += s.multa;
+  a.contribuicao += s.contribuicao;
+  a.multaContribuicao += s.multaContribuicao;
+  a.remuneracao += s.remuneracao;
+  for (int k = 0; k < 14; ++k) {
+    const QString campo = Pos(l, campos[k].inicio, campos[k].fim);
+    if (convertidos[k] && Inteiro64(campo) != esperados[k])
+      AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
+  }
+  Brancos(i, 201, 347);
+  Brancos(i, 347, 493);
+  Sequencial(i);
+  m_empresa = {};
+}
+
+void TArqGuia::ValidarTotalArquivo(int i) {
+  const QString &l = Linhas.at(i);
+  if (!Utilitarios().TodosNoves(Pos(l, 3, 53), 51))
+    AnotarLinha(Pos(l, 3, 53), i, "0009"_msg);
+  const TSomas &s = m_arquivo;
+  const TTotal campos[] = {{54, 70, "Total Remuneração: ", "0320"},
+                           {71, 86, "Total Depósito QUAV: ", "0315"},
+                           {87, 101, "Total JAM Calculado: ", "0316"},
+                           {102, 116, "Total Multa: ", "0317"},
+                           {117, 131, "Total Contribução Social: ", "0318"},
+                           {132, 146, "Total Multa Contribução Social: ", "0319"},
+                           {147, 152, "Quantidade de Registro tipo 40: ", "0322"},
+                           {153, 158, "Quantidade de Registro tipo 42: ", "0323"},
+                           {159, 164, "Quantidade de Registro tipo 44: ", "0324"},
+                           {165, 170, "Quantidade de Registro tipo 45: ", "0325"},
+                           {171, 176, "Quantidade de Registro tipo 46: ", "0326"},
+                           {177, 182, "Quantidade de Registro tipo 50: ", "0327"},
+                           {183, 188, "Quantidade de Registro tipo 51: ", "0328"}};
+  const qint64 esperados[] = {s.remuneracao, s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao,
+                              s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
+  for (int k = 0; k < 13; ++k) {
+    const QString campo = Pos(l, campos[k].inicio, campos[k].fim);
+    if (Inteiro(i, campo, QString::fromUtf8(campos[k].rotulo)) && Inteiro64(campo) != esperados[k])
+      AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
+  }
+  Brancos(i, 189, 341);
+  Brancos(i, 341, 493);
+  Sequencial(i);
+}
+
+// ================================================================ TArqRetornoGuia
+
+TArqRetornoGuia::TArqRetornoGuia(int tipoGuia) : TipoGuia(tipoGuia), m_ultimaDataProcessamento(NullDate) {
+  if (tipoGuia <= 0)
+    throw EZorv(QStringLiteral("Tipo de Guia não definido."));
+}
+
+TArqRetornoGuia::~TArqRetornoGuia() = default;
+
+bool TArqRetornoGuia::Processar() {
+  bool sucesso = false;
+  m_registroValido = true;
+  m_arquivoValido = true;
+  ReenvioRejeitado = false;
+  VinculosProcessados = 0;
+  m_ultimaDataProcessamento = NullDate;
+  Mensagem.clear();
+  Inicializar();
+  NumeroArquivo = tiGuiasProcessadas;
+  m_registros.clear();
+  LimparInconsistencias();
+  Etapa(1);
+  try {
+    if (!AbrirLeitura()) {
+      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0151"_msg), 0);
+    } else if (!Linhas.isEmpty() && Linhas.first().size() > 90 && TodosBrancos(Linhas.first().mid(90))) {
+      // The bank's answer to a resend request it could not serve.
+      ReenvioRejeitado = true;
+      TArqReeenvioRejeitado rejeitado;
+      rejeitado.NumeroArquivo = NumeroArquivo;
+      rejeitado.Linhas = Linhas;
+      rejeitado.Progresso = Progresso;
+      rejeitado.ComandoInconsistencia = ComandoInconsistencia;
+      if (rejeitado.Processar())
+        IdentificadorArquivo = rejeitado.Identificador;
+      else
+        Mensagem = rejeitado.Mensagem;
+      if (IdentificadorArquivo.isEmpty())
+        IdentificadorArquivo = rejeitado.Identificador;
+    } else if (!Linhas.isEmpty()) {
+      // Trailing blanks do not count in a line's length.
+      for (QString &l : Linhas)
+        l = SemBrancosFinais(l);
+      if (Progresso)
+        Progresso->DefinirMaximo(5 * static_cast<int>(Linhas.size()));
+      if (ValidarEstrutura() && ValidarChaves() && ValidarInformacoes()) {
+        if (GravarInformacoes()) {
+          sucesso = true;
+        } else {
+          Mensagem = "0442"_msg;
+          AnotarInconsistencia({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0442"_msg), 0);
+        }
+      }
+    }
+  } catch (const EArquivoInterrompido &) {
+    sucesso = false; // "0396" is in Mensagem
+  }
+  if (!sucesso && Mensagem.isEmpty() && !m_arquivoValido)
+    Mensagem = "0385"_msg;
+  try {
+    MarcarRegistro(sucesso);
+  } catch (const std::exception &) {
+    // The registry mark is bookkeeping: a failure here leaves the rows as they were.
+  }
+  Fechar();
+  if (sucesso)
+    Mensagem.clear();
+  return sucesso;
+}
+
+bool TArqRetornoGuia::GravarInformacoes() {
+  Etapa(3);
+  TGuiasExistentes existentes;
+  m_leitor->GuiaTrabalhador.Existentes = &existentes;
+  TTransacao transacao(Sessao);
+  bool ok = true;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n && ok; ++i) {
+    if (Cancelado()) {
+      ok = false;
+      break;
+    }
+    const QString &l = Linhas.at(i);
+    if (!m_leitor->Ler(l)) {
+      ok = false;
+      break;
+    }
+    const int tipo = TipoRegistro(l);
+    if (tipo == 10) {
+      ok = m_leitor->GuiaEmpresa.GravarGuiaProcessada();
+      m_ultimaDataProcessamento = m_leitor->GuiaEmpresa.DataProcessamento;
+    } else if (tipo == 42) {
+      ok = m_leitor->GuiaTrabalhador.GravarGuiaTrabalhador();
+    }
+    Avancar();
+  }
+  if (ok)
+    ok = m_leitor->GuiaTrabalhador.DescarregarGuias();
+  m_leitor->GuiaTrabalhador.Existentes = nullptr;
+  if (!ok) {
+    m_leitor->GuiaTrabalhador.DescartarGuias();
+    transacao.Desfazer();
+    m_ultimaDataProcessamento = NullDate;
+    return false;
+  }
+  transacao.Confirmar();
+  AtualizarMovimento();
+  Etapa(7);
+  return true;
+}
+
+void TArqRetornoGuia::AtualizarMovimento() {
+  // The bonds of the file that are in a closed movement: those of each
+  // company guide's worker lines, now stored, move from state 2 to 3.
+  TUtilitarios &u = Utilitarios();
+  TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
+  QSet<TChaveVinculo> chaves;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return;
+    const QString &l = Linhas.at(i);
+    const int tipo = TipoRegistro(l);
+    if (tipo == 10) {
+      m_leitor->Ler(l);
+      const TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
+      VinculosProcessados += c.ExecutarComando(
+          QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 3 "
+                         "WHERE V.IC_ESTADO_MOVIMENTO = 2 AND V.NU_TIPO_INSO_EMPRA = ") +
+          u.FormatarInteiroSql(e.TipoInscricao) + QStringLiteral(" AND V.NU_INSCRICAO = ") +
+          u.FormatarInteiro64Sql(u.TextoParaInteiro64(e.Inscricao)) +
+          QStringLiteral(" AND EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G WHERE G.CO_BARRAS = ") +
+          u.FormatarTextoSql(m_leitor->GuiaEmpresa.Chave) +
+          QStringLiteral(" AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = V.NU_CATEGORIA "
+                         "AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO)"));
+    } else if (tipo == 40 && ArvoreCadastro) {
+      TChaveVinculo k;
+      k.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
+      k.Inscricao = Inteiro64(Pos(l, 4, 17));
+      k.Pis = Inteiro64(Pos(l, 33, 43));
+      k.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 53)));
+      k.Admissao = u.TextoParaData(Pos(l, 44, 51), false);
+      chaves.insert(k);
+    }
+  }
+  if (!ArvoreCadastro)
+    return;
+  // The tree's bond nodes follow: state 3 and the processed-guide image.
+  for (const TRecArvore &r : ArvoreCadastro->Registros()) {
+    if (r.TipoNo != QLatin1String("F") || r.Estado != 2)
+      continue;
+    TChaveVinculo k;
+    k.TipoInscricao = r.TipoInscricao;
+    k.Inscricao = r.Inscricao;
+    k.Pis = r.Pis;
+    k.Categoria = r.Categoria;
+    k.Admissao = r.DataAdmissao;
+    if (!chaves.contains(k))
+      continue;
+    if (TRecArvore *m = ArvoreCadastro->Registro(r.No))
+      m->Estado = 3;
+    if (TNoArvore *no = ArvoreCadastro->No(r.No))
+      no->Icone = 25;
+  }
+}
+
+void TArqRetornoGuia::MarcarRegistro(bool sucesso) {
+  if (IdentificadorArquivo.trimmed().isEmpty())
+    return;
+  TProtocolo registro;
+  registro.Sessao = Sessao;
+  registro.Identificador = IdentificadorArquivo;
+  if (!registro.LocalizarPorIdentificador())
+    return;
+  // A failed load does not undo an accepted return of the same file: its
+  // registry row and the companies' processing dates stay as they were.
+  if (!sucesso && registro.TipoArquivo == taRescisorio && registro.Valido == QLatin1String("S"))
+    return;
+  registro.MarcarValidade(sucesso, Utilitarios().DataHoraServidor(false));
+  if (registro.TipoArquivo != taReenvio)
+    registro.GravarDataProcessamento(sucesso ? m_ultimaDataProcessamento : NullDate);
+}

@@ -1,0 +1,303 @@
+#include "arquivos/arqreenviorejeitado.h"
+
+#include "app/ambiente.h"
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "cadastro/empresa.h"
+#include "cadastro/responsavel.h"
+#include "cadastro/trabalhador.h"
+#include "dados/dbutils.h"
+#include "util/utilitarios.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int TamanhoRegistro = 500;
+
+QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
+
+int TipoRegistro(const QString &l) {
+  if (l.isEmpty() || l.at(0).unicode() < '0' || l.at(0).unicode() > '9')
+    return -1;
+  return l.at(0).unicode() - '0';
+}
+
+bool SoDigitos(const QString &s) { return !s.isEmpty() && Utilitarios().EhNumerico(s); }
+
+bool DataValida(const QString &ddmmaaaa) {
+  if (ddmmaaaa == QLatin1String("00000000") || !SoDigitos(ddmmaaaa))
+    return false;
+  const double d = Utilitarios().TextoParaData(ddmmaaaa, false);
+  return d != DataInvalida && d != NullDate;
+}
+
+} // namespace
+
+TArqReeenvioRejeitado::TArqReeenvioRejeitado() {
+  NumeroArquivo = tiGuiasProcessadas;
+  TArqReeenvioRejeitado::Inicializar();
+}
+
+TArqReeenvioRejeitado::~TArqReeenvioRejeitado() = default;
+
+void TArqReeenvioRejeitado::Inicializar() {
+  Identificador.clear();
+  m_registros1 = 0;
+  Ocorrencias = 0;
+}
+
+void TArqReeenvioRejeitado::AnotarInconsistencia(const QString &conteudo, const QString &registro,
+                                                 const QString &nomeEmpregado, const QString &dataAdmissao,
+                                                 const QString &categoria, const QString &pis,
+                                                 const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
+                                                 const QString &tipoInscricaoEmpresa,
+                                                 const QString &razaoSocialResponsavel,
+                                                 const QString &inscricaoResponsavel,
+                                                 const QString &tipoInscricaoResponsavel, int codigo, int linha) {
+  m_arquivoValido = false;
+  TArquivo::AnotarInconsistencia(conteudo, registro, nomeEmpregado, dataAdmissao, categoria, pis, razaoSocialEmpresa,
+                                 inscricaoEmpresa, tipoInscricaoEmpresa, razaoSocialResponsavel, inscricaoResponsavel,
+                                 tipoInscricaoResponsavel, codigo, linha);
+}
+
+QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
+  static const char *const codigos[16] = {"0456", "0457", "0458", "0459", "0460", "0461", "0462", "0463",
+                                          "0464", "0296", "0465", "0466", "0467", "0468", "0469", "0470"};
+  if (ocorrencia.size() != 2 || !SoDigitos(ocorrencia))
+    return {};
+  const int n = ocorrencia.toInt();
+  return n >= 1 && n <= 16 ? QString::fromLatin1(codigos[n - 1]) : QString();
+}
+
+// A row with the declarant context of the header; i is the 0-based line
+// (-1: the whole file, line 0).
+void TArqReeenvioRejeitado::Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo) {
+  QString tipo, inscricao, nome;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0) {
+    tipo = m_registros.front().TipoInscricao;
+    inscricao = m_registros.front().Inscricao;
+    nome = m_registros.front().Nome;
+  } else if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
+    const QString &l = Linhas.first();
+    tipo = Pos(l, 16, 16);
+    inscricao = Pos(l, 17, 30);
+    nome = Pos(l, 31, 54).trimmed();
+  }
+  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, NumeroMensagem(codigo),
+                       i + 1);
+}
+
+bool TArqReeenvioRejeitado::Processar() {
+  m_arquivoValido = true;
+  Mensagem.clear();
+  Inicializar();
+  LimparInconsistencias();
+  Etapa(1);
+  m_registros.assign(static_cast<size_t>(Linhas.size()), TRegRegistro());
+  if (Progresso)
+    Progresso->DefinirMaximo(5 * static_cast<int>(Linhas.size()));
+  if (GravaArquivo == QLatin1String("S")) {
+    // A copy of what the bank sent, for support.
+    QSaveFile copia(QDir(PastaPrograma())
+                        .filePath(QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                  QStringLiteral(".txt")));
+    if (copia.open(QIODevice::WriteOnly)) {
+      for (const QString &l : std::as_const(Linhas))
+        copia.write(l.toLatin1() + "\r\n");
+      copia.commit();
+    }
+  }
+  bool ok = false;
+  try {
+    ok = ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarOcorrencias();
+  } catch (const EArquivoInterrompido &) {
+    ok = false; // "0396" is in Mensagem
+  }
+  if (ok)
+    Mensagem.clear();
+  else if (Mensagem.isEmpty())
+    Mensagem = "0385"_msg;
+  return ok;
+}
+
+bool TArqReeenvioRejeitado::ValidarEstrutura() {
+  const int n = static_cast<int>(Linhas.size());
+  if (n < 3 || TipoRegistro(Linhas.at(0)) != 0 || TipoRegistro(Linhas.at(1)) != 1 ||
+      TipoRegistro(Linhas.at(n - 1)) != 9) {
+    Mensagem = "0385"_msg;
+    Anotar({}, -1, {}, "0385"_msg);
+    return false;
+  }
+  bool tipos = true;
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const QString &l = Linhas.at(i);
+    TRegRegistro &r = m_registros[static_cast<size_t>(i)];
+    r.Tipo = TipoRegistro(l);
+    if (r.Tipo == 0) {
+      r.TipoInscricao = Pos(l, 16, 16);
+      r.Inscricao = Pos(l, 17, 30);
+      r.Nome = Pos(l, 31, 54).trimmed();
+    } else if (r.Tipo == 1) {
+      r.TipoInscricao = Pos(l, 2, 2);
+      r.Inscricao = Pos(l, 3, 16);
+    } else if (r.Tipo != 9) {
+      Anotar(l.left(1), i, l.left(1), "0113"_msg);
+      tipos = false;
+    }
+    Avancar();
+  }
+  if (!tipos)
+    return false;
+  int cabecalhos = 0, trailers = 0;
+  for (int i = 0; i < n; ++i) {
+    Avancar();
+    const int t = m_registros[static_cast<size_t>(i)].Tipo;
+    if ((t == 9 && i != n - 1) || (t == 9 && ++trailers > 1) || (t == 0 && ++cabecalhos > 1)) {
+      Anotar({}, i, QString::number(t), "0135"_msg);
+      break;
+    }
+    if (t == 1 && i + 1 < n) {
+      const int prox = m_registros[static_cast<size_t>(i + 1)].Tipo;
+      if (prox != 1 && prox != 9) {
+        Anotar({}, i + 1, QString::number(prox), "0135"_msg);
+        break;
+      }
+    }
+  }
+  Etapa(5);
+  return Mensagem.isEmpty();
+}
+
+bool TArqReeenvioRejeitado::ValidarChaves() {
+  Etapa(2);
+  TUtilitarios &u = Utilitarios();
+  TResponsavel responsavel;
+  TEmpresa empresa;
+  bool ok = true;
+  for (size_t i = 0; i < m_registros.size(); ++i) {
+    const TRegRegistro &r = m_registros[i];
+    if (r.Tipo != 0 && r.Tipo != 1)
+      continue;
+    TEstabelecimento &est =
+        r.Tipo == 0 ? static_cast<TEstabelecimento &>(responsavel) : static_cast<TEstabelecimento &>(empresa);
+    const int tipo = u.ConverterInteiro(r.TipoInscricao);
+    bool valido = u.ErroConversao.isEmpty();
+    if (valido) {
+      est.TipoInscricao = tipo;
+      valido = est.ValidarTipoInscricao();
+    }
+    if (valido) {
+      valido = SoDigitos(r.Inscricao);
+      if (valido) {
+        est.Inscricao = QString::number(r.Inscricao.toLongLong());
+        valido = est.ValidarInscricao();
+      }
+    }
+    if (!valido) {
+      Anotar(r.Inscricao, static_cast<int>(i), QString::number(r.Tipo), "0385"_msg);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool TArqReeenvioRejeitado::ValidarInformacoes() {
+  TResponsavel responsavel;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const QString &l = Linhas.at(i);
+    const QString registro = l.left(1);
+    if (l.size() != TamanhoRegistro) {
+      Anotar({}, i, QStringLiteral("0"), "0385"_msg);
+      return false;
+    }
+    const int tipo = TipoRegistro(l);
+    auto anotar = [&] { Anotar({}, i, registro, "0385"_msg); };
+    if (tipo == 0) {
+      Identificador = Pos(l, 55, 84);
+      responsavel.TipoInscricao = Pos(l, 16, 16).toInt();
+      responsavel.Inscricao = Pos(l, 17, 30);
+      responsavel.RazaoSocial = Pos(l, 31, 54).trimmed();
+      responsavel.Estado = QStringLiteral("R");
+      if (Identificador.trimmed().isEmpty())
+        anotar();
+      if (Utilitarios().TodosZeros(Identificador, 30))
+        anotar();
+      if (!responsavel.ValidarRazaoSocial(true))
+        anotar();
+      if (!DataValida(Pos(l, 2, 9)))
+        anotar();
+    } else if (tipo == 1) {
+      ++m_registros1;
+      if (!DataValida(Pos(l, 17, 24)))
+        anotar();
+      if (!SoDigitos(Pos(l, 25, 68)))
+        anotar();
+      if (!SoDigitos(Pos(l, 91, 92)))
+        anotar();
+    } else if (tipo == 9) {
+      const QString quantidade = Pos(l, 2, 9);
+      if (!SoDigitos(quantidade) || quantidade.toLongLong() != m_registros1)
+        anotar();
+    }
+    Avancar();
+  }
+  Etapa(6);
+  return m_arquivoValido;
+}
+
+bool TArqReeenvioRejeitado::GravarOcorrencias() {
+  // The occurrences of the file are recorded together or not at all.
+  TComando *comando = ComandoInconsistencia ? ComandoInconsistencia : &(Sessao ? *Sessao : *ConexaoGlobal()).ComandoAutonomo();
+  const bool iniciou = !comando->EmTransacao();
+  if (iniciou)
+    comando->Iniciar();
+  TComando *anterior = ComandoInconsistencia;
+  ComandoInconsistencia = comando;
+  bool ok = true;
+  try {
+    const int n = static_cast<int>(Linhas.size());
+    for (int i = 0; i < n && ok; ++i) {
+      if (Cancelado()) {
+        ok = false;
+        break;
+      }
+      const QString &l = Linhas.at(i);
+      if (TipoRegistro(l) != 1 || Pos(l, 91, 92).toInt() <= 0)
+        continue;
+      const QString ocorrencia = Pos(l, 91, 92);
+      const QString codigo = CodigoOcorrencia(ocorrencia);
+      // An occurrence the bank does not document is recorded all the same,
+      // with its own code as the content, so that no occurrence is lost.
+      if (codigo.isEmpty())
+        Anotar(ocorrencia, i, QStringLiteral("1"), "1330"_msg);
+      else
+        Anotar({}, i, QStringLiteral("1"), codigo);
+      ++Ocorrencias;
+    }
+  } catch (const EArquivoInterrompido &) {
+    ok = false;
+  }
+  ComandoInconsistencia = anterior;
+  if (iniciou) {
+    if (ok)
+      comando->Confirmar();
+    else
+      comando->Desfazer();
+  }
+  if (!ok) {
+    Ocorrencias = 0;
+    if (Mensagem.isEmpty())
+      Mensagem = "0385"_msg;
+  }
+  return ok;
+}

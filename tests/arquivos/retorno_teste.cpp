@@ -1,0 +1,291 @@
+// The processed-guide return: a closing's own file turned into the bank's
+// return (bank, agency, payment and processing dates in every company
+// record), loaded; single faults refused with their code and line and
+// nothing stored; the registry mark; the rejected resend.
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "arquivos/arqguia.h"
+#include "arquivos/arqreenviorejeitado.h"
+#include "cadastro/vinculo_fixture.h"
+#include "movimento/fechamento.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
+void Trocar(QString &linha, int inicio, const QString &texto) { linha.replace(inicio - 1, texto.size(), texto); }
+
+class Retorno : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pasta = std::make_unique<PastaTemporaria>();
+    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+    conexao = ConectarBase(*pasta);
+    ExecutarScript(*conexao, QStringLiteral("movimento/rescisorio_base.sql"));
+    // The worker has a second bond in the same company (another category):
+    // both go in the one file, under one PIS.
+    Executar(QStringLiteral(
+        "INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, "
+        "QT_HORAS_TRBS_SMNA, IC_ESTADO_MOVIMENTO, DT_MOVIMENTACAO_VINCULO, IC_CONSIGNADO, IC_VALIDACAO_VINCULO) "
+        "SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, 3, DT_ADMISSAO_VINCULO, CO_MOVIMENTACAO, CO_CBO, "
+        "CO_SAQUE, DT_OPCAO, IC_AVISO_PREVIO, IC_REPOSICAO_VAGAS, QT_HORAS_TRBS_SMNA, 1, DT_MOVIMENTACAO_VINCULO, "
+        "IC_CONSIGNADO, 'N' FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_PIS = 13000000010"));
+    Executar(QStringLiteral(
+        "INSERT INTO QHBTBG06_INFORMACAO_RESCISAO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
+        "DT_ADMISSAO_VINCULO, VR_DISSIDIO, VR_REMUNERACAO_ANTERIOR_RSCSO, VR_REMUNERACAO_RESCISAO, VR_AVISO_PREVIO, "
+        "IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA, IC_ORIGEM_SALDO_RESCISORIO, VR_SALDO_RESCISORIO) SELECT "
+        "NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, 3, DT_ADMISSAO_VINCULO, 0, VR_REMUNERACAO_ANTERIOR_RSCSO, "
+        "VR_REMUNERACAO_RESCISAO, 0, 'N', 0, 'E', VR_SALDO_RESCISORIO FROM QHBTBG06_INFORMACAO_RESCISAO WHERE "
+        "NU_PIS = 13000000010"));
+    Executar(QStringLiteral("UPDATE QHBTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'Padaria Joao Ltda' WHERE NU_INSCRICAO = "
+                            "11222333000181"));
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    ASSERT_TRUE(saida.isValid());
+    // The closing writes the termination file and the guides.
+    console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+    const TResultadoFechamento f = FecharMovimento(nullptr, false);
+    ASSERT_TRUE(f.Gerado) << f.Codigo.toStdString() << " " << f.MensagemArquivo.toStdString();
+    identificador = f.Identificador;
+    const QByteArray dados = LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "GuiaZORV.ZV");
+    enviado = QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(enviado.size(), 8); // 00 10 40 42 40 42 80 90
+    ASSERT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")), 2);
+  }
+  void TearDown() override {
+    DefinirInteracao(nullptr);
+    DefinirConexaoGlobal(nullptr);
+    conexao.reset();
+    pasta.reset();
+  }
+  int Contar(const QString &sql) { return conexao->AbrirConsulta(sql)->RecordCount(); }
+  QString Texto(const QString &sql) {
+    const auto d = conexao->AbrirConsulta(sql);
+    return d->IsEmpty() ? QString() : d->Campo(0).AsString().trimmed();
+  }
+  void Executar(const QString &sql) { conexao->ExecutarComando(sql); }
+
+  // The bank's return of the sent file: every company guide paid at bank
+  // 104, agency 01234 on 05/06/2006 and processed on 07/06/2006; the sent
+  // file's block check digits are not part of it.
+  QStringList Processado() const {
+    QStringList r = enviado;
+    for (QString &l : r)
+      if (l.startsWith(QLatin1String("10"))) {
+        Trocar(l, 261, QStringLiteral("104012342006060520060607"));
+        Trocar(l, 285, QStringLiteral("    "));
+      }
+    return r;
+  }
+  QString Gravar(const QStringList &linhas, const QString &nome = QStringLiteral("RETORNO.ZVF")) {
+    const QString arquivo = saida.filePath(nome);
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString &l : linhas)
+      f.write(l.toLatin1() + "\r\n");
+    return arquivo;
+  }
+  bool Carregar(const QStringList &linhas, TArqRetornoGuia &r) {
+    r.NomeArquivo = Gravar(linhas);
+    return r.Processar();
+  }
+  // "code:line" of every kind-5 row.
+  QStringList Inconsistencias() {
+    QStringList r;
+    const auto d = conexao->AbrirConsulta(QStringLiteral(
+        "SELECT NU_MENSAGEM, NU_LINHA_ERRO FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 ORDER BY 2, 1"));
+    for (d->First(); !d->Eof(); d->Next())
+      r << QStringLiteral("%1:%2").arg(d->Campo(0).AsInteger(), 4, 10, QLatin1Char('0')).arg(d->Campo(1).AsInteger());
+    return r;
+  }
+  int Processadas() {
+    return Contar(QStringLiteral("SELECT * FROM QHBTBG08_GUIA_TOTALIZADORA WHERE DT_PROCESSAMENTO IS NOT NULL"));
+  }
+  int EmEstado(int estado) {
+    return Contar(
+        QStringLiteral("SELECT * FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = %1").arg(estado));
+  }
+  QString Valido() {
+    return Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                 identificador + QStringLiteral("'"));
+  }
+
+  std::unique_ptr<PastaTemporaria> pasta;
+  std::unique_ptr<TIbxUtils> conexao;
+  TInteracaoConsole console;
+  QTemporaryDir saida;
+  QString identificador;
+  QStringList enviado;
+};
+
+TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
+  TArqRetornoGuia r;
+  ASSERT_TRUE(Carregar(Processado(), r)) << r.Mensagem.toStdString() << " " << Inconsistencias().join(' ').toStdString();
+  EXPECT_TRUE(r.Mensagem.isEmpty());
+  EXPECT_EQ(Inconsistencias(), QStringList());
+  // The company guide now carries where and when it was paid.
+  const auto g = conexao->AbrirConsulta(QStringLiteral(
+      "SELECT NU_BANCO, NU_AGENCIA, DT_QUITACAO, DT_PROCESSAMENTO, DT_RECOLHIMENTO FROM QHBTBG08_GUIA_TOTALIZADORA"));
+  ASSERT_EQ(g->RecordCount(), 1);
+  EXPECT_EQ(g->Campo(0).AsInteger(), 104);
+  EXPECT_EQ(g->Campo(1).AsInteger(), 1234);
+  EXPECT_EQ(Utilitarios().FormatarDataExibicao(g->Campo(2).AsDateTime()), QStringLiteral("05/06/2006"));
+  EXPECT_EQ(Utilitarios().FormatarDataExibicao(g->Campo(3).AsDateTime()), QStringLiteral("07/06/2006"));
+  EXPECT_EQ(Utilitarios().FormatarDataExibicao(g->Campo(4).AsDateTime()), QStringLiteral("05/06/2006"));
+  // Both bonds of the one worker, with their amounts.
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL WHERE VR_DEPOSITO_ANTERIOR_RESCISAO = 98.76")),
+            2);
+  EXPECT_EQ(r.VinculosProcessados, 2);
+  EXPECT_EQ(EmEstado(3), 2);
+  EXPECT_EQ(Valido(), QStringLiteral("S"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
+
+  // The same return again updates in place; the bonds stay in state 3.
+  TArqRetornoGuia denovo;
+  ASSERT_TRUE(Carregar(Processado(), denovo));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL")), 2);
+  EXPECT_EQ(denovo.VinculosProcessados, 0);
+  EXPECT_EQ(EmEstado(3), 2);
+
+  // A bad re-load of the accepted return leaves its registry rows alone.
+  QStringList ruim = Processado();
+  ruim[2].chop(1);
+  TArqRetornoGuia falha;
+  EXPECT_FALSE(Carregar(ruim, falha));
+  EXPECT_EQ(Valido(), QStringLiteral("S"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
+}
+
+// One fault at a time: refused with its code at its line, nothing stored,
+// and the registry row of a file never accepted marked not valid.
+TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
+  const QStringList base = Processado();
+  const struct {
+    const char *nome;
+    std::function<void(QStringList &)> mudar;
+    const char *esperado; // "code:line"
+  } casos[] = {
+      {"linha curta", [](QStringList &l) { l[2].chop(1); }, "0410:3"},
+      {"linha longa", [](QStringList &l) { l[3] += QLatin1Char('X'); }, "0410:4"},
+      {"tipo desconhecido", [](QStringList &l) { Trocar(l[5], 1, QStringLiteral("77")); }, "0113:6"},
+      {"fora de ordem", [](QStringList &l) { l.swapItemsAt(3, 4); }, "0135:4"},
+      {"identificador desconhecido", [](QStringList &l) { Trocar(l[0], 341, QString(30, QLatin1Char('7'))); },
+       "1331:1"},
+      {"total da empresa", [](QStringList &l) {
+         QString &t = l[6];
+         Trocar(t, 54, QStringLiteral("%1").arg(Pos(t, 54, 68).toLongLong() + 1, 15, 10, QLatin1Char('0')));
+       }, "0315:7"},
+      {"total do arquivo", [](QStringList &l) { Trocar(l[7], 147, QStringLiteral("000003")); }, "0322:8"},
+      {"data impossível", [](QStringList &l) { Trocar(l[1], 277, QStringLiteral("20060231")); }, "0212:2"},
+      {"dígito do código de barras", [](QStringList &l) {
+         QString &e = l[1];
+         Trocar(e, 220, QString::number((Pos(e, 220, 220).toInt() + 1) % 10));
+       }, "0242:2"},
+      {"empresa repetida", [](QStringList &l) {
+         const QStringList bloco = l.mid(1, 6);
+         for (int k = 0; k < bloco.size(); ++k)
+           l.insert(7 + k, bloco.at(k));
+       }, "0386:8"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    QStringList linhas = base;
+    c.mudar(linhas);
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    EXPECT_FALSE(r.Mensagem.isEmpty());
+    const QStringList achadas = Inconsistencias();
+    EXPECT_TRUE(achadas.contains(QLatin1String(c.esperado))) << achadas.join(' ').toStdString();
+    EXPECT_EQ(Processadas(), 0);
+    EXPECT_EQ(EmEstado(2), 2);
+    EXPECT_EQ(EmEstado(3), 0);
+  }
+  EXPECT_EQ(Valido(), QStringLiteral("N"));
+}
+
+// The bank's rejection of a resend request: its identifier goes back to the
+// registry (the request is not valid), every occurrence becomes its kind-5
+// row, one the bank does not document is kept with its code.
+TEST_F(Retorno, ReenvioRejeitado) {
+  const QString pedido = QStringLiteral("202606010930001230000000004242");
+  Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                          "IC_ARQUIVO_VALIDO) VALUES ('") +
+           pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
+  const QString barras = Pos(enviado[1], 217, 260);
+  QStringList l;
+  l << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
+        QStringLiteral("CONTABIL DELTA").leftJustified(24) + pedido)
+           .leftJustified(500);
+  for (const char *ocorrencia : {"03", "00", "10", "17"})
+    l << (QStringLiteral("11112223330001810506200") + QStringLiteral("6") + barras).leftJustified(90) +
+             QString::fromLatin1(ocorrencia).leftJustified(410);
+  l << QStringLiteral("900000004").leftJustified(500);
+  TArqRetornoGuia r;
+  EXPECT_FALSE(Carregar(l, r)); // a rejection stores no guide
+  EXPECT_TRUE(r.ReenvioRejeitado);
+  EXPECT_TRUE(r.Mensagem.isEmpty()) << r.Mensagem.toStdString();
+  EXPECT_EQ(Inconsistencias(), (QStringList{QStringLiteral("0458:2"), QStringLiteral("0296:4"),
+                                            QStringLiteral("1330:5")}));
+  EXPECT_EQ(Texto(QStringLiteral("SELECT DE_CONTEUDO_CAMPO FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = "
+                                 "1330")),
+            QStringLiteral("17"));
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                  pedido + QStringLiteral("'")),
+            QStringLiteral("N"));
+  EXPECT_EQ(Processadas(), 0);
+
+  // A trailer count that does not match: 0385 at the trailer, nothing recorded of the bank.
+  l.last() = QStringLiteral("900000002").leftJustified(500);
+  TArqRetornoGuia t;
+  EXPECT_FALSE(Carregar(l, t));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0385:6")});
+  EXPECT_EQ(t.Mensagem, QStringLiteral("0385"));
+}
+
+TEST(ReenvioRejeitadoTabela, CodigosDasOcorrencias) {
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("01")), QStringLiteral("0456"));
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("09")), QStringLiteral("0464"));
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("10")), QStringLiteral("0296"));
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("11")), QStringLiteral("0465"));
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("16")), QStringLiteral("0470"));
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("17")), QString());
+  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("1A")), QString());
+}
+
+// The command line: stored (0), refused with the inconsistencies listed (1),
+// missing file (2).
+TEST_F(Retorno, LinhaDeComando) {
+  auto cli = [this](const QStringList &args) {
+    conexao->FecharConexoes();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZORV_CLI_BIN), QStringList{QStringLiteral("--pasta"), pasta->Caminho()} + args);
+    p.waitForFinished(60000);
+    return std::pair{p.exitCode(),
+                     QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+  };
+  EXPECT_EQ(cli({QStringLiteral("carregar-retorno"), saida.filePath(QStringLiteral("nada.ZVF"))}).first, 2);
+  QStringList ruim = Processado();
+  Trocar(ruim[1], 277, QStringLiteral("20061301"));
+  const auto recusado = cli({QStringLiteral("carregar-retorno"), Gravar(ruim, QStringLiteral("RUIM.ZVF"))});
+  EXPECT_EQ(recusado.first, 1);
+  EXPECT_TRUE(recusado.second.contains(QStringLiteral("0212 - "))) << recusado.second.toStdString();
+  EXPECT_TRUE(recusado.second.contains(QStringLiteral("linha 2")));
+  const auto ok = cli({QStringLiteral("carregar-retorno"), Gravar(Processado())});
+  EXPECT_EQ(ok.first, 0) << ok.second.toStdString();
+  EXPECT_EQ(EmEstado(3), 2);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// What the libFuzzer targets share: a progress that cancels the run as soon
+// as the storing stage starts (so every input meets the same database), and
+// a program folder with a copy of the database holding the sample indices,
+// connected as the run's global connection.
+
+#include "app/ambiente.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "dados/dbutils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+class TProgressoFuzz : public TProgresso {
+public:
+  void PrepararProgresso(const QString &, const QStringList &) override {}
+  void DefinirMaximo(int) override {}
+  void AvancarProgresso(bool) override {}
+  void MarcarEtapa(int etapa) override {
+    if (etapa == 3)
+      gravando = true;
+  }
+  bool Cancelado() const override { return gravando; }
+  bool gravando = false;
+};
+
+struct TAmbienteFuzz {
+  int argc = 1;
+  char nome[16] = "zorv_fuzz";
+  char *argv[2] = {nome, nullptr};
+  QCoreApplication app{argc, argv};
+  QTemporaryDir pasta;
+  TIbxUtils conexao;
+  QString arquivo; // the input of each run, in the program folder
+
+  explicit TAmbienteFuzz(const QString &nomeArquivo) {
+    qputenv("FIREBIRD_LOCK", ZORV_FBLOCK);
+    QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
+    QDir().mkpath(pasta.path() + QStringLiteral("/BD"));
+    const QString banco = pasta.path() + QStringLiteral("/BD/ZORV.FDB");
+    QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);
+    QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile(pasta.path() + QStringLiteral("/KLEP.ini")).open(QIODevice::WriteOnly);
+    DefinirPastaPrograma(pasta.path());
+    FixarFormatosRegionais();
+    conexao.NomeBanco = banco;
+    conexao.Usuario = QStringLiteral("SYSDBA");
+    conexao.Senha = QStringLiteral("lorhavend");
+    conexao.Conectar();
+    DefinirConexaoGlobal(&conexao);
+    CarregarDataEdital();
+    CarregarDataPagamento();
+    arquivo = pasta.path() + QLatin1Char('/') + nomeArquivo;
+  }
+  int Contar(const QString &tabela) {
+    return conexao.AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM ") + tabela)->Campo(0).AsInteger();
+  }
+  // Writes the input bytes as the file of the run.
+  void Escrever(const uint8_t *dados, size_t tamanho) {
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      std::abort();
+    f.write(reinterpret_cast<const char *>(dados), static_cast<qint64>(tamanho));
+  }
+};
