@@ -981,3 +981,127 @@ bool FinalizarCargaSaldo(TArqCargaSaldo &leitor, bool sucesso, bool cancelado, c
     acoes.Consultar();
   return true;
 }
+
+// ---------------------------------------------------------------- consultation
+
+bool CarregarEmpresasSaldo(QList<TEmpresaSaldo> &empresas) {
+  empresas.clear();
+  try {
+    auto d = ConexaoGlobal()->AbrirConsulta(QStringLiteral(
+        "SELECT C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO, MAX(E.NO_RAZAO_SOCIAL), SUM(C.VR_SALDO_RESCISORIO) "
+        "FROM QHBTBG10_CONTA_EMPREGADO_QUAV C LEFT JOIN QHBTBG02_EMPRESA E "
+        "ON E.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA AND E.NU_INSCRICAO = C.NU_INSCRICAO "
+        "WHERE C.NU_SITUACAO_CONTA_EMPREGADO <> 3 GROUP BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO "
+        "ORDER BY C.NU_TIPO_INSO_EMPRA, C.NU_INSCRICAO"));
+    for (d->First(); !d->Eof(); d->Next())
+      empresas << TEmpresaSaldo{d->Campo(0).AsInteger(), d->Campo(1).AsInt64(), d->Campo(2).AsString().trimmed(),
+                                d->Campo(3).IsNull() ? 0.0 : d->Campo(3).AsCurrency()};
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool CarregarTrabalhadoresSaldo(int tipoInscricao, qint64 inscricao, QList<TTrabalhadorSaldo> &trabalhadores) {
+  trabalhadores.clear();
+  try {
+    auto d = ConexaoGlobal()->AbrirConsulta(
+        QStringLiteral("SELECT C.NU_PIS, C.NU_CATEGORIA, C.DT_ADMISSAO_VINCULO, COALESCE(E.NO_EMPREGADO, "
+                       "C.NO_EMPREGADO), C.DT_CREDITO_JUROS, C.VR_SALDO_RESCISORIO, C.NU_EMPREGADO_BELVO, "
+                       "C.NU_SITUACAO_PIS, COALESCE(V.IC_ESTADO_MOVIMENTO, 0) "
+                       "FROM QHBTBG10_CONTA_EMPREGADO_QUAV C LEFT JOIN QHBTBG03_EMPREGADO E ON E.NU_PIS = C.NU_PIS "
+                       "LEFT JOIN QHBTBG04_VINCULO_EMPREGATICIO V ON V.NU_TIPO_INSO_EMPRA = C.NU_TIPO_INSO_EMPRA "
+                       " AND V.NU_INSCRICAO = C.NU_INSCRICAO AND V.NU_PIS = C.NU_PIS AND V.NU_CATEGORIA = "
+                       "C.NU_CATEGORIA AND V.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM C.DT_ADMISSAO_VINCULO "
+                       "WHERE C.NU_SITUACAO_CONTA_EMPREGADO <> 3 AND C.NU_TIPO_INSO_EMPRA = ") +
+        QString::number(tipoInscricao) + QStringLiteral(" AND C.NU_INSCRICAO = ") + QString::number(inscricao) +
+        QStringLiteral(" ORDER BY C.NU_PIS, C.NU_EMPREGADO_BELVO"));
+    for (d->First(); !d->Eof(); d->Next()) {
+      TTrabalhadorSaldo t;
+      t.Chave = TChaveVinculo{tipoInscricao, inscricao, d->Campo(0).AsInt64(), d->Campo(1).AsInteger(),
+                              LerData(d->Campo(2))};
+      t.Nome = d->Campo(3).AsString().trimmed();
+      t.DataCreditoJuros = LerData(d->Campo(4));
+      t.Saldo = d->Campo(5).AsCurrency();
+      t.NumeroEmpregadoBelvo = d->Campo(6).AsInt64();
+      t.SituacaoPis = d->Campo(7).AsInteger();
+      t.EstadoMovimento = d->Campo(8).AsInteger();
+      trabalhadores << t;
+    }
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+namespace {
+
+int ContarSaldosEmpresa(int tipo, qint64 inscricao) {
+  return ConexaoGlobal()
+      ->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_TIPO_INSO_EMPRA = ") +
+                      QString::number(tipo) + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao))
+      ->Campo(0)
+      .AsInteger();
+}
+
+} // namespace
+
+QString ExcluirSaldosEmpresa(int tipoInscricao, qint64 inscricao) {
+  TTransacao transacao(ConexaoGlobal());
+  try {
+    const int antes = ContarSaldosEmpresa(tipoInscricao, inscricao);
+    TAlteracaoCadastral alteracao;
+    alteracao.TipoInscricao = QString::number(tipoInscricao);
+    alteracao.Inscricao = QString::number(inscricao);
+    TContaSaldoTrabalhador conta;
+    conta.TipoInscricao = tipoInscricao;
+    conta.Inscricao = inscricao;
+    TTrabalhador trabalhador;
+    if (!alteracao.ExcluirAlteracoes(false) || !conta.ExcluirContas(true, false, true) ||
+        !trabalhador.AtualizarSaldosRescisorios())
+      throw EBancoDados(QStringLiteral("saldos da empresa não excluídos"));
+    const int depois = ContarSaldosEmpresa(tipoInscricao, inscricao);
+    transacao.Confirmar();
+    if (depois == 0)
+      return "0068"_msg;
+    return depois < antes ? "0362"_msg : "0381"_msg;
+  } catch (const std::exception &) {
+    transacao.Desfazer();
+    return "0144"_msg;
+  }
+}
+
+QString ExcluirSaldoTrabalhador(const TTrabalhadorSaldo &saldo) {
+  if (saldo.EstadoMovimento == 2 || saldo.EstadoMovimento == 3)
+    return "0231"_msg;
+  TTransacao transacao(ConexaoGlobal());
+  try {
+    const TChaveVinculo &k = saldo.Chave;
+    TContaSaldoTrabalhador conta;
+    conta.TipoInscricao = k.TipoInscricao;
+    conta.Inscricao = k.Inscricao;
+    conta.Pis = k.Pis;
+    conta.Categoria = k.Categoria;
+    conta.Admissao = k.Admissao;
+    conta.NumeroEmpregadoBelvo = saldo.NumeroEmpregadoBelvo;
+    if (!conta.ExcluirContas(false, true, true))
+      throw EBancoDados(QStringLiteral("saldo não excluído"));
+    if (saldo.SituacaoPis == 2) {
+      TAlteracaoCadastral alteracao;
+      alteracao.TipoInscricao = QString::number(k.TipoInscricao);
+      alteracao.Inscricao = QString::number(k.Inscricao);
+      alteracao.PIS = QString::number(k.Pis);
+      alteracao.Categoria = QString::number(k.Categoria);
+      alteracao.Admissao = k.Admissao;
+      if (!alteracao.ExcluirAlteracoes(false))
+        throw EBancoDados(QStringLiteral("alterações não excluídas"));
+    }
+    TTrabalhador trabalhador;
+    trabalhador.AtualizarSaldoRescisorio(k.TipoInscricao, k.Inscricao, k.Pis, k.Categoria, k.Admissao);
+    transacao.Confirmar();
+    return "0068"_msg;
+  } catch (const std::exception &) {
+    transacao.Desfazer();
+    return "0144"_msg;
+  }
+}

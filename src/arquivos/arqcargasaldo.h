@@ -167,3 +167,39 @@ struct TFinalizacaoCargaSaldo {
 // successful.
 bool FinalizarCargaSaldo(TArqCargaSaldo &leitor, bool sucesso, bool cancelado, const QString &codigo,
                          const TFinalizacaoCargaSaldo &acoes);
+
+// ----- the consultation of the loaded balances
+
+// A company with loaded balances and their sum.
+struct TEmpresaSaldo {
+  int TipoInscricao = 0;
+  qint64 Inscricao = 0;
+  QString RazaoSocial;
+  double Saldo = 0;
+};
+// One loaded balance of a company.
+struct TTrabalhadorSaldo {
+  TChaveVinculo Chave;
+  QString Nome;
+  double DataCreditoJuros = NullDate;
+  double Saldo = 0;
+  qint64 NumeroEmpregadoBelvo = 0;
+  int SituacaoPis = 0;
+  int EstadoMovimento = 0;
+};
+// The companies with loaded balances (account situation other than 3); false
+// on a database failure.
+bool CarregarEmpresasSaldo(QList<TEmpresaSaldo> &empresas);
+bool CarregarTrabalhadoresSaldo(int tipoInscricao, qint64 inscricao, QList<TTrabalhadorSaldo> &trabalhadores);
+
+// Deletes, in one transaction, the company's registration changes and its
+// loaded balances (sparing bonds in movement states 2 and 3) and refreshes
+// every termination's balance. Answers the message code to show: "0068"
+// when no balance is left, "0362" when some were deleted and some remain,
+// "0381" when nothing could be deleted, "0144" on a failure (rolled back).
+QString ExcluirSaldosEmpresa(int tipoInscricao, qint64 inscricao);
+// Deletes a worker's loaded balance in one transaction (with its bond's
+// registration changes for PIS situation 2) and refreshes its termination:
+// "0068"; "0231" when the bond is in a closed collection (nothing changes);
+// "0144" on a failure (rolled back).
+QString ExcluirSaldoTrabalhador(const TTrabalhadorSaldo &saldo);

@@ -15,6 +15,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 #include "calculo/contasaldotrabalhador.h"
+#include "solicitacao/solicitacaosaldo.h"
 #include "util/utilitarios.h"
 
 #include <QSqlDatabase>
@@ -1484,11 +1485,9 @@ bool TArqFolha::GravarComplemento(const QString &l) {
 // ---------------------------------------------------------------- after the run
 
 void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
-  Q_UNUSED(registros);
-  InteracaoAtual()->MostrarCaixaSistema(
-      QStringLiteral("A função \"Solicitação de Saldo Rescisório\" ainda não está disponível nesta versão do "
-                     "sistema."),
-      QStringLiteral("ZORV Eletrônica"), mtInformacao);
+  TSolicitacaoSaldoRecisorio solicitacao;
+  if (!solicitacao.GerarSolicitacao(registros) && !solicitacao.Mensagem.isEmpty())
+    Utilitarios().MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
 }
 
 void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,

@@ -14,7 +14,11 @@
 #include "gui/movimento/simulamovimento.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
+#include "gui/saldo/cargasaldogui.h"
+#include "gui/saldo/solicitacaois.h"
 #include "movimento/movimento.h"
+#include "relatorios/relinconsistencia.h"
+#include "relatorios/relsaldo.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 
@@ -346,7 +350,8 @@ void TfrmPrincipal::CriarMenus() {
   connect(Comando(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
                   QStringLiteral("ArquivosEnviadosBelvo1")),
           &QAction::triggered, this, [this] { TfrmArquivosEnviadosCx::Abrir(this); });
-  indisponivel(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1"));
+  connect(Comando(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1")), &QAction::triggered,
+          this, [this] { TfrmConsultaSaldoCarregadoIS::Abrir(this); });
 
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
@@ -357,10 +362,12 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *relInconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
   indisponivel(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1"));
   indisponivel(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1"));
-  indisponivel(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1"));
+  connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1")),
+          &QAction::triggered, this, [] { TRelInconsistencia().ImprimirSaldo(); });
   indisponivel(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
                QStringLiteral("ArquivoProcessado1"));
-  indisponivel(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo"));
+  connect(Comando(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo")),
+          &QAction::triggered, this, [] { TRelOcorrenciaSaldo().Imprimir(); });
   indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
                QStringLiteral("OcorrnciaChaveIdentificao1"));
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
@@ -372,14 +379,16 @@ void TfrmPrincipal::CriarMenus() {
   ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
   indisponivel(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3"));
-  indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
+  connect(Comando(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1")),
+          &QAction::triggered, this, [this] { ExecutarCargaSaldo(this); });
   indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,
           [this] { AbrirImportacaoIndice(this, [this] { AtualizarBarraStatus(); }); });
   indisponivel(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria"));
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
-  indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
+  connect(Comando(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2")),
+          &QAction::triggered, this, [this] { TfrmSolicitacaoIS::Abrir(this); });
   indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
                QStringLiteral("ReenviodeArquivoProcessado2"));
   ferramentas->addSeparator();
