@@ -29,8 +29,10 @@ void Erro(const QString &chave) {
   Utilitarios().MostrarMensagem(QStringLiteral("SS") + chave, mtErro, mbOKApenas, mbOK);
 }
 
-QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, const QString &nome, int altura,
-                    QWidget *pai) {
+// A list of rows with its column widths (0: hidden); the column elastica
+// takes the width left over.
+QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, int elastica, const QString &nome,
+                    int altura, QWidget *pai) {
   auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
   g->setObjectName(nome);
   g->setHorizontalHeaderLabels(titulos);
@@ -51,6 +53,7 @@ QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, cons
     else
       g->setColumnWidth(i, larguras[i]);
   }
+  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
   return g;
 }
 
@@ -125,8 +128,8 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai) : QDialog(pai) {
   auto *TabEmpresa = new QWidget(PageControl1);
   TabEmpresa->setObjectName(QStringLiteral("TabEmpresa"));
   const QStringList colunasEmpresa{QStringLiteral("Inscrição"), QStringLiteral("Razão Social"), QString()};
-  GridEmpDisp = Grade(colunasEmpresa, {110, 288, 0}, QStringLiteral("GridEmpDisp"), 15 + 6, TabEmpresa);
-  GridEmpSel = Grade(colunasEmpresa, {110, 288, 0}, QStringLiteral("GridEmpSel"), 15 + 6, TabEmpresa);
+  GridEmpDisp = Grade(colunasEmpresa, {135, 288, 0}, 1, QStringLiteral("GridEmpDisp"), 15 + 6, TabEmpresa);
+  GridEmpSel = Grade(colunasEmpresa, {135, 288, 0}, 1, QStringLiteral("GridEmpSel"), 15 + 6, TabEmpresa);
   btnSelecionarEmp = botao(QStringLiteral(">"), QStringLiteral("btnSelecionarEmp"),
                            QStringLiteral("Seleciona Empresa"), TabEmpresa);
   btnSelecionarTodosEmp = botao(QStringLiteral(">>"), QStringLiteral("btnSelecionarTodosEmp"),
@@ -163,8 +166,8 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai) : QDialog(pai) {
   lt->addWidget(dados);
   const QStringList colunasTrab{QString(), QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"),
                                 QStringLiteral("Admissão"), QStringLiteral("Categoria")};
-  GridTrabDisp = Grade(colunasTrab, {22, 96, 190, 76, 0}, QStringLiteral("GridTrabDisp"), 17 + 4, TabTrabalhador);
-  GridTrabSel = Grade(colunasTrab, {22, 96, 190, 76, 0}, QStringLiteral("GridTrabSel"), 17 + 4, TabTrabalhador);
+  GridTrabDisp = Grade(colunasTrab, {24, 108, 190, 84, 0}, 2, QStringLiteral("GridTrabDisp"), 17 + 4, TabTrabalhador);
+  GridTrabSel = Grade(colunasTrab, {24, 108, 190, 84, 0}, 2, QStringLiteral("GridTrabSel"), 17 + 4, TabTrabalhador);
   btnSelecionarTrab = botao(QStringLiteral(">"), QStringLiteral("btnSelecionarTrab"),
                             QStringLiteral("Seleciona Trabalhador"), TabTrabalhador);
   btnSelecionarTodosTrab = botao(QStringLiteral(">>"), QStringLiteral("btnSelecionarTodosTrab"),
