@@ -44,7 +44,7 @@ QString TextoInscricaoRelatorio(int tipo, qint64 inscricao) {
 // ----- TRelSaldoEmpresa
 
 TRelSaldoEmpresa::TRelSaldoEmpresa() {
-  Titulo = QStringLiteral("RELATÓRIO DE SALDO RESCISÓRIO DOS TRABALHADORES DA EMPRESA");
+  Titulo = QStringLiteral("SALDO RESCISÓRIO POR EMPRESA");
   Colunas = {{QStringLiteral("PIS/PASEP"), 72},
              {QStringLiteral("NOME"), 178},
              {QStringLiteral("ADMISSÃO"), 58, Qt::AlignHCenter},
@@ -176,10 +176,10 @@ bool TRelOcorrenciaSaldo::Imprimir() {
 
 TRelArqSolicitaSaldo::TRelArqSolicitaSaldo() {
   Titulo = QStringLiteral("RELAÇÃO DOS ARQUIVOS DE SOLICITAÇÃO DE SALDO RESCISÓRIO ENVIADOS");
-  Colunas = {{QStringLiteral("PIS/PASEP"), 80},
-             {QStringLiteral("NOME"), 250},
-             {QStringLiteral("ADMISSÃO"), 70, Qt::AlignHCenter},
-             {QStringLiteral("CATEGORIA"), 60, Qt::AlignHCenter}};
+  Colunas = {{QStringLiteral("PIS/PASEP"), 90},
+             {QStringLiteral("NOME"), 330},
+             {QStringLiteral("ADMISSÃO"), 80, Qt::AlignHCenter},
+             {QStringLiteral("CATEGORIA"), 70, Qt::AlignHCenter}};
 }
 
 bool TRelArqSolicitaSaldo::Montar(const QString &identificador) {

@@ -30,7 +30,7 @@ public:
   bool Imprimir();
 };
 
-class TRelArqSolicitaSaldo : public TRelPadrao {
+class TRelArqSolicitaSaldo : public TRelPadraoPaisagem {
 public:
   TRelArqSolicitaSaldo();
   // The request of that identifier, or every balance request when empty.
