@@ -17,6 +17,7 @@
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
 #include "folha_gerador.h"
+#include "movimento/envelopador.h"
 #include "resposta_saldo.h"
 #include "solicitacao/solicitacaosaldo.h"
 #include "util/utilitarios.h"

@@ -1,6 +1,7 @@
 #include "arquivos/arqcargasaldo.h"
 
 #include "app/ambiente.h"
+#include "arquivos/camposarquivo.h"
 #include "app/arvore.h"
 #include "app/codigos.h"
 #include "app/interacao.h"
@@ -25,25 +26,6 @@
 namespace {
 
 constexpr int TamanhoNomeBanco = 40;
-
-// Positions are counted from 1, as the layout gives them.
-QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
-
-QString SemBrancosFinais(const QString &s) {
-  qsizetype fim = s.size();
-  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
-    --fim;
-  return s.left(fim);
-}
-
-bool Exatamente(const QString &s, int tam, QChar c) {
-  if (s.size() != tam)
-    return false;
-  for (QChar x : s)
-    if (x != c)
-      return false;
-  return true;
-}
 
 bool EmBranco(const QString &s) { return s.trimmed().isEmpty(); }
 
@@ -77,17 +59,6 @@ int TipoRegistro(const QString &l) {
   if (l.isEmpty() || l.at(0).unicode() < '0' || l.at(0).unicode() > '9')
     return -1;
   return l.at(0).unicode() - '0';
-}
-
-QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
-
-// Control characters of a binary file would break the stored row.
-QString Legivel(const QString &s) {
-  QString r = s;
-  for (QChar &c : r)
-    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-      c = QLatin1Char('?');
-  return r;
 }
 
 int Codigo(const QString &chave) { return NumeroMensagem(chave); }
@@ -561,20 +532,7 @@ bool TArqCargaSaldo::ValidarCabecalho(int i) {
     Anotar(Pos(l, 3, 2), i, "0246"_msg);
   if (Pos(l, 5, 4).toUpper() != QLatin1String("QUAV"))
     Anotar(Pos(l, 5, 4), i, "0247"_msg);
-  if (!Numero(Pos(l, 9, 1), 1, &v)) {
-    Anotar(QStringLiteral("Tipo Inscrição: ") + Pos(l, 9, 1), i, "0011"_msg);
-  } else {
-    r.TipoInscricao = static_cast<int>(v);
-    if (!r.ValidarTipoInscricao())
-      Anotar(Pos(l, 9, 1), i, r.Mensagem);
-  }
-  if (!Numero(Pos(l, 10, 14), 14, &v)) {
-    Anotar(QStringLiteral("Inscrição: ") + Pos(l, 10, 14), i, "0011"_msg);
-  } else {
-    r.Inscricao = r.TipoInscricao == TipoInscricaoCei ? Pos(l, 12, 12) : Pos(l, 10, 14);
-    if (!r.ValidarInscricao())
-      Anotar(Pos(l, 10, 14), i, r.Mensagem);
-  }
+  ValidarInscricaoRegistro(i, 9, r);
   if (!Data(Pos(l, 54, 8), m_dataGravacao)) {
     Anotar(QStringLiteral("Data Gravação Arquivo: ") + Pos(l, 54, 8), i, "0212"_msg);
     m_dataGravacao = NullDate;
@@ -588,6 +546,29 @@ bool TArqCargaSaldo::ValidarCabecalho(int i) {
   return m_registroValido;
 }
 
+qint64 TArqCargaSaldo::ValidarInscricaoRegistro(int i, int posicao, TEstabelecimento &estabelecimento) {
+  const QString &l = Linhas.at(i);
+  qint64 v = 0;
+  estabelecimento.TipoInscricao = 0;
+  if (!Numero(Pos(l, posicao, 1), 1, &v)) {
+    Anotar(QStringLiteral("Tipo Inscrição: ") + Pos(l, posicao, 1), i, "0011"_msg);
+  } else {
+    estabelecimento.TipoInscricao = static_cast<int>(v);
+    if (!estabelecimento.ValidarTipoInscricao())
+      Anotar(Pos(l, posicao, 1), i, estabelecimento.Mensagem);
+  }
+  const QString numero = Pos(l, posicao + 1, 14);
+  if (!Numero(numero, 14, &v)) {
+    Anotar(QStringLiteral("Inscrição: ") + numero, i, "0011"_msg);
+    return 0;
+  }
+  // A CEI has 12 digits: the last 12 of the field.
+  estabelecimento.Inscricao = estabelecimento.TipoInscricao == TipoInscricaoCei ? numero.right(12) : numero;
+  if (!estabelecimento.ValidarInscricao())
+    Anotar(numero, i, estabelecimento.Mensagem);
+  return v;
+}
+
 bool TArqCargaSaldo::ValidarEmpresa(int i) {
   const QString &l = Linhas.at(i);
   m_registroValido = true;
@@ -596,21 +577,7 @@ bool TArqCargaSaldo::ValidarEmpresa(int i) {
   qint64 v = 0;
   const int codigo = CodigoEmpresa(l);
   m_empresa = TSaldoCarregado();
-  if (!Numero(Pos(l, 72, 1), 1, &v)) {
-    Anotar(QStringLiteral("Tipo Inscrição: ") + Pos(l, 72, 1), i, "0011"_msg);
-  } else {
-    e.TipoInscricao = static_cast<int>(v);
-    if (!e.ValidarTipoInscricao())
-      Anotar(Pos(l, 72, 1), i, e.Mensagem);
-  }
-  if (!Numero(Pos(l, 73, 14), 14, &v)) {
-    Anotar(QStringLiteral("Inscrição: ") + Pos(l, 73, 14), i, "0011"_msg);
-  } else {
-    m_empresa.Chave.Inscricao = v;
-    e.Inscricao = e.TipoInscricao == TipoInscricaoCei ? Pos(l, 75, 12) : Pos(l, 73, 14);
-    if (!e.ValidarInscricao())
-      Anotar(Pos(l, 73, 14), i, e.Mensagem);
-  }
+  m_empresa.Chave.Inscricao = ValidarInscricaoRegistro(i, 72, e);
   m_empresa.Chave.TipoInscricao = e.TipoInscricao;
   if (codigo != 0 && !EmBranco(Pos(l, 16, 40)))
     Anotar(Pos(l, 16, 40), i, "0281"_msg);
@@ -685,22 +652,8 @@ void TArqCargaSaldo::ValidarTrabalhador(int i) {
   s.SituacaoConta = static_cast<int>(situacaoConta);
 
   // 1, 2: the company of the bond.
-  if (!Numero(Pos(l, 90, 1), 1, &v)) {
-    Anotar(QStringLiteral("Tipo Inscrição: ") + Pos(l, 90, 1), i, "0011"_msg);
-  } else {
-    e.TipoInscricao = static_cast<int>(v);
-    s.Chave.TipoInscricao = e.TipoInscricao;
-    if (!e.ValidarTipoInscricao())
-      Anotar(Pos(l, 90, 1), i, e.Mensagem);
-  }
-  if (!Numero(Pos(l, 91, 14), 14, &v)) {
-    Anotar(QStringLiteral("Inscrição: ") + Pos(l, 91, 14), i, "0011"_msg);
-  } else {
-    s.Chave.Inscricao = v;
-    e.Inscricao = e.TipoInscricao == TipoInscricaoCei ? Pos(l, 93, 12) : Pos(l, 91, 14);
-    if (!e.ValidarInscricao())
-      Anotar(Pos(l, 91, 14), i, e.Mensagem);
-  }
+  s.Chave.Inscricao = ValidarInscricaoRegistro(i, 90, e);
+  s.Chave.TipoInscricao = e.TipoInscricao;
   // 3: category.
   if (!Numero(Pos(l, 88, 2), 2, &v)) {
     Anotar(QStringLiteral("Categoria: ") + Pos(l, 88, 2), i, "0011"_msg);

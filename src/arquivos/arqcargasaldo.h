@@ -26,6 +26,7 @@
 #include <memory>
 
 class TArvore;
+class TEstabelecimento;
 class TProgresso;
 
 // One worker account as the file gives it, with the company context.
@@ -109,6 +110,9 @@ private:
   void ProcessarRegistros();
   bool ValidarCabecalho(int i);
   bool ValidarEmpresa(int i);
+  // The inscription type at posicao and the 14-digit inscription after it,
+  // checked by the entity; answers the inscription (0 when not a number).
+  qint64 ValidarInscricaoRegistro(int i, int posicao, TEstabelecimento &estabelecimento);
   void ValidarTrabalhador(int i);
   void GravarSaldo(int i, const TSaldoCarregado &s);
   bool GuardarArquivoRecebido();
