@@ -1,5 +1,6 @@
 #include "arquivos/arqfolha.h"
 
+#include "arquivos/camposarquivo.h"
 #include "calculo/indices.h"
 
 #include "app/arvore.h"
@@ -15,6 +16,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 #include "calculo/contasaldotrabalhador.h"
+#include "solicitacao/solicitacaosaldo.h"
 #include "util/utilitarios.h"
 
 #include <QFileInfo>
@@ -27,16 +29,6 @@
 namespace {
 
 constexpr int TamanhoRegistro = 360;
-
-// Positions are counted from 1, as the layout gives them.
-QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
-
-QString SemBrancosFinais(const QString &s) {
-  qsizetype fim = s.size();
-  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
-    --fim;
-  return s.left(fim);
-}
 
 // The address block of the header (record 00, from position 120) and of a
 // company (record 10, from 94): street 50, district 20, CEP 8, city 20, UF 2.
@@ -58,15 +50,6 @@ bool Brancos(const QString &s, int tam) {
   return true;
 }
 
-bool Exatamente(const QString &s, int tam, QChar c) {
-  if (s.size() != tam)
-    return false;
-  for (QChar x : s)
-    if (x != c)
-      return false;
-  return true;
-}
-
 bool TemMarca(const QString &l) { return l.size() >= TamanhoRegistro && l.at(TamanhoRegistro - 1) == QLatin1Char('*'); }
 
 int TipoRegistro(const QString &l) {
@@ -78,18 +61,6 @@ int TipoRegistro(const QString &l) {
 
 bool TipoConhecido(int t) { return t == 0 || t == 10 || t == 40 || t == 43 || t == 44 || t == 45 || t == 90; }
 bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
-
-QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
-
-// Control characters of a binary file would break the stored row: they are
-// written as "?".
-QString Legivel(const QString &s) {
-  QString r = s;
-  for (QChar &c : r)
-    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-      c = QLatin1Char('?');
-  return r;
-}
 
 // The dates of a file repeat a great deal (admission months, the one
 // movement date of a collection): each text is read once per run.
@@ -1558,11 +1529,9 @@ bool TArqFolha::GravarComplemento(const QString &l) {
 // ---------------------------------------------------------------- after the run
 
 void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
-  Q_UNUSED(registros);
-  InteracaoAtual()->MostrarCaixaSistema(
-      QStringLiteral("A função \"Solicitação de Saldo Rescisório\" ainda não está disponível nesta versão do "
-                     "sistema."),
-      QStringLiteral("ZORV Eletrônica"), mtInformacao);
+  TSolicitacaoSaldoRecisorio solicitacao;
+  if (!solicitacao.GerarSolicitacao(registros) && !solicitacao.Mensagem.isEmpty())
+    Utilitarios().MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
 }
 
 void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,

@@ -168,8 +168,8 @@ private:
   QString m_estadoResponsavelArvore;
 };
 
-// The balance request for the workers of an imported file. This version
-// does not write it: the user is told that the function is not available yet.
+// The balance request for the workers of an imported file (the key records
+// of type 40); an envelope or database failure is shown with the prefix "SS".
 void SolicitarSaldoImportacao(const TArrRegRegistro &registros);
 
 // The end-of-run dialogs of the payroll import, on the thread that shows

@@ -2,6 +2,7 @@
 
 #include "app/codigos.h"
 #include "cli/comandos.h"
+#include "cli/relatorioscli.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 
@@ -36,16 +37,48 @@ int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &dest
 
 namespace {
 
+QList<TRelatorioCli> &ListaRelatorios() {
+  static QList<TRelatorioCli> lista;
+  return lista;
+}
+
+} // namespace
+
+TRegistroRelatorioCli::TRegistroRelatorioCli(const QString &nome, const QString &uso,
+                                             std::function<int(TContextoCli &, std::unique_ptr<TRelatorio> &)> montar) {
+  ListaRelatorios().append(TRelatorioCli{nome, uso, std::move(montar)});
+}
+
+const QList<TRelatorioCli> &TRegistroRelatorioCli::Relatorios() { return ListaRelatorios(); }
+
+namespace {
+
+// The reports registered by name: laid out, then written as the inconsistency
+// reports are.
+const TRelatorioCli *RelatorioRegistrado(const TContextoCli &ctx) {
+  if (ctx.argumentos.isEmpty())
+    return nullptr;
+  for (const TRelatorioCli &r : ListaRelatorios())
+    if (r.nome == ctx.argumentos.first())
+      return &r;
+  return nullptr;
+}
+
 int RelatorioCli(TContextoCli &ctx) {
   if (!ctx.argumentos.isEmpty() &&
       (ctx.argumentos.first() == QLatin1String("guia") || ctx.argumentos.first() == QLatin1String("extrato")))
     return RelatorioGuiaCli(ctx);
-  const QString tipoTexto = ctx.Opcao(QStringLiteral("--tipo"));
+  const TRelatorioCli *registrado = RelatorioRegistrado(ctx);
+  const QString tipoTexto = registrado ? QString() : ctx.Opcao(QStringLiteral("--tipo"));
   const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
+  if (registrado && pdf.isEmpty()) {
+    *ctx.erro << "Uso: zorv-cli relatorio " << registrado->nome << ' ' << registrado->uso << " --pdf ARQ" << Qt::endl;
+    return SaidaErro;
+  }
   bool ok = false;
   const int tipo = tipoTexto.toInt(&ok);
-  if (ctx.argumentos != QStringList{QStringLiteral("inconsistencias")} || !ok || tipo < 1 || tipo > 5 ||
-      pdf.isEmpty()) {
+  if (!registrado && (ctx.argumentos != QStringList{QStringLiteral("inconsistencias")} || !ok || tipo < 1 ||
+                      tipo > 5 || pdf.isEmpty())) {
     *ctx.erro << "Uso: zorv-cli relatorio inconsistencias --tipo N --pdf ARQ   (N de 1 a 5: 1 folha de pagamento, "
                  "2 saldo rescisório, 3 fechamento, 4 guias para recolhimento, 5 guias processadas)"
               << Qt::endl;
@@ -54,15 +87,22 @@ int RelatorioCli(TContextoCli &ctx) {
   const QFileInfo destino(pdf);
   if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
     return SaidaErro;
-  std::unique_ptr<TRelInconsistencia> rel;
+  std::unique_ptr<TRelatorio> rel;
   bool temLinhas = false;
-  if (tipo == 3) {
+  if (registrado) {
+    ctx.argumentos.removeFirst();
+    const int r = registrado->montar(ctx, rel);
+    if (r != SaidaOk)
+      return r;
+    temLinhas = rel != nullptr;
+  } else if (tipo == 3) {
     auto f = std::make_unique<TRelInconsistenciaFechamento>();
     temLinhas = f->MontarFechamento();
     rel = std::move(f);
   } else {
-    rel = std::make_unique<TRelInconsistencia>();
-    temLinhas = rel->Montar(tipo);
+    auto f = std::make_unique<TRelInconsistencia>();
+    temLinhas = f->Montar(tipo);
+    rel = std::move(f);
   }
   if (!temLinhas) {
     EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);

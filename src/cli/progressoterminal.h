@@ -101,6 +101,14 @@ inline void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc) {
   ctx.saida->flush();
 }
 
+// The inconsistencies of one file kind, as ListarInconsistencias lists them.
+inline void ListarInconsistenciasArquivo(TContextoCli &ctx, int tipoArquivo) {
+  TInconsistencia inc;
+  inc.FiltroTipo = QString::number(tipoArquivo);
+  inc.Carregar();
+  ListarInconsistencias(ctx, inc);
+}
+
 // The one file argument of a loading command, as an absolute path; empty
 // (with the usage or the missing file printed) when it is not there.
 inline QString ArquivoEntradaCli(TContextoCli &ctx, const char *uso) {

@@ -16,7 +16,11 @@
 #include "gui/movimento/simulamovimento.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
+#include "gui/saldo/cargasaldogui.h"
+#include "gui/saldo/solicitacaois.h"
 #include "movimento/movimento.h"
+#include "relatorios/relinconsistencia.h"
+#include "relatorios/relsaldo.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 #include "gui/relatorios/consultaguias.h"
@@ -350,7 +354,8 @@ void TfrmPrincipal::CriarMenus() {
   connect(Comando(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
                   QStringLiteral("ArquivosEnviadosBelvo1")),
           &QAction::triggered, this, [this] { TfrmArquivosEnviadosCx::Abrir(this); });
-  indisponivel(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1"));
+  connect(Comando(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1")), &QAction::triggered,
+          this, [this] { TfrmConsultaSaldoCarregadoIS::Abrir(this); });
 
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
@@ -361,14 +366,16 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *relInconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
   indisponivel(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1"));
   indisponivel(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1"));
-  indisponivel(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1"));
+  connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1")),
+          &QAction::triggered, this, [] { TRelInconsistencia().ImprimirSaldo(); });
   connect(Comando(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
                   QStringLiteral("ArquivoProcessado1")),
           &QAction::triggered, this, [] {
             TRelInconsistencia relatorio;
             relatorio.ImprimirGuiasProcessadas();
           });
-  indisponivel(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo"));
+  connect(Comando(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo")),
+          &QAction::triggered, this, [] { TRelOcorrenciaSaldo().Imprimir(); });
   indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
                QStringLiteral("OcorrnciaChaveIdentificao1"));
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
@@ -382,7 +389,8 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
   connect(Comando(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3")),
           &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this); });
-  indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
+  connect(Comando(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1")),
+          &QAction::triggered, this, [this] { ExecutarCargaSaldo(this); });
   indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,
@@ -394,7 +402,8 @@ void TfrmPrincipal::CriarMenus() {
             AtualizarAcoes();
           });
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
-  indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
+  connect(Comando(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2")),
+          &QAction::triggered, this, [this] { TfrmSolicitacaoIS::Abrir(this); });
   indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
                QStringLiteral("ReenviodeArquivoProcessado2"));
   ferramentas->addSeparator();

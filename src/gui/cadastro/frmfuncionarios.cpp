@@ -17,6 +17,7 @@
 #include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
+#include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
 
 #include <QAbstractItemView>
@@ -1333,4 +1334,4 @@ void TfrmFuncionarios::btnSaldoRescClick() {
     EdtSaldoResc->DefinirValor(dialogo.Resultado());
 }
 
-void TfrmFuncionarios::btnOcorrenciaSaldoClick() { FuncaoIndisponivel(QStringLiteral("Ocorrência Saldo")); }
+void TfrmFuncionarios::btnOcorrenciaSaldoClick() { TRelOcorrenciaSaldo().Imprimir(); }

@@ -1,0 +1,162 @@
+// The balance request and the balance load on a generated register: the
+// payroll file of N bonds imported into a fresh copy of the database with
+// the sample index package (not timed), the balance request for every worker
+// written to its envelope (timed), the bank's answer built from the request,
+// and its load record by record in a process of its own (timed, with its
+// peak resident memory).
+//
+// saldo_bench N [EMPRESAS]
+// Prints one table row: bonds, companies, request seconds, request lines,
+// load seconds, balances stored, the load's peak resident memory (MiB).
+
+#include "app/ambiente.h"
+#include "app/arvore.h"
+#include "app/inicializacao.h"
+#include "app/interacao.h"
+#include "arquivos/arqcargasaldo.h"
+#include "arquivos/arqfolha.h"
+#include "dados/dbutils.h"
+#include "folha_gerador.h"
+#include "movimento/envelopador.h"
+#include "resposta_saldo.h"
+#include "solicitacao/solicitacaosaldo.h"
+#include "util/utilitarios.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double PicoMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+std::unique_ptr<TIbxUtils> Conectar(const QString &pasta) {
+  DefinirPastaPrograma(pasta);
+  auto c = std::make_unique<TIbxUtils>();
+  c->NomeBanco = pasta + QStringLiteral("/BD/ZORV.FDB");
+  c->Usuario = QStringLiteral("SYSDBA");
+  c->Senha = QStringLiteral("lorhavend");
+  c->Conectar();
+  DefinirConexaoGlobal(c.get());
+  CarregarDataEdital();
+  CarregarDataPagamento();
+  return c;
+}
+
+// The child: loads the answer and prints "seconds stored peak".
+int Carregar(const QString &pasta, const QString &arquivo) {
+  auto c = Conectar(pasta);
+  TInteracaoConsole interacao;
+  interacao.Silenciar(true);
+  DefinirInteracao(&interacao);
+  QElapsedTimer relogio;
+  relogio.start();
+  Arvore().MontarArvore();
+  TArqCargaSaldo carga;
+  carga.NomeArquivo = arquivo;
+  const bool limpa = carga.Processar();
+  const double t = relogio.nsecsElapsed() / 1e9;
+  std::printf("%.2f %d %.0f %d\n", t, carga.Gravados(), PicoMiB(), limpa ? 1 : 0);
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  FixarFormatosRegionais();
+  qputenv("FIREBIRD_LOCK", ZORV_FBLOCK);
+  QDir().mkpath(QStringLiteral(ZORV_FBLOCK));
+  const QStringList a = app.arguments();
+  if (a.size() == 4 && a.at(1) == QLatin1String("--carregar"))
+    return Carregar(a.at(2), a.at(3));
+
+  TParametrosFolha p;
+  p.vinculos = a.size() > 1 ? a.at(1).toInt() : 10000;
+  p.empresas = a.size() > 2 ? a.at(2).toInt() : qMax(2, p.vinculos / 100);
+  p.complementoACada = 0;
+  QTemporaryDir dir;
+  QDir().mkpath(dir.path() + QStringLiteral("/BD"));
+  const QString banco = dir.path() + QStringLiteral("/BD/ZORV.FDB");
+  QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);
+  QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  {
+    QFile ini(dir.path() + QStringLiteral("/KLEP.ini"));
+    ini.open(QIODevice::WriteOnly);
+    QFile folha(dir.path() + QStringLiteral("/ZORV.re"));
+    folha.open(QIODevice::WriteOnly);
+    folha.write(GerarFolha(p));
+  }
+  TArrRegRegistro registros;
+  QStringList pedido;
+  double tSolicitacao = 0;
+  {
+    auto c = Conectar(dir.path());
+    TInteracaoConsole interacao;
+    interacao.Silenciar(true);
+    DefinirInteracao(&interacao);
+    TArqFolha folha;
+    folha.NomeArquivo = dir.path() + QStringLiteral("/ZORV.re");
+    folha.AtualizarArvore = [] {};
+    if (!folha.Processar()) {
+      std::fprintf(stderr, "importação falhou: %s\n", qPrintable(folha.Mensagem));
+      return 1;
+    }
+    registros = folha.Registros();
+    interacao.DefinirArquivo(dir.path() + QStringLiteral("/SolicitacaoIS.ZVF"));
+    QElapsedTimer relogio;
+    relogio.start();
+    TSolicitacaoSaldoRecisorio s;
+    if (!s.GerarSolicitacao(registros)) {
+      std::fprintf(stderr, "solicitação falhou: %s\n", qPrintable(s.Mensagem));
+      return 1;
+    }
+    tSolicitacao = relogio.nsecsElapsed() / 1e9;
+    QByteArray dados;
+    QString erro;
+    LerArquivoEnvelope(dir.path() + QStringLiteral("/SolicitacaoIS.ZVF"), QStringLiteral("SolicitacaoIS.ZV"), dados,
+                       erro);
+    pedido = QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // The bank answers with the registered names.
+    QHash<QString, QString> nomes;
+    auto d = c->AbrirConsulta(QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM QHBTBG03_EMPREGADO"));
+    for (d->First(); !d->Eof(); d->Next())
+      nomes.insert(QStringLiteral("%1").arg(d->Campo(0).AsInt64(), 11, 10, QLatin1Char('0')),
+                   d->Campo(1).AsString());
+    const TRespostaSaldo r = TRespostaSaldo::DaSolicitacao(
+        pedido, [&nomes](const QString &pis) { return nomes.value(pis); }, [](int k) { return 100000 + k; });
+    QFile f(dir.path() + QStringLiteral("/SALDO.ZVF"));
+    f.open(QIODevice::WriteOnly);
+    f.write(r.Bytes());
+    DefinirInteracao(nullptr);
+    DefinirConexaoGlobal(nullptr);
+  }
+  QProcess filho;
+  filho.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--carregar"), dir.path(), dir.path() + QStringLiteral("/SALDO.ZVF")});
+  filho.waitForFinished(-1);
+  const QStringList carga = QString::fromLatin1(filho.readAllStandardOutput()).split(QLatin1Char(' '));
+  if (carga.size() < 4) {
+    std::fprintf(stderr, "carga falhou: %s\n", filho.readAllStandardError().constData());
+    return 1;
+  }
+  std::printf("| vínculos | empresas | solicitação (s) | linhas | carga (s) | saldos gravados | pico da carga (MiB) | "
+              "limpa |\n|---|---|---|---|---|---|---|---|\n");
+  std::printf("| %d | %d | %.2f | %lld | %s | %s | %s | %s |\n", p.vinculos, p.empresas, tSolicitacao,
+              static_cast<long long>(pedido.size()), qPrintable(carga.at(0)), qPrintable(carga.at(1)),
+              qPrintable(carga.at(2)), carga.at(3).trimmed() == QLatin1String("1") ? "sim" : "não");
+  return 0;
+}

@@ -1,0 +1,209 @@
+#pragma once
+// The bank's balance file (.ZVF): the answer to a balance request, with, per
+// company (record 1) and per worker account (record 2), the balance of the
+// worker's fund account that counts for termination purposes. Every record
+// is 160 characters, the sequence number in positions 155-160; the header
+// (0) carries the identifier of the request it answers, the company trailers
+// (8) and the file trailer (9) carry counts and sums.
+//
+// The load is record by record: every valid worker record is stored in its
+// own transaction, every problem becomes an inconsistency row of file kind 2.
+// Workers whose bond already takes part in a collection (movement state 1, 2
+// or 3) are not stored: they wait, as pending balances, for the user's
+// confirmation. The request is marked in the sent-file registry as answered.
+//
+// The file received is copied into Arquivos/Recebidos of the program folder
+// before the run and removed from where it was after it: what the bank sent
+// is never lost, even when the load is refused.
+
+#include "cadastro/chavevinculo.h"
+#include "movimento/arquivo.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TArvore;
+class TEstabelecimento;
+class TProgresso;
+
+// One worker account as the file gives it, with the company context.
+struct TSaldoCarregado {
+  TChaveVinculo Chave;
+  qint64 NumeroEmpregadoBelvo = 0;
+  qint64 NumeroEmpresaBelvo = 0;
+  int SituacaoConta = 0;
+  int SituacaoPis = 0;
+  int SituacaoContaEmpresa = 0;
+  int AnoMaiorCompetencia = 0;
+  int MesMaiorCompetencia = 0;
+  double Saldo = 0;
+  double DataGravacaoArquivo = NullDate;
+  double DataCreditoJuros = NullDate;
+  QString NomeEmpregado; // the bank's name, trailing blanks removed
+  // Pending balances only: the bond's movement state and whether the balance
+  // was clean when read.
+  int EstadoMovimento = 0;
+  bool Limpo = true;
+};
+
+class TArqCargaSaldo : public TArquivo {
+public:
+  TArqCargaSaldo();
+  ~TArqCargaSaldo() override;
+
+  // Marks the current record invalid and the load not clean, then records
+  // the row as the base does.
+  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
+                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
+                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
+                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
+                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
+                            int linha) override;
+  // Loads NomeArquivo; true when the load is clean. Mensagem is "0253" when
+  // something was stored and the load is not clean, else "0402".
+  bool Processar() override;
+
+  // ----- run settings (before Processar)
+  TProgresso *Progresso = nullptr;
+  // The register tree that says whether a bond exists and its movement
+  // state; the process-wide tree when none. The caller builds it.
+  TArvore *ArvoreCadastro = nullptr;
+  // Rebuilds the register tree after registration changes were recorded.
+  std::function<void()> AtualizarArvore;
+  // Date and time at which the run started (the registry's mark); now when
+  // left empty.
+  double DataHoraCarga = NullDate;
+  // Keep a copy of the file received in Arquivos/Recebidos (and only then
+  // remove the file from where it was).
+  bool GuardarCopia = true;
+
+  // ----- results
+  bool AlgoGravado() const { return m_algoGravado; }
+  bool CargaLimpa() const { return m_cargaLimpa; }
+  bool ArvoreAlterada() const { return m_arvoreAlterada; }
+  const QString &IdentificadorSolicitacao() const { return m_identificador; }
+  const QList<TSaldoCarregado> &Pendentes() const { return m_pendentes; }
+  int Gravados() const { return m_gravados; }
+  // Where the copy of the file received was kept (empty when none).
+  const QString &CopiaRecebida() const { return m_copia; }
+  // Marks the answered request in the sent-file registry: valid 'S'/'N' and
+  // DT_GERACAO_ARQUIVO := the load time. Nothing when no request has the
+  // identifier.
+  bool MarcarSolicitacao(bool valido);
+
+  // A balance is clean when its account situation is 0 and the names agree
+  // for PIS situation 1 and differ for PIS situation 2 (compared on the
+  // bank's 40 characters, upper case).
+  static bool BalancoLimpo(const TSaldoCarregado &s, const QString &nomeCadastro);
+  static bool NomesConferem(const QString &nomeCadastro, const QString &nomeBanco);
+  bool Cancelado() const;
+
+private:
+  struct TEntidades;
+  struct TGravador;
+
+  bool ValidarEstrutura();
+  void Totalizar();
+  void ProcessarRegistros();
+  bool ValidarCabecalho(int i);
+  bool ValidarEmpresa(int i);
+  // The inscription type at posicao and the 14-digit inscription after it,
+  // checked by the entity; answers the inscription (0 when not a number).
+  qint64 ValidarInscricaoRegistro(int i, int posicao, TEstabelecimento &estabelecimento);
+  void ValidarTrabalhador(int i);
+  void GravarSaldo(int i, const TSaldoCarregado &s);
+  bool GuardarArquivoRecebido();
+  void Avancar();
+  void Etapa(int etapa);
+
+  // Recording with the context of a line (0-based), by its record type.
+  void Anotar(const QString &conteudo, int i, const QString &codigo);
+  void AnotarArquivo(const QString &codigo);
+
+  bool m_registroValido = true;
+  bool m_cargaLimpa = true;
+  bool m_algoGravado = false;
+  bool m_arvoreAlterada = false;
+  bool m_temUltimoVinculo = false;
+  TChaveVinculo m_ultimoVinculo;
+  QString m_identificador;
+  double m_dataGravacao = NullDate;
+  int m_gravados = 0;
+  // The company record above the current worker records.
+  int m_linhaEmpresa = -1;
+  TSaldoCarregado m_empresa;
+  QList<TSaldoCarregado> m_pendentes;
+  QString m_copia;
+  std::unique_ptr<TEntidades> m_e;
+  std::unique_ptr<TGravador> m_gravador;
+};
+
+// ----- after the run
+
+// The pending balances shown for confirmation, one per distinct bond.
+QList<TSaldoCarregado> PendentesPorVinculo(const QList<TSaldoCarregado> &pendentes);
+
+// Stores the confirmed balances in one transaction: the bonds' loaded
+// balances are deleted, then the first pending balance of each confirmed bond
+// is inserted with the registered name (the termination's computed amounts
+// cleared first for a bond in movement state 2 or 3), its termination balance
+// and complement totals refreshed. `limpo` becomes false when a confirmed
+// balance was not clean. False with everything rolled back on a failure.
+bool GravarPendentesConfirmados(const QList<TSaldoCarregado> &pendentes, const QList<TChaveVinculo> &confirmados,
+                                bool &limpo, TArvore *arvore = nullptr);
+
+// What the end of the run asks of whoever shows it.
+struct TFinalizacaoCargaSaldo {
+  // Shows the pending balances for confirmation; answers 0 when nothing was
+  // shown, 1 saved, 2 cancelled; sets limpo false when a confirmed balance
+  // was not clean.
+  std::function<int(const TArqCargaSaldo &leitor, bool &limpo)> Confirmar;
+  // Opens the consultation of the loaded balances.
+  std::function<void()> Consultar;
+};
+
+// The end-of-run dialogs of the balance load: the confirmation of the
+// pending balances, the result messages ("CT0253", "CT" + code) and, for a
+// clean load, the question "CT0076". Answers whether the run counts as
+// successful.
+bool FinalizarCargaSaldo(TArqCargaSaldo &leitor, bool sucesso, bool cancelado, const QString &codigo,
+                         const TFinalizacaoCargaSaldo &acoes);
+
+// ----- the consultation of the loaded balances
+
+// A company with loaded balances and their sum.
+struct TEmpresaSaldo {
+  int TipoInscricao = 0;
+  qint64 Inscricao = 0;
+  QString RazaoSocial;
+  double Saldo = 0;
+};
+// One loaded balance of a company.
+struct TTrabalhadorSaldo {
+  TChaveVinculo Chave;
+  QString Nome;
+  double DataCreditoJuros = NullDate;
+  double Saldo = 0;
+  qint64 NumeroEmpregadoBelvo = 0;
+  int SituacaoPis = 0;
+  int EstadoMovimento = 0;
+};
+// The companies with loaded balances (account situation other than 3); false
+// on a database failure.
+bool CarregarEmpresasSaldo(QList<TEmpresaSaldo> &empresas);
+bool CarregarTrabalhadoresSaldo(int tipoInscricao, qint64 inscricao, QList<TTrabalhadorSaldo> &trabalhadores);
+
+// Deletes, in one transaction, the company's registration changes and its
+// loaded balances (sparing bonds in movement states 2 and 3) and refreshes
+// every termination's balance. Answers the message code to show: "0068"
+// when no balance is left, "0362" when some were deleted and some remain,
+// "0381" when nothing could be deleted, "0144" on a failure (rolled back).
+QString ExcluirSaldosEmpresa(int tipoInscricao, qint64 inscricao);
+// Deletes a worker's loaded balance in one transaction (with its bond's
+// registration changes for PIS situation 2) and refreshes its termination:
+// "0068"; "0231" when the bond is in a closed collection (nothing changes);
+// "0144" on a failure (rolled back).
+QString ExcluirSaldoTrabalhador(const TTrabalhadorSaldo &saldo);

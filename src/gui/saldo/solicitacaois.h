@@ -1,0 +1,77 @@
+#pragma once
+// The balance request screen: on "Empresa" the user moves the companies to
+// ask for from "Disponíveis" to "Selecionadas"; on "Trabalhador" the
+// workers of the highlighted selected company, all selected at first.
+// "&Solicitar" writes the request for every selected worker of every
+// selected company.
+
+#include "solicitacao/solicitacaosaldo.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+
+class TfrmSolicitacaoIS : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmSolicitacaoIS(QWidget *pai = nullptr);
+
+  // The companies with bonds go into "Disponíveis"; false when there is none.
+  bool Preencher();
+  // "Gerar" > "Solicitação de Saldo &Rescisório" of the main window.
+  static void Abrir(QWidget *pai);
+
+  // Moves the highlighted rows (todas: every row) from one list to the other.
+  void MoverEmpresas(bool paraSelecionadas, bool todas);
+  void MoverTrabalhadores(bool paraSelecionados, bool todos);
+  // The page change rule; false (with its message) keeps the page.
+  bool MudarPagina(int pagina);
+  void btnSolicitarClick();
+
+  QTabWidget *PageControl1 = nullptr;
+  QTableWidget *GridEmpDisp = nullptr;
+  QTableWidget *GridEmpSel = nullptr;
+  QTableWidget *GridTrabDisp = nullptr;
+  QTableWidget *GridTrabSel = nullptr;
+  QLineEdit *edtInscricao = nullptr;
+  QLineEdit *edtRazaoSocial = nullptr;
+  QPushButton *btnSelecionarEmp = nullptr;
+  QPushButton *btnSelecionarTodosEmp = nullptr;
+  QPushButton *btnDesmarcarEmp = nullptr;
+  QPushButton *btnDesmarcarTodosEmp = nullptr;
+  QPushButton *btnSelecionarTrab = nullptr;
+  QPushButton *btnSelecionarTodosTrab = nullptr;
+  QPushButton *btnDesmarcarTrab = nullptr;
+  QPushButton *btnDesmarcarTodosTrab = nullptr;
+  QPushButton *btnSolicitar = nullptr;
+  QPushButton *btnFechar = nullptr;
+
+  // The request made (for the tests): its identifier, empty until made.
+  QString Identificador;
+
+protected:
+  bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+  struct TListas {
+    QList<TTrabalhadorSolicitacao> disponiveis;
+    QList<TTrabalhadorSolicitacao> selecionados;
+  };
+  static qint64 Chave(const TEmpresaSolicitacao &e) { return e.TipoInscricao * 100000000000000LL + e.Inscricao; }
+  void PreencherEmpresas(QTableWidget *grade, const QList<TEmpresaSolicitacao> &lista);
+  void PreencherTrabalhadores();
+  // Makes the company's worker lists, all selected; false when it has none.
+  bool CriarListas(const TEmpresaSolicitacao &e);
+  void AtualizarBotoes();
+  QList<TEmpresaSolicitacao> m_disponiveis;
+  QList<TEmpresaSolicitacao> m_selecionadas;
+  QHash<qint64, TListas> m_listas;
+  qint64 m_atual = -1;
+  bool m_mudando = false;
+};

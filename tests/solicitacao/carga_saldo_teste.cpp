@@ -1,0 +1,226 @@
+// The balance load: answers built from the tests' own request, loaded record
+// by record; single faults recorded with their code and line while the good
+// records of the same file are stored; the request marked in the registry;
+// the bonds in a movement waiting for the user's confirmation; the file kept
+// in Arquivos/Recebidos and removed from where it was loaded.
+
+#include "saldo_base.h"
+#include "util/utilitarios.h"
+
+#include <QDirIterator>
+
+namespace {
+
+QStringList Recebidos(const QString &pasta) {
+  return QDir(pasta + QStringLiteral("Arquivos/Recebidos")).entryList(QDir::Files);
+}
+
+} // namespace
+
+TEST_F(TesteSaldo, RespostaLimpaGravaTodosOsSaldosEMarcaASolicitacao) {
+  const TRespostaSaldo r = Resposta();
+  const QString arquivo = Gravar(r.Linhas());
+  EXPECT_TRUE(Carregar(arquivo)) << Inconsistencias().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(carga->Mensagem, QStringLiteral("0402")); // nothing not clean
+  EXPECT_TRUE(carga->AlgoGravado());
+  EXPECT_EQ(Saldos(), 6);
+  EXPECT_TRUE(Inconsistencias().isEmpty());
+  // The bank's amounts, company context and the header's recording date.
+  const QString conta = QStringLiteral("SELECT VR_SALDO_RESCISORIO, NU_EMPRESA_BELVO, DT_GRAVACAO_ARQUIVO, "
+                                       "DT_CREDITO_JUROS, NU_EMPREGADO_BELVO FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE "
+                                       "NU_PIS = ") +
+                        QString::number(r.Empresas[0].Contas[1].Pis.toLongLong());
+  auto d = conexao->AbrirConsulta(conta);
+  EXPECT_DOUBLE_EQ(d->Campo(0).AsCurrency(), 1000.01);
+  EXPECT_EQ(d->Campo(1).AsInt64(), 900000);
+  EXPECT_EQ(Utilitarios().FormatarDataExibicao(d->Campo(2).AsDateTime()), QStringLiteral("02/12/2025"));
+  EXPECT_EQ(Utilitarios().FormatarDataExibicao(d->Campo(3).AsDateTime()), QStringLiteral("01/11/2025"));
+  EXPECT_EQ(d->Campo(4).AsInt64(), 10000001);
+  // The termination takes the balance, origin 'C'.
+  auto t = conexao->AbrirConsulta(QStringLiteral("SELECT VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO FROM "
+                                                 "QHBTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = ") +
+                                  QString::number(r.Empresas[0].Contas[1].Pis.toLongLong()));
+  EXPECT_DOUBLE_EQ(t->Campo(0).AsCurrency(), 1000.01);
+  EXPECT_EQ(t->Campo(1).AsString().trimmed(), QStringLiteral("C"));
+  // The request is marked as answered and valid.
+  EXPECT_EQ(Valor(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                  r.Identificador + QLatin1Char('\''))
+                .trimmed(),
+            QStringLiteral("S"));
+  // The file left its place, its copy is kept.
+  EXPECT_FALSE(QFile::exists(arquivo));
+  const QStringList copias = Recebidos(pasta->Caminho());
+  ASSERT_EQ(copias.size(), 1);
+  EXPECT_TRUE(copias[0].endsWith(QStringLiteral("SALDO.ZVF")));
+  EXPECT_EQ(QFileInfo(carga->CopiaRecebida()).size(), r.Bytes().size());
+}
+
+// One fault in an otherwise good answer: the code and line recorded, the
+// other records still stored.
+struct TFalhaCarga {
+  const char *nome;
+  std::function<void(QStringList &)> alterar;
+  QString esperado; // "code@line"
+  int gravados;
+};
+
+TEST_F(TesteSaldo, UmaFalhaPorVezERegistradaEOsDemaisSaoGravados) {
+  // Lines: 1 header, 2 company A, 3-5 its workers, 6 its trailer, 7 company
+  // B, 8-10 its workers, 11 its trailer, 12 file trailer.
+  const QList<TFalhaCarga> casos{
+      {"PIS não numérico", [](QStringList &l) { Trocar(l, 3, 105, QStringLiteral("1200000007X")); },
+       QStringLiteral("0011@4"), 5},
+      {"filler do trabalhador", [](QStringList &l) { Trocar(l, 8, 140, QStringLiteral("7")); },
+       QStringLiteral("0013@9"), 5},
+      {"conta impedida com saldo", [](QStringList &l) { Trocar(l, 2, 118, QStringLiteral("02")); },
+       QStringLiteral("0379@3"), 5},
+      {"vínculo fora do cadastro", [](QStringList &l) { Trocar(l, 4, 67, QStringLiteral("01012009")); },
+       QStringLiteral("0289@5"), 5},
+      {"quantidade do trailer da empresa", [](QStringList &l) { Trocar(l, 5, 16, QStringLiteral("0000004")); },
+       QStringLiteral("0357@6"), 6},
+      {"soma do trailer do arquivo", [](QStringList &l) { Trocar(l, 11, 38, QStringLiteral("9")); },
+       QStringLiteral("0330@12"), 6},
+      {"competência com mês 13", [](QStringList &l) { Trocar(l, 9, 120, QStringLiteral("202413")); },
+       QStringLiteral("0034@10"), 5},
+      {"data de crédito da empresa", [](QStringList &l) { Trocar(l, 6, 56, QStringLiteral("31022025")); },
+       QStringLiteral("0212@7"), 3},
+  };
+  const TRespostaSaldo r = Resposta();
+  for (const TFalhaCarga &c : casos) {
+    SCOPED_TRACE(c.nome);
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+    QStringList linhas = r.Linhas();
+    c.alterar(linhas);
+    EXPECT_FALSE(Carregar(Gravar(linhas)));
+    EXPECT_EQ(Inconsistencias(), QStringList{c.esperado});
+    EXPECT_EQ(Saldos(), c.gravados);
+    EXPECT_EQ(carga->Mensagem, QStringLiteral("0253"));
+  }
+}
+
+TEST_F(TesteSaldo, EstruturaRecusadaNaoGravaMasGuardaOArquivoRecebido) {
+  const TRespostaSaldo r = Resposta();
+  QStringList linhas = r.Linhas();
+  linhas.removeLast(); // no file trailer
+  const QString arquivo = Gravar(linhas);
+  EXPECT_FALSE(Carregar(arquivo));
+  EXPECT_EQ(carga->Mensagem, QStringLiteral("0402"));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0401@0")});
+  EXPECT_EQ(Saldos(), 0);
+  EXPECT_FALSE(QFile::exists(arquivo));
+  EXPECT_EQ(Recebidos(pasta->Caminho()).size(), 1);
+  // A header identifier of zeros stops the record pass: nothing stored.
+  linhas = r.Linhas();
+  Trocar(linhas, 0, 62, QString(30, QLatin1Char('0')));
+  EXPECT_FALSE(Carregar(Gravar(linhas)));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0450@1")});
+  EXPECT_EQ(Saldos(), 0);
+}
+
+TEST_F(TesteSaldo, RegistroDeEmpresaDepoisDaLinha10000NaoFalhaNoFiller) {
+  // The company's filler ends where the sequence number begins.
+  const TRespostaSaldo r = Resposta();
+  QStringList linhas = r.Linhas();
+  Trocar(linhas, 6, 155, QStringLiteral("010000"));
+  EXPECT_TRUE(Carregar(Gravar(linhas))) << Inconsistencias().join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(Saldos(), 6);
+}
+
+TEST_F(TesteSaldo, NomeLongoConfereNosQuarentaCaracteresDoBanco) {
+  TRespostaSaldo r = Resposta();
+  const QString pis = r.Empresas[0].Contas[0].Pis;
+  const QString longo = QStringLiteral("MARIA DAS GRACAS APARECIDA DE OLIVEIRA SANTOS FERREIRA");
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = '") + longo +
+                           QStringLiteral("' WHERE NU_PIS = ") + QString::number(pis.toLongLong()));
+  r.Empresas[0].Contas[0].Nome = longo; // the file keeps its first 40 characters
+  EXPECT_TRUE(Carregar(Gravar(r.Linhas()))) << Inconsistencias().join(QLatin1Char(' ')).toStdString();
+  // PIS situation 2 with another name records a registration change.
+  r.Empresas[0].Contas[1].SituacaoPis = 2;
+  r.Empresas[0].Contas[1].Nome = QStringLiteral("OUTRO NOME NO BANCO");
+  EXPECT_TRUE(Carregar(Gravar(r.Linhas())));
+  EXPECT_TRUE(carga->ArvoreAlterada());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG05_ALTERACAO_CADASTRAL WHERE NU_PIS = ") +
+                   QString::number(r.Empresas[0].Contas[1].Pis.toLongLong())),
+            1);
+}
+
+TEST_F(TesteSaldo, RespostaDeOutraSolicitacaoGravaSemMarcarEsta) {
+  TRespostaSaldo r = Resposta();
+  const QString nosso = r.Identificador;
+  r.Identificador = QStringLiteral("202001010000000000000000000123");
+  EXPECT_TRUE(Carregar(Gravar(r.Linhas())));
+  EXPECT_EQ(Saldos(), 6);
+  EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(IC_ARQUIVO_VALIDO, '-') FROM QHBTBG13_ARQUIVO WHERE "
+                                 "NU_IDENTIFICADOR_ARQUIVO = '") +
+                  nosso + QLatin1Char('\''))
+                .trimmed(),
+            QStringLiteral("-"));
+}
+
+TEST_F(TesteSaldo, CodigosDaEmpresaRecusamOuSubstituemSaldos) {
+  TRespostaSaldo r = Resposta();
+  ASSERT_TRUE(Carregar(Gravar(r.Linhas())));
+  // Code 1: 0439 and none of the company's workers loaded.
+  TRespostaSaldo recusa = r;
+  recusa.Empresas[1].Codigo = 1;
+  recusa.Empresas[1].Contas.clear();
+  conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+  EXPECT_FALSE(Carregar(Gravar(recusa.Linhas())));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0439@7")});
+  EXPECT_EQ(Saldos(), 3);
+  // Code 3: the company's earlier balances go, its listed workers come in.
+  ASSERT_TRUE(Carregar(Gravar(r.Linhas())));
+  TRespostaSaldo troca = r;
+  troca.Empresas[1].Codigo = 3;
+  troca.Empresas[1].Contas = {troca.Empresas[1].Contas[0]};
+  troca.Empresas[1].Contas[0].SituacaoConta = 3;
+  troca.Empresas[1].Contas[0].SituacaoPis = 0;
+  troca.Empresas[1].Contas[0].NumeroBelvo = 0;
+  troca.Empresas[1].Contas[0].SaldoCentavos = 0;
+  troca.Empresas[1].Contas[0].Ano = 0;
+  troca.Empresas[1].Contas[0].Mes = 0;
+  EXPECT_FALSE(Carregar(Gravar(troca.Linhas()))); // code 3 is not a clean load
+  EXPECT_TRUE(Inconsistencias().isEmpty()) << Inconsistencias().join(QLatin1Char(' ')).toStdString();
+  const QString empresaB = QStringLiteral(" WHERE NU_INSCRICAO = ") +
+                           QString::number(r.Empresas[1].Inscricao.toLongLong());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG10_CONTA_EMPREGADO_QUAV") + empresaB), 1);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG10_CONTA_EMPREGADO_QUAV") + empresaB +
+                   QStringLiteral(" AND NU_SITUACAO_CONTA_EMPREGADO = 3")),
+            1);
+}
+
+TEST_F(TesteSaldo, VinculoEmMovimentoEsperaAConfirmacao) {
+  const TRespostaSaldo r = Resposta();
+  const qint64 pis = r.Empresas[0].Contas[2].Pis.toLongLong();
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1 WHERE "
+                                          "NU_PIS = ") +
+                           QString::number(pis));
+  Arvore().MontarArvore();
+  const QString contaDoPis = QStringLiteral("SELECT * FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_PIS = ") +
+                             QString::number(pis);
+  for (const bool confirmar : {false, true}) {
+    SCOPED_TRACE(confirmar ? "confirmado" : "cancelado");
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+    const bool limpa = Carregar(Gravar(r.Linhas()));
+    EXPECT_TRUE(limpa);
+    EXPECT_EQ(Saldos(), 5);
+    ASSERT_EQ(carga->Pendentes().size(), 1);
+    EXPECT_EQ(carga->Pendentes()[0].EstadoMovimento, 1);
+    EXPECT_EQ(Contar(contaDoPis), 0);
+    TFinalizacaoCargaSaldo acoes;
+    int consultas = 0;
+    acoes.Confirmar = [&](const TArqCargaSaldo &leitor, bool &limpo) {
+      if (!confirmar)
+        return 2;
+      const QList<TSaldoCarregado> linhas = PendentesPorVinculo(leitor.Pendentes());
+      EXPECT_TRUE(GravarPendentesConfirmados(leitor.Pendentes(), {linhas[0].Chave}, limpo));
+      return 1;
+    };
+    acoes.Consultar = [&] { ++consultas; };
+    interacao.DefinirArquivo(QString());
+    const bool ok = FinalizarCargaSaldo(*carga, limpa, false, QString(), acoes);
+    EXPECT_EQ(ok, confirmar);
+    EXPECT_EQ(Contar(contaDoPis), confirmar ? 1 : 0);
+    EXPECT_EQ(consultas, confirmar ? 1 : 0); // "CT0076" answered with its default, Yes
+  }
+}
