@@ -8,102 +8,15 @@
 #include "app/interacao.h"
 #include "arquivos/arqfolha.h"
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
-#include <atomic>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-// A one-line bar on the terminal, redrawn at most ten times a second; nothing
-// at all when the output is not a terminal.
-class TProgressoTerminal : public TProgresso {
-public:
-  explicit TProgressoTerminal(bool ativo) : m_ativo(ativo) { m_relogio.start(); }
-  ~TProgressoTerminal() override { Encerrar(); }
-
-  void PrepararProgresso(const QString &titulo, const QStringList &etapas) override {
-    m_titulo = titulo;
-    m_etapas = etapas;
-  }
-  void DefinirMaximo(int maximo) override {
-    m_maximo = maximo;
-    Desenhar(true);
-  }
-  void AvancarProgresso(bool aumentar) override {
-    if (aumentar)
-      ++m_maximo;
-    ++m_contagem;
-    Desenhar(false);
-  }
-  void MarcarEtapa(int etapa) override {
-    if (etapa >= 1 && etapa <= 4)
-      m_etapa = etapa;
-    Desenhar(true);
-  }
-  bool Cancelado() const override { return false; }
-
-  void Encerrar() {
-    if (m_ativo && m_desenhou) {
-      std::fputs("\n", stderr);
-      std::fflush(stderr);
-    }
-    m_desenhou = false;
-  }
-
-private:
-  void Desenhar(bool forcar) {
-    if (!m_ativo || (!forcar && m_relogio.elapsed() - m_ultimo < 100))
-      return;
-    m_ultimo = m_relogio.elapsed();
-    const int largura = 30;
-    const int pct = m_maximo > 0 ? static_cast<int>(qMin<qint64>(100, 100LL * m_contagem / m_maximo)) : 0;
-    const int cheio = pct * largura / 100;
-    const QString etapa = m_etapa >= 1 && m_etapa <= m_etapas.size() ? m_etapas.at(m_etapa - 1) : QString();
-    const QByteArray linha = QStringLiteral("\r[%1%2] %3% %4")
-                                 .arg(QString(cheio, QLatin1Char('#')), QString(largura - cheio, QLatin1Char('.')))
-                                 .arg(pct, 3)
-                                 .arg(etapa.leftJustified(32))
-                                 .toLocal8Bit();
-    std::fputs(linha.constData(), stderr);
-    std::fflush(stderr);
-    m_desenhou = true;
-  }
-
-  bool m_ativo;
-  bool m_desenhou = false;
-  QString m_titulo;
-  QStringList m_etapas;
-  qint64 m_maximo = 0;
-  qint64 m_contagem = 0;
-  int m_etapa = 0;
-  QElapsedTimer m_relogio;
-  qint64 m_ultimo = -1000;
-};
-
-void ListarInconsistenciasFolha(TContextoCli &ctx) {
-  TInconsistencia inc;
-  inc.CarregarFolha();
-  if (inc.ObterDataSet()->IsEmpty())
-    return;
-  for (inc.Primeiro(); !inc.FimDeDados(); inc.Proximo()) {
-    QTextStream &o = *ctx.saida;
-    o << QStringLiteral("%1").arg(inc.CodigoMensagem, 4, 10, QLatin1Char('0')) << " - " << inc.DescricaoMensagem
-      << " | linha " << inc.Linha;
-    if (!inc.Registro.isEmpty())
-      o << " | registro " << inc.Registro;
-    if (!inc.ConteudoCampo.trimmed().isEmpty())
-      o << " | conteúdo \"" << inc.ConteudoCampo.trimmed() << "\"";
-    if (!inc.Pis.isEmpty())
-      o << " | PIS " << inc.Pis << " " << inc.NomeEmpregado.trimmed();
-    o << "\n";
-  }
-  ctx.saida->flush();
-}
 
 int ImportarFolhaCli(TContextoCli &ctx) {
   if (ctx.argumentos.size() != 1) {
@@ -132,7 +45,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   const bool ok = folha.Processar();
   progresso.Encerrar();
   ctx.saida->flush();
-  FinalizarImportacaoFolha(folha, ok, false, [&ctx] { ListarInconsistenciasFolha(ctx); });
+  FinalizarImportacaoFolha(folha, ok, false, [&ctx] { ListarInconsistencias(ctx, tiFolha); });
   return ok ? SaidaOk : SaidaProblemas;
 }
 
