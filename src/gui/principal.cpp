@@ -6,6 +6,7 @@
 #include "app/interacao.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
+#include "gui/arquivos/consultaocorrencia.h"
 #include "gui/framepadrao.h"
 #include "gui/importacaoindice.h"
 #include "gui/modeloarvore.h"
@@ -14,6 +15,7 @@
 #include "gui/movimento/simulamovimento.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
+#include "gui/solicitacao/reenvioarqprocessado.h"
 #include "movimento/movimento.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
@@ -361,8 +363,9 @@ void TfrmPrincipal::CriarMenus() {
   indisponivel(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
                QStringLiteral("ArquivoProcessado1"));
   indisponivel(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo"));
-  indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
-               QStringLiteral("OcorrnciaChaveIdentificao1"));
+  connect(Comando(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
+                  QStringLiteral("OcorrnciaChaveIdentificao1")),
+          &QAction::triggered, this, [this] { TfrmConsultaOcorrenciaChaveIdentificacao::Abrir(this); });
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
   indisponivel(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias"));
   connect(Comando(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo")), &QAction::triggered,
@@ -373,15 +376,21 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
   indisponivel(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3"));
   indisponivel(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1"));
-  indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
+  connect(Comando(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2")),
+          &QAction::triggered, this, [this] { CarregarOcorrenciaChaveIdentificacao(this); });
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,
           [this] { AbrirImportacaoIndice(this, [this] { AtualizarBarraStatus(); }); });
   indisponivel(carga, QStringLiteral("Instituição Consig&natária "), QStringLiteral("InstituicaoConsignataria"));
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
   indisponivel(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2"));
-  indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
-               QStringLiteral("ReenviodeArquivoProcessado2"));
+  connect(Comando(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
+                  QStringLiteral("ReenviodeArquivoProcessado2")),
+          &QAction::triggered, this, [this] {
+            HabilitarJanela(false);
+            TfrmReenvioArqProcessado::Abrir(this);
+            HabilitarJanela(true);
+          });
   ferramentas->addSeparator();
   indisponivel(ferramentas, QStringLiteral("&Fazer Backup"), QStringLiteral("FazerBackup1"));
   indisponivel(ferramentas, QStringLiteral("&Restaurar Backup"), QStringLiteral("RestaurarBackup1"));
