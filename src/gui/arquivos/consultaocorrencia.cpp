@@ -105,7 +105,9 @@ QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, cons
     else
       g->setColumnWidth(i, larguras.at(i));
   }
-  g->horizontalHeader()->setStretchLastSection(false);
+  // The name column takes the width left over.
+  g->horizontalHeader()->setSectionResizeMode(larguras.size() > 4 && larguras.at(0) == 22 ? 2 : 1,
+                                              QHeaderView::Stretch);
   g->setSortingEnabled(true);
   g->sortByColumn(1, Qt::AscendingOrder);
   return g;
@@ -174,7 +176,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   auto dadosResponsavel = [this](QWidget *pai, QLineEdit *&insc, QLineEdit *&nome, const QString &sufixo) {
     auto *g = new QGroupBox(QStringLiteral(" Dados do Responsável "), pai);
     auto *l = new QHBoxLayout(g);
-    insc = Leitura(QStringLiteral("edtInscricaoResponsavel") + sufixo, 130, g);
+    insc = Leitura(QStringLiteral("edtInscricaoResponsavel") + sufixo, 150, g);
     nome = Leitura(QStringLiteral("edtNomeResponsavel") + sufixo, 330, g);
     l->addWidget(insc);
     l->addWidget(nome);
@@ -187,7 +189,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   auto *lr = new QVBoxLayout(abaR);
   sgResponsavel = Grade({QString(), QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                          QStringLiteral("Data Recebimento"), QString(), QString()},
-                        {22, 130, 330, 110, 0, 0}, QStringLiteral("sgResponsavel"), abaR);
+                        {22, 130, 330, 125, 0, 0}, QStringLiteral("sgResponsavel"), abaR);
   chkResponsavel = caixa(QStringLiteral("chkResponsavel"), QStringLiteral("&Selecionar Todas"), abaR);
   lr->addWidget(sgResponsavel);
   lr->addWidget(chkResponsavel);
@@ -211,7 +213,7 @@ TfrmConsultaOcorrenciaChaveIdentificacao::TfrmConsultaOcorrenciaChaveIdentificac
   lt->addWidget(dadosResponsavel(abaT, edtInscricaoResponsavel2, edtNomeResponsavel2, QStringLiteral("2")));
   auto *ge = new QGroupBox(QStringLiteral(" Dados da Empresa "), abaT);
   auto *lge = new QHBoxLayout(ge);
-  edtInscricaoEmpresa = Leitura(QStringLiteral("edtInscricaoEmpresa"), 130, ge);
+  edtInscricaoEmpresa = Leitura(QStringLiteral("edtInscricaoEmpresa"), 150, ge);
   edtNomeEmpresa = Leitura(QStringLiteral("edtNomeEmpresa"), 330, ge);
   lge->addWidget(edtInscricaoEmpresa);
   lge->addWidget(edtNomeEmpresa);
@@ -357,6 +359,9 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::MontarTrabalhadores() {
   if (sel.size() != 1)
     return false;
   const int linhaEmpresa = Texto(sgEmpresa, sel.first(), 4).toInt();
+  // The grid already shows that company (a search may have selected a worker).
+  if (linhaEmpresa == m_linhaEmpresa && sgTrabalhador->rowCount() > 0)
+    return true;
   m_linhaEmpresa = linhaEmpresa;
   sgTrabalhador->setSortingEnabled(false);
   sgTrabalhador->setRowCount(0);

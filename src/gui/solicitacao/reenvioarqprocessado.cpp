@@ -67,7 +67,7 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai) : QDialog(pai) 
     const int tamanho = i % 2 == 0 ? 11 : 1;
     e->setMaxLength(tamanho);
     e->setValidator(digitos);
-    e->setFixedWidth(tamanho == 11 ? 100 : 24);
+    e->setFixedWidth(tamanho == 11 ? 112 : 26);
     e->setAlignment(Qt::AlignCenter);
     // A part that reaches its length moves the focus on.
     connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {
@@ -92,7 +92,7 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai) : QDialog(pai) 
   stgReenvio->setColumnHidden(colTipo, true);
   stgReenvio->setColumnHidden(colBarras, true);
   stgReenvio->setColumnWidth(colInscricao, 140);
-  stgReenvio->setColumnWidth(colData, 120);
+  stgReenvio->setColumnWidth(colData, 130);
   stgReenvio->horizontalHeader()->setStretchLastSection(false);
   stgReenvio->horizontalHeader()->setSectionResizeMode(colCodigo, QHeaderView::Stretch);
   stgReenvio->verticalHeader()->setVisible(false);
@@ -113,7 +113,7 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai) : QDialog(pai) 
   botoes->addWidget(BtnSolicitar);
   botoes->addWidget(btnCancelar);
   layout->addLayout(botoes);
-  setFixedSize(720, 430);
+  setFixedSize(780, 430);
 
   connect(cmbTp_Insc, &QComboBox::currentIndexChanged, this, [this] {
     TipoMudou();
