@@ -42,6 +42,10 @@ void ExecutarOu0144(TNegocio &n, const QString &sql) {
 
 double DataCampo(const TCampo &campo) { return campo.IsNull() ? NullDate : campo.AsDateTime(); }
 
+QString FormatarIdentificadorGuia(qint64 identificador) {
+  return identificador == 0 ? QString() : QStringLiteral("%1").arg(identificador, 17, 10, QLatin1Char('0'));
+}
+
 QString FormatarInscricaoOcorrencia(int tipo, qint64 inscricao) {
   const TUtilitarios &u = Utilitarios();
   if (tipo == 1)

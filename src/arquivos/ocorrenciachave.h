@@ -131,5 +131,7 @@ private:
 // The inscription as the screens and reports show it: CNPJ masked for type 1,
 // otherwise twelve digits with leading zeros.
 QString FormatarInscricaoOcorrencia(int tipo, qint64 inscricao);
+// The 17-digit guide identifier with its leading zeros; empty for 0.
+QString FormatarIdentificadorGuia(qint64 identificador);
 // A date column that may be null: NullDate for null.
 double DataCampo(const TCampo &campo);

@@ -98,7 +98,7 @@ int OcorrenciasCli(TContextoCli &ctx) {
       if (!ctx.json)
         o << "  Empresa " << FormatarInscricaoOcorrencia(emp.TipoInscricao, emp.Inscricao) << " "
           << emp.RazaoSocial.trimmed() << " | linha " << emp.LinhaEmpresa << " | guia "
-          << (emp.IdentificadorGuia ? QString::number(emp.IdentificadorGuia) : QString()) << " | "
+          << FormatarIdentificadorGuia(emp.IdentificadorGuia) << " | "
           << emp.CodigoMensagem.trimmed() << " " << emp.DescricaoMensagem << "\n";
       for (trab.Primeiro(); trab.ObterDataSet() && !trab.FimDeDados(); trab.Proximo()) {
         trab.CarregarCampos();
@@ -134,7 +134,7 @@ int OcorrenciasCli(TContextoCli &ctx) {
                                    "\"inscricao\": %4, \"razao_social\": %5, \"estabelecimento\": %6, "
                                    "\"codigo_mensagem\": %7, \"mensagem\": %8, \"trabalhadores\": [%9]}")
                         .arg(emp.LinhaEmpresa)
-                        .arg(j(emp.IdentificadorGuia ? QString::number(emp.IdentificadorGuia) : QString()))
+                        .arg(j(FormatarIdentificadorGuia(emp.IdentificadorGuia)))
                         .arg(emp.TipoInscricao)
                         .arg(j(QString::number(emp.Inscricao)), j(emp.RazaoSocial.trimmed()),
                              j(QString::number(emp.Estabelecimento)), j(emp.CodigoMensagem.trimmed()),

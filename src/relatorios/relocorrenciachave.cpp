@@ -130,14 +130,14 @@ bool TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia &selecao)
   Colunas = {{QStringLiteral("PIS /PASEP/NIT"), 62},
              {QStringLiteral("NOME DO TRABALHADOR"), 118, Qt::AlignLeft, true, true},
              {QStringLiteral("DATA ADMISSÃO"), 48},
-             {QStringLiteral("CÓD. CATEGORIA"), 34, Qt::AlignHCenter},
-             {QStringLiteral("CÓD. TRABALHADOR"), 52},
-             {QStringLiteral("DATA/COD.MOVIM"), 62},
+             {QStringLiteral("CÓD. CATEGORIA"), 42, Qt::AlignHCenter},
+             {QStringLiteral("CÓD. TRABALHADOR"), 62},
+             {QStringLiteral("DATA/COD.MOVIM"), 70},
              {QStringLiteral("COD. SAQUE"), 30, Qt::AlignHCenter},
-             {QStringLiteral("BASE DOMICILIO"), 36, Qt::AlignHCenter},
+             {QStringLiteral("BASE DOMICILIO"), 46, Qt::AlignHCenter},
              {acatado ? QStringLiteral("CHAVE IDENTIFICAÇÃO") : QString(), 108},
              {acatado ? QStringLiteral("DATA PREV. PAGTO") : QString(), 48},
-             {acatado ? QStringLiteral("MENSAGEM") : QStringLiteral("CÓDIGO/MENSAGEM DE ERRO:"), 150, Qt::AlignLeft,
+             {acatado ? QStringLiteral("MENSAGEM") : QStringLiteral("CÓDIGO/MENSAGEM DE ERRO:"), 118, Qt::AlignLeft,
               true, true}};
   const QString mensagemResponsavel = d->Campo(QStringLiteral("DE_MENSAGEM")).AsString().trimmed();
   {
@@ -160,7 +160,7 @@ bool TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia &selecao)
         Inscricao(d->Campo(QStringLiteral("NU_TIPO_INSCRICAO_EMPRESA")), d->Campo(QStringLiteral("NU_INSCRICAO_EMPRESA"))) +
         QStringLiteral("    CÓD ESTAB: ") + d->Campo(QStringLiteral("NU_ESTABELECIMENTO")).AsString().trimmed() +
         QStringLiteral("    RAZAO SOCIAL EMPRESA: ") + d->Campo(QStringLiteral("NO_RAZAO_SOCIAL_EMP")).AsString() +
-        QStringLiteral("    IDENTIFICADOR ZORV: ") + (guia == 0 ? QString() : QString::number(guia));
+        QStringLiteral("    IDENTIFICADOR ZORV: ") + FormatarIdentificadorGuia(guia);
     if (linhaEmpresa != empresaAnterior) {
       empresaAnterior = linhaEmpresa;
       const QString msg = d->Campo(QStringLiteral("DE_MSG_EMP")).AsString().trimmed();

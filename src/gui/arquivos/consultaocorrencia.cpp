@@ -343,7 +343,7 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::MontarEmpresas() {
     sgEmpresa->insertRow(n);
     sgEmpresa->setItem(n, 0, new TItem(FormatarInscricaoOcorrencia(e.TipoInscricao, e.Inscricao)));
     sgEmpresa->setItem(n, 1, new TItem(e.RazaoSocial.trimmed()));
-    sgEmpresa->setItem(n, 2, new TItem(e.IdentificadorGuia ? QString::number(e.IdentificadorGuia) : QString(),
+    sgEmpresa->setItem(n, 2, new TItem(FormatarIdentificadorGuia(e.IdentificadorGuia),
                                        static_cast<double>(e.IdentificadorGuia)));
     sgEmpresa->setItem(n, 3, new TItem(e.Identificador));
     sgEmpresa->setItem(n, 4, new TItem(QString::number(e.LinhaEmpresa)));
