@@ -449,6 +449,7 @@ bool TArqChaveIdentificacao::GravarOcorrencias() {
   Etapa(3);
   const int n = static_cast<int>(Linhas.size());
   bool ok = true;
+  m_ocorrenciaEmpregado->EmLote = true;
   try {
     // An earlier load stored under the file's own identification goes.
     m_ocorrenciaResponsavel->Excluir(Pos(Linhas.first(), 48, 20).trimmed());
@@ -470,6 +471,10 @@ bool TArqChaveIdentificacao::GravarOcorrencias() {
   } catch (const std::exception &) {
     // A failing delete: nothing of the pass stays.
     Mensagem = "0144"_msg;
+    ok = false;
+  }
+  if (ok && !m_ocorrenciaEmpregado->Descarregar()) {
+    Mensagem = m_ocorrenciaEmpregado->Mensagem;
     ok = false;
   }
   Etapa(7);

@@ -130,29 +130,79 @@ bool TEmpregadoHmlgo::Incluir() {
       "NU_LINHA_ARQUIVO_EMPRESA, NU_PIS , DT_ADMISSAO , NU_CATEGORIA, NU_EMPREGADO, NU_LINHA_ARQUIVO_EMPREGADO, "
       "NO_EMPREGADO, CO_SAQUE, DT_VALIDADE_GUIA, CO_HOMOLOGACAO_BELVO, SG_BASE_DADOS, CO_MENSAGEM, DE_MENSAGEM, "
       "CO_MOVIMENTACAO, DT_MOVIMENTACAO )VALUES(";
+  QVariantList valores{Identificador, NumeroTextoOuNulo(IdentificadorGuia), QString::number(Estabelecimento),
+                       InteiroOuNulo(LinhaEmpresa), Inteiro64OuNulo(PIS), DataLigada(Admissao),
+                       InteiroOuNulo(Categoria), Inteiro64OuNulo(CodigoEmpregado), InteiroOuNulo(LinhaEmpregado), Nome,
+                       CodigoSaque, DataLigada(DataValidadeGuia), ChaveIdentificacao, BaseDados, CodigoMensagem,
+                       DescricaoMensagem, CodigoMovimentacao, DataLigada(DataMovimentacao)};
+  const TUtilitarios &u = Utilitarios();
+  const QString texto =
+      QString::fromLatin1(sql) +
+      QStringList{Aspas(Identificador), u.FormatarInteiro64Sql(IdentificadorGuia), QString::number(Estabelecimento),
+                  u.FormatarInteiroSql(LinhaEmpresa), u.FormatarInteiro64Sql(PIS), DataSql(Admissao),
+                  u.FormatarInteiroSql(Categoria), u.FormatarInteiro64Sql(CodigoEmpregado),
+                  u.FormatarInteiroSql(LinhaEmpregado), Aspas(Nome), Aspas(CodigoSaque), DataSql(DataValidadeGuia),
+                  Aspas(ChaveIdentificacao), Aspas(BaseDados), Aspas(CodigoMensagem), Aspas(DescricaoMensagem),
+                  Aspas(CodigoMovimentacao), DataSql(DataMovimentacao)}
+          .join(QLatin1Char(',')) +
+      QLatin1Char(')');
+  TIbxUtils *s = Sessao ? Sessao : ConexaoGlobal();
+  const bool cabe = TInsercaoEmLote::TextoCabe(Nome, 100) && TInsercaoEmLote::TextoCabe(CodigoSaque, 5) &&
+                    TInsercaoEmLote::TextoCabe(ChaveIdentificacao, 30) && TInsercaoEmLote::TextoCabe(BaseDados, 5) &&
+                    TInsercaoEmLote::TextoCabe(CodigoMensagem, 10) &&
+                    TInsercaoEmLote::TextoCabe(DescricaoMensagem, 1000) &&
+                    TInsercaoEmLote::TextoCabe(CodigoMovimentacao, 5) && TInsercaoEmLote::TextoCabe(Identificador, 30);
   try {
+    if (EmLote && cabe) {
+      if (!m_lote)
+        // Ten rows to a statement keep its message under the engine's limit
+        // (the message text takes up to 4,000 bytes a row).
+        m_lote = std::make_unique<TInsercaoEmLote>(
+            s, QStringLiteral("QHBTBG21_EMPREGADO_HMLGO"),
+            QStringList{QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("NU_IDENTIFICADOR_GUIA"),
+                        QStringLiteral("NU_ESTABELECIMENTO"), QStringLiteral("NU_LINHA_ARQUIVO_EMPRESA"),
+                        QStringLiteral("NU_PIS"), QStringLiteral("DT_ADMISSAO"), QStringLiteral("NU_CATEGORIA"),
+                        QStringLiteral("NU_EMPREGADO"), QStringLiteral("NU_LINHA_ARQUIVO_EMPREGADO"),
+                        QStringLiteral("NO_EMPREGADO"), QStringLiteral("CO_SAQUE"), QStringLiteral("DT_VALIDADE_GUIA"),
+                        QStringLiteral("CO_HOMOLOGACAO_BELVO"), QStringLiteral("SG_BASE_DADOS"),
+                        QStringLiteral("CO_MENSAGEM"), QStringLiteral("DE_MENSAGEM"), QStringLiteral("CO_MOVIMENTACAO"),
+                        QStringLiteral("DT_MOVIMENTACAO")},
+            QStringList{QStringLiteral("VARCHAR(30)"), QStringLiteral("VARCHAR(20)"), QStringLiteral("VARCHAR(20)"),
+                        QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("DATE"),
+                        QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("INTEGER"),
+                        QStringLiteral("VARCHAR(100)"), QStringLiteral("VARCHAR(5)"), QStringLiteral("DATE"),
+                        QStringLiteral("VARCHAR(30)"), QStringLiteral("VARCHAR(5)"), QStringLiteral("VARCHAR(10)"),
+                        QStringLiteral("VARCHAR(1000)"), QStringLiteral("VARCHAR(5)"), QStringLiteral("DATE")},
+            10);
+      std::function<QString()> log;
+      if (s->LogSql)
+        log = [texto] { return texto; };
+      m_lote->Adicionar(std::move(valores), std::move(log));
+      if (m_lote->Pendentes() >= 1000)
+        m_lote->Descarregar();
+      return true;
+    }
+    if (m_lote && m_lote->Pendentes() > 0)
+      m_lote->Descarregar();
     if (!m_incluir)
       m_incluir = std::make_unique<TComandoPreparado>(
           Sessao, QString::fromLatin1(sql) + QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    m_incluir->Executar(
-        {Identificador, NumeroTextoOuNulo(IdentificadorGuia), QString::number(Estabelecimento),
-         InteiroOuNulo(LinhaEmpresa), Inteiro64OuNulo(PIS), DataLigada(Admissao), InteiroOuNulo(Categoria),
-         Inteiro64OuNulo(CodigoEmpregado), InteiroOuNulo(LinhaEmpregado), Nome, CodigoSaque,
-         DataLigada(DataValidadeGuia), ChaveIdentificacao, BaseDados, CodigoMensagem, DescricaoMensagem,
-         CodigoMovimentacao, DataLigada(DataMovimentacao)},
-        [this] {
-          const TUtilitarios &u = Utilitarios();
-          return QString::fromLatin1(sql) +
-                 QStringList{Aspas(Identificador), u.FormatarInteiro64Sql(IdentificadorGuia),
-                             QString::number(Estabelecimento), u.FormatarInteiroSql(LinhaEmpresa),
-                             u.FormatarInteiro64Sql(PIS), DataSql(Admissao), u.FormatarInteiroSql(Categoria),
-                             u.FormatarInteiro64Sql(CodigoEmpregado), u.FormatarInteiroSql(LinhaEmpregado),
-                             Aspas(Nome), Aspas(CodigoSaque), DataSql(DataValidadeGuia), Aspas(ChaveIdentificacao),
-                             Aspas(BaseDados), Aspas(CodigoMensagem), Aspas(DescricaoMensagem),
-                             Aspas(CodigoMovimentacao), DataSql(DataMovimentacao)}
-                     .join(QLatin1Char(',')) +
-                 QLatin1Char(')');
-        });
+    m_incluir->Executar(valores, [&texto] { return texto; });
+    return true;
+  } catch (const std::exception &) {
+    if (m_lote)
+      m_lote->Descartar();
+    Mensagem = "0144"_msg;
+    return false;
+  }
+}
+
+bool TEmpregadoHmlgo::Descarregar() {
+  Mensagem.clear();
+  if (!m_lote || m_lote->Pendentes() == 0)
+    return true;
+  try {
+    m_lote->Descarregar();
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TComandoPreparado;
+class TInsercaoEmLote;
 
 class TEmpregadoHmlgo : public TNegocio {
 public:
@@ -29,7 +30,11 @@ public:
   // Positions the loaded rows on a worker line; false when none (or negative).
   bool PosicionarLinha(int linhaEmpregado);
   // Inserts the fields as a new row; false with "0144" on a database error.
+  // With EmLote the rows are kept and written several to a statement
+  // (Descarregar writes those kept; a failure surfaces there).
   bool Incluir();
+  bool EmLote = false;
+  bool Descarregar();
 
   QString Identificador;
   int LinhaEmpresa = 0;
@@ -53,6 +58,7 @@ public:
 
 private:
   std::unique_ptr<TComandoPreparado> m_incluir;
+  std::unique_ptr<TInsercaoEmLote> m_lote;
 };
 
 class TEmpresaHmlgo : public TNegocio {

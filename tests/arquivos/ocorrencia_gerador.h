@@ -53,7 +53,7 @@ namespace ocorrencia_teste {
 
 inline QString C(const QString &texto, int tamanho) { return texto.left(tamanho).leftJustified(tamanho, QLatin1Char(' ')); }
 inline QString B(int n) { return QString(n, QLatin1Char(' ')); }
-inline QString Seq(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+inline QString Seq(int n) { return QStringLiteral("%1").arg(n % 100000, 5, 10, QLatin1Char('0')); } // five digits: they wrap
 
 inline QString Cabecalho(const TOcorrenciaArquivoTeste &a) {
   return QStringLiteral("00") + C(a.Tipo, 1) + C(a.Inscricao, 14) + C(a.Nome, 30) + C(a.Identificacao, 20) +
