@@ -20,12 +20,6 @@ constexpr int TamanhoRegistro = 500;
 // Positions are counted from 1, as the layout gives them.
 QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
 
-QString SemBrancosFinais(const QString &s) {
-  qsizetype fim = s.size();
-  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
-    --fim;
-  return s.left(fim);
-}
 
 int TipoRegistro(const QString &l) {
   if (l.size() < 2)
@@ -38,15 +32,6 @@ int TipoRegistro(const QString &l) {
 
 QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
 
-// Control characters of a binary file would break the stored row: they are
-// written as "?".
-QString Legivel(const QString &s) {
-  QString r = s;
-  for (QChar &c : r)
-    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-      c = QLatin1Char('?');
-  return r;
-}
 
 bool Digitos(const QString &s) { return Utilitarios().EhNumerico(s); }
 
@@ -99,11 +84,11 @@ void TArqChaveIdentificacao::AnotarInconsistencia(
     const QString &tipoInscricaoResponsavel, int codigo, int linha) {
   m_arquivoValido = false;
   m_registroValido = false;
-  TArquivo::AnotarInconsistencia(Legivel(conteudo), Legivel(registro), Legivel(nomeEmpregado), Legivel(dataAdmissao),
-                                 Legivel(categoria), Legivel(pis), Legivel(razaoSocialEmpresa),
-                                 Legivel(inscricaoEmpresa), Legivel(tipoInscricaoEmpresa),
-                                 Legivel(razaoSocialResponsavel), Legivel(inscricaoResponsavel),
-                                 Legivel(tipoInscricaoResponsavel), codigo, linha);
+  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
+                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
+                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
+                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
+                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording

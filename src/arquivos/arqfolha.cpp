@@ -28,12 +28,6 @@ constexpr int TamanhoRegistro = 360;
 // Positions are counted from 1, as the layout gives them.
 QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
 
-QString SemBrancosFinais(const QString &s) {
-  qsizetype fim = s.size();
-  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
-    --fim;
-  return s.left(fim);
-}
 
 // The address block of the header (record 00, from position 120) and of a
 // company (record 10, from 94): street 50, district 20, CEP 8, city 20, UF 2.
@@ -78,15 +72,6 @@ bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
 
 QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
 
-// Control characters of a binary file would break the stored row: they are
-// written as "?".
-QString Legivel(const QString &s) {
-  QString r = s;
-  for (QChar &c : r)
-    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-      c = QLatin1Char('?');
-  return r;
-}
 
 // The dates of a file repeat a great deal (admission months, the one
 // movement date of a collection): each text is read once per run.
@@ -412,11 +397,11 @@ void TArqFolha::AnotarInconsistencia(const QString &conteudo, const QString &reg
                                      int codigo, int linha) {
   m_registroValido = false;
   m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(Legivel(conteudo), Legivel(registro), Legivel(nomeEmpregado), Legivel(dataAdmissao),
-                                 Legivel(categoria), Legivel(pis), Legivel(razaoSocialEmpresa),
-                                 Legivel(inscricaoEmpresa), Legivel(tipoInscricaoEmpresa),
-                                 Legivel(razaoSocialResponsavel), Legivel(inscricaoResponsavel),
-                                 Legivel(tipoInscricaoResponsavel), codigo, linha);
+  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
+                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
+                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
+                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
+                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording by family
