@@ -437,11 +437,11 @@ void TArqFolha::AnotarInconsistencia(const QString &conteudo, const QString &reg
                                      int codigo, int linha) {
   m_registroValido = false;
   m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(Legivel(conteudo), Legivel(registro), Legivel(nomeEmpregado), Legivel(dataAdmissao),
-                                 Legivel(categoria), Legivel(pis), Legivel(razaoSocialEmpresa),
-                                 Legivel(inscricaoEmpresa), Legivel(tipoInscricaoEmpresa),
-                                 Legivel(razaoSocialResponsavel), Legivel(inscricaoResponsavel),
-                                 Legivel(tipoInscricaoResponsavel), codigo, linha);
+  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
+                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
+                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
+                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
+                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording by family

@@ -40,11 +40,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   const bool ok = folha.Processar();
   progresso.Encerrar();
   ctx.saida->flush();
-  FinalizarImportacaoFolha(folha, ok, Interrompido(), [&ctx] {
-    TInconsistencia inc;
-    inc.CarregarFolha();
-    ListarInconsistencias(ctx, inc);
-  });
+  FinalizarImportacaoFolha(folha, ok, Interrompido(), [&ctx] { ListarInconsistencias(ctx, tiFolha); });
   return ok ? SaidaOk : SaidaProblemas;
 }
 

@@ -223,7 +223,7 @@ int CarregarSaldoCli(TContextoCli &ctx) {
   const bool ok = FinalizarCargaSaldo(carga, limpa, false, limpa ? QString() : carga.Mensagem, acoes);
   if (confirmados)
     *ctx.saida << "Saldos confirmados gravados." << Qt::endl;
-  ListarInconsistenciasArquivo(ctx, tiSaldo);
+  ListarInconsistencias(ctx, tiSaldo);
   return ok ? SaidaOk : SaidaProblemas;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/comandos.h"
 
+#include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "util/utilitarios.h"
 
@@ -94,4 +95,29 @@ QString TextoJson(const QString &s) {
   }
   r += QLatin1Char('"');
   return r;
+}
+
+void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc) {
+  if (inc.ObterDataSet()->IsEmpty())
+    return;
+  for (inc.Primeiro(); !inc.FimDeDados(); inc.Proximo()) {
+    QTextStream &o = *ctx.saida;
+    o << QStringLiteral("%1").arg(inc.CodigoMensagem, 4, 10, QLatin1Char('0')) << " - " << inc.DescricaoMensagem
+      << " | linha " << inc.Linha;
+    if (!inc.Registro.isEmpty())
+      o << " | registro " << inc.Registro;
+    if (!inc.ConteudoCampo.trimmed().isEmpty())
+      o << " | conteúdo \"" << inc.ConteudoCampo.trimmed() << "\"";
+    if (!inc.Pis.isEmpty())
+      o << " | PIS " << inc.Pis << " " << inc.NomeEmpregado.trimmed();
+    o << "\n";
+  }
+  ctx.saida->flush();
+}
+
+void ListarInconsistencias(TContextoCli &ctx, int tipoArquivo) {
+  TInconsistencia inc;
+  inc.FiltroTipo = QString::number(tipoArquivo);
+  inc.Carregar();
+  ListarInconsistencias(ctx, inc);
 }

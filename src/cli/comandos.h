@@ -53,3 +53,25 @@ bool PrepararPastaSaida(TContextoCli &ctx, const QString &pasta);
 void EscreverMensagem(TContextoCli &ctx, const QString &chave, const QStringList &argumentos = {});
 // JSON string literal.
 QString TextoJson(const QString &s);
+
+// Lists the recorded inconsistencies of a file kind, one per line ("code -
+// text | linha N | registro | conteúdo | PIS name").
+void ListarInconsistencias(TContextoCli &ctx, int tipoArquivo);
+// The same for the rows an inconsistency object has loaded.
+class TInconsistencia;
+void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc);
+
+// Reports of "relatorio NOME": each report other than the inconsistency
+// reports registers its name here; "relatorio NOME ..." runs it with the
+// arguments after the name.
+class TRelatorio;
+class TRegistroRelatorio {
+public:
+  TRegistroRelatorio(const QString &nome, const QString &uso, TFuncaoComando f);
+  static const QList<TComandoCli> &Relatorios();
+};
+// The checks before a report is written as PDF (the graphical application,
+// the destination folder); false, with the reason printed, when one fails.
+bool PrepararPdfCli(TContextoCli &ctx, const QString &pdf);
+// Writes the laid-out report as PDF and prints where; the exit status.
+int GravarPdfCli(TContextoCli &ctx, const TRelatorio &relatorio, const QString &pdf);

@@ -81,34 +81,6 @@ private:
   qint64 m_ultimo = -1000;
 };
 
-// One line per loaded inconsistency row: code, text, line, record, content
-// and worker.
-inline void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc) {
-  if (inc.ObterDataSet()->IsEmpty())
-    return;
-  for (inc.Primeiro(); !inc.FimDeDados(); inc.Proximo()) {
-    QTextStream &o = *ctx.saida;
-    o << QStringLiteral("%1").arg(inc.CodigoMensagem, 4, 10, QLatin1Char('0')) << " - " << inc.DescricaoMensagem
-      << " | linha " << inc.Linha;
-    if (!inc.Registro.isEmpty())
-      o << " | registro " << inc.Registro;
-    if (!inc.ConteudoCampo.trimmed().isEmpty())
-      o << " | conteúdo \"" << inc.ConteudoCampo.trimmed() << "\"";
-    if (!inc.Pis.isEmpty())
-      o << " | PIS " << inc.Pis << " " << inc.NomeEmpregado.trimmed();
-    o << "\n";
-  }
-  ctx.saida->flush();
-}
-
-// The inconsistencies of one file kind, as ListarInconsistencias lists them.
-inline void ListarInconsistenciasArquivo(TContextoCli &ctx, int tipoArquivo) {
-  TInconsistencia inc;
-  inc.FiltroTipo = QString::number(tipoArquivo);
-  inc.Carregar();
-  ListarInconsistencias(ctx, inc);
-}
-
 // The one file argument of a loading command, as an absolute path; empty
 // (with the usage or the missing file printed) when it is not there.
 inline QString ArquivoEntradaCli(TContextoCli &ctx, const char *uso) {

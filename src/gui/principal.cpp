@@ -6,6 +6,7 @@
 #include "app/interacao.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
+#include "gui/arquivos/consultaocorrencia.h"
 #include "gui/framepadrao.h"
 #include "gui/importinstconsig.h"
 #include "gui/importacaoindice.h"
@@ -18,6 +19,7 @@
 #include "gui/registroframes.h"
 #include "gui/saldo/cargasaldogui.h"
 #include "gui/saldo/solicitacaois.h"
+#include "gui/solicitacao/reenvioarqprocessado.h"
 #include "movimento/movimento.h"
 #include "relatorios/relinconsistencia.h"
 #include "relatorios/relsaldo.h"
@@ -376,8 +378,9 @@ void TfrmPrincipal::CriarMenus() {
           });
   connect(Comando(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo")),
           &QAction::triggered, this, [] { TRelOcorrenciaSaldo().Imprimir(); });
-  indisponivel(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
-               QStringLiteral("OcorrnciaChaveIdentificao1"));
+  connect(Comando(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
+                  QStringLiteral("OcorrnciaChaveIdentificao1")),
+          &QAction::triggered, this, [this] { TfrmConsultaOcorrenciaChaveIdentificacao::Abrir(this); });
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
   connect(Comando(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias")), &QAction::triggered, this,
           [this] { AbrirSelecaoGuias(this); });
@@ -391,7 +394,8 @@ void TfrmPrincipal::CriarMenus() {
           &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this); });
   connect(Comando(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1")),
           &QAction::triggered, this, [this] { ExecutarCargaSaldo(this); });
-  indisponivel(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2"));
+  connect(Comando(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2")),
+          &QAction::triggered, this, [this] { CarregarOcorrenciaChaveIdentificacao(this); });
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,
           [this] { AbrirImportacaoIndice(this, [this] { AtualizarBarraStatus(); }); });
@@ -404,8 +408,13 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
   connect(Comando(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2")),
           &QAction::triggered, this, [this] { TfrmSolicitacaoIS::Abrir(this); });
-  indisponivel(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
-               QStringLiteral("ReenviodeArquivoProcessado2"));
+  connect(Comando(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
+                  QStringLiteral("ReenviodeArquivoProcessado2")),
+          &QAction::triggered, this, [this] {
+            HabilitarJanela(false);
+            TfrmReenvioArqProcessado::Abrir(this);
+            HabilitarJanela(true);
+          });
   ferramentas->addSeparator();
   connect(Comando(ferramentas, QStringLiteral("&Fazer Backup"), QStringLiteral("FazerBackup1")), &QAction::triggered,
           this, [this] {

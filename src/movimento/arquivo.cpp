@@ -25,6 +25,21 @@ QStringList DividirLinhasLatin1(const QByteArray &dados) {
   return linhas;
 }
 
+QString SemBrancosFinais(const QString &texto) {
+  qsizetype fim = texto.size();
+  while (fim > 0 && texto.at(fim - 1) == QLatin1Char(' '))
+    --fim;
+  return texto.left(fim);
+}
+
+QString TextoLegivel(const QString &texto) {
+  QString r = texto;
+  for (QChar &c : r)
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+      c = QLatin1Char('?');
+  return r;
+}
+
 TArquivo::TArquivo() : m_inconsistencia(std::make_unique<TInconsistencia>()) {
   m_inconsistencia->Sessao = Sessao;
 }

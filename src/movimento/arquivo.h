@@ -86,3 +86,8 @@ private:
 // Splits Latin-1 bytes into lines at CR LF, LF or CR. A final line end does
 // not make an empty last line.
 QStringList DividirLinhasLatin1(const QByteArray &dados);
+
+// The text without its trailing blanks (other white space stays).
+QString SemBrancosFinais(const QString &texto);
+// Control characters of a binary file would break a stored row: they become "?".
+QString TextoLegivel(const QString &texto);

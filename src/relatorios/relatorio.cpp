@@ -164,7 +164,7 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
     // Cells, wrapped where the column allows.
     QList<QStringList> celulas;
     int alturaLinhas = 1;
-    for (int i = 0; i < Colunas.size(); ++i) {
+    for (int i = 0; i < Colunas.size() && !linha.Faixa; ++i) {
       const TColunaRelatorio &c = Colunas.at(i);
       const QString t = i < linha.Celulas.size() ? linha.Celulas.at(i) : QString();
       QStringList partes;
@@ -177,10 +177,17 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
       alturaLinhas = qMax(alturaLinhas, static_cast<int>(partes.size()));
       celulas << partes;
     }
+    QStringList faixa;
+    if (linha.Faixa) {
+      const QString t = linha.Celulas.isEmpty() ? QString() : linha.Celulas.first();
+      for (const QString &paragrafo : t.split(QLatin1Char('\n')))
+        faixa << Quebrar(paragrafo, mDetalhe, largura - Espaco);
+      alturaLinhas = static_cast<int>(faixa.size());
+    }
     const double hLinha = alturaLinhas * hDetalhe + 2;
     const bool grupoNovo = (primeiro || linha.Grupo != grupoAnterior) && !linha.Grupo.isEmpty();
     const double hGrupo = grupoNovo ? AlturaLinha(fGrupo) + 2 * Espaco : 0;
-    if (y + hGrupo + hLinha > fundo)
+    if (y + hGrupo + hLinha > fundo || (grupoNovo && QuebraPaginaGrupo && !primeiro && !grupoAnterior.isEmpty()))
       novaPagina();
     TPaginaRelatorio &pg = paginas.last();
     if (grupoNovo) {
@@ -189,8 +196,11 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
             QStringLiteral("grupo"));
       y += AlturaLinha(fGrupo) + Espaco;
     }
+    if (linha.Faixa)
+      texto(pg, QRectF(esquerda, y, largura - Espaco, hLinha), faixa.join(QLatin1Char('\n')), fDetalhe, Qt::AlignLeft,
+            QStringLiteral("faixa"));
     double x = esquerda;
-    for (int i = 0; i < Colunas.size(); ++i) {
+    for (int i = 0; i < Colunas.size() && !linha.Faixa; ++i) {
       const TColunaRelatorio &c = Colunas.at(i);
       if (c.Visivel)
         texto(pg, QRectF(x, y, c.Largura - Espaco, hLinha), celulas.at(i).join(QLatin1Char('\n')), fDetalhe,

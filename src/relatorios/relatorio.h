@@ -35,6 +35,9 @@ struct TColunaRelatorio {
 struct TLinhaRelatorio {
   QString Grupo;
   QStringList Celulas;
+  // A band of free text: the first cell across the whole width, wrapped,
+  // with its line breaks kept.
+  bool Faixa = false;
 };
 
 // What the layout puts on a page: texts in their boxes and ruling lines.
@@ -68,6 +71,8 @@ public:
   // ----- bands
   QList<TColunaRelatorio> Colunas;
   QList<TLinhaRelatorio> Linhas;
+  // Each group band after the first starts a new page.
+  bool QuebraPaginaGrupo = false;
 
   // Fills the frame's texts from the running system (version, issue time).
   void PrepararMoldura();
