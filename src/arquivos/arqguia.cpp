@@ -19,14 +19,6 @@ constexpr int TamanhoRegistro = 500;
 
 QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
 
-QString SemBrancosFinais(QString s) {
-  qsizetype n = s.size();
-  while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-    --n;
-  s.truncate(n);
-  return s;
-}
-
 int TipoRegistro(const QString &l) {
   if (l.size() < 2 || !l.at(0).isDigit() || !l.at(1).isDigit() || l.at(0).unicode() > '9' || l.at(1).unicode() > '9')
     return -1;

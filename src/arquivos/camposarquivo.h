@@ -4,17 +4,12 @@
 // their exact width (a position the line does not reach is not a blank nor
 // a zero), and texts made safe to store.
 
+#include "movimento/arquivo.h"
+
 #include <QString>
 
 // The field at 1-based position pos, tam characters (fewer when the line is short).
 inline QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
-
-inline QString SemBrancosFinais(const QString &s) {
-  qsizetype fim = s.size();
-  while (fim > 0 && s.at(fim - 1) == QLatin1Char(' '))
-    --fim;
-  return s.left(fim);
-}
 
 // Exactly tam characters, every one c.
 inline bool Exatamente(const QString &s, int tam, QChar c) {
@@ -30,10 +25,4 @@ inline QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 
 
 // Control characters of a binary file would break the stored row: they are
 // written as "?".
-inline QString Legivel(const QString &s) {
-  QString r = s;
-  for (QChar &c : r)
-    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
-      c = QLatin1Char('?');
-  return r;
-}
+inline QString Legivel(const QString &s) { return TextoLegivel(s); }
