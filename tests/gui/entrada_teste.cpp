@@ -197,13 +197,15 @@ TEST_F(EntradaTeste, OpcaoResponsavelMostraOFrameEAjustaAAltura) {
   EXPECT_EQ(e.result(), QDialog::Accepted);
 }
 
+// The restore asks for the archive; giving none up leaves the register
+// empty, says nothing and keeps the first-run window open.
 TEST_F(EntradaTeste, RestaurarSemEmpresasMantemAJanela) {
   TfrmEntrada e;
   e.show();
   e.rbtRestaurar->setChecked(true);
   e.btnAvancar->click();
-  ASSERT_EQ(interacao.Caixas.size(), 1);
-  EXPECT_TRUE(interacao.Caixas[0].contains("Restaurar Backup"));
+  EXPECT_EQ(interacao.PedidosAbrir, 1);
+  EXPECT_TRUE(interacao.Caixas.isEmpty());
   EXPECT_TRUE(e.isVisible());
 }
 
