@@ -357,12 +357,12 @@ TEST_F(JanelaTeste, ExcluirTrabalhadorPelaArvore) {
 
 TEST_F(JanelaTeste, ComandoDeFuncaoPosteriorDizQueNaoEstaDisponivel) {
   TfrmPrincipal janela(nullptr, false);
-  QAction *backup = janela.findChild<QAction *>("FazerBackup1");
-  ASSERT_NE(backup, nullptr);
-  backup->trigger();
+  QAction *empresas = janela.findChild<QAction *>("Empresa2");
+  ASSERT_NE(empresas, nullptr);
+  empresas->trigger();
   ASSERT_EQ(interacao.Caixas.size(), 1);
   EXPECT_EQ(interacao.Caixas[0],
-            QStringLiteral("A função \"Fazer Backup\" ainda não está disponível nesta versão do sistema."));
+            QStringLiteral("A função \"Empresa\" ainda não está disponível nesta versão do sistema."));
 }
 
 TEST_F(JanelaTeste, MarcarSemRecolhimentoAbertoOuItemFechado) {
