@@ -8,6 +8,7 @@
 #include "arquivos/ocorrenciachave.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
+#include "cli/relatorioscli.h"
 #include "dados/dbutils.h"
 #include "relatorios/relocorrenciachave.h"
 #include "solicitacao/solicitacaoreenvio.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -221,61 +223,6 @@ int SolicitarReenvioCli(TContextoCli &ctx) {
   return SaidaOk;
 }
 
-int RelatorioOcorrenciasCli(TContextoCli &ctx) {
-  QString arquivo = ctx.Opcao(QStringLiteral("--arquivo"));
-  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
-  if (pdf.isEmpty() || !ctx.argumentos.isEmpty()) {
-    *ctx.erro << "Uso: zorv-cli relatorio ocorrencias-chave [--arquivo ID] --pdf ARQ   (sem --arquivo: o último "
-                 "arquivo de ocorrências carregado)"
-              << Qt::endl;
-    return SaidaErro;
-  }
-  if (!PrepararPdfCli(ctx, pdf) || !AbrirBaseCli(ctx))
-    return SaidaErro;
-  if (arquivo.isEmpty()) {
-    TResponsavelHmlgo resp;
-    if (resp.CarregarOcorrencias() && resp.QuantidadeRegistros() > 0) {
-      resp.ObterDataSet()->Last();
-      resp.CarregarCampos();
-      arquivo = resp.Identificador;
-    }
-  }
-  TSelecaoOcorrencia selecao;
-  selecao.Identificador = arquivo.trimmed();
-  TRelOcorrenciaChaveIdentificacao rel;
-  if (selecao.Identificador.isEmpty() || !rel.Montar(selecao)) {
-    EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
-    return SaidaProblemas;
-  }
-  return GravarPdfCli(ctx, rel, pdf);
-}
-
-int RelatorioReenvioCli(TContextoCli &ctx) {
-  QString arquivo = ctx.Opcao(QStringLiteral("--arquivo"));
-  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
-  if (pdf.isEmpty() || !ctx.argumentos.isEmpty()) {
-    *ctx.erro << "Uso: zorv-cli relatorio solicitacao-reenvio [--arquivo ID] --pdf ARQ   (sem --arquivo: a última "
-                 "solicitação gerada)"
-              << Qt::endl;
-    return SaidaErro;
-  }
-  if (!PrepararPdfCli(ctx, pdf) || !AbrirBaseCli(ctx))
-    return SaidaErro;
-  if (arquivo.isEmpty()) {
-    const auto d = ConexaoGlobal()->AbrirConsulta(
-        QStringLiteral("SELECT FIRST 1 NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_ARQUIVO = 6 "
-                       "ORDER BY DT_GERACAO_ARQUIVO DESC, NU_IDENTIFICADOR_ARQUIVO DESC"));
-    if (!d->IsEmpty())
-      arquivo = d->Campo(0).AsString().trimmed();
-  }
-  TRelArqSolicitaReenvio rel;
-  if (arquivo.isEmpty() || !rel.Montar(arquivo)) {
-    EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
-    return SaidaProblemas;
-  }
-  return GravarPdfCli(ctx, rel, pdf);
-}
-
 const TRegistroComando r1(QStringLiteral("carregar-ocorrencias"), QStringLiteral("carregar-ocorrencias ARQ"),
                           QStringLiteral("carrega o arquivo de ocorrência chave identificação da BELVO"),
                           CarregarOcorrenciasCli);
@@ -285,11 +232,59 @@ const TRegistroComando r3(QStringLiteral("solicitar-reenvio"),
                           QStringLiteral("solicitar-reenvio --saida PASTA --guia INSC:DD/MM/AAAA:LINHA ..."),
                           QStringLiteral("gera a solicitação de reenvio de guias processadas no envelope"),
                           SolicitarReenvioCli);
-const TRegistroRelatorio r4(QStringLiteral("ocorrencias-chave"),
-                            QStringLiteral("relatorio ocorrencias-chave [--arquivo ID] --pdf ARQ"),
-                            RelatorioOcorrenciasCli);
-const TRegistroRelatorio r5(QStringLiteral("solicitacao-reenvio"),
-                            QStringLiteral("relatorio solicitacao-reenvio [--arquivo ID] --pdf ARQ"),
-                            RelatorioReenvioCli);
+
 
 } // namespace
+
+// ----- reports
+
+// The occurrences of one loaded file; without --arquivo, the last one loaded.
+const TRegistroRelatorioCli rel4(QStringLiteral("ocorrencias-chave"), QStringLiteral("[--arquivo ID]"),
+                                 [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
+                                   QString arquivo = ctx.Opcao(QStringLiteral("--arquivo"));
+                                   if (!ctx.argumentos.isEmpty()) {
+                                     *ctx.erro << "Uso: zorv-cli relatorio ocorrencias-chave [--arquivo ID] --pdf ARQ   "
+                                                  "(sem --arquivo: o último arquivo de ocorrências carregado)"
+                                               << Qt::endl;
+                                     return static_cast<int>(SaidaErro);
+                                   }
+                                   if (arquivo.isEmpty()) {
+                                     TResponsavelHmlgo resp;
+                                     if (resp.CarregarOcorrencias() && resp.QuantidadeRegistros() > 0) {
+                                       resp.ObterDataSet()->Last();
+                                       resp.CarregarCampos();
+                                       arquivo = resp.Identificador;
+                                     }
+                                   }
+                                   TSelecaoOcorrencia selecao;
+                                   selecao.Identificador = arquivo.trimmed();
+                                   auto r = std::make_unique<TRelOcorrenciaChaveIdentificacao>();
+                                   if (!selecao.Identificador.isEmpty() && r->Montar(selecao))
+                                     rel = std::move(r);
+                                   return static_cast<int>(SaidaOk);
+                                 });
+
+// The conference report of one resend request; without --arquivo, the last
+// one generated.
+const TRegistroRelatorioCli rel5(
+    QStringLiteral("solicitacao-reenvio"), QStringLiteral("[--arquivo ID]"),
+    [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
+      QString arquivo = ctx.Opcao(QStringLiteral("--arquivo"));
+      if (!ctx.argumentos.isEmpty()) {
+        *ctx.erro << "Uso: zorv-cli relatorio solicitacao-reenvio [--arquivo ID] --pdf ARQ   (sem --arquivo: a última "
+                     "solicitação gerada)"
+                  << Qt::endl;
+        return static_cast<int>(SaidaErro);
+      }
+      if (arquivo.isEmpty()) {
+        const auto d = ConexaoGlobal()->AbrirConsulta(
+            QStringLiteral("SELECT FIRST 1 NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_ARQUIVO = 6 "
+                           "ORDER BY DT_GERACAO_ARQUIVO DESC, NU_IDENTIFICADOR_ARQUIVO DESC"));
+        if (!d->IsEmpty())
+          arquivo = d->Campo(0).AsString().trimmed();
+      }
+      auto r = std::make_unique<TRelArqSolicitaReenvio>();
+      if (!arquivo.isEmpty() && r->Montar(arquivo))
+        rel = std::move(r);
+      return static_cast<int>(SaidaOk);
+    });

@@ -64,22 +64,10 @@ const TRelatorioCli *RelatorioRegistrado(const TContextoCli &ctx) {
   return nullptr;
 }
 
-// Reports that run as commands of their own, with the arguments after the name.
-QList<TComandoCli> &ListaComandosRelatorio() {
-  static QList<TComandoCli> lista;
-  return lista;
-}
-
 int RelatorioCli(TContextoCli &ctx) {
   if (!ctx.argumentos.isEmpty() &&
       (ctx.argumentos.first() == QLatin1String("guia") || ctx.argumentos.first() == QLatin1String("extrato")))
     return RelatorioGuiaCli(ctx);
-  if (!ctx.argumentos.isEmpty())
-    for (const TComandoCli &r : ListaComandosRelatorio())
-      if (r.nome == ctx.argumentos.first()) {
-        ctx.argumentos.removeFirst();
-        return r.executar(ctx);
-      }
   const TRelatorioCli *registrado = RelatorioRegistrado(ctx);
   const QString tipoTexto = registrado ? QString() : ctx.Opcao(QStringLiteral("--tipo"));
   const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
@@ -122,22 +110,6 @@ int RelatorioCli(TContextoCli &ctx) {
   }
   return GravarPdfCli(ctx, *rel, destino);
 }
-
-} // namespace
-
-TRegistroRelatorio::TRegistroRelatorio(const QString &nome, const QString &uso, TFuncaoComando f) {
-  ListaComandosRelatorio().append(TComandoCli{nome, uso, QString(), std::move(f)});
-}
-
-const QList<TComandoCli> &TRegistroRelatorio::Relatorios() { return ListaComandosRelatorio(); }
-
-bool PrepararPdfCli(TContextoCli &ctx, const QString &pdf) { return DestinoPdfCli(ctx, QFileInfo(pdf)); }
-
-int GravarPdfCli(TContextoCli &ctx, const TRelatorio &relatorio, const QString &pdf) {
-  return GravarPdfCli(ctx, relatorio, QFileInfo(pdf));
-}
-
-namespace {
 
 const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "
                                          "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ"),

@@ -60,18 +60,3 @@ void ListarInconsistencias(TContextoCli &ctx, int tipoArquivo);
 // The same for the rows an inconsistency object has loaded.
 class TInconsistencia;
 void ListarInconsistencias(TContextoCli &ctx, TInconsistencia &inc);
-
-// Reports of "relatorio NOME": each report other than the inconsistency
-// reports registers its name here; "relatorio NOME ..." runs it with the
-// arguments after the name.
-class TRelatorio;
-class TRegistroRelatorio {
-public:
-  TRegistroRelatorio(const QString &nome, const QString &uso, TFuncaoComando f);
-  static const QList<TComandoCli> &Relatorios();
-};
-// The checks before a report is written as PDF (the graphical application,
-// the destination folder); false, with the reason printed, when one fails.
-bool PrepararPdfCli(TContextoCli &ctx, const QString &pdf);
-// Writes the laid-out report as PDF and prints where; the exit status.
-int GravarPdfCli(TContextoCli &ctx, const TRelatorio &relatorio, const QString &pdf);
