@@ -186,19 +186,46 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         Existentes ? Existentes->Existe(c, Chave, v.PIS, v.Admissao, v.Categoria)
                    : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave)
                           ->IsEmpty();
+    // The insert (and, in a run that knows its rows, the update) with bound
+    // values when every value has a bound form that stores the same as its
+    // text; otherwise as text.
+    using P = TComandoPreparado;
+    const QVariant ctps = P::Digitos(t.CTPS);
+    const QVariant serie = P::Digitos(t.SerieCTPS);
+    auto inteiro = [](const QVariant &x) {
+      return x.isNull() || (x.toLongLong() >= std::numeric_limits<int>::min() &&
+                            x.toLongLong() <= std::numeric_limits<int>::max());
+    };
+    bool preparada = Existentes && inteiro(ctps) && inteiro(serie);
+    for (double d : {v.Admissao, v.DataOpcao, v.DataMovimentacao, r.DataDissidio, t.Nascimento})
+      preparada = preparada && P::DataRepresentavel(d);
+    const auto valoresPreparados = [&] {
+      QVariantList valores{P::Texto(Chave),
+                           v.PIS == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.PIS),
+                           P::Data(v.Admissao),
+                           v.Categoria == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v.Categoria),
+                           P::Texto(t.Nome),
+                           P::Data(v.DataOpcao),
+                           P::Data(v.DataMovimentacao),
+                           P::Texto(v.CodigoMovimentacao),
+                           v.AvisoPrevio > 0 ? P::Texto(QString::number(v.AvisoPrevio))
+                                             : QVariant(QMetaType::fromType<QString>()),
+                           P::Data(r.DataDissidio),
+                           P::Data(t.Nascimento),
+                           ctps.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(ctps.toInt()),
+                           serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
+                           v.TipoTomador,
+                           v.InscricaoTomador,
+                           P::Valor(r.RemuneracaoAnterior),
+                           P::Valor(r.RemuneracaoRescisao),
+                           P::Valor(r.ValorAvisoPrevio),
+                           P::Valor(r.SaldoRescisorio)};
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 5; ++j)
+          valores << P::Valor(*Valor(*Parcela(r, i), j));
+      return valores;
+    };
     if (!existe) {
-      // The insert with bound values when every value has a bound form
-      // that stores the same as its text; otherwise as text.
-      using P = TComandoPreparado;
-      const QVariant ctps = P::Digitos(t.CTPS);
-      const QVariant serie = P::Digitos(t.SerieCTPS);
-      auto inteiro = [](const QVariant &x) {
-        return x.isNull() || (x.toLongLong() >= std::numeric_limits<int>::min() &&
-                              x.toLongLong() <= std::numeric_limits<int>::max());
-      };
-      bool preparada = Existentes && inteiro(ctps) && inteiro(serie);
-      for (double d : {v.Admissao, v.DataOpcao, v.DataMovimentacao, r.DataDissidio, t.Nascimento})
-        preparada = preparada && P::DataRepresentavel(d);
       // A row kept for a statement of several must not be able to fail
       // where its own insert would not: texts within their columns, in
       // Latin-1.
@@ -229,29 +256,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
               &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
         }
-        QVariantList valores{P::Texto(Chave),
-                             v.PIS == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.PIS),
-                             P::Data(v.Admissao),
-                             v.Categoria == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v.Categoria),
-                             P::Texto(t.Nome),
-                             P::Data(v.DataOpcao),
-                             P::Data(v.DataMovimentacao),
-                             P::Texto(v.CodigoMovimentacao),
-                             v.AvisoPrevio > 0 ? P::Texto(QString::number(v.AvisoPrevio))
-                                               : QVariant(QMetaType::fromType<QString>()),
-                             P::Data(r.DataDissidio),
-                             P::Data(t.Nascimento),
-                             ctps.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(ctps.toInt()),
-                             serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
-                             v.TipoTomador,
-                             v.InscricaoTomador,
-                             P::Valor(r.RemuneracaoAnterior),
-                             P::Valor(r.RemuneracaoRescisao),
-                             P::Valor(r.ValorAvisoPrevio),
-                             P::Valor(r.SaldoRescisorio)};
-        for (int i = 0; i < 4; ++i)
-          for (int j = 0; j < 5; ++j)
-            valores << P::Valor(*Valor(*Parcela(r, i), j));
+        QVariantList valores = valoresPreparados();
         if (emLote) {
           m_lote->Adicionar(std::move(valores), LogTexto(c, textoInclusao));
           m_chavesPendentes.insert(TGuiasExistentes::Normalizada(Chave));
@@ -268,12 +273,32 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       if (m_lote && m_lote->Pendentes() > 0)
         Descarregar();
       m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
-      const QStringList valores = valoresTexto();
-      QStringList atribuicoes;
-      for (int i = 0; i < colunas.size(); ++i)
-        atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
-      c.ExecutarComando(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") +
-                        atribuicoes.join(QStringLiteral(", ")) + chave);
+      const auto textoAtualizacao = [&] {
+        const QStringList valores = valoresTexto();
+        QStringList atribuicoes;
+        for (int i = 0; i < colunas.size(); ++i)
+          atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
+        return QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
+               chave;
+      };
+      if (preparada) {
+        // A run that updates many rows (a processed return) prepares the
+        // statement once.
+        if (!m_atualizacao) {
+          QStringList atribuicoes;
+          for (const QString &coluna : colunas)
+            atribuicoes << coluna + QStringLiteral(" = ?");
+          m_atualizacao = std::make_unique<TComandoPreparado>(
+              &c, QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
+                      QStringLiteral(" WHERE CO_BARRAS = ? AND NU_PIS_GUIA = ? AND DT_ADMISSAO_GUIA = ? AND "
+                                     "NU_CATEGORIA_GUIA = ?"));
+        }
+        QVariantList valores = valoresPreparados();
+        valores << valores.at(0) << valores.at(1) << valores.at(2) << valores.at(3);
+        m_atualizacao->Executar(valores, textoAtualizacao);
+      } else {
+        c.ExecutarComando(textoAtualizacao());
+      }
     }
     return true;
   } catch (const std::exception &) {

@@ -104,6 +104,7 @@ public:
 private:
   bool Consultar(const QString &sql);
   std::unique_ptr<TComandoPreparado> m_inclusao;
+  std::unique_ptr<TComandoPreparado> m_atualizacao;
   std::unique_ptr<TInsercaoEmLote> m_lote;
   // Writes the kept rows; their keys now have rows in the database.
   void Descarregar();

@@ -177,7 +177,9 @@ bool LerDataCurta(const QString &texto, double &data) {
   const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
   if (partes.size() < 2 || partes.size() > 3)
     return false;
-  int valores[3] = {0, 0, QDate::currentDate().year()};
+  // The current year is asked of the clock only when the text leaves it
+  // out or gives two digits: a file's dates are read by the hundred thousand.
+  int valores[3] = {0, 0, partes.size() < 3 || partes.at(2).size() <= 2 ? QDate::currentDate().year() : 0};
   for (int i = 0; i < partes.size(); ++i) {
     const QString &parte = partes.at(i);
     if (parte.isEmpty() || parte.size() > 4)

@@ -270,7 +270,7 @@ double TUtilitarios::ConverterQuantidade(const QString &texto) {
 
 void TUtilitarios::ValidarDataTexto(const QString &texto, bool anoPrimeiro, QString &exibido) {
   ErroConversao.clear();
-  const QString vazio = Formatos::TextoDataCurta(NullDate);
+  static const QString vazio = Formatos::TextoDataCurta(NullDate);
   const QString t = texto.trimmed();
   if (t.isEmpty() || texto.size() <= 7) {
     exibido = vazio;
