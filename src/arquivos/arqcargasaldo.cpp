@@ -98,6 +98,52 @@ struct TArqCargaSaldo::TGravador {
   std::unique_ptr<TComandoPreparado> rescisao;
   TArvore *arvore = nullptr;
 
+  // Each balance is stored or not as a whole under a savepoint of its own
+  // (a failing record never takes another with it), and the records are
+  // committed in groups: a commit per record would flush the database file
+  // to disk once per worker of the file.
+  static constexpr int RegistrosPorGrupo = 500;
+  std::unique_ptr<TTransacao> grupo;
+  int noGrupo = 0;
+  std::unique_ptr<TComandoPreparado> marcar;
+  std::unique_ptr<TComandoPreparado> liberar;
+  std::unique_ptr<TComandoPreparado> voltar;
+
+  void IniciarRegistro() {
+    if (!grupo)
+      grupo = std::make_unique<TTransacao>(ConexaoGlobal());
+    marcar->Executar({}, nullptr);
+  }
+
+  void ConcluirRegistro() { liberar->Executar({}, nullptr); }
+
+  // After a record: the group is committed once it holds enough of them.
+  void AvancarGrupo() {
+    if (grupo && ++noGrupo >= RegistrosPorGrupo)
+      ConfirmarGrupo();
+  }
+
+  // The record's own writes are undone; those of the group stay.
+  void DesfazerRegistro() {
+    try {
+      voltar->Executar({}, nullptr);
+    } catch (const std::exception &) {
+      // Without its savepoint the group cannot be told apart from the
+      // failed record: the group goes too.
+      grupo.reset();
+      noGrupo = 0;
+      throw;
+    }
+  }
+
+  // A commit that fails rolls the group back (the transaction's end).
+  void ConfirmarGrupo() {
+    const std::unique_ptr<TTransacao> t = std::move(grupo);
+    noGrupo = 0;
+    if (t)
+      t->Confirmar();
+  }
+
   void Carregar(TArvore &a) {
     arvore = &a;
     for (const TRecArvore &r : a.Registros()) {
@@ -150,6 +196,9 @@ struct TArqCargaSaldo::TGravador {
                QStringLiteral(" AND C.NU_SITUACAO_PIS = 1), IC_ORIGEM_SALDO_RESCISORIO = CASE WHEN ") + soma +
                QStringLiteral(") > 0 THEN 'C' ELSE 'N' END, VR_JAM_SALDO_RESCISORIO = CASE WHEN ") + soma +
                QStringLiteral(") > 0 THEN VR_JAM_SALDO_RESCISORIO ELSE 0 END WHERE ") + QLatin1String(chave));
+    marcar = std::make_unique<TComandoPreparado>(c, QStringLiteral("SAVEPOINT SALDO_VINCULO"));
+    liberar = std::make_unique<TComandoPreparado>(c, QStringLiteral("RELEASE SAVEPOINT SALDO_VINCULO ONLY"));
+    voltar = std::make_unique<TComandoPreparado>(c, QStringLiteral("ROLLBACK TO SAVEPOINT SALDO_VINCULO"));
   }
 
   static QVariantList Chave(const TChaveVinculo &k) {
@@ -494,21 +543,32 @@ void TArqCargaSaldo::ProcessarRegistros() {
   bool cabecalhoValido = false;
   bool processarEmpresa = false;
   const int n = static_cast<int>(Linhas.size());
-  for (int i = 0; i < n && !Cancelado(); ++i) {
-    const int tipo = TipoRegistro(Linhas.at(i));
-    if (tipo == 0) {
-      cabecalhoValido = ValidarCabecalho(i);
-    } else if (tipo == 1) {
-      if (!cabecalhoValido)
-        break;
-      m_linhaEmpresa = i;
-      processarEmpresa = ValidarEmpresa(i);
-    } else if (tipo == 2 && cabecalhoValido && processarEmpresa) {
-      ValidarTrabalhador(i);
+  try {
+    for (int i = 0; i < n && !Cancelado(); ++i) {
+      const int tipo = TipoRegistro(Linhas.at(i));
+      if (tipo == 0) {
+        cabecalhoValido = ValidarCabecalho(i);
+      } else if (tipo == 1) {
+        if (!cabecalhoValido)
+          break;
+        m_linhaEmpresa = i;
+        processarEmpresa = ValidarEmpresa(i);
+      } else if (tipo == 2 && cabecalhoValido && processarEmpresa) {
+        ValidarTrabalhador(i);
+      }
+      Avancar();
+      Avancar();
     }
-    Avancar();
-    Avancar();
+  } catch (...) {
+    // A cancel or a failure outside the records: what was stored stays
+    // stored, as it would with a commit per record.
+    try {
+      m_gravador->ConfirmarGrupo();
+    } catch (const std::exception &) {
+    }
+    throw;
   }
+  m_gravador->ConfirmarGrupo();
   if (m_algoGravado)
     Etapa(7);
 }
@@ -781,8 +841,8 @@ void TArqCargaSaldo::GravarSaldo(int i, const TSaldoCarregado &s) {
     return;
   }
   bool gravou = false;
+  g.IniciarRegistro();
   try {
-    TTransacao transacao(ConexaoGlobal());
     if (!m_temUltimoVinculo || !(m_ultimoVinculo == s.Chave)) {
       g.Excluir(s.Chave);
       m_ultimoVinculo = s.Chave;
@@ -797,15 +857,18 @@ void TArqCargaSaldo::GravarSaldo(int i, const TSaldoCarregado &s) {
         throw EBancoDados(QStringLiteral("alteração cadastral não registrada"));
       m_arvoreAlterada = true;
     }
-    transacao.Confirmar();
+    g.ConcluirRegistro();
     gravou = true;
   } catch (const EArquivoInterrompido &) {
+    g.DesfazerRegistro();
     throw;
   } catch (const std::exception &) {
-    // The balance is not stored: the transaction was rolled back.
+    // The balance is not stored: its writes were undone.
+    g.DesfazerRegistro();
     m_temUltimoVinculo = false;
     m_cargaLimpa = false;
   }
+  g.AvancarGrupo();
   if (!gravou)
     return;
   m_cargaLimpa = m_cargaLimpa && limpo;

@@ -98,6 +98,26 @@ TEST_F(TesteSaldo, UmaFalhaPorVezERegistradaEOsDemaisSaoGravados) {
   }
 }
 
+// A worker whose storing fails in the database after its old balance was
+// deleted keeps that old balance; the records around it are stored.
+TEST_F(TesteSaldo, FalhaDoBancoNumTrabalhadorDesfazSoOQueEleGravou) {
+  const TRespostaSaldo r = Resposta();
+  ASSERT_TRUE(Carregar(Gravar(r.Linhas())));
+  const QString pis = QString::number(r.Empresas[0].Contas[1].Pis.toLongLong());
+  const QString saldo = QStringLiteral("SELECT VR_SALDO_RESCISORIO FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_PIS = ") + pis;
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG10_CONTA_EMPREGADO_QUAV SET VR_SALDO_RESCISORIO = 7.77"));
+  conexao->ExecutarComando(QStringLiteral("CREATE EXCEPTION E_TESTE_SALDO 'falha provocada'"));
+  conexao->ExecutarComando(QStringLiteral("CREATE TRIGGER T_TESTE_SALDO FOR QHBTBG10_CONTA_EMPREGADO_QUAV BEFORE INSERT AS "
+                                          "BEGIN IF (NEW.NU_PIS = ") + pis +
+                           QStringLiteral(") THEN EXCEPTION E_TESTE_SALDO; END"));
+  conexao->Desconectar();
+  conexao->Conectar();
+  EXPECT_FALSE(Carregar(Gravar(r.Linhas())));
+  EXPECT_EQ(Saldos(), 6);
+  EXPECT_DOUBLE_EQ(conexao->AbrirConsulta(saldo)->Campo(0).AsCurrency(), 7.77);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE VR_SALDO_RESCISORIO = 7.77")), 1);
+}
+
 TEST_F(TesteSaldo, EstruturaRecusadaNaoGravaMasGuardaOArquivoRecebido) {
   const TRespostaSaldo r = Resposta();
   QStringList linhas = r.Linhas();
