@@ -440,20 +440,32 @@ bool TArvore::MontarArvore(TProgresso *progresso) {
   }
 }
 
+size_t TArvore::Posicao(quintptr id) const {
+  const size_t nenhum = m_registros.size();
+  if (!id)
+    return nenhum;
+  const auto valida = [&](auto it) { return it != m_posicoes.end() && it->second < nenhum && m_registros[it->second].No == id; };
+  auto it = m_posicoes.find(id);
+  if (valida(it))
+    return it->second;
+  // Records were added, removed or moved since the positions were read.
+  m_posicoes.clear();
+  m_posicoes.reserve(nenhum);
+  for (size_t i = 0; i < nenhum; ++i)
+    m_posicoes.emplace(m_registros[i].No, i);
+  it = m_posicoes.find(id);
+  return valida(it) ? it->second : nenhum;
+}
+
 TNoArvore *TArvore::No(quintptr id) const {
   if (!id || !m_raiz)
     return nullptr;
-  for (const TRecArvore &r : m_registros)
-    if (r.No == id)
-      return reinterpret_cast<TNoArvore *>(id);
-  return nullptr;
+  return Posicao(id) < m_registros.size() ? reinterpret_cast<TNoArvore *>(id) : nullptr;
 }
 
 TRecArvore *TArvore::Registro(quintptr id) {
-  for (TRecArvore &r : m_registros)
-    if (r.No == id)
-      return &r;
-  return nullptr;
+  const size_t i = Posicao(id);
+  return i < m_registros.size() ? &m_registros[i] : nullptr;
 }
 
 const TRecArvore *TArvore::Registro(quintptr id) const { return const_cast<TArvore *>(this)->Registro(id); }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TProgresso;
@@ -125,8 +126,13 @@ public:
 private:
   void Renumerar(TNoArvore *pai);
   size_t FimSubarvore(const TNoArvore *no) const;
+  // The position of a node's record, or m_registros.size() when none. The
+  // positions are kept by node and checked on every use: a position that no
+  // longer holds the node, or a node not found, makes them be read again.
+  size_t Posicao(quintptr id) const;
   std::unique_ptr<TNoArvore> m_raiz;
   TArrArvore m_registros;
+  mutable std::unordered_map<quintptr, size_t> m_posicoes;
   bool m_montando = false;
 };
 

@@ -909,13 +909,17 @@ bool GravarPendentesConfirmados(const QList<TSaldoCarregado> &pendentes, const Q
       ConexaoGlobal()->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE ") +
                                        CondicaoChaveVinculo(k));
     }
+    // The first pending balance of each bond, and the tree's bond records:
+    // a confirmation may cover every worker of the file.
+    QHash<TChaveVinculo, const TSaldoCarregado *> porVinculo;
+    for (auto p = pendentes.crbegin(); p != pendentes.crend(); ++p)
+      porVinculo.insert(p->Chave, &*p);
+    QHash<TChaveVinculo, quintptr> noArvore;
+    for (const TRecArvore &r : a.Registros())
+      if (r.TipoNo == QLatin1String("F"))
+        noArvore.insert(TChaveVinculo{r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao}, r.No);
     for (const TChaveVinculo &k : confirmados) {
-      const TSaldoCarregado *s = nullptr;
-      for (const TSaldoCarregado &p : pendentes)
-        if (p.Chave == k) {
-          s = &p;
-          break;
-        }
+      const TSaldoCarregado *s = porVinculo.value(k);
       if (!s)
         continue;
       if (s->EstadoMovimento == 2 || s->EstadoMovimento == 3) {
@@ -950,10 +954,8 @@ bool GravarPendentesConfirmados(const QList<TSaldoCarregado> &pendentes, const Q
         throw EBancoDados(QStringLiteral("saldo não incluído"));
       TComplementoSaldo complemento;
       complemento.AtualizarTotais(k.TipoInscricao, k.Inscricao, k.Pis, k.Categoria, k.Admissao);
-      if (a.LocalizarTrabalhadorNo(static_cast<qint16>(k.TipoInscricao), static_cast<qint16>(k.Categoria),
-                                   QStringLiteral("F"), k.Admissao, k.Pis, k.Inscricao))
-        if (TRecArvore *r = a.Registro(a.Atual.No))
-          r->SituacaoConta = static_cast<qint16>(s->SituacaoConta);
+      if (TRecArvore *r = a.Registro(noArvore.value(k)))
+        r->SituacaoConta = static_cast<qint16>(s->SituacaoConta);
       if (!s->Limpo)
         limpo = false;
     }

@@ -7,6 +7,7 @@
 #include "util/formatos.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,10 @@ constexpr int kTamanhoCodigoBarras = 44;
 constexpr int kTamanhoLinhaDigitavel = 48;
 constexpr int kTamanhoBloco = 11;
 
+// The instant (ms of the date-time count) of the last file identifier made
+// by this process.
+std::atomic<qint64> ultimoInstanteArquivo{-1};
+
 } // namespace
 
 qint64 TUtilitarios::SomaCaracteres(const QString &texto) const {
@@ -30,7 +35,22 @@ qint64 TUtilitarios::SomaCaracteres(const QString &texto) const {
 
 QString TUtilitarios::GerarIdentificadorArquivo(const QString &texto) const {
   // yyyy mm dd hh nn ss zzz of the server clock, then the character sum with 13 digits.
-  const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(DataHoraServidor(true));
+  // Two files asked for within one millisecond must not share the
+  // identifier (the registry's key): each takes the later of the clock and
+  // the previous identifier's instant + 1 ms.
+  constexpr double msDia = 86400000.0;
+  const double agora = DataHoraServidor(true);
+  qint64 escolhido = agora >= 0 ? std::llround(agora * msDia) : -1;
+  if (escolhido >= 0) {
+    qint64 anterior = ultimoInstanteArquivo.load();
+    qint64 proximo = 0;
+    do {
+      proximo = std::max(escolhido, anterior + 1);
+    } while (!ultimoInstanteArquivo.compare_exchange_weak(anterior, proximo));
+    escolhido = proximo;
+  }
+  const Formatos::TPartesDataHora p =
+      Formatos::DecomporDataHora(escolhido >= 0 ? static_cast<double>(escolhido) / msDia : agora);
   return Numero(p.ano, 4) + Numero(p.mes, 2) + Numero(p.dia, 2) + Numero(p.hora, 2) + Numero(p.minuto, 2) +
          Numero(p.segundo, 2) + Numero(p.milissegundo, 3) + Numero(SomaCaracteres(texto), 13);
 }

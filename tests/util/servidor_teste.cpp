@@ -4,6 +4,8 @@
 #include "base_teste.h"
 #include "util/utilitarios.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace {
@@ -49,4 +51,19 @@ TEST_F(ServidorTeste, IdentificadorDeArquivoUsaORelogioDoServidor) {
   EXPECT_GE(id.left(17), antes);
   EXPECT_LE(id.left(17), depois);
   EXPECT_EQ(id.mid(17), QStringLiteral("0000000000131")); // 'A' + 'B'
+}
+
+// Files asked for one after another within a millisecond (a request written
+// right after an import) get identifiers of their own: the registry's key.
+TEST_F(ServidorTeste, IdentificadoresSeguidosNuncaSeRepetem) {
+  TUtilitarios &u = Utilitarios();
+  QSet<QString> vistos;
+  QString anterior;
+  for (int i = 0; i < 200; ++i) {
+    const QString id = u.GerarIdentificadorArquivo(QStringLiteral("AB"));
+    EXPECT_FALSE(vistos.contains(id)) << id.toStdString();
+    EXPECT_GT(id, anterior);
+    vistos.insert(id);
+    anterior = id;
+  }
 }
