@@ -11,7 +11,7 @@ public:
 
   bool Ler(const QString &tabela) {
     Brancos();
-    if (!Palavra(QStringLiteral("INSERT")) || !Exigir() || !Palavra(QStringLiteral("INTO")) || !Exigir())
+    if (!Palavra(QLatin1String("INSERT")) || !Exigir() || !Palavra(QLatin1String("INTO")) || !Exigir())
       return false;
     QString nome;
     if (!Identificador(nome) || nome.compare(tabela, Qt::CaseInsensitive) != 0)
@@ -32,7 +32,7 @@ public:
         m_saida->temColunas = true;
       Brancos();
     }
-    if (!Palavra(QStringLiteral("VALUES")))
+    if (!Palavra(QLatin1String("VALUES")))
       return false;
     Brancos();
     if (!Caractere(QLatin1Char('(')) || !Lista([this] { return Literal(); }))
@@ -65,8 +65,8 @@ private:
     ++m_p;
     return true;
   }
-  bool Palavra(const QString &p) {
-    if (m_t.mid(m_p, p.size()).compare(p, Qt::CaseInsensitive) != 0)
+  bool Palavra(QLatin1String p) {
+    if (QStringView(m_t).mid(m_p, p.size()).compare(p, Qt::CaseInsensitive) != 0)
       return false;
     const QChar depois = m_p + p.size() < m_t.size() ? m_t.at(m_p + p.size()) : QChar();
     if (Letra(depois) || Digito(depois) || depois == QLatin1Char('_') || depois == QLatin1Char('$'))
@@ -162,11 +162,14 @@ private:
     bool ok;
     if (Atual() == QLatin1Char('\'')) {
       ok = Texto();
-    } else if (Palavra(QStringLiteral("NULL"))) {
+    } else if (!Letra(Atual())) {
+      tipo = TLinhaInsercao::vNumero;
+      ok = Numero();
+    } else if (Palavra(QLatin1String("NULL"))) {
       tipo = TLinhaInsercao::vNulo;
       ok = true;
-    } else if (Palavra(QStringLiteral("DATE")) || Palavra(QStringLiteral("TIMESTAMP")) ||
-               Palavra(QStringLiteral("TIME"))) {
+    } else if (Palavra(QLatin1String("DATE")) || Palavra(QLatin1String("TIMESTAMP")) ||
+               Palavra(QLatin1String("TIME"))) {
       tipo = TLinhaInsercao::vTipado;
       Brancos();
       ok = Texto();
@@ -175,10 +178,15 @@ private:
       ok = Numero();
     }
     if (ok && m_saida) {
-      QString valor = m_t.mid(inicio, m_p - inicio);
-      if (tipo == TLinhaInsercao::vTexto)
-        valor = valor.mid(1, valor.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-      m_saida->valores.append({tipo, tipo == TLinhaInsercao::vNulo ? QString() : valor});
+      QString valor;
+      if (tipo == TLinhaInsercao::vTexto) {
+        const QStringView dentro = QStringView(m_t).mid(inicio + 1, m_p - inicio - 2);
+        valor = dentro.contains(QLatin1Char('\'')) ? dentro.toString().replace(QStringLiteral("''"), QStringLiteral("'"))
+                                                    : dentro.toString();
+      } else if (tipo != TLinhaInsercao::vNulo) {
+        valor = m_t.mid(inicio, m_p - inicio);
+      }
+      m_saida->valores.append({tipo, valor});
     }
     return ok;
   }

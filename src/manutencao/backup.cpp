@@ -147,6 +147,13 @@ struct TArquivoLido {
   QByteArray conteudo;
 };
 
+bool SoBrancos(QStringView texto) {
+  for (const QChar c : texto)
+    if (c != QLatin1Char(' '))
+      return false;
+  return true;
+}
+
 // Runs the statements of one table. Lines with the same column list go
 // several to a statement, prepared once: every value is bound as text and
 // converted by the server to its column's type, exactly as the literal in the
@@ -168,13 +175,18 @@ public:
       valores.reserve(linha.insercao.valores.size());
       for (int i = 0; i < linha.insercao.valores.size() && lote; ++i) {
         const TLinhaInsercao::TValor &v = linha.insercao.valores.at(i);
-        if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(v.texto, lote->larguras.at(i)) ||
+        // Blanks past the column's width are cut by the server without a
+        // word (a CHAR column written padded): cut here, the row is the same.
+        const int largura = lote->larguras.at(i);
+        const bool soBrancosAlem = v.texto.size() > largura && SoBrancos(QStringView(v.texto).mid(largura));
+        const QString texto = soBrancosAlem ? v.texto.left(largura) : v.texto;
+        if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(texto, largura) ||
             (v.tipo == TLinhaInsercao::vNumero && v.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)))
           lote = nullptr;
         else if (v.tipo == TLinhaInsercao::vNulo)
           valores << QVariant(QMetaType::fromType<QString>());
         else
-          valores << v.texto;
+          valores << texto;
       }
     }
     if (lote && lote != m_atual)

@@ -348,3 +348,27 @@ TEST(LinhaInsercaoBackup, AceitaSoUmaInclusaoNaPropriaTabela) {
 }
 
 } // namespace
+
+// A text padded with blanks past its column's width (a CHAR column written
+// padded) restores as the server would store the line: the blanks past the
+// width cut, the rest kept.
+TEST_F(BackupTeste, BrancosAlemDaLarguraDaColunaSaoCortadosComoPeloServidor) {
+  const QString base = Arquivo(QStringLiteral("brancos"));
+  FazerEExtrair(base);
+  QFile f(base + QStringLiteral("/QHBTBG03_EMPREGADO.txt"));
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  f.write("INSERT INTO QHBTBG03_EMPREGADO (NU_PIS, NU_GRAU_INSTRUCAO, NO_EMPREGADO, NU_CTPS, NU_SERIE_CTPS, IC_SEXO, "
+          "DT_NASCIMENTO, NU_INSCRICAO_CPF, NU_DDD_CELULAR, NU_TEL_CELULAR) VALUES (12999999999, 1, 'ANA" +
+          QByteArray(100, ' ') + "', 1, 1, 'F   ', '02/28/1990', 1, 1, 1);\r\n");
+  f.close();
+  const QString zip = Arquivo(QStringLiteral("brancos.zip"));
+  CompactarPasta(base, zip, TBackup::SenhaArquivo());
+  const TResultadoBackup r = RestaurarBackup(zip);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  auto d = conexao->AbrirConsulta(QStringLiteral("SELECT IC_SEXO, CHAR_LENGTH(NO_EMPREGADO), TRIM(NO_EMPREGADO) FROM "
+                                                 "QHBTBG03_EMPREGADO WHERE NU_PIS = 12999999999"));
+  ASSERT_FALSE(d->IsEmpty());
+  EXPECT_EQ(d->Campo(0).AsString().trimmed(), QStringLiteral("F"));
+  EXPECT_EQ(d->Campo(1).AsInteger(), 100);
+  EXPECT_EQ(d->Campo(2).AsString(), QStringLiteral("ANA"));
+}
