@@ -367,9 +367,12 @@ QString SqlListaGuiasEmpresa(const QString &tipo, bool enviados, const QString &
 bool ExcluirGuiasEmpresa(const QStringList &linhasDigitaveis, int *vinculosDevolvidos) {
   TUtilitarios &u = Utilitarios();
   TIbxUtils &c = *ConexaoGlobal();
-  QList<QPair<int, qint64>> empresas;
+  // The guides, their worker lines and the bonds they leave without a
+  // processed guide change together: a run cut short changes nothing.
+  int devolvidos = 0;
   try {
     TTransacao transacao(&c);
+    QList<QPair<int, qint64>> empresas;
     for (const QString &linha : linhasDigitaveis) {
       const QString chave = u.FormatarTextoSql(u.SomenteDigitos(linha));
       const auto e = c.AbrirConsulta(
@@ -381,22 +384,21 @@ bool ExcluirGuiasEmpresa(const QStringList &linhasDigitaveis, int *vinculosDevol
       c.ExecutarComando(QStringLiteral("DELETE FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") + chave);
       c.ExecutarComando(QStringLiteral("DELETE FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = ") + chave);
     }
+    // A bond whose processed guide is gone is again only in a closed movement.
+    for (const auto &[tipo, inscricao] : empresas)
+      devolvidos += c.ExecutarComando(
+          QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 2 WHERE "
+                         "V.IC_ESTADO_MOVIMENTO = 3 AND V.NU_TIPO_INSO_EMPRA = ") +
+          u.FormatarInteiroSql(tipo) + QStringLiteral(" AND V.NU_INSCRICAO = ") + u.FormatarInteiro64Sql(inscricao) +
+          QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G JOIN QHBTBG08_GUIA_TOTALIZADORA T "
+                         "ON T.CO_BARRAS = G.CO_BARRAS WHERE T.NU_TIPO_INSCRICAO_GUIA = V.NU_TIPO_INSO_EMPRA AND "
+                         "T.NU_INSCRICAO_GUIA = V.NU_INSCRICAO AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = "
+                         "V.NU_CATEGORIA AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO AND T.DT_QUITACAO IS NOT NULL "
+                         "AND T.DT_PROCESSAMENTO IS NOT NULL)"));
     transacao.Confirmar();
   } catch (const std::exception &) {
     return false;
   }
-  // A bond whose processed guide is gone is again only in a closed movement.
-  int devolvidos = 0;
-  for (const auto &[tipo, inscricao] : empresas)
-    devolvidos += c.ExecutarComando(
-        QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 2 WHERE "
-                       "V.IC_ESTADO_MOVIMENTO = 3 AND V.NU_TIPO_INSO_EMPRA = ") +
-        u.FormatarInteiroSql(tipo) + QStringLiteral(" AND V.NU_INSCRICAO = ") + u.FormatarInteiro64Sql(inscricao) +
-        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G JOIN QHBTBG08_GUIA_TOTALIZADORA T "
-                       "ON T.CO_BARRAS = G.CO_BARRAS WHERE T.NU_TIPO_INSCRICAO_GUIA = V.NU_TIPO_INSO_EMPRA AND "
-                       "T.NU_INSCRICAO_GUIA = V.NU_INSCRICAO AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = "
-                       "V.NU_CATEGORIA AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO AND T.DT_QUITACAO IS NOT NULL "
-                       "AND T.DT_PROCESSAMENTO IS NOT NULL)"));
   if (vinculosDevolvidos)
     *vinculosDevolvidos = devolvidos;
   return true;

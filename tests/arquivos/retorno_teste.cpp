@@ -286,6 +286,27 @@ TEST_F(Retorno, LinhaDeComando) {
   const auto ok = cli({QStringLiteral("carregar-retorno"), Gravar(Processado())});
   EXPECT_EQ(ok.first, 0) << ok.second.toStdString();
   EXPECT_EQ(EmEstado(3), 2);
+
+  // Deleting the processed guide: without --sim the default "Não" keeps it;
+  // with --sim the guide, its worker lines and the bonds' state go together.
+  const QString barras = conexao->AbrirConsulta(QStringLiteral("SELECT FIRST 1 CO_BARRAS FROM "
+                                                               "QHBTBG08_GUIA_TOTALIZADORA WHERE DT_PROCESSAMENTO IS "
+                                                               "NOT NULL"))
+                             ->Campo(0)
+                             .AsString()
+                             .trimmed();
+  ASSERT_FALSE(barras.isEmpty());
+  const QString guias = QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '") + barras + "'";
+  const int linhas = Contar(guias);
+  ASSERT_GT(linhas, 0);
+  EXPECT_EQ(cli({QStringLiteral("excluir-guia"), QStringLiteral("--barras"), barras}).first, 1);
+  EXPECT_EQ(Contar(guias), linhas);
+  EXPECT_EQ(cli({QStringLiteral("excluir-guia"), QStringLiteral("--barras"), QString(48, QLatin1Char('1'))}).first, 1);
+  const auto excluida = cli({QStringLiteral("--sim"), QStringLiteral("excluir-guia"), QStringLiteral("--barras"), barras});
+  EXPECT_EQ(excluida.first, 0) << excluida.second.toStdString();
+  EXPECT_EQ(Contar(guias), 0);
+  EXPECT_EQ(EmEstado(3), 2 - linhas);
+  EXPECT_EQ(cli({QStringLiteral("excluir-guia"), QStringLiteral("--barras"), QStringLiteral("123")}).first, 2);
 }
 
 } // namespace
