@@ -1,5 +1,7 @@
 #include "arquivos/arqcargasaldo.h"
 
+#include "cadastro/referenciascadastro.h"
+
 #include "app/ambiente.h"
 #include "arquivos/camposarquivo.h"
 #include "app/arvore.h"
@@ -8,6 +10,7 @@
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
+#include "cadastro/referenciascadastro.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
@@ -80,6 +83,9 @@ struct TArqCargaSaldo::TEntidades {
   TVinculo vinculo;
   TContaSaldoTrabalhador conta;
   TAlteracaoCadastral alteracao;
+  // The reference tables the checks of every worker record look up, read
+  // once per run.
+  TReferenciasCadastro referencias;
 };
 
 // What the storing needs, read once per run, and the statements prepared
@@ -540,6 +546,9 @@ void TArqCargaSaldo::ProcessarRegistros() {
   TArvore &arvore = ArvoreCadastro ? *ArvoreCadastro : Arvore();
   m_gravador->Carregar(arvore);
   m_gravador->Preparar();
+  m_e->referencias.Carregar();
+  m_e->vinculo.Referencias = &m_e->referencias;
+  m_e->trabalhador.Referencias = &m_e->referencias;
   bool cabecalhoValido = false;
   bool processarEmpresa = false;
   const int n = static_cast<int>(Linhas.size());
