@@ -8,7 +8,7 @@
 // tree's marking; FECHAMENTO_LOGSQL=file logs every statement;
 // FECHAMENTO_DUMP=folder fixes the clock and writes the closing's tables
 // (sorted rows) and the envelope there, to compare two builds.
-// Prints one table row: bonds, companies, import, marking, closing seconds
+// Prints one table row: bonds, companies, import, marking, simulation, closing seconds
 // and the closing's stages (validation of the marked bonds; records,
 // calculation, guides and registry rows; line check and commit; save dialog
 // to envelope), then the envelope's size, the peak resident memory (MiB) and
@@ -26,6 +26,7 @@
 #include "movimento/fechamento.h"
 #include "movimento/leiauterescisorio.h"
 #include "movimento/movimento.h"
+#include "movimento/simulacao.h"
 #include "util/utilitarios.h"
 
 #include <QCoreApplication>
@@ -187,6 +188,20 @@ int main(int argc, char **argv) {
   }
   const double tMarcacao = Segundos() - t0;
 
+  // Simulation of every marked bond (nothing stored), as "Simulação" on the
+  // declarant runs it; FECHAMENTO_SEM_SIMULACAO=1 leaves it out.
+  double tSimulacao = 0;
+  if (qgetenv("FECHAMENTO_SEM_SIMULACAO") != "1") {
+    const double ts = Segundos();
+    const TResultadoSimulacao s = CalcularSimulacao(esTodos, Arvore().Raiz()->Id());
+    tSimulacao = Segundos() - ts;
+    if (s.Trabalhadores.size() != p.vinculos || s.Falhas != 0) {
+      std::fprintf(stderr, "simulação: %lld trabalhadores, %d falhas, %s\n",
+                   static_cast<long long>(s.Trabalhadores.size()), s.Falhas, qPrintable(s.Codigo));
+      return 1;
+    }
+  }
+
   // Closing.
   TProgressoBench progresso;
   const double t1 = Segundos();
@@ -210,8 +225,8 @@ int main(int argc, char **argv) {
     for (const QString &e : conf.Erros)
       std::fprintf(stderr, "%s\n", qPrintable(e));
   }
-  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %s |\n", r.Vinculos,
-              r.Empresas, tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
+  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %s |\n",
+              r.Vinculos, r.Empresas, tImportacao, tMarcacao, tSimulacao, fim - t1, validacao, registros, conferencia, envelope,
               QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB(), qPrintable(leiaute));
   if (qEnvironmentVariableIsSet("FECHAMENTO_DUMP")) {
     const QString pasta = QString::fromLocal8Bit(qgetenv("FECHAMENTO_DUMP"));
