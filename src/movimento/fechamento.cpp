@@ -94,7 +94,9 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
     u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
-  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes);
+  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso);
+  if (progresso && progresso->Cancelado())
+    return r;
   if (!r.Codigo.isEmpty()) {
     u.MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     return r;
