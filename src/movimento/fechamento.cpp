@@ -25,11 +25,11 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   if (selecionados.empty())
     return "FE0108"_msg;
 
-  Utilitarios().LimparInconsistencias(tiFechamento);
   if (progresso) {
-    progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
     progresso->MarcarEtapa(1);
+    progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
   }
+  Utilitarios().LimparInconsistencias(tiFechamento);
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.

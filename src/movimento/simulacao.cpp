@@ -52,6 +52,8 @@ private:
 
 TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progresso) {
   TResultadoSimulacao r;
+  if (progresso)
+    progresso->MarcarEtapa(1);
   TArvore &arvore = Arvore();
   TMovimento movimento(arvore);
   TResponsavel responsavel;
@@ -90,10 +92,8 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
     r.Tipo = mtErro;
     return r;
   }
-  if (progresso) {
+  if (progresso)
     progresso->DefinirMaximo(carregados ? participantes.ObterDataSet()->RecordCount() : 0);
-    progresso->MarcarEtapa(1);
-  }
 
   // What the checks and the calculation read besides the bond, once for the
   // run: the bonds, terminations, accounts, companies and workers of the
