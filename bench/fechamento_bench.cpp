@@ -7,8 +7,11 @@
 // FECHAMENTO_MARCAR_SQL=1 selects every bond with one UPDATE instead of the
 // tree's marking; FECHAMENTO_LOGSQL=file logs every statement;
 // FECHAMENTO_DUMP=folder fixes the clock and writes the closing's tables
-// (sorted rows) and the envelope there, to compare two builds.
-// Prints one table row: bonds, companies, import, marking, closing seconds
+// (sorted rows) and the envelope there, to compare two builds
+// (fechamento_comparar.sh); FECHAMENTO_SEM_SIMULACAO=1 leaves the
+// simulation of every marked bond out (it runs between marking and closing).
+// Prints one table row: bonds, companies, import, marking, simulation and
+// closing seconds (wall, and the process's CPU for the last two)
 // and the closing's stages (validation of the marked bonds; records,
 // calculation, guides and registry rows; line check and commit; save dialog
 // to envelope), then the envelope's size, the peak resident memory (MiB) and
@@ -26,6 +29,7 @@
 #include "movimento/fechamento.h"
 #include "movimento/leiauterescisorio.h"
 #include "movimento/movimento.h"
+#include "movimento/simulacao.h"
 #include "util/utilitarios.h"
 
 #include <QCoreApplication>
@@ -47,6 +51,13 @@ namespace {
 
 QElapsedTimer relogio;
 double Segundos() { return relogio.nsecsElapsed() / 1e9; }
+// The process's CPU time: on a shared machine the wall time of a stage says
+// little alone.
+double SegundosCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Notes when the writer starts (its maximum is set), when the lines are
 // registered (stage 5) and when the save dialog is asked.
@@ -187,11 +198,29 @@ int main(int argc, char **argv) {
   }
   const double tMarcacao = Segundos() - t0;
 
+  // Simulation of every marked bond (nothing stored), as "Simulação" on the
+  // declarant runs it; FECHAMENTO_SEM_SIMULACAO=1 leaves it out.
+  double tSimulacao = 0, cpuSimulacao = 0;
+  if (qgetenv("FECHAMENTO_SEM_SIMULACAO") != "1") {
+    const double ts = Segundos();
+    const double cs = SegundosCpu();
+    const TResultadoSimulacao s = CalcularSimulacao(esTodos, Arvore().Raiz()->Id());
+    tSimulacao = Segundos() - ts;
+    cpuSimulacao = SegundosCpu() - cs;
+    if (s.Trabalhadores.size() != p.vinculos || s.Falhas != 0) {
+      std::fprintf(stderr, "simulação: %lld trabalhadores, %d falhas, %s\n",
+                   static_cast<long long>(s.Trabalhadores.size()), s.Falhas, qPrintable(s.Codigo));
+      return 1;
+    }
+  }
+
   // Closing.
   TProgressoBench progresso;
   const double t1 = Segundos();
+  const double c1 = SegundosCpu();
   const TResultadoFechamento r = FecharMovimento(&progresso, false);
   const double fim = Segundos();
+  const double cpuFechamento = SegundosCpu() - c1;
   if (!r.Gerado) {
     std::fprintf(stderr, "fechamento falhou: %s %s\n", qPrintable(r.Codigo), qPrintable(r.MensagemArquivo));
     return 1;
@@ -210,8 +239,10 @@ int main(int argc, char **argv) {
     for (const QString &e : conf.Erros)
       std::fprintf(stderr, "%s\n", qPrintable(e));
   }
-  std::printf("| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | %s |\n", r.Vinculos,
-              r.Empresas, tImportacao, tMarcacao, fim - t1, validacao, registros, conferencia, envelope,
+  std::printf("| %d | %d | %.2f | %.2f | %.2f (CPU %.2f) | %.2f (CPU %.2f) | %.2f | %.2f | %.2f | %.2f | %.1f | %.1f | "
+              "%s |\n",
+              r.Vinculos, r.Empresas, tImportacao, tMarcacao, tSimulacao, cpuSimulacao, fim - t1, cpuFechamento,
+              validacao, registros, conferencia, envelope,
               QFileInfo(interacao.arquivo).size() / 1048576.0, PicoMiB(), qPrintable(leiaute));
   if (qEnvironmentVariableIsSet("FECHAMENTO_DUMP")) {
     const QString pasta = QString::fromLocal8Bit(qgetenv("FECHAMENTO_DUMP"));

@@ -6,6 +6,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/datascalculo.h"
 #include "calculo/indices.h"
+#include "dados/dbutils.h"
 #include "util/utilitarios.h"
 
 #include <QRegularExpression>
@@ -207,16 +208,36 @@ bool TComplementoSaldo::Incluir() {
     Mensagem = "0144"_msg; // the statement could not be written
     return false;
   }
+  // The statement as text: what the SQL log shows, and what runs when the
+  // admission date cannot be bound.
+  auto texto = [&] {
+    return QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO,  NU_PIS, "
+                          "NU_CATEGORIA, DT_ADMISSAO_VINCULO,   NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA,  "
+                          "VR_REMUNERACAO, VR_DEPOSITO) VALUES (") +
+           QString::number(TipoInscricao) + QLatin1Char(',') + QString::number(Inscricao) + QLatin1Char(',') +
+           QString::number(Pis) + QLatin1Char(',') + QString::number(Categoria) + QLatin1Char(',') +
+           u.FormatarDataSql(Admissao) + QLatin1Char(',') + complemento + QLatin1Char(',') + ano + QLatin1Char(',') +
+           mes + QLatin1Char(',') + u.FormatarValorPonto(Remuneracao) + QLatin1Char(',') +
+           u.FormatarValorPonto(Deposito) + QLatin1Char(')');
+  };
   try {
-    Sessao->ExecutarComando(
-        QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO  (NU_TIPO_INSO_EMPRA, NU_INSCRICAO,  NU_PIS, "
-                       "NU_CATEGORIA, DT_ADMISSAO_VINCULO,   NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA,  "
-                       "VR_REMUNERACAO, VR_DEPOSITO) VALUES (") +
-        QString::number(TipoInscricao) + QLatin1Char(',') + QString::number(Inscricao) + QLatin1Char(',') +
-        QString::number(Pis) + QLatin1Char(',') + QString::number(Categoria) + QLatin1Char(',') +
-        u.FormatarDataSql(Admissao) + QLatin1Char(',') + complemento + QLatin1Char(',') + ano + QLatin1Char(',') +
-        mes + QLatin1Char(',') + u.FormatarValorPonto(Remuneracao) + QLatin1Char(',') +
-        u.FormatarValorPonto(Deposito) + QLatin1Char(')'));
+    if (!TComandoPreparado::DataRepresentavel(Admissao)) {
+      Sessao->ExecutarComando(texto());
+      return true;
+    }
+    // One statement prepared for every row of a run (the payroll import
+    // writes thousands), the values bound.
+    if (!m_inclusao || m_sessaoInclusao != Sessao) {
+      m_inclusao = std::make_unique<TComandoPreparado>(
+          Sessao, QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                                 "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                                 "VR_REMUNERACAO, VR_DEPOSITO) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+      m_sessaoInclusao = Sessao;
+    }
+    m_inclusao->Executar({TipoInscricao, Inscricao, Pis, Categoria, TComandoPreparado::Data(Admissao),
+                          complemento.toLongLong(), ano.toLongLong(), mes.toLongLong(),
+                          TComandoPreparado::Valor(Remuneracao), TComandoPreparado::Valor(Deposito)},
+                         texto);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

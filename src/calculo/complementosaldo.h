@@ -17,6 +17,8 @@
 #include <QString>
 #include <memory>
 
+class TComandoPreparado;
+class TIbxUtils;
 class TVinculo;
 class TRescisao;
 class TIndices;
@@ -109,4 +111,7 @@ private:
   std::unique_ptr<TVinculo> m_vinculo;
   std::unique_ptr<TRescisao> m_rescisao;
   TIndices *m_indicesLote = nullptr; // index rows kept for one Recalcular run
+  // The INSERT of Incluir, prepared once for the session it was made for.
+  std::unique_ptr<TComandoPreparado> m_inclusao;
+  TIbxUtils *m_sessaoInclusao = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/calculo.h"
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 #include "app/arvore.h"
 #include "movimento/fechamento.h"
 #include "movimento/simulacao.h"
@@ -15,6 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -109,14 +113,22 @@ int SimularCli(TContextoCli &ctx) {
     escopo = esEmpresa;
     no = 0;
     for (const TRecArvore &r : arvore.Registros()) {
-      const TNoArvore *n = arvore.No(r.No);
+      // A record's identity is its node (TArvore::No would walk the records again).
+      const TNoArvore *n = r.No ? reinterpret_cast<const TNoArvore *>(r.No) : nullptr;
       if (n && n->Nivel() == 1 && r.Inscricao == empresa.toLongLong()) {
         no = r.No;
         break;
       }
     }
   }
-  const TResultadoSimulacao r = CalcularSimulacao(escopo, no);
+  TResultadoSimulacao r;
+  {
+    TProgressoTerminal progresso(isatty(fileno(stderr)) != 0);
+    progresso.PrepararProgresso(QStringLiteral("Simulação"), {QStringLiteral("Validando participação e calculando")});
+    r = CalcularSimulacao(escopo, no, &progresso);
+  }
+  if (r.Cancelada)
+    return SaidaErro; // interrupted: the program ends with the signal's status
   QStringList itens;
   double total = 0;
   const char *nomes[] = {"anterior", "rescisao", "aviso_previo", "multa"};

@@ -236,6 +236,18 @@ void TfrmProgImporta::Executar() {
     return;
   Sucesso = false;
   Iniciado = true;
+  if (Tarefa) {
+    try {
+      Tarefa(*this);
+      Sucesso = !Cancelado();
+    } catch (const std::exception &e) {
+      // The job's transactions are scoped: what it started is rolled back.
+      TratarExcecao(e);
+    }
+    FechadoPeloWorker = true;
+    QMetaObject::invokeMethod(this, [this] { FecharPeloWorker(); }, Qt::QueuedConnection);
+    return;
+  }
   std::unique_ptr<TArquivo> objeto;
   bool gerar = false;
   try {
@@ -391,6 +403,27 @@ void TfrmProgImporta::FinalizarProgresso() {
       Operacoes()[Operacao].Finalizar(*this, *Objeto);
     break;
   }
+}
+
+bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etapas,
+                    std::function<void(TProgresso &)> tarefa) {
+  TfrmPrincipal *principal = JanelaPrincipal();
+  if (principal)
+    principal->HabilitarJanela(false);
+  bool sucesso = false;
+  {
+    TfrmProgImporta janela(pai);
+    janela.Tarefa = std::move(tarefa);
+    janela.PrepararProgresso(0, titulo, etapas);
+    janela.exec();
+    // After a cancel the window is gone at once; the job stops at its next
+    // step while the events keep flowing.
+    janela.AguardarWorker();
+    sucesso = janela.Sucesso;
+  }
+  if (principal)
+    principal->HabilitarJanela(true);
+  return sucesso;
 }
 
 bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo) {

@@ -82,6 +82,11 @@ public:
   // Registers how the worker runs an operation code.
   static void RegistrarOperacao(int operacao, TDefinicaoOperacao definicao);
 
+  // A job that is neither a file reader nor a writer (ExecutarTarefa): run
+  // on the worker thread instead of an operation, reporting through the
+  // window; no end-of-run dialog.
+  std::function<void(TProgresso &)> Tarefa;
+
   // ----- window state
   int Operacao = 0;
   QString NomeArquivo;
@@ -135,6 +140,16 @@ private:
   QTimer *m_relogio = nullptr;
   bool m_cursor = false; // the hourglass this window set
 };
+
+// Runs a job that is neither a file reader nor a writer (the simulation, the
+// closing's checks) on the worker thread behind the progress window, with
+// its caption and up to four stage texts; the job reports through the
+// window's TProgresso and reads Cancelado() between its steps. The main
+// window stays disabled until the worker has ended, also after a cancel.
+// True when the job ran to its end; false when it was cancelled or raised
+// (the error shown as every unexpected error is).
+bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etapas,
+                    std::function<void(TProgresso &)> tarefa);
 
 // Runs the payroll import of a file in the progress window (caption
 // "Importação de Folha de Pagamento" and its four stages); true when the

@@ -7,33 +7,59 @@
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
 #include "movimento/arqrescisorio.h"
+#include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
+#include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
 
 #include <QFileInfo>
 
-QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes) {
+#include <vector>
+
+QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
   inconsistentes = 0;
-  QList<TRecArvore> selecionados;
+  std::vector<TChaveVinculo> selecionados;
   for (const TRecArvore &r : arvore.Registros())
     if (r.TipoNo == QLatin1String("F") && r.Estado == 1)
-      selecionados << r;
-  if (selecionados.isEmpty())
+      selecionados.push_back(TChaveVinculo{r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao});
+  if (selecionados.empty())
     return "FE0108"_msg;
 
+  if (progresso) {
+    progresso->MarcarEtapa(1);
+    progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
+  }
   Utilitarios().LimparInconsistencias(tiFechamento);
   // The participation checks of the closing, the same as marking and the
-  // simulation run.
+  // simulation run, on the bonds, terminations, accounts and pending changes
+  // read once; the bonds that fail return to state 0 together.
   TMovimento movimento(arvore);
-  for (const TRecArvore &r : std::as_const(selecionados)) {
-    TVinculo vinculo;
-    const bool valido =
-        vinculo.LocalizarVinculo(r.TipoInscricao, r.Categoria, r.DataAdmissao, r.Pis, r.Inscricao) &&
-        movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("FECHAMENTO"), responsavel);
-    if (!valido) {
-      movimento.DesmarcarTrabalhador(r.No);
-      ++inconsistentes;
+  QList<TChaveVinculo> falhas;
+  {
+    TParticipacaoLote lote;
+    lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
+    TExecucaoLote execucao(movimento, lote);
+    for (const TChaveVinculo &chave : selecionados) {
+      if (progresso) {
+        if (progresso->Cancelado())
+          return QString();
+        progresso->AvancarProgresso();
+      }
+      const bool valido =
+          lote.Posicionar(chave) && movimento.ValidarParticipacao(lote, QStringLiteral("FECHAMENTO"), responsavel);
+      if (!valido) {
+        falhas << chave;
+        ++inconsistentes;
+      }
     }
+  }
+  if (movimento.DesmarcarVinculos(falhas) < 0)
+    return movimento.Mensagem;
+  if (progresso) {
+    if (progresso->Cancelado())
+      return QString();
+    progresso->MarcarEtapa(5);
+    progresso->MarcarEtapa(2);
   }
   // Every bond that goes to the bank passes the complete validation as
   // well; the inconsistent ones are recorded and return to state 0.
@@ -45,6 +71,8 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   } else if (!vinculo.Mensagem.isEmpty()) {
     return vinculo.Mensagem;
   }
+  if (progresso)
+    progresso->MarcarEtapa(6);
   inconsistentes += validacao.VinculosInconsistentes;
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
@@ -66,7 +94,9 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
     u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
-  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes);
+  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso);
+  if (progresso && progresso->Cancelado())
+    return r;
   if (!r.Codigo.isEmpty()) {
     u.MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     return r;

@@ -29,8 +29,12 @@ struct TResultadoFechamento {
 // closing (TMovimento::ValidarParticipacao, context "FECHAMENTO") and the
 // complete validation of the register; a failing bond returns to state 0
 // with its inconsistency rows. "FE0368" when one failed, "0144" when the
-// bonds could not be read; empty when the closing may go on.
-QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes);
+// bonds could not be read; empty when the closing may go on. With a progress
+// it counts the bonds (stage 1 the participation checks, stage 2 the
+// complete validation); when cancelled during the participation checks it
+// answers empty with nothing unmarked (the caller asks the progress).
+QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes,
+                          TProgresso *progresso = nullptr);
 
 // Runs the closing: the checks, the question "990404" (with confirmar), the
 // file. The envelope's place is destino (an existing file is replaced only

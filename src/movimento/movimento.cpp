@@ -15,6 +15,7 @@
 #include "util/utilitarios.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
@@ -221,6 +222,21 @@ bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QStrin
   return ok;
 }
 
+bool TMovimento::ValidarParticipacao(TParticipacaoLote &lote, const QString &contexto, TResponsavel &responsavel) {
+  return ValidarParticipacao(epLote, lote.Vinculo(), contexto, responsavel, lote);
+}
+
+TExecucaoLote::TExecucaoLote(TMovimento &movimento, TParticipacaoLote &lote) : m_movimento(movimento) {
+  m_movimento.m_lote = &lote;
+  TComando &comando = movimento::Sessao(nullptr).ComandoAutonomo();
+  if (!comando.EmTransacao()) {
+    comando.Iniciar();
+    m_autonoma.comando = &comando;
+  }
+}
+
+TExecucaoLote::~TExecucaoLote() { m_movimento.m_lote = nullptr; }
+
 QString TMovimento::AvisosParticipacao(quintptr id, int escopo) {
   TNoArvore *no = m_arvore.No(id);
   if (!no)
@@ -318,23 +334,7 @@ bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, in
     const auto it = indice.constFind(id);
     return it == indice.constEnd() ? nullptr : const_cast<TRecArvore *>(&arvore[*it]);
   };
-  struct TFimLote {
-    TParticipacaoLote *&lote;
-    ~TFimLote() { lote = nullptr; }
-  } fim{m_lote};
-  m_lote = &lote;
-  // The inconsistency rows go through the connection's autonomous command,
-  // so that they survive a rollback of the marks; they are committed
-  // together at the end of the run (also when it fails) instead of one by
-  // one, as the complete validation does.
-  TConfirmacaoAoSair autonoma;
-  {
-    TComando &comando = movimento::Sessao(nullptr).ComandoAutonomo();
-    if (!comando.EmTransacao()) {
-      comando.Iniciar();
-      autonoma.comando = &comando;
-    }
-  }
+  TExecucaoLote execucao(*this, lote);
 
   bool falhou = false;
   for (const TRecArvore *registro : registros) {
@@ -344,7 +344,7 @@ bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, in
       falhou = true;
       continue;
     }
-    if (!ValidarParticipacao(epLote, lote.Vinculo(), contexto, responsavel, lote)) {
+    if (!ValidarParticipacao(lote, contexto, responsavel)) {
       falhou = true;
       continue;
     }
@@ -451,6 +451,63 @@ bool TMovimento::TirarDoMovimento(quintptr noTrabalhador, bool retirada) {
   r->Estado = 0;
   AtualizarEmpresa(no->Pai);
   return true;
+}
+
+int TMovimento::DesmarcarVinculos(const QList<TChaveVinculo> &chaves) {
+  Mensagem.clear();
+  if (chaves.isEmpty())
+    return 0;
+  // The tree's worker records by key, the first of each key as
+  // LocalizarTrabalhadorNo finds it.
+  TArrArvore &registros = const_cast<TArrArvore &>(m_arvore.Registros());
+  QHash<TChaveVinculo, size_t> indice;
+  indice.reserve(static_cast<qsizetype>(registros.size()));
+  for (size_t i = 0; i < registros.size(); ++i) {
+    const TRecArvore &r = registros[i];
+    if (r.TipoNo != QLatin1String("F"))
+      continue;
+    const TChaveVinculo chave{r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao};
+    if (!indice.contains(chave))
+      indice.insert(chave, i);
+  }
+  std::vector<TRecArvore *> tirados;
+  QSet<TRecArvore *> vistos;
+  for (const TChaveVinculo &chave : chaves) {
+    const auto it = indice.constFind(chave);
+    if (it == indice.constEnd())
+      continue;
+    TRecArvore *r = &registros[*it];
+    const TNoArvore *no = r->No ? reinterpret_cast<const TNoArvore *>(r->No) : nullptr;
+    if (!no || Fechado(*r, no) || vistos.contains(r))
+      continue;
+    vistos.insert(r);
+    tirados.push_back(r);
+  }
+  TTransacao transacao(&movimento::Sessao(nullptr));
+  try {
+    for (const TRecArvore *r : tirados)
+      GravarEstado(*r, 0, {0, 1});
+    transacao.Confirmar();
+  } catch (const std::exception &) {
+    transacao.Desfazer();
+    Mensagem = "0144"_msg;
+    return -1;
+  }
+  // The tree follows what was committed; each company once.
+  QList<TNoArvore *> empresas;
+  QSet<TNoArvore *> empresasVistas;
+  for (TRecArvore *r : tirados) {
+    TNoArvore *no = reinterpret_cast<TNoArvore *>(r->No);
+    no->Icone = icTrabalhador;
+    r->Estado = 0;
+    if (no->Pai && !empresasVistas.contains(no->Pai)) {
+      empresasVistas.insert(no->Pai);
+      empresas << no->Pai;
+    }
+  }
+  for (TNoArvore *empresa : std::as_const(empresas))
+    AtualizarEmpresa(empresa);
+  return static_cast<int>(tirados.size());
 }
 
 bool TMovimento::DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados) {

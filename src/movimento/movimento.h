@@ -6,6 +6,8 @@
 // bonds' movement state IC_ESTADO_MOVIMENTO.
 
 #include "app/arvore.h"
+#include "cadastro/chavevinculo.h"
+#include "dados/dbutils.h"
 
 #include <QList>
 #include <functional>
@@ -46,6 +48,20 @@ public:
   // The checks a bond must pass to take part (contexts "PARTICIPAR",
   // "PARTICIPAR_EMPRESA", "PARTICIPAR_RESP", "SIMULACAO", "FECHAMENTO").
   bool ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto, TResponsavel &responsavel);
+
+  // The same checks on the bond a run positioned (TParticipacaoLote): what
+  // they read besides the bond comes from the run's data, and a failure's
+  // inconsistency row takes the run's company and worker rows. Call it
+  // while a TExecucaoLote of the run lives.
+  bool ValidarParticipacao(TParticipacaoLote &lote, const QString &contexto, TResponsavel &responsavel);
+
+  // Returns the bonds of the keys to state 0 as DesmarcarTrabalhador does one
+  // by one (only from state 0 or 1; a closed bond stays), in one
+  // transaction: the tree's worker records and icons follow, and each
+  // company touched gets its state once. Keys without a worker record in
+  // the tree are skipped. Answers the bonds unmarked, or -1 (Mensagem
+  // "0144", nothing changed) when the database failed.
+  int DesmarcarVinculos(const QList<TChaveVinculo> &chaves);
 
   // Records a closing inconsistency (kind 3) of the bond with its worker,
   // company and declarant context, as a failed check of a run does.
@@ -89,6 +105,7 @@ public:
   static std::function<void()> &RelatorioInconsistencias();
 
 private:
+  friend class TExecucaoLote;
   // The checks, with what they read besides the bond from fonte (the
   // database one bond at a time, or a run's preloaded data).
   bool ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto, TResponsavel &responsavel,
@@ -105,5 +122,22 @@ private:
   void AtualizarEmpresa(TNoArvore *noEmpresa);
   bool TirarDoMovimento(quintptr noTrabalhador, bool retirada);
   TArvore &m_arvore;
-  TParticipacaoLote *m_lote = nullptr; // the marking run in progress, if any
+  TParticipacaoLote *m_lote = nullptr; // the run in progress, if any
+};
+
+// A run of the participation checks over many bonds read once (marking, the
+// simulation, the closing's checks): while it lives, the movement's failures
+// take their company and worker from the run, and the inconsistency rows go
+// through the connection's autonomous command, committed together when the
+// run ends (also when it fails), so that they survive a rollback of the run.
+class TExecucaoLote {
+public:
+  TExecucaoLote(TMovimento &movimento, TParticipacaoLote &lote);
+  ~TExecucaoLote();
+  TExecucaoLote(const TExecucaoLote &) = delete;
+  TExecucaoLote &operator=(const TExecucaoLote &) = delete;
+
+private:
+  TMovimento &m_movimento;
+  TConfirmacaoAoSair m_autonoma;
 };

@@ -178,9 +178,12 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
 }
 
 bool TParticipacaoLote::Posicionar(const TRecArvore &registro) {
-  const int linha = m_linhaVinculo.value(ChaveCondicao({registro.TipoInscricao, registro.Inscricao, registro.Pis,
-                                                        registro.Categoria, registro.DataAdmissao}),
-                                         -1);
+  return Posicionar(TChaveVinculo{registro.TipoInscricao, registro.Inscricao, registro.Pis, registro.Categoria,
+                                  registro.DataAdmissao});
+}
+
+bool TParticipacaoLote::Posicionar(const TChaveVinculo &chave) {
+  const int linha = m_linhaVinculo.value(ChaveCondicao(chave), -1);
   if (linha < 0)
     return false;
   TVinculo &v = *m_vinculos;
@@ -194,6 +197,22 @@ bool TParticipacaoLote::Posicionar(const TRecArvore &registro) {
     m_rescisoes->ObterDataSet()->MoverPara(rescisao);
     m_rescisoes->Mensagem.clear();
     m_rescisoes->CarregarCampos();
+  }
+  return true;
+}
+
+bool TParticipacaoLote::CarregarReferencias() {
+  if (m_referenciasFalharam)
+    return false;
+  if (!m_referencias) {
+    try {
+      auto referencias = std::make_unique<TReferenciasCadastro>();
+      referencias->Carregar(m_sessao);
+      m_referencias = std::move(referencias);
+    } catch (const std::exception &) {
+      m_referenciasFalharam = true;
+      return false;
+    }
   }
   return true;
 }
@@ -222,6 +241,10 @@ void TParticipacaoLote::CarregarRelato() {
   m_trabalhadores = std::make_unique<TTrabalhador>();
   m_trabalhadores->Sessao = m_sessao;
   m_trabalhadores->CarregaAssociados = false;
+  // A worker's fields take the category's CTPS rule from the reference
+  // tables read once, not from a query per worker.
+  if (CarregarReferencias())
+    m_trabalhadores->Referencias = m_referencias.get();
   try {
     m_trabalhadores->CarregarPorEmpresa(m_tipo, m_inscricao);
     Indexar(m_trabalhadores->ObterDataSet(), m_linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO", "PIS_EMPREGADO",
@@ -261,18 +284,8 @@ void TParticipacaoLote::PrepararCadastro(TVinculo &copia) {
   // As the complete validation does over many bonds: the reference tables
   // read once, the company, worker and termination row positioned on the
   // bond. Without them (a failed read) the bond reads the database itself.
-  if (m_referenciasFalharam)
+  if (!CarregarReferencias())
     return;
-  if (!m_referencias) {
-    try {
-      auto referencias = std::make_unique<TReferenciasCadastro>();
-      referencias->Carregar(m_sessao);
-      m_referencias = std::move(referencias);
-    } catch (const std::exception &) {
-      m_referenciasFalharam = true;
-      return;
-    }
-  }
   CarregarRelato();
   if (!m_trabalhadoresLidos || !m_rescisoes->ObterDataSet())
     return;

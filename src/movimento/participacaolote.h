@@ -72,6 +72,8 @@ public:
   // Makes Vinculo() the stored bond of the tree record's key, with its
   // termination row associated; false when the register has no such bond.
   bool Posicionar(const TRecArvore &registro);
+  // The same for a bond key (as a participant row of the bond table holds it).
+  bool Posicionar(const TChaveVinculo &chave);
   // The positioned bond (one object reused for every bond of the run).
   TVinculo &Vinculo() { return *m_vinculos; }
   // Associates the positioned bond's company and worker, read once per run on
@@ -92,6 +94,8 @@ public:
 private:
   // The companies and workers of the run, read on first use.
   void CarregarRelato();
+  // The reference tables, read once on first use; false when they could not be.
+  bool CarregarReferencias();
   // The company and worker of a bond positioned (emptied when absent).
   void PosicionarRelato(const TVinculo &vinculo);
   struct TPrimeiraConta {

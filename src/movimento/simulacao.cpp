@@ -5,12 +5,18 @@
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
+#include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "calculo/aliquota.h"
+#include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
+#include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
+
+#include <QHash>
+#include <QPair>
 
 namespace {
 
@@ -21,58 +27,105 @@ bool ExisteEstadoUm(const TArvore &arvore) {
   return false;
 }
 
-// Takes the bond out of the movement through its tree node.
-void Desmarcar(TMovimento &movimento, const TVinculo &vinculo) {
-  TArvore &arvore = Arvore();
-  if (arvore.LocalizarTrabalhadorNo(static_cast<qint16>(vinculo.TipoInscricao),
-                                    static_cast<qint16>(vinculo.Categoria), QStringLiteral("F"), vinculo.Admissao,
-                                    vinculo.PIS, vinculo.Inscricao))
-    movimento.DesmarcarTrabalhador(arvore.Atual.No);
-}
+// The minimum of the fine base of a category at a date, read once per
+// category and competence month of the run.
+class TMinimosMulta {
+public:
+  double Minimo(int categoria, double data) {
+    const QPair<int, QString> chave{categoria,
+                                    Utilitarios().FormatarDataOuZeros(QStringLiteral("yyyymm"), false, data)};
+    auto it = m_lidos.constFind(chave);
+    if (it == m_lidos.constEnd()) {
+      double minimo = 0;
+      double aliquota = 0;
+      AliquotaVigente(categoria, false, minimo, aliquota, data);
+      it = m_lidos.insert(chave, minimo);
+    }
+    return *it;
+  }
+
+private:
+  QHash<QPair<int, QString>, double> m_lidos;
+};
 
 } // namespace
 
-TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
+TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progresso) {
   TResultadoSimulacao r;
+  if (progresso)
+    progresso->MarcarEtapa(1);
   TArvore &arvore = Arvore();
   TMovimento movimento(arvore);
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   Utilitarios().LimparInconsistencias(tiFechamento);
 
-  TVinculo vinculo;
+  // The participants of the scope, in the order of their keys: their keys
+  // are taken from this result, the rest from the run's data.
+  TVinculo participantes;
   bool carregados = false;
+  int tipo = 0;
+  qint64 inscricao = 0;
   if (escopo == esTodos) {
     if (!ExisteEstadoUm(arvore)) {
       r.Codigo = "FE0108"_msg;
       return r;
     }
-    carregados = vinculo.CarregarParticipantes(true);
+    carregados = participantes.CarregarParticipantes(true);
   } else {
     const TRecArvore *registro = arvore.Registro(no);
     if (!registro || registro->Estado != 1) {
       r.Codigo = "FE0108"_msg;
       return r;
     }
+    tipo = registro->TipoInscricao;
+    inscricao = registro->Inscricao;
     if (escopo == esEmpresa)
-      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
+      carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
     else
-      carregados = vinculo.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
-                                                 registro->Categoria, registro->DataAdmissao);
+      carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao,
+                                                       registro->Pis, registro->Categoria, registro->DataAdmissao);
   }
 
-  if (!carregados && !vinculo.Mensagem.isEmpty()) {
-    r.Codigo = QStringLiteral("FE") + vinculo.Mensagem;
+  if (!carregados && !participantes.Mensagem.isEmpty()) {
+    r.Codigo = QStringLiteral("FE") + participantes.Mensagem;
     r.Tipo = mtErro;
     return r;
   }
+  if (progresso)
+    progresso->DefinirMaximo(carregados ? participantes.ObterDataSet()->RecordCount() : 0);
 
+  // What the checks and the calculation read besides the bond, once for the
+  // run: the bonds, terminations, accounts, companies and workers of the
+  // scope's company (or of the register), the payment date and the
+  // accounts' interest dates.
+  TParticipacaoLote lote;
+  lote.Carregar(arvore, tipo, inscricao, movimento::Sessao(nullptr));
+  TExecucaoLote execucao(movimento, lote);
   TCalculo calculo;
-  bool falhou = false;
+  calculo.IniciarExecucao();
+  TMinimosMulta minimos;
+
+  QList<TChaveVinculo> falhas;
   TEmpresaSimulada atual;
   bool haEmpresa = false;
-  for (vinculo.Primeiro(); carregados && !vinculo.FimDeDados(); vinculo.Proximo()) {
-    vinculo.LiberarAssociados();
+  for (participantes.Primeiro(); carregados && !participantes.FimDeDados(); participantes.Proximo()) {
+    if (progresso) {
+      if (progresso->Cancelado()) {
+        r = TResultadoSimulacao{};
+        r.Cancelada = true;
+        return r;
+      }
+      progresso->AvancarProgresso();
+    }
+    // The bond from the run's data; a key the run could not index (a key
+    // column holding a stored 0) reads its own rows as before.
+    const bool doLote = lote.Posicionar(participantes.Chave());
+    if (doLote)
+      lote.PrepararRelato();
+    else
+      participantes.LiberarAssociados();
+    TVinculo &vinculo = doLote ? lote.Vinculo() : participantes;
     if (!haEmpresa || atual.TipoInscricao != vinculo.TipoInscricao || atual.Inscricao != vinculo.Inscricao) {
       if (haEmpresa)
         r.Empresas << atual;
@@ -80,15 +133,18 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
                                vinculo.Empresa() ? vinculo.Empresa()->RazaoSocial : QString(), 0};
       haEmpresa = true;
     }
-    if (!movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("SIMULACAO"), responsavel)) {
-      Desmarcar(movimento, vinculo);
-      falhou = true;
+    const bool valido = doLote ? movimento.ValidarParticipacao(lote, QStringLiteral("SIMULACAO"), responsavel)
+                               : movimento.ValidarParticipacao(epLote, vinculo, QStringLiteral("SIMULACAO"),
+                                                               responsavel);
+    if (!valido) {
+      falhas << vinculo.Chave();
       ++r.Falhas;
       continue;
     }
     const bool calculado = calculo.Preparar(&vinculo);
     const double soma = calculo.SomarParcelas();
     if (!calculado || soma < 0) {
+      movimento.DesmarcarVinculos(falhas);
       r.Empresas.clear();
       r.Trabalhadores.clear();
       r.Codigo = "FE0372"_msg;
@@ -96,16 +152,10 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
       return r;
     }
     const double base = calculo.ParcelaMulta.VrBaseMulta;
-    if (base > 0) {
-      double minimo = 0;
-      double aliquota = 0;
-      AliquotaVigente(vinculo.Categoria, false, minimo, aliquota, vinculo.DataMovimentacao);
-      if (minimo > base) {
-        movimento.RegistrarInconsistencia("0449"_msg, vinculo, responsavel);
-        Desmarcar(movimento, vinculo);
-        falhou = true;
-        ++r.Falhas;
-      }
+    if (base > 0 && minimos.Minimo(vinculo.Categoria, vinculo.DataMovimentacao) > base) {
+      movimento.RegistrarInconsistencia("0449"_msg, vinculo, responsavel);
+      falhas << vinculo.Chave();
+      ++r.Falhas;
     }
     atual.Total += soma;
     const TEntradaCalculo &e = calculo.Entrada();
@@ -128,7 +178,11 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
   }
   if (haEmpresa)
     r.Empresas << atual;
-  if (falhou) {
+  // The bonds that failed leave the movement together.
+  movimento.DesmarcarVinculos(falhas);
+  if (progresso)
+    progresso->MarcarEtapa(5);
+  if (!falhas.isEmpty()) {
     r.Codigo = "FE0368"_msg;
     r.Tipo = mtErro;
   } else if (r.Trabalhadores.isEmpty()) {
@@ -136,4 +190,3 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no) {
   }
   return r;
 }
-

@@ -55,9 +55,15 @@ struct TResultadoSimulacao {
   TTipoDialogo Tipo = mtInformacao;
   // Bonds that failed a check and left the movement.
   int Falhas = 0;
+  // The run was cancelled through its progress: nothing to show, and the
+  // bonds that had failed before the cancel stay in the movement.
+  bool Cancelada = false;
 };
 
 // Computes the simulation of a scope over the register tree's node (the
 // declarant, a company or a worker); bonds that fail the participation
-// checks or the minimum of the fine base leave the movement. Shows nothing.
-TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no);
+// checks or the minimum of the fine base leave the movement. Everything the
+// checks and the calculation need is read once per run. Shows nothing; with
+// a progress it counts the bonds and stops (stored nothing, left every bond
+// where it was) when cancelled.
+TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progresso = nullptr);

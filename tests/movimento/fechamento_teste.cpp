@@ -6,6 +6,8 @@
 #include "app/arvore.h"
 #include "movimento/fechamento.h"
 #include "movimento/movimento.h"
+#include "movimento/simulacao.h"
+#include "cadastro/responsavel.h"
 #include "movimento/rescisorio_fixture.h"
 
 #include <unistd.h>
@@ -342,6 +344,51 @@ TEST_F(Fechamento, SimulacaoSegueAsRegrasDoMovimento) {
       << r.out.toStdString();
   EXPECT_EQ(Estado(), QStringLiteral("0"));
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 62")), 1);
+}
+
+// A simulation or closing check cancelled through its progress stops with
+// nothing changed: the bond that would fail stays selected, the simulation
+// has nothing to show. Run to the end, the same progress counts every bond.
+TEST_F(Fechamento, CanceladosNaoMudamNada) {
+  class TProgressoTeste : public TProgresso {
+  public:
+    bool cancelado = false;
+    int maximo = -1, avancos = 0;
+    void PrepararProgresso(const QString &, const QStringList &) override {}
+    void DefinirMaximo(int m) override { maximo = m; }
+    void AvancarProgresso(bool) override { ++avancos; }
+    void MarcarEtapa(int) override {}
+    bool Cancelado() const override { return cancelado; }
+  };
+  // Terminated 31 days after the payment date: the checks fail the bond.
+  Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-07-06'"));
+  ASSERT_TRUE(Arvore().MontarArvore());
+  const quintptr raiz = Arvore().Raiz()->Id();
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+
+  TProgressoTeste cancelado;
+  cancelado.cancelado = true;
+  const TResultadoSimulacao s = CalcularSimulacao(esTodos, raiz, &cancelado);
+  EXPECT_TRUE(s.Cancelada);
+  EXPECT_TRUE(s.Trabalhadores.isEmpty());
+  EXPECT_TRUE(s.Codigo.isEmpty());
+  EXPECT_EQ(Estado(), QStringLiteral("1"));
+  int inconsistentes = -1;
+  EXPECT_EQ(ValidarFechamento(Arvore(), responsavel, inconsistentes, &cancelado), QString());
+  EXPECT_EQ(inconsistentes, 0);
+  EXPECT_EQ(Estado(), QStringLiteral("1"));
+
+  TProgressoTeste ate_o_fim;
+  EXPECT_EQ(ValidarFechamento(Arvore(), responsavel, inconsistentes, &ate_o_fim), QStringLiteral("FE0368"));
+  EXPECT_EQ(inconsistentes, 1);
+  EXPECT_EQ(ate_o_fim.maximo, 1);
+  EXPECT_EQ(ate_o_fim.avancos, 1);
+  EXPECT_EQ(Estado(), QStringLiteral("0"));
+  // The tree follows: the worker's record left the movement too.
+  for (const TRecArvore &r : Arvore().Registros())
+    if (r.TipoNo == QLatin1String("F"))
+      EXPECT_EQ(r.Estado, 0);
 }
 
 // A closed bond (state 2 or 3), or a company whose bonds are all closed, is

@@ -84,11 +84,25 @@ void Exigir(bool ok) {
 bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) {
   TUtilitarios &u = Utilitarios();
   TArvore &arvore = ::Arvore();
-  TResponsavel responsavel;
-  responsavel.CarregarResponsavel();
 
+  // The checks of every selected bond run behind the progress window before
+  // the question; a cancel during the participation checks leaves every
+  // bond selected.
   int inconsistentes = 0;
-  const QString codigo = ValidarFechamento(arvore, responsavel, inconsistentes);
+  QString codigo;
+  const bool validado = ExecutarTarefa(
+      pai, QStringLiteral("Fechamento do Movimento"),
+      {QStringLiteral("Validando participação"), QStringLiteral("Validando cadastro")},
+      [&arvore, &codigo, &inconsistentes](TProgresso &progresso) {
+        TResponsavel responsavel;
+        responsavel.CarregarResponsavel();
+        codigo = ValidarFechamento(arvore, responsavel, inconsistentes, &progresso);
+      });
+  if (!validado) {
+    // The tree's states follow the database again.
+    ::AtualizarArvore(abaMovimento);
+    return false;
+  }
   if (!codigo.isEmpty()) {
     u.MostrarMensagem(codigo, codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     if (codigo != QLatin1String("FE0108"))

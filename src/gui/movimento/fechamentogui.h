@@ -2,9 +2,9 @@
 // The closing of the collection and the withdrawal of a closed
 // participation, as the desktop program runs them on the register tree.
 //
-// The closing validates every bond in movement state 1 on the main thread,
-// asks for confirmation and writes the termination collection file on the
-// progress window's worker thread (operation 6, registered here together
+// The closing validates every bond in movement state 1 on the progress
+// window's worker thread, asks for confirmation and writes the termination
+// collection file on the worker thread as well (operation 6, registered here together
 // with the hook that opens the closing inconsistency report).
 
 #include <QtGlobal>

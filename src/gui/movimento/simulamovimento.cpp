@@ -11,6 +11,7 @@
 #include "calculo/aliquota.h"
 #include "calculo/calculo.h"
 #include "gui/movimento/detalhesrecolemp.h"
+#include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
@@ -56,7 +57,14 @@ QString TextoInscricaoSimulacao(int tipo, qint64 inscricao) {
 }
 
 void Simular(int escopo, quintptr no, QWidget *pai) {
-  TResultadoSimulacao r = CalcularSimulacao(escopo, no);
+  // The checks and the calculation of every bond run behind the progress
+  // window; a cancel leaves the movement as it was.
+  TResultadoSimulacao r;
+  if (!ExecutarTarefa(pai, QStringLiteral("Simulação de Cálculo ZORV"),
+                      {QStringLiteral("Validando participação e calculando")},
+                      [&r, escopo, no](TProgresso &progresso) { r = CalcularSimulacao(escopo, no, &progresso); }) ||
+      r.Cancelada)
+    return;
   if (!r.Codigo.isEmpty()) {
     Utilitarios().MostrarMensagem(r.Codigo, r.Tipo, mbOKApenas, -1, r.Argumento);
     return;

@@ -15,8 +15,9 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 
-// The main window's and the screens' command: the computation, then its
-// message or the window, modally.
+// The main window's and the screens' command: the computation behind the
+// progress window (with "&Cancelar"), then its message or the window,
+// modally.
 void Simular(int escopo, quintptr no, QWidget *pai = nullptr);
 
 class TfrmSimulaMovimento : public QDialog {
