@@ -1037,8 +1037,11 @@ void TfrmPrincipal::showEvent(QShowEvent *evento) {
     m_primeiraExibicao = false;
     // The last run's size and place (kept on screen), else a size that fits.
     const QSettings ajustes;
-    if (!restoreGeometry(ajustes.value(QStringLiteral("janelaPrincipal/geometria")).toByteArray()))
-      AjustarATela(this, QSize(830, 620));
+    if (!restoreGeometry(ajustes.value(QStringLiteral("janelaPrincipal/geometria")).toByteArray())) {
+      // Large screens give the tree and the frames more room.
+      const QSize area = screen() ? screen()->availableGeometry().size() : QSize(830, 620);
+      AjustarATela(this, QSize(qMax(830, area.width() * 2 / 3), qMax(620, area.height() * 3 / 4)));
+    }
     m_divisor->restoreState(ajustes.value(QStringLiteral("janelaPrincipal/divisor")).toByteArray());
     AtualizarInstituicoesAoIniciar(this);
   }
