@@ -132,11 +132,11 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (92, 'Re
 -- trabalhador: nome inválido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (93, 'Nome do trabalhador inválido.');
 -- endereço: município inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (94, 'Município inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (94, 'Cidade (município) inválida: use apenas letras sem acento (A a Z), algarismos e espaços simples, sem vírgula, ponto, hífen ou outros sinais e sem três letras iguais seguidas. Exemplo: SAO PAULO.');
 -- endereço: bairro inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (95, 'Bairro inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (95, 'Bairro inválido: use apenas letras sem acento (A a Z), algarismos e espaços simples, sem vírgula, ponto, hífen ou outros sinais e sem três letras iguais seguidas. Exemplo: JARDIM AMERICA.');
 -- endereço: logradouro inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (96, 'Logradouro inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (96, 'Logradouro inválido: use apenas letras sem acento (A a Z), algarismos e espaços simples, sem vírgula, ponto, hífen ou outros sinais e sem três letras iguais seguidas. Exemplo: RUA DAS FLORES 100.');
 -- responsável: nome do contato inválido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (97, 'Nome do contato inválido: informe somente letras.');
 -- trabalhador: número da CTPS não informado ou igual a zero
@@ -464,7 +464,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (372, '�
 -- arquivo rescisório: registro com tamanho diferente de 500 caracteres
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (377, 'Registro do arquivo rescisório com tamanho diferente de 500 caracteres.');
 -- informação rescisória: percentual de pensão maior que 100
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (378, 'Percentual da pensão alimentícia não pode ser maior que 100.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (378, 'Percentual da pensão alimentícia acima de 100: informe um percentual de 0,01 a 100,00.');
 -- arquivo de saldo: saldo informado para conta em situação diferente de 0
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (379, 'Saldo rescisório deve ser zero quando a conta do trabalhador não está em situação 0.');
 -- consulta de saldo rescisório: nada excluído por estarem todos em movimento fechado
@@ -719,3 +719,13 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1197, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1330, 'Solicitação de reenvio rejeitada pela BELVO com ocorrência não prevista (código no conteúdo do campo). Consulte a BELVO sobre o motivo da rejeição.');
 -- retorno de guias: identificador que não é de um arquivo rescisório gerado por este sistema
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1331, 'O arquivo de retorno não corresponde a nenhum arquivo rescisório gerado por este sistema.');
+-- telas de cadastro: Esc ou Cancelar com dados digitados e não gravados
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1900, 'Os dados digitados ainda não foram gravados. Deseja descartá-los?');
+-- importação da folha sem as tabelas de índices (instalação nova)
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1901, 'As tabelas de índices ainda não foram importadas, e sem elas nenhuma data de pagamento da folha pode ser aceita. Deseja importar agora o pacote de índices publicado pela BELVO (IndicesZORV.zip)?');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1902, 'As tabelas de índices ainda não foram importadas, e sem elas nenhuma data de pagamento da folha pode ser aceita. Importe primeiro o pacote de índices publicado pela BELVO (IndicesZORV.zip).');
+-- importação da folha: o cabeçalho do arquivo informa outro responsável
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1903, 'O arquivo informa como responsável & (inscrição &), mas o responsável cadastrado é & (inscrição &). Deseja substituir o responsável cadastrado pelo do arquivo? Responda Não para cancelar a importação sem gravar nada.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1904, 'Importação cancelada: nenhum dado do arquivo foi gravado e o responsável cadastrado foi mantido.');
+-- abertura do recolhimento gravada: oferta de ir aos trabalhadores para incluir complementos de saldo
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1905, 'Recolhimento aberto. Deseja incluir agora complementos de saldo de trabalhadores? Responda Sim para ir ao primeiro trabalhador da árvore.');

@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "dados/criacaobase.h"
 #include "dados/dbutils.h"
+#include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
 
 #include <QDir>
@@ -166,6 +167,12 @@ bool ExistemEmpresas() {
   return !ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO FROM QHBTBG02_EMPRESA"))->IsEmpty();
 }
 
+bool IndicesCarregados() {
+  return !ConexaoGlobal()
+              ->AbrirConsulta(QStringLiteral("SELECT FIRST 1 DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA"))
+              ->IsEmpty();
+}
+
 TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfiguracao *configuracao) {
   if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
     // Every process that opens the same file must share one lock folder.
@@ -173,6 +180,8 @@ TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfigura
     QDir().mkpath(trava);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(trava));
   }
+  // The desktop program and zorv-cli may work on one folder at the same time.
+  PrepararMotorCompartilhado();
   if (!QFileInfo::exists(ArquivoConfiguracao()))
     return TResultadoInicio::SemConfiguracao;
   bool lido = false;

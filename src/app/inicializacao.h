@@ -85,6 +85,9 @@ void CarregarDataEdital();
 void CarregarDataPagamento();
 // Whether any company (or declarant) is registered.
 bool ExistemEmpresas();
+// Whether the index tables hold a pro-rata edition: without one no payment
+// date lies inside a collection window, so a payroll import cannot succeed.
+bool IndicesCarregados();
 
 // Texts of the missing-configuration box.
 QString TextoSemConfiguracao();

@@ -64,6 +64,10 @@ int TUtilitarios::MostrarMensagem(const QString &chave, TTipoDialogo tipo, TBoto
   return MostrarMensagemArgumentos(chave, tipo, botoes, QStringList{argumento}, padrao, QString(), contextoAjuda);
 }
 
+bool TUtilitarios::ConfirmarExclusao(const QString &chave, const QStringList &argumentos) {
+  return MostrarMensagemArgumentos(chave, mtConfirmacao, mbSimNao, argumentos, mbNao) == mrYes;
+}
+
 void TUtilitarios::MostrarMensagemCampo(const QString &prefixo, int tipo) {
   QString chave;
   switch (tipo) {

@@ -520,6 +520,7 @@ bool TArqFolha::Processar() {
   m_registroValido = true;
   m_arquivoValido = true;
   Mensagem.clear();
+  ResponsavelRecusado = false;
   NumeroArquivo = tiFolha;
   m_registros.clear();
   // The rows of the run are written in one transaction of the autonomous
@@ -1348,9 +1349,37 @@ void TArqFolha::CarregarIndiceArvore() {
   }
 }
 
+bool TArqFolha::ConfirmarTrocaResponsavel() {
+  if (m_tipoResponsavelArvore == 0 || Linhas.isEmpty())
+    return true;
+  TUtilitarios &u = Utilitarios();
+  const QString &cabecalho = Linhas.at(0);
+  const int tipo = u.TextoParaInteiro(Pos(cabecalho, 55, 1));
+  const qint64 inscricao = u.SomenteDigitos(Pos(cabecalho, 56, 14)).toLongLong();
+  if (tipo == m_tipoResponsavelArvore && inscricao == m_inscricaoResponsavelArvore)
+    return true;
+  QString nomeCadastrado;
+  const auto d = Sessao->AbrirConsulta(
+      QStringLiteral("SELECT NO_RAZAO_SOCIAL FROM QHBTBG02_EMPRESA WHERE NU_TIPO_INSO_EMPRA = ") +
+      u.FormatarInteiroSql(m_tipoResponsavelArvore) + QStringLiteral(" AND NU_INSCRICAO = ") +
+      u.FormatarInteiro64Sql(m_inscricaoResponsavelArvore));
+  if (!d->IsEmpty())
+    nomeCadastrado = d->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed();
+  const QStringList argumentos{SemBrancosFinais(Pos(cabecalho, 70, 30)),
+                               u.FormatarInscricao(tipo, QString::number(inscricao)), nomeCadastrado,
+                               u.FormatarInscricao(m_tipoResponsavelArvore,
+                                                   QString::number(m_inscricaoResponsavelArvore))};
+  // Replacing the declarant is the destructive answer: "Não" is the default.
+  return u.ConfirmarExclusao("991903"_msg, argumentos);
+}
+
 bool TArqFolha::GravarInformacoes() {
   Etapa(3);
   CarregarIndiceArvore();
+  if (!ConfirmarTrocaResponsavel()) {
+    ResponsavelRecusado = true;
+    return false;
+  }
   const int n = static_cast<int>(Linhas.size());
   TTransacao transacao(Sessao);
   int linha = 0;
@@ -1539,6 +1568,10 @@ void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancel
   TUtilitarios &u = Utilitarios();
   if (cancelado)
     return;
+  if (leitor.ResponsavelRecusado) {
+    u.MostrarMensagem("991904"_msg, mtInformacao, mbOKApenas, mbOK);
+    return;
+  }
   if (sucesso) {
     u.MostrarMensagem("990074"_msg, mtInformacao, mbOKApenas, mbOK);
     if (u.MostrarMensagem("990075"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)

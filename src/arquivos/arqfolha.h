@@ -91,6 +91,9 @@ public:
   // offered after a successful import takes them).
   const TArrRegRegistro &Registros() const { return m_registros; }
   bool Cancelado() const;
+  // The file names a declarant other than the registered one and the user
+  // answered "Não" to replacing it: the run stored nothing.
+  bool ResponsavelRecusado = false;
 
 private:
   struct TEntidades;
@@ -108,6 +111,9 @@ private:
   bool ValidarChaves();
   bool ValidarInformacoes();
   bool GravarInformacoes();
+  // When a declarant is registered and the file's header names another,
+  // asks before it is replaced; false when the user declines.
+  bool ConfirmarTrocaResponsavel();
 
   // ----- record checks of phase 3
   bool ValidarSequencia(int i);

@@ -806,7 +806,8 @@ QString TVinculo::ExecutarRegras() {
   regra(falha(r, r->ValidarValorDissidio())) && regra(falha(r, r->ValidarRemuneracoesI3(false))) &&
       regra(falha(r, r->ValidarRemuneracaoAnterior())) && regra(falha(r, r->ValidarRemuneracaoRescisao())) &&
       regra(falha(r, r->ValidarAvisoPrevioIndenizado())) && regra(falha(r, r->ValidarIndicativoPensao())) &&
-      regra(falha(r, r->ValidarPensaoPercentual())) && regra(falha(r, r->ValidarPensaoValor()));
+      regra(falha(r, r->ValidarPensaoPercentual())) && regra(falha(r, r->ValidarLimitePercentual())) &&
+      regra(falha(r, r->ValidarPensaoValor()));
   return codigo;
 }
 

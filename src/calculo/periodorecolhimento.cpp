@@ -29,11 +29,16 @@ bool TUtilitarios::DentroPeriodoProrata(double data) const {
 
 QString TUtilitarios::TextoPeriodoRecolhimento(bool curto) const {
   const double e = DataEditalProrata;
-  // Without a loaded edition both ends read "00/00/0000".
   const double inicio = DatasCalculo::DiaDoMes(e, 10);
   const double fim = DatasCalculo::DiaDoMes(e, 9, 1);
-  const QString a = Formatos::TextoDataCurta(inicio == DataInvalida ? NullDate : inicio);
-  const QString b = Formatos::TextoDataCurta(fim == DataInvalida ? NullDate : fim);
+  if (e <= 0 || inicio == DataInvalida || fim == DataInvalida) {
+    // No edition loaded: there is no window, and the text says why.
+    if (curto)
+      return QStringLiteral("nenhum, pois as tabelas de índices ainda não foram importadas");
+    return QStringLiteral("(nenhum: as tabelas de índices ainda não foram importadas)");
+  }
+  const QString a = Formatos::TextoDataCurta(inicio);
+  const QString b = Formatos::TextoDataCurta(fim);
   if (curto)
     return a + QStringLiteral(" à ") + b;
   return QStringLiteral("(entre ") + a + QStringLiteral(" e ") + b + QLatin1Char(')');

@@ -10,6 +10,7 @@
 #include "arquivos/arqfolha.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
+#include "util/utilitarios.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +26,12 @@ int ImportarFolhaCli(TContextoCli &ctx) {
     return SaidaErro;
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
+  if (!IndicesCarregados()) {
+    // Every payment date would be refused: say what is missing instead.
+    Utilitarios().MostrarMensagem("991902"_msg, mtErro, mbOKApenas, mbOK);
+    std::fprintf(stderr, "Use: zorv-cli importar-indices IndicesZORV.zip\n");
+    return SaidaErro;
+  }
   // The register tree decides between inserting and updating.
   Arvore().MontarArvore();
   TProgressoTerminal progresso(isatty(fileno(stderr)) != 0);
@@ -41,6 +48,8 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   progresso.Encerrar();
   ctx.saida->flush();
   FinalizarImportacaoFolha(folha, ok, Interrompido(), [&ctx] { ListarInconsistencias(ctx, tiFolha); });
+  if (folha.ResponsavelRecusado && !Interrompido())
+    std::fprintf(stderr, "Para substituir o responsável pelo do arquivo, use --sim.\n");
   return ok ? SaidaOk : SaidaProblemas;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ambiente.h"
 #include "app/interrupcao.h"
+#include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
 
 #include <QAtomicInteger>
@@ -148,7 +149,9 @@ TComando *TIbxUtils::AbrirConexao(const QString &nome, bool autonomo) {
     db.setPassword(Senha);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) {
-      const QString erro = ErroSql(db.lastError());
+      QString erro = ErroSql(db.lastError());
+      if (ErroBaseEmUsoExclusivo(erro))
+        erro = TextoBaseEmUsoExclusivo(caminho);
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(nome);
       throw EBancoDados(erro.isEmpty() ? QStringLiteral("Não foi possível abrir a base de dados ") + caminho

@@ -93,6 +93,14 @@ TfrmEntrada::TfrmEntrada(QWidget *pai)
   lg->addWidget(rbtResponsavel);
   lg->addWidget(rbtRestaurar);
   lo->addWidget(grupo);
+  lblIndices = new QLabel(QStringLiteral("As tabelas de índices ainda não foram importadas. Ao importar a folha, "
+                                         "o sistema pedirá antes o pacote de índices publicado pela BELVO "
+                                         "(IndicesZORV.zip)."),
+                          m_paginaOpcoes);
+  lblIndices->setObjectName(QStringLiteral("lblIndices"));
+  lblIndices->setWordWrap(true);
+  lblIndices->setVisible(false);
+  lo->addWidget(lblIndices);
   lo->addStretch();
   m_paginas->addWidget(m_paginaOpcoes);
   layout->addWidget(pnlPrincipal, 1);
@@ -114,6 +122,8 @@ TfrmEntrada::TfrmEntrada(QWidget *pai)
     lb->addWidget(b);
   }
   btnVoltar->setVisible(false);
+  // Enter advances.
+  btnAvancar->setDefault(true);
   layout->addWidget(pnlBotoes);
 
   connect(btnAvancar, &QPushButton::clicked, this, &TfrmEntrada::btnAvancarClick);
@@ -140,17 +150,34 @@ void TfrmEntrada::FormShow() {
     m_paginas->setCurrentWidget(m_paginaOpcoes);
   }
   btnAvancar->setFocus();
+  AtualizarAvisoIndices();
   centralizarForm();
 }
 
+void TfrmEntrada::AtualizarAvisoIndices() {
+  bool faltam = false;
+  try {
+    faltam = !IndicesCarregados();
+  } catch (const std::exception &) {
+  }
+  lblIndices->setVisible(faltam);
+}
+
 void TfrmEntrada::btnCancelarClick() { reject(); }
+
+void TfrmEntrada::reject() {
+  const bool emCadastro = frmResponsavel && m_paginas->currentWidget() == frmResponsavel;
+  if (emCadastro && !frmResponsavel->ConfirmarDescarte())
+    return;
+  QDialog::reject();
+}
 
 void TfrmEntrada::btnVoltarClick() {
   if (frmResponsavel)
     frmResponsavel->hide();
   m_paginas->setCurrentWidget(m_paginaOpcoes);
   btnVoltar->setVisible(false);
-  resize(width(), 324);
+  resize(width(), qMax(324, sizeHint().height()));
   centralizarForm();
 }
 
@@ -166,6 +193,14 @@ void TfrmEntrada::btnAvancarClick() {
 void TfrmEntrada::Importar() {
   pnlPrincipal->setEnabled(false);
   pnlBotoes->setEnabled(false);
+  // A new install has no index tables yet: they come first, from here.
+  if (!GarantirIndicesParaFolha(this)) {
+    pnlPrincipal->setEnabled(true);
+    pnlBotoes->setEnabled(true);
+    AtualizarAvisoIndices();
+    return;
+  }
+  AtualizarAvisoIndices();
   TDialogoImportar dialogo(this);
   QString arquivo;
   if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())

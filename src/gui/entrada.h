@@ -36,8 +36,15 @@ public:
   QPushButton *btnCancelar = nullptr;
   QFrame *pnlPrincipal = nullptr; // the explanation, the options and the frame
   QFrame *pnlBotoes = nullptr;    // the button row
+  // Shown while the index tables are empty: the payroll import asks for the
+  // index package first.
+  QLabel *lblIndices = nullptr;
   // The embedded declarant frame; created on first use.
   TFramePadrao *frmResponsavel = nullptr;
+
+  // Esc and "Cancelar": typed declarant data is thrown away only after the
+  // user confirms it.
+  void reject() override;
 
 protected:
   void showEvent(QShowEvent *evento) override;
@@ -47,6 +54,7 @@ private:
   void CadastrarResponsavel();
   void Restaurar();
   void FormShow();
+  void AtualizarAvisoIndices();
 
   QStackedWidget *m_paginas = nullptr;
   QWidget *m_paginaOpcoes = nullptr;

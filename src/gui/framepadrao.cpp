@@ -1,12 +1,16 @@
 #include "gui/framepadrao.h"
 
+#include "app/codigos.h"
+#include "gui/controles/dataedicao.h"
 #include "gui/principal.h"
 #include "gui/utilitariosgui.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,6 +86,8 @@ TFramePadrao::TFramePadrao(QWidget *pai) : QFrame(pai) {
 
   m_areaDados = new QWidget(this);
   m_areaDados->setObjectName(QStringLiteral("pnlDados"));
+  // Browsing disables the controls; what they show must still read clearly.
+  LeituraLegivel(m_areaDados);
   principal->addWidget(m_areaDados, 1);
 
   pnlBotoes = new QFrame(this);
@@ -122,10 +128,48 @@ TFramePadrao::TFramePadrao(QWidget *pai) : QFrame(pai) {
   // "&Cancelar" is the cancel button: Esc presses it while it is available.
   auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(esc, &QShortcut::activated, this, [this] {
-    if (btnCancelar->isVisible() && btnCancelar->isEnabled())
-      btnCancelar->click();
-  });
+  connect(esc, &QShortcut::activated, this, [this] { CancelarPorTecla(); });
+}
+
+void TFramePadrao::VigiarDigitacao() {
+  const char *const vigiado = "zorvDigitacaoVigiada";
+  auto marcar = [this] { m_digitado = true; };
+  for (QWidget *w : m_areaDados->findChildren<QWidget *>()) {
+    if (w->property(vigiado).toBool())
+      continue;
+    w->setProperty(vigiado, true);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+      connect(e, &QLineEdit::textEdited, this, marcar);
+    if (auto *d = qobject_cast<TDataEdicao *>(w))
+      connect(d, &TDataEdicao::DataEscolhida, this, marcar);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+      connect(c, &QComboBox::activated, this, marcar);
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isCheckable())
+      connect(b, &QAbstractButton::clicked, this, marcar);
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+      connect(t, &QPlainTextEdit::textChanged, this, [this, t] {
+        if (t->hasFocus())
+          m_digitado = true;
+      });
+  }
+}
+
+bool TFramePadrao::ConfirmarDescarte() {
+  return !m_digitado || Utilitarios().ConfirmarExclusao("991900"_msg);
+}
+
+void TFramePadrao::CancelarPorTecla() {
+  if (pnlBotoes->isHidden()) {
+    // A window that drives the frame with its own buttons decides (the first-run window).
+    if (auto *dialogo = qobject_cast<QDialog *>(window()))
+      dialogo->reject();
+    return;
+  }
+  if (!btnCancelar->isVisible() || !btnCancelar->isEnabled())
+    return;
+  if (!ConfirmarDescarte())
+    return;
+  btnCancelar->click();
 }
 
 TFramePadrao::~TFramePadrao() = default;
@@ -184,6 +228,10 @@ void TFramePadrao::HabilitarNavegacao(bool habilitar) {
   btnSalvar->setEnabled(!habilitar);
   btnCancelar->setVisible(!habilitar);
   btnCancelar->setEnabled(!habilitar);
+  // Entering or leaving editing starts with nothing typed.
+  m_digitado = false;
+  if (!habilitar)
+    VigiarDigitacao();
 }
 
 void TFramePadrao::btnAlterarClick() {

@@ -71,6 +71,14 @@ public:
   virtual void btnSalvarClick();
   virtual void btnCancelarClick();
   virtual void btnExcluirClick();
+  // Esc while editing: typed data is thrown away only after the user
+  // confirms it ("Não" is the default); with nothing typed it cancels at once.
+  void CancelarPorTecla();
+  // The user typed or picked something since the frame last entered editing.
+  bool DadosDigitados() const { return m_digitado; }
+  // Asks before discarding what was typed; true when nothing was typed or
+  // the user agreed.
+  bool ConfirmarDescarte();
 
   // ----- handlers for the screens' controls
   // Bound to an edit's text change: when the edit has the focus, its text
@@ -115,6 +123,10 @@ protected:
   bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+  // Watches the frame's controls for the user's own edits (text typed,
+  // an item or a date picked, a box ticked); programmatic changes are not counted.
+  void VigiarDigitacao();
+  bool m_digitado = false;
   QWidget *m_areaDados = nullptr;
   QHBoxLayout *m_layoutBotoes = nullptr;
   int m_posicaoExtras = 1; // where the next own button goes in the bar

@@ -78,7 +78,10 @@ QString FiltroQt(const QString &filtro) {
   for (int i = 0; i + 1 < partes.size(); i += 2) {
     QString padrao = partes[i + 1];
     padrao.replace(QLatin1Char(';'), QLatin1Char(' '));
-    r << QStringLiteral("%1 (%2)").arg(partes[i], padrao);
+    // A description that already shows its pattern keeps it once.
+    const QString mostrado = QStringLiteral("(%1)").arg(padrao);
+    r << (partes[i].trimmed().endsWith(mostrado) ? partes[i].trimmed()
+                                                  : QStringLiteral("%1 %2").arg(partes[i], mostrado));
   }
   return r.join(QStringLiteral(";;"));
 }

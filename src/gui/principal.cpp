@@ -17,6 +17,7 @@
 #include "gui/movimento/simulamovimento.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
+#include "gui/utilitariosgui.h"
 #include "gui/saldo/cargasaldogui.h"
 #include "gui/saldo/solicitacaois.h"
 #include "gui/solicitacao/reenvioarqprocessado.h"
@@ -42,6 +43,8 @@
 #include <QPainter>
 #include <QMessageBox>
 #include <QScreen>
+#include <QCloseEvent>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -210,7 +213,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(p
   m_painelFrames->addWidget(new QWidget(m_painelFrames)); // nothing selected
   m_divisor->addWidget(esquerda);
   m_divisor->addWidget(m_painelFrames);
-  m_divisor->setStretchFactor(0, 0);
+  // Spare width goes to the tree as well as to the frame panel.
+  m_divisor->setStretchFactor(0, 1);
   m_divisor->setStretchFactor(1, 1);
   m_divisor->setSizes({300, 530});
   setCentralWidget(m_divisor);
@@ -294,6 +298,9 @@ void TfrmPrincipal::CriarAcoes() {
       SelecionarNo(atual);
   });
   connect(actImportar, &QAction::triggered, this, [this] {
+    if (!GarantirIndicesParaFolha(this))
+      return;
+    AtualizarBarraStatus();
     const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
         QStringLiteral("Selecione o arquivo de ZORV para importação"),
         QStringLiteral("Arquivo de importação ZORV (ZORV.re)|ZORV.re"), QStringLiteral("ZORV.re"), QString());
@@ -457,10 +464,10 @@ void TfrmPrincipal::CriarMenus() {
   // Context menus of the "&Movimento" tab.
   pmnParticipar = new QMenu(this);
   pmnParticipar->setObjectName(QStringLiteral("pmnParticipar"));
-  QAction *marcar = Comando(pmnParticipar, QStringLiteral("Marcar Participação"), QStringLiteral("mnMarcar"));
-  QAction *simular = Comando(pmnParticipar, QStringLiteral("Simulação"), QStringLiteral("mnSimulacao"));
+  QAction *marcar = Comando(pmnParticipar, QStringLiteral("&Marcar Participação"), QStringLiteral("mnMarcar"));
+  QAction *simular = Comando(pmnParticipar, QStringLiteral("&Simulação"), QStringLiteral("mnSimulacao"));
   pmnParticipar->addAction(actRetirarParticipaodeMovimento);
-  QAction *guia = Comando(pmnParticipar, QStringLiteral("Imprimir Guia Processada"), QStringLiteral("mnImprimirGuia"));
+  QAction *guia = Comando(pmnParticipar, QStringLiteral("&Imprimir Guia Processada"), QStringLiteral("mnImprimirGuia"));
   connect(marcar, &QAction::triggered, this, [this] {
     TNoArvore *no = NoSelecionado();
     ParticiparClick(no && no->Nivel() == 0);
@@ -480,8 +487,8 @@ void TfrmPrincipal::CriarMenus() {
 
   pmnDesmarcar = new QMenu(this);
   pmnDesmarcar->setObjectName(QStringLiteral("pmnDesmarcar"));
-  QAction *desmarcar = Comando(pmnDesmarcar, QStringLiteral("Desmarcar Participação"), QStringLiteral("mnDesmarcar"));
-  QAction *simular2 = Comando(pmnDesmarcar, QStringLiteral("Simulação"), QStringLiteral("mnSimulacao2"));
+  QAction *desmarcar = Comando(pmnDesmarcar, QStringLiteral("&Desmarcar Participação"), QStringLiteral("mnDesmarcar"));
+  QAction *simular2 = Comando(pmnDesmarcar, QStringLiteral("&Simulação"), QStringLiteral("mnSimulacao2"));
   connect(desmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
   connect(simular2, &QAction::triggered, this, [this] {
     if (TNoArvore *no = NoSelecionado()) {
@@ -539,7 +546,8 @@ void TfrmPrincipal::CriarBarraFerramentas() {
   botao(actLocalizar, QStringLiteral("Localizar"), QStringLiteral("tbtLocalizar"));
   tlbPrincipal->addSeparator();
   botao(actAjuda, QStringLiteral("Ajuda"), QStringLiteral("tbtAjuda"));
-  botao(actSair, QStringLiteral("&Sair"), QStringLiteral("tbtSair"));
+  // No mnemonic here: Alt+S is the frames' "&Salvar".
+  botao(actSair, QStringLiteral("Sair"), QStringLiteral("tbtSair"));
 }
 
 void TfrmPrincipal::CriarFrames() {
@@ -637,6 +645,9 @@ void TfrmPrincipal::HabilitarJanela(bool habilitar) {
     m->menuAction()->setEnabled(habilitar);
   tlbPrincipal->setEnabled(habilitar);
   AtualizarAcoes();
+  // An edit that ends may have changed the collection's payment date ("Nova Abertura").
+  if (habilitar)
+    AtualizarBarraStatus();
   if (habilitar)
     tvCadastro->setFocus();
 }
@@ -647,10 +658,36 @@ void TfrmPrincipal::AtualizarAcoes() {
   const bool cadastro = AbaAtual() == abaCadastro;
   const bool livre = m_navegacaoHabilitada;
   mnuNovo->menuAction()->setEnabled(livre && cadastro);
-  actIncluirEmpresa->setEnabled(livre && cadastro);
-  actIncluirTrabalhador->setEnabled(livre && cadastro);
-  actAlterar->setEnabled(livre && cadastro);
-  actExcluir->setEnabled(livre && cadastro);
+  // What the selected node allows; a command that cannot run is disabled
+  // and its tip says why (toolbar tooltip, status bar on the menu).
+  const TNoArvore *no = NoSelecionado();
+  const int nivel = no ? no->Nivel() : -1;
+  const bool fechado = no && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada ||
+                              no->Icone == icTrabalhadorProcessado);
+  QString motivoEmpresa, motivoTrabalhador, motivoAlterar, motivoExcluir;
+  if (nivel != 0)
+    motivoEmpresa = QStringLiteral("Selecione o responsável (o primeiro item da árvore) para incluir uma empresa.");
+  if (nivel != 1)
+    motivoTrabalhador = QStringLiteral("Selecione na árvore a empresa do novo trabalhador.");
+  if (nivel < 0 || nivel > 2)
+    motivoAlterar = QStringLiteral("Selecione na árvore o responsável, uma empresa ou um trabalhador para alterar.");
+  else if (fechado)
+    motivoAlterar = nivel == 1 ? QStringLiteral("A empresa só tem trabalhadores em movimento fechado ou com guia "
+                                                "processada: seus dados não podem ser alterados.")
+                               : QStringLiteral("O trabalhador participa de movimento fechado ou tem guia "
+                                                "processada: seus dados não podem ser alterados.");
+  if (nivel != 1 && nivel != 2)
+    motivoExcluir = QStringLiteral("Selecione na árvore uma empresa ou um trabalhador para excluir.");
+  auto aplicar = [livre, cadastro](QAction *acao, const QString &dica, const QString &motivo) {
+    acao->setEnabled(livre && cadastro && motivo.isEmpty());
+    const QString texto = (livre && cadastro && !motivo.isEmpty()) ? dica + QStringLiteral(": ") + motivo : dica;
+    acao->setToolTip(texto);
+    acao->setStatusTip(texto);
+  };
+  aplicar(actIncluirEmpresa, QStringLiteral("Nova empresa"), motivoEmpresa);
+  aplicar(actIncluirTrabalhador, QStringLiteral("Novo trabalhador"), motivoTrabalhador);
+  aplicar(actAlterar, QStringLiteral("Alterar (F8)"), motivoAlterar);
+  aplicar(actExcluir, QStringLiteral("Excluir (F9)"), motivoExcluir);
   for (QAction *a : {actLocalizar, actImportar, actAjuda, actRetirarParticipaodeMovimento})
     a->setEnabled(livre);
   actSair->setEnabled(livre);
@@ -693,6 +730,7 @@ void TfrmPrincipal::SelecaoMudou() {
   else
     SelecionarNoMovimento(no);
   AtualizarBarraStatus();
+  AtualizarAcoes();
 }
 
 void TfrmPrincipal::SelecionarNoCadastro(TNoArvore *no) {
@@ -949,7 +987,7 @@ void TfrmPrincipal::ExcluirVinculo(TNoArvore *no) {
   // Messages under the worker screen's prefix.
   const QString prefixo = QStringLiteral("40");
   const QString pergunta = (registro.Estado == 2 || registro.Estado == 3) ? prefixo + "0445"_msg : prefixo + "0036"_msg;
-  if (u.MostrarMensagem(pergunta, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (!u.ConfirmarExclusao(pergunta))
     return;
   TTransacao transacao;
   try {
@@ -986,13 +1024,25 @@ void TfrmPrincipal::Sair1Click() {
   close();
 }
 
+void TfrmPrincipal::closeEvent(QCloseEvent *evento) {
+  QSettings ajustes;
+  ajustes.setValue(QStringLiteral("janelaPrincipal/geometria"), saveGeometry());
+  ajustes.setValue(QStringLiteral("janelaPrincipal/divisor"), m_divisor->saveState());
+  QMainWindow::closeEvent(evento);
+}
+
 void TfrmPrincipal::showEvent(QShowEvent *evento) {
   QMainWindow::showEvent(evento);
   if (m_primeiraExibicao) {
     m_primeiraExibicao = false;
-    resize(830, 620);
-    if (QScreen *tela = screen())
-      move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    // The last run's size and place (kept on screen), else a size that fits.
+    const QSettings ajustes;
+    if (!restoreGeometry(ajustes.value(QStringLiteral("janelaPrincipal/geometria")).toByteArray())) {
+      // Large screens give the tree and the frames more room.
+      const QSize area = screen() ? screen()->availableGeometry().size() : QSize(830, 620);
+      AjustarATela(this, QSize(qMax(830, area.width() * 2 / 3), qMax(620, area.height() * 3 / 4)));
+    }
+    m_divisor->restoreState(ajustes.value(QStringLiteral("janelaPrincipal/divisor")).toByteArray());
     AtualizarInstituicoesAoIniciar(this);
   }
 }

@@ -97,6 +97,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *evento) override;
+  // Remembers the window's geometry and the tree's width for the next run.
+  void closeEvent(QCloseEvent *evento) override;
 
 private:
   void CriarAcoes();

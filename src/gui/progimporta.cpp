@@ -5,6 +5,7 @@
 #include "app/tratamentoerros.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
+#include "gui/importacaoindice.h"
 #include "gui/principal.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
@@ -424,6 +425,14 @@ bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etap
   if (principal)
     principal->HabilitarJanela(true);
   return sucesso;
+}
+
+bool GarantirIndicesParaFolha(QWidget *pai) {
+  if (IndicesCarregados())
+    return true;
+  if (Utilitarios().MostrarMensagem("991901"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+    return false;
+  return AbrirImportacaoIndice(pai) && IndicesCarregados();
 }
 
 bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo) {

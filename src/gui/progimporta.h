@@ -155,3 +155,8 @@ bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etap
 // "Importação de Folha de Pagamento" and its four stages); true when the
 // file was imported.
 bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo);
+// Before a payroll file is chosen: when the index tables are empty, says so
+// and offers the index-package import. True when the tables are loaded (at
+// once or after that import); false when the user declined or the package
+// was not imported.
+bool GarantirIndicesParaFolha(QWidget *pai);

@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -122,6 +126,37 @@ QChar FiltrarTeclaNumerica(QChar tecla) {
   return QChar(0);
 }
 
+namespace {
+
+// After the focus moved on by itself (a field filled up), the user's own
+// Tab, pressed out of habit, must not skip the field the focus came to:
+// the first key there, when it is a plain Tab, is swallowed.
+class TFiltroTabAposAvanco : public QObject {
+public:
+  static TFiltroTabAposAvanco &Instancia() {
+    static TFiltroTabAposAvanco filtro;
+    return filtro;
+  }
+  void Vigiar(QWidget *w) {
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      objeto->removeEventFilter(this);
+      const auto *tecla = static_cast<QKeyEvent *>(evento);
+      return tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::NoModifier;
+    }
+    if (evento->type() == QEvent::FocusOut || evento->type() == QEvent::MouseButtonPress)
+      objeto->removeEventFilter(this);
+    return false;
+  }
+};
+
+} // namespace
+
 void AvancarFoco(QWidget *atual) {
   if (!atual)
     atual = QApplication::focusWidget();
@@ -134,6 +169,7 @@ void AvancarFoco(QWidget *atual) {
     if (w->window() == janela && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
         !w->focusProxy()) {
       w->setFocus(Qt::TabFocusReason);
+      TFiltroTabAposAvanco::Instancia().Vigiar(w);
       return;
     }
     w = w->nextInFocusChain();
@@ -173,7 +209,56 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
   g->verticalHeader()->hide();
   g->horizontalHeader()->setStretchLastSection(false);
   g->horizontalHeader()->setHighlightSections(false);
-  g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  // The user may widen or narrow every column; until then the columns fit
+  // the rows as they arrive.
+  QHeaderView *cabecalho = g->horizontalHeader();
+  cabecalho->setSectionResizeMode(QHeaderView::Interactive);
+  cabecalho->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  struct TEstado {
+    bool ajustado = false; // the user set a width: it stays
+    bool pendente = false; // one fitting is already queued
+  };
+  auto estado = std::make_shared<TEstado>();
+  QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [estado](int, int, int) {
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+      estado->ajustado = true;
+  });
+  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, estado, elastica] {
+    if (estado->ajustado || estado->pendente)
+      return;
+    estado->pendente = true;
+    // Once per filling, after the rows are in.
+    QTimer::singleShot(0, g, [g, estado, elastica] {
+      estado->pendente = false;
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (c != elastica)
+          g->resizeColumnToContents(c);
+    });
+  });
   return g;
+}
+
+void AjustarATela(QWidget *janela, QSize desejado) {
+  QScreen *tela = janela->screen();
+  if (!tela)
+    tela = QGuiApplication::primaryScreen();
+  if (!tela) {
+    janela->resize(desejado);
+    return;
+  }
+  // The title bar and borders the window manager adds around the window.
+  const QSize moldura(16, 48);
+  const QRect area = tela->availableGeometry();
+  const QSize cabe = (area.size() - moldura).boundedTo(desejado).expandedTo(janela->minimumSize());
+  janela->resize(cabe);
+  janela->move(area.x() + (area.width() - cabe.width()) / 2,
+               area.y() + qMax(0, (area.height() - cabe.height() - moldura.height()) / 2));
+}
+
+void LeituraLegivel(QWidget *w) {
+  QPalette p = w->palette();
+  for (QPalette::ColorRole papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    p.setColor(QPalette::Disabled, papel, p.color(QPalette::Active, papel));
+  p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
+  w->setPalette(p);
 }

@@ -54,5 +54,16 @@ void AvancarSeCompleto(QChar tecla);
 
 // A read-only grid selecting whole rows, one at a time, without a row
 // header; its name column (elastica) takes the width left over and the other
-// columns fit their contents, so amounts and dates stay next to the names.
+// columns fit their contents, so amounts and dates stay next to the names;
+// the user may resize any column.
 QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai);
+
+// Sizes a window to the wanted size, never larger than the available area
+// of its screen less room for the window frame, and centres it there, so
+// its buttons stay on screen at 1024x768.
+void AjustarATela(QWidget *janela, QSize desejado);
+
+// Values shown for reading only (a register in browsing, a field that does
+// not apply) stay legible: the controls under w draw their disabled text in
+// the normal text colours, on the window's background instead of the edit's.
+void LeituraLegivel(QWidget *w);

@@ -47,7 +47,7 @@ void Caixa(TPaginaRelatorio &p, double x, double y, double w, double h, const QS
 }
 
 QString Inscricao(int tipo, const QString &inscricao) {
-  return tipo == 1 ? Utilitarios().FormatarCnpj(inscricao.rightJustified(14, QLatin1Char('0'))) : inscricao;
+  return Utilitarios().FormatarInscricao(tipo, inscricao);
 }
 
 QString Cep(const QString &cep) {

@@ -196,6 +196,8 @@ QString TUtilitarios::AplicarMascara(const QString &digitos, const QString &tipo
   QString mascara;
   if (tipo.compare(QLatin1String("CNPJ"), Qt::CaseInsensitive) == 0)
     mascara = QStringLiteral("00.000.000/0000-00");
+  else if (tipo.compare(QLatin1String("CEI"), Qt::CaseInsensitive) == 0)
+    mascara = QStringLiteral("00.000.00000/00");
   else if (tipo.compare(QLatin1String("PIS"), Qt::CaseInsensitive) == 0)
     mascara = QStringLiteral("000.00000.00-0");
   else
@@ -221,6 +223,22 @@ QString TUtilitarios::AplicarMascara(const QString &digitos, const QString &tipo
 
 QString TUtilitarios::FormatarCnpj(const QString &texto) const {
   return AplicarMascara(PreencherZerosEsquerda(SomenteDigitos(texto.trimmed()), 14), QStringLiteral("CNPJ"));
+}
+
+QString TUtilitarios::FormatarCei(const QString &texto) const {
+  // A CEI stored in a 14-digit field carries two leading zeros.
+  QString d = SomenteDigitos(texto.trimmed());
+  while (d.size() > 12 && d.startsWith(QLatin1Char('0')))
+    d.remove(0, 1);
+  return AplicarMascara(PreencherZerosEsquerda(d, 12), QStringLiteral("CEI"));
+}
+
+QString TUtilitarios::FormatarInscricao(int tipo, const QString &texto) const {
+  if (tipo == 1)
+    return FormatarCnpj(texto);
+  if (tipo == 2)
+    return FormatarCei(texto);
+  return texto.trimmed();
 }
 
 QString TUtilitarios::FormatarPis(const QString &texto) const {

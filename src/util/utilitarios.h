@@ -58,7 +58,10 @@ public:
   // ----- document numbers
   QString FormatarCnpj(const QString &texto) const; // "99.999.999/9999-99"
   QString FormatarPis(const QString &texto) const;  // "999.99999.99-9"; "" for a blank text
-  QString AplicarMascara(const QString &digitos, const QString &tipo) const; // tipo "CNPJ" or "PIS"
+  QString FormatarCei(const QString &texto) const;  // "99.999.99999/99" (12 digits)
+  // A company inscription by its kind: 1 CNPJ, 2 CEI; other kinds as typed.
+  QString FormatarInscricao(int tipo, const QString &texto) const;
+  QString AplicarMascara(const QString &digitos, const QString &tipo) const; // tipo "CNPJ", "CEI" or "PIS"
 
   // ----- dates (day counts since 30/12/1899)
   QString FormatarDataExibicao(double data) const; // "dd/mm/yyyy"; "" when ClassificarData is 1 or 2
@@ -156,7 +159,8 @@ public:
   // payment date (R) to the 9th of the following month.
   bool DentroPeriodoProrata(double data) const;
   // The payment window of DataEditalProrata for messages: "10/mm/yyyy à
-  // 09/mm/yyyy" (curto) or "(entre 10/mm/yyyy e 09/mm/yyyy)".
+  // 09/mm/yyyy" (curto) or "(entre 10/mm/yyyy e 09/mm/yyyy)"; without a
+  // loaded edition, words saying that the index tables are missing.
   QString TextoPeriodoRecolhimento(bool curto) const;
   // ===== END business days and payment window (calculo) =====
 
@@ -171,6 +175,10 @@ public:
   QString TextoMensagem(const QString &chave, const QStringList &argumentos, TTipoDialogo &tipo,
                         const QString &textoPronto = QString());
   void MostrarMensagemCampo(const QString &prefixo, int tipo);
+  // A question whose "Sim" destroys data (deleting a company, a worker, a
+  // complement; throwing typed data away): "Não" is the default button, so
+  // a stray Enter keeps the data. True only when the answer is "Sim".
+  bool ConfirmarExclusao(const QString &chave, const QStringList &argumentos = {});
   bool ValidarCampoData(const QString &texto, const QString &prefixo, const QString &codigoVazio,
                         const QString &codigoInvalido);
   bool LimparInconsistencias(int tipoArquivo);

@@ -116,7 +116,7 @@ TEST_F(AbreMovimento, DataDePagamento) {
     SCOPED_TRACE(c.digitado.toStdString());
     const QString antes = Abertura();
     interacao.Dialogos.clear();
-    interacao.Respostas = {mrNo}; // "Deseja Incluir Complemento Saldo?"
+    interacao.Respostas = {mrNo}; // FE1905: go to the workers for balance complements?
     TfrmAbreMovimento f;
     f.ExibirDados();
     f.btnNovaAberturaClick();
@@ -133,7 +133,7 @@ TEST_F(AbreMovimento, DataDePagamento) {
       EXPECT_EQ(Abertura(), antes);
       EXPECT_FALSE(f.btnSalvar->isHidden()); // still editing
     } else {
-      EXPECT_EQ(interacao.Dialogos.first().texto, QStringLiteral("Deseja Incluir Complemento Saldo?"));
+      EXPECT_TRUE(interacao.Dialogos.first().texto.startsWith(QStringLiteral("FE1905 - ")));
       EXPECT_EQ(Abertura().left(10), comIndice.toString(QStringLiteral("dd/MM/yyyy")));
       EXPECT_EQ(DataPagamentoRecolhimento, QDateParaData(comIndice));
       EXPECT_TRUE(f.btnSalvar->isHidden());

@@ -15,6 +15,9 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -234,6 +237,7 @@ protected:
 };
 
 TEST_F(JanelaTeste, JanelaMostraArvoreESelecionaPrimeiroNo) {
+  QSettings().remove(QStringLiteral("janelaPrincipal"));
   TfrmPrincipal janela(nullptr, false);
   EXPECT_EQ(JanelaPrincipal(), &janela);
   EXPECT_EQ(janela.windowTitle(), "ZORV Eletrônica");
@@ -245,7 +249,38 @@ TEST_F(JanelaTeste, JanelaMostraArvoreESelecionaPrimeiroNo) {
   EXPECT_EQ(janela.MenusPrincipais.size(), 6);
   janela.show();
   QTest::qWait(10);
-  EXPECT_EQ(janela.size(), QSize(830, 620));
+  // 830x620 where it fits; never past the screen's available area.
+  const QRect area = janela.screen()->availableGeometry();
+  EXPECT_EQ(janela.width(), qMin(830, area.width() - 16));
+  EXPECT_EQ(janela.height(), qMin(620, area.height() - 48));
+  EXPECT_TRUE(area.contains(janela.geometry().topLeft()));
+}
+
+// The next run opens the window as the user left it: size and tree width.
+TEST_F(JanelaTeste, JanelaLembraTamanhoEDivisor) {
+  QSettings().remove(QStringLiteral("janelaPrincipal"));
+  QList<int> larguras;
+  QSize tamanho;
+  {
+    TfrmPrincipal janela(nullptr, false);
+    janela.show();
+    QTest::qWait(10);
+    janela.resize(700, 600);
+    QTest::qWait(10);
+    tamanho = janela.size();
+    EXPECT_NE(tamanho, QSize(784, 552)); // not the size a first run picks
+    auto *divisor = janela.findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    ASSERT_NE(divisor, nullptr);
+    divisor->setSizes({200, 440});
+    larguras = divisor->sizes();
+    janela.close();
+  }
+  TfrmPrincipal janela(nullptr, false);
+  janela.show();
+  QTest::qWait(10);
+  EXPECT_EQ(janela.size(), tamanho);
+  EXPECT_EQ(janela.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes(), larguras);
+  QSettings().remove(QStringLiteral("janelaPrincipal"));
 }
 
 TEST_F(JanelaTeste, HabilitarJanelaTravaNavegacaoEAtalhos) {
@@ -269,7 +304,46 @@ TEST_F(JanelaTeste, HabilitarJanelaTravaNavegacaoEAtalhos) {
   EXPECT_FALSE(janela.actAlterar->isEnabled());
   EXPECT_FALSE(janela.mnuNovo->menuAction()->isEnabled());
   janela.SelecionarAba(abaCadastro);
+  janela.SelecionarNo(Arvore().Raiz()->Filho(1));
   EXPECT_TRUE(janela.actExcluir->isEnabled());
+}
+
+// Commands the selected node does not allow are disabled, and their tip
+// says why, instead of doing nothing when pressed.
+TEST_F(JanelaTeste, ComandosPelaSelecaoComOMotivo) {
+  TfrmPrincipal janela(nullptr, false);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  TNoArvore *raiz = Arvore().Raiz();
+  TNoArvore *beta = raiz->Filho(1);
+  TNoArvore *delta = raiz->Filho(2);
+  struct Caso {
+    const char *nome;
+    TNoArvore *no;
+    bool empresa, trabalhador, alterar, excluir;
+    QAction *comMotivo;
+    const char *motivo;
+  };
+  const Caso casos[] = {
+      {"responsavel", raiz, true, false, true, false, janela.actIncluirTrabalhador, "Selecione na árvore a empresa"},
+      {"empresa", beta, false, true, true, true, janela.actIncluirEmpresa, "Selecione o responsável"},
+      {"trabalhador", beta->Filho(0), false, false, true, true, janela.actIncluirEmpresa, "Selecione o responsável"},
+      {"trabalhador fechado", delta->Filho(0), false, false, false, true, janela.actAlterar, "movimento fechado"},
+      {"trabalhador processado", delta->Filho(1), false, false, false, true, janela.actAlterar, "movimento fechado"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    janela.SelecionarNo(c.no);
+    EXPECT_EQ(janela.actIncluirEmpresa->isEnabled(), c.empresa);
+    EXPECT_EQ(janela.actIncluirTrabalhador->isEnabled(), c.trabalhador);
+    EXPECT_EQ(janela.actAlterar->isEnabled(), c.alterar);
+    EXPECT_EQ(janela.actExcluir->isEnabled(), c.excluir);
+    EXPECT_TRUE(c.comMotivo->toolTip().contains(QString::fromUtf8(c.motivo))) << c.comMotivo->toolTip().toStdString();
+    EXPECT_EQ(c.comMotivo->statusTip(), c.comMotivo->toolTip());
+  }
+  // An allowed command carries no reason.
+  janela.SelecionarNo(beta);
+  EXPECT_EQ(janela.actAlterar->toolTip(), QStringLiteral("Alterar (F8)"));
 }
 
 TEST_F(JanelaTeste, SelecaoCarregaOFrameDoNivelComORegistroDoNo) {
@@ -341,10 +415,16 @@ TEST_F(JanelaTeste, ExcluirTrabalhadorPelaArvore) {
 
     janela.SelecionarNo(beta->Filho(1)); // CARLOS SOUZA
     interacao.Dialogos.clear();
+    // The deletion's default is "Não": the default answer keeps the bond.
+    janela.actExcluirExecute();
+    ASSERT_EQ(interacao.Dialogos.size(), 1);
+    EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbNao));
+    EXPECT_EQ(beta->QuantidadeFilhos(), 2);
+    interacao.Dialogos.clear();
+    interacao.Respostas = {mrYes};
     janela.actExcluirExecute();
     ASSERT_EQ(interacao.Dialogos.size(), 2);
     EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("400036 - "));
-    EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbSim));
     EXPECT_TRUE(interacao.Dialogos[1].texto.startsWith("400068 - "));
     EXPECT_EQ(beta->QuantidadeFilhos(), 1);
     EXPECT_EQ(janela.NoSelecionado(), beta);

@@ -228,6 +228,14 @@ TEST_F(TelaEmpresa, ExcluirPerguntaConformeOsTrabalhadores) {
     EXPECT_EQ(Chave(interacao.Dialogos.at(0)), QStringLiteral("100036"));
     EXPECT_EQ(Empresas(), 1);
   }
+  {
+    // One stray Enter answers the default, "Não": the company stays.
+    TInteracaoTeste interacao;
+    frame->btnExcluir->click();
+    ASSERT_EQ(interacao.Dialogos.size(), 1);
+    EXPECT_EQ(interacao.Dialogos.at(0).padrao, static_cast<int>(mbNao));
+    EXPECT_EQ(Empresas(), 1);
+  }
   conexao->ExecutarComando(QStringLiteral("INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, "
                                           "NU_INSCRICAO, NU_PIS, NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) "
                                           "VALUES (1, 12345678000195, 10000000001, 1, '2010-01-04', 0)"));
@@ -236,6 +244,7 @@ TEST_F(TelaEmpresa, ExcluirPerguntaConformeOsTrabalhadores) {
   frame->btnExcluir->click();
   ASSERT_EQ(interacao.Dialogos.size(), 2);
   EXPECT_EQ(Chave(interacao.Dialogos.at(0)), QStringLiteral("100002"));
+  EXPECT_EQ(interacao.Dialogos.at(0).padrao, static_cast<int>(mbNao));
   EXPECT_EQ(Chave(interacao.Dialogos.at(1)), QStringLiteral("100068"));
   EXPECT_EQ(Empresas(), 0);
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG04_VINCULO_EMPREGATICIO")), 0);

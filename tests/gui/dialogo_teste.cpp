@@ -110,4 +110,22 @@ TEST_F(DialogoBase, MostrarMensagemPelaInteracaoDoPrograma) {
   EXPECT_LE((centro - tela).manhattanLength(), 4);
 }
 
+// A destructive question on the real dialog: Enter answers "Não" and keeps the data.
+TEST_F(DialogoBase, ExclusaoComEnterRespondeNao) {
+  TInteracaoGui gui;
+  TInteracao *antes = InteracaoAtual();
+  DefinirInteracao(&gui);
+  QString padrao;
+  QTimer::singleShot(50, [&] {
+    auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(caixa, nullptr);
+    padrao = caixa->defaultButton() ? caixa->defaultButton()->text() : QString();
+    QTest::keyClick(caixa, Qt::Key_Return);
+  });
+  const bool confirmou = Utilitarios().ConfirmarExclusao("100002");
+  DefinirInteracao(antes);
+  EXPECT_FALSE(confirmou);
+  EXPECT_EQ(padrao, QStringLiteral("&Não"));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/ambiente.h"
 #include "app/codigos.h"
+#include "app/inicializacao.h"
 #include "gui/aplicacao.h"
 #include "gui/entrada.h"
 #include "gui/framepadrao.h"
@@ -12,6 +13,9 @@
 #include "gui/registroframes.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -148,7 +152,8 @@ TEST_F(EntradaTeste, OpcaoResponsavelMostraOFrameEAjustaAAltura) {
   EXPECT_EQ(e.windowTitle(), "ZORV Eletrônica");
   EXPECT_TRUE(e.rbtFolha->isChecked());
   EXPECT_TRUE(e.btnVoltar->isHidden());
-  EXPECT_EQ(e.height(), 324);
+  const int alturaOpcoes = e.height();
+  EXPECT_GE(alturaOpcoes, 324);
 
   e.rbtResponsavel->setChecked(true);
   e.btnAvancar->click();
@@ -164,7 +169,7 @@ TEST_F(EntradaTeste, OpcaoResponsavelMostraOFrameEAjustaAAltura) {
   e.btnVoltar->click();
   EXPECT_FALSE(f->isVisible());
   EXPECT_TRUE(e.btnVoltar->isHidden());
-  EXPECT_EQ(e.height(), 324);
+  EXPECT_EQ(e.height(), alturaOpcoes);
 
   // Back again: the same frame, prepared once, a new record again.
   e.btnAvancar->click();
@@ -207,6 +212,80 @@ TEST_F(EntradaTeste, RestaurarSemEmpresasMantemAJanela) {
   EXPECT_EQ(interacao.PedidosAbrir, 1);
   EXPECT_TRUE(interacao.Caixas.isEmpty());
   EXPECT_TRUE(e.isVisible());
+}
+
+// A new install has no index tables: the window says so, the payroll import
+// asks for the index package before any payroll file, "Não" leaves
+// everything as it was, and an imported package leads on to the payroll file.
+TEST_F(EntradaTeste, SemIndicesAImportacaoOfereceOPacoteAntes) {
+  TfrmEntrada e;
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  EXPECT_TRUE(e.lblIndices->isVisible());
+  EXPECT_TRUE(e.btnAvancar->isDefault()); // Enter advances
+  ASSERT_TRUE(e.rbtFolha->isChecked());
+
+  interacao.Respostas = {mrNo};
+  e.btnAvancar->click();
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("991901 - ")) << interacao.Dialogos[0].texto.toStdString();
+  EXPECT_FALSE(interacao.Dialogos[0].texto.contains("00/00/0000"));
+  EXPECT_EQ(interacao.PedidosAbrir, 0);
+  EXPECT_TRUE(e.isVisible());
+  EXPECT_TRUE(e.pnlBotoes->isEnabled());
+
+  // "Sim" and the sample package: the tables are loaded, the warning goes and
+  // the payroll file dialog follows (closed here without a file).
+  interacao.Dialogos.clear();
+  interacao.Respostas = {mrYes};
+  interacao.ArquivosAbrir = {QStringLiteral(ZORV_AMOSTRA_INDICES)};
+  bool dialogoFolha = false;
+  QTimer fechar;
+  fechar.setInterval(50);
+  QObject::connect(&fechar, &QTimer::timeout, [&] {
+    if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+      dialogoFolha = d->objectName() == QLatin1String("odgImportar");
+      d->reject();
+    }
+  });
+  fechar.start();
+  e.btnAvancar->click();
+  fechar.stop();
+  EXPECT_EQ(interacao.PedidosAbrir, 1);
+  EXPECT_TRUE(IndicesCarregados());
+  EXPECT_TRUE(dialogoFolha);
+  EXPECT_FALSE(e.lblIndices->isVisible());
+  EXPECT_TRUE(e.isVisible());
+}
+
+// "Cancelar" (and Esc) with a declarant half typed asks first; "Não" keeps it.
+TEST_F(EntradaTeste, CancelarComResponsavelDigitadoPergunta) {
+  TfrmEntrada e;
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  e.rbtResponsavel->setChecked(true);
+  e.btnAvancar->click();
+  ASSERT_NE(e.frmResponsavel, nullptr);
+  QLineEdit *campo = nullptr;
+  for (QLineEdit *l : e.frmResponsavel->findChildren<QLineEdit *>())
+    if (l->isVisible() && l->isEnabled() && !l->isReadOnly()) {
+      campo = l;
+      break;
+    }
+  ASSERT_NE(campo, nullptr);
+  campo->setFocus();
+  QTest::keyClicks(campo, "ALFA");
+  interacao.Respostas = {mrNo};
+  e.btnCancelar->click();
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("991900 - "));
+  EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbNao));
+  EXPECT_TRUE(e.isVisible());
+  interacao.Respostas = {mrYes};
+  QTest::keyClick(campo, Qt::Key_Escape);
+  EXPECT_EQ(interacao.Dialogos.size(), 2);
+  EXPECT_FALSE(e.isVisible());
+  EXPECT_EQ(e.result(), QDialog::Rejected);
 }
 
 TEST(Entrada, ArquivoDeImportacaoSoZorvRe) {

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // An edit under another class name: the frame leaves it alone.
@@ -116,6 +118,67 @@ TEST(FramePadrao, TrocaDeBotoesEModos) {
   EXPECT_EQ(Botoes(f), "SC");
 }
 
+class FrameComBase : public TesteComBase {};
+
+// Esc while editing throws typed data away only after "Sim" to 991900, whose
+// default is "Não"; values the program filled in are not typed data.
+TEST_F(FrameComBase, EscComDadosDigitadosPergunta) {
+  TFrameTeste f;
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  QApplication::setActiveWindow(&f);
+  TInteracaoTeste interacao;
+  struct Caso {
+    const char *nome;
+    std::function<void()> digitar;
+    QList<int> respostas;
+    bool perguntou;
+    bool descartou;
+  };
+  const QList<Caso> casos = {
+      {"nada digitado", [] {}, {}, false, true},
+      {"preenchido pelo programa", [&] { f.edtNome->setText("XY"); }, {}, false, true},
+      {"texto digitado, Nao", [&] { QTest::keyClicks(f.edtNome, "AB"); }, {mrNo}, true, false},
+      {"texto digitado, Sim", [&] { QTest::keyClicks(f.edtNome, "AB"); }, {mrYes}, true, true},
+      {"caixa marcada, Enter no padrao", [&] { f.chkAtivo->click(); }, {}, true, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    ModoEdicao = Consulta;
+    f.btnAlterar->click();
+    ASSERT_EQ(Botoes(f), "SC");
+    f.edtNome->setFocus();
+    c.digitar();
+    interacao.Dialogos.clear();
+    interacao.Respostas = c.respostas;
+    QTest::keyClick(f.edtNome, Qt::Key_Escape);
+    ASSERT_EQ(interacao.Dialogos.size(), c.perguntou ? 1 : 0);
+    if (c.perguntou) {
+      EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("991900 - ")) << interacao.Dialogos[0].texto.toStdString();
+      EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbNao));
+    }
+    EXPECT_EQ(ModoEdicao, c.descartou ? Consulta : Alteracao);
+    EXPECT_EQ(Botoes(f), c.descartou ? "AE" : "SC");
+    if (!c.descartou)
+      f.btnCancelar->click(); // the button itself still cancels at once
+    EXPECT_EQ(Botoes(f), "AE");
+  }
+}
+
+// A register shown for reading keeps its values legible: disabled controls
+// draw their text in the normal colour, not in the greyed one.
+TEST(FramePadrao, CamposSomenteLeituraLegiveis) {
+  TFrameTeste f;
+  f.AreaDados()->setEnabled(false);
+  for (QWidget *w : {static_cast<QWidget *>(f.edtNome), static_cast<QWidget *>(f.cmbUF),
+                     static_cast<QWidget *>(f.chkAtivo)}) {
+    const QPalette p = w->palette();
+    EXPECT_FALSE(w->isEnabled());
+    for (QPalette::ColorRole papel : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+      EXPECT_EQ(p.color(QPalette::Disabled, papel), p.color(QPalette::Active, papel)) << w->metaObject()->className();
+  }
+}
+
 TEST(FramePadrao, LimparCamposPelaClasseExata) {
   TFrameTeste f;
   f.edtNome->setText("NOME");
@@ -142,6 +205,12 @@ TEST(FramePadrao, FocoAvancaAoCompletarOCampo) {
   EXPECT_TRUE(f.edtNome->hasFocus());
   QTest::keyClicks(f.edtNome, "E");
   EXPECT_TRUE(f.edtDDD->hasFocus());
+  // The Tab typed out of habit right after does not skip the next field;
+  // the one after it moves on as always.
+  QTest::keyClick(f.edtDDD, Qt::Key_Tab);
+  EXPECT_TRUE(f.edtDDD->hasFocus());
+  QTest::keyClick(f.edtDDD, Qt::Key_Tab);
+  EXPECT_FALSE(f.edtDDD->hasFocus());
 
   // Full length with a trailing blank: the caret is past the trimmed text.
   f.edtNome->clear();

@@ -15,7 +15,7 @@ namespace {
 TEST_F(TelaTrabalhador, RegistradaComSuasListasEPaginas) {
   EXPECT_TRUE(FrameRegistrado(QStringLiteral("trabalhador")));
   ASSERT_EQ(frame->pgcDados->count(), 3);
-  EXPECT_EQ(frame->pgcDados->tabText(0), QStringLiteral("Dados Cadas&trais"));
+  EXPECT_EQ(frame->pgcDados->tabText(0), QStringLiteral("Dados Ca&dastrais"));
   EXPECT_EQ(frame->pgcDados->tabText(1), QStringLiteral("Dados Fi&nanceiros"));
   EXPECT_EQ(frame->pgcDados->tabText(2), QStringLiteral("Dados Consi&gnado"));
   EXPECT_TRUE(frame->cmbCategoria->itemText(0).startsWith(QStringLiteral("01 - ")));

@@ -111,6 +111,48 @@ TEST_F(ProgImportaTeste, ImportacaoNoWorkerComDialogosNoFim) {
   EXPECT_EQ(Chaves(falha), (QStringList{"990209", "990476"}));
 }
 
+// In the desktop program: a second file naming another declarant asks
+// 991903 (default "Não") from the worker; "Não" stores nothing and says so,
+// "Sim" replaces the declarant.
+TEST_F(ProgImportaTeste, OutroResponsavelPerguntaAntesDeGravar) {
+  {
+    TInteracaoTeste primeira;
+    primeira.Respostas = {mrOk, mrNo};
+    ASSERT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture()));
+  }
+  // Without a main window the run does not rebuild the process tree.
+  Arvore().MontarArvore();
+  auto responsavel = [this] {
+    return conexao->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO FROM QHBTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA "
+                                                 "IN ('R', 'A')"))
+        ->Campo(0)
+        .AsString()
+        .trimmed();
+  };
+  const QString antes = responsavel();
+  const auto outro = [](QStringList &l) { l[0].replace(55, 14, QStringLiteral("11444777000161")); };
+  TInteracaoTeste nao;
+  nao.Respostas = {mrNo};
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'NOME ANTERIOR'"));
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture(outro)));
+  EXPECT_EQ(Chaves(nao), (QStringList{"991903", "991904"}));
+  ASSERT_FALSE(nao.Dialogos.isEmpty());
+  EXPECT_EQ(nao.Dialogos[0].padrao, static_cast<int>(mbNao));
+  EXPECT_TRUE(nao.Dialogos[0].texto.contains(QStringLiteral("11.444.777/0001-61")));
+  EXPECT_EQ(responsavel(), antes);
+  EXPECT_EQ(conexao->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG03_EMPREGADO WHERE NO_EMPREGADO <> "
+                                                  "'NOME ANTERIOR'"))
+                ->Campo(0)
+                .AsInteger(),
+            0);
+
+  TInteracaoTeste sim;
+  sim.Respostas = {mrYes, mrOk, mrNo};
+  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture(outro)));
+  EXPECT_EQ(Chaves(sim), (QStringList{"991903", "990074", "990075"}));
+  EXPECT_EQ(responsavel(), QStringLiteral("11444777000161"));
+}
+
 TEST_F(ProgImportaTeste, CancelarNaoGravaNemPergunta) {
   TInteracaoTeste interacao;
   // Cancel as soon as the window shows: the reader stops at its next record.
@@ -169,7 +211,7 @@ TEST_F(ProgImportaTeste, PreviaNavegaEExporta) {
         for (QAction *b : a->menu()->actions())
           menus << (b->isSeparator() ? QStringLiteral("-") : b->text());
     }
-  EXPECT_EQ(menus, (QStringList{"&Arquivo", "&Imprimir...", "-", "Sai&r", "&Visualizar", "Mais zoom", "Menos zoom"}));
+  EXPECT_EQ(menus, (QStringList{"&Arquivo", "&Imprimir...", "&Exportar para PDF...", "-", "Sai&r", "&Visualizar", "Mais zoom", "Menos zoom"}));
 
   TInteracaoPdf interacao;
   interacao.Arquivo = pasta->Caminho() + QStringLiteral("saida.pdf");

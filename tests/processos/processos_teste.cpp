@@ -3,6 +3,7 @@
 // installed layout.
 
 #include "base_teste.h"
+#include "dados/motorcompartilhado.h"
 #include "folha_gerador.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -118,6 +120,57 @@ TEST(SinaisJanela, SigtermEncerraOPrograma) {
   EXPECT_LT(relogio.elapsed(), 20000);
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 143);
+}
+
+// The desktop program open on a folder and zorv-cli on the same folder: the
+// script works beside it. A process whose engine wants the file for itself
+// is refused with a message that names the program holding it.
+TEST(DoisProgramas, JanelaAbertaEZorvCliNaMesmaPasta) {
+  PastaTemporaria pasta;
+  pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  QProcess janela;
+  QProcessEnvironment env = Ambiente();
+  env.remove(QStringLiteral("FIREBIRD"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  janela.setProcessEnvironment(env);
+  janela.start(QStringLiteral(ZORV_GUI_BIN), {QStringLiteral("--pasta"), pasta.Caminho()});
+  ASSERT_TRUE(AguardarBaseAberta(janela)) << janela.readAllStandardError().toStdString();
+
+  auto cli = [&](const QProcessEnvironment &e, const QStringList &args) {
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ZORV_CLI_BIN), QStringList{QStringLiteral("--pasta"), pasta.Caminho()} + args);
+    p.waitForFinished(60000);
+    return std::pair{p.exitCode(), QString::fromUtf8(p.readAll())};
+  };
+  auto [codigo, texto] = cli(env, {QStringLiteral("importar-folha"), QStringLiteral(ZORV_FIXTURES_DIR "/folha/ZORV.re")});
+  EXPECT_EQ(codigo, 0) << texto.toStdString();
+  std::tie(codigo, texto) = cli(env, {QStringLiteral("empresas")});
+  EXPECT_EQ(codigo, 0) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("EMPRESA NUMERO 1 LTDA"))) << texto.toStdString();
+
+  // An engine configured for exclusive use (the default of the engine).
+  const QString nossa = RaizMotorCompartilhado();
+  ASSERT_TRUE(QFileInfo::exists(nossa + QStringLiteral("/firebird.conf")));
+  QTemporaryDir exclusiva;
+  for (const QFileInfo &fi : QDir(nossa).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+    if (fi.fileName() != QLatin1String("firebird.conf"))
+      ASSERT_TRUE(QFile::link(fi.symLinkTarget(), exclusiva.filePath(fi.fileName())));
+  QFile conf(exclusiva.filePath(QStringLiteral("firebird.conf")));
+  ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+  conf.write("ServerMode = Super\n");
+  conf.close();
+  QProcessEnvironment outro = env;
+  outro.insert(QStringLiteral("FIREBIRD"), exclusiva.path());
+  std::tie(codigo, texto) = cli(outro, {QStringLiteral("empresas")});
+  EXPECT_EQ(codigo, 2) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("aberta de modo exclusivo")) ||
+              texto.contains(QStringLiteral("está aberta"))) << texto.toStdString();
+  EXPECT_TRUE(texto.contains(QStringLiteral("zorv (processo %1)").arg(janela.processId()))) << texto.toStdString();
+
+  ::kill(static_cast<pid_t>(janela.processId()), SIGTERM);
+  EXPECT_TRUE(janela.waitForFinished(30000));
 }
 
 // Both programs answer --version without a display or a database.

@@ -179,6 +179,10 @@ TEST(FormatacaoDocumentos, CnpjPisEMascara) {
       {"mascara parcial", u.AplicarMascara(QStringLiteral("12345"), QStringLiteral("CNPJ")), QStringLiteral("12.345")},
       {"mascara de pis", u.AplicarMascara(QStringLiteral("1234"), QStringLiteral("PIS")), QStringLiteral("123.4")},
       {"tipo desconhecido", u.AplicarMascara(QStringLiteral("123"), QStringLiteral("CPF")), QStringLiteral("123")},
+      {"cei de 12 digitos", u.FormatarCei(QStringLiteral("123456789012")), QStringLiteral("12.345.67890/12")},
+      {"cei no campo de 14", u.FormatarCei(QStringLiteral("00123456789012")), QStringLiteral("12.345.67890/12")},
+      {"inscricao cnpj", u.FormatarInscricao(1, QStringLiteral("11444777000161")), QStringLiteral("11.444.777/0001-61")},
+      {"inscricao cei", u.FormatarInscricao(2, QStringLiteral("123456789012")), QStringLiteral("12.345.67890/12")},
   });
 }
 

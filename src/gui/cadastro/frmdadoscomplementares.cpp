@@ -58,7 +58,7 @@ TfrmDadosComplementares::TfrmDadosComplementares(QWidget *pai) : TFramePadrao(pa
   CriarControles();
   btnNovoComplemento = new QPushButton(QStringLiteral("&Novo Complemento"));
   btnNovoComplemento->setObjectName(QStringLiteral("btnNovoComplemento"));
-  btnSimulacao = new QPushButton(QStringLiteral("&Simulação"));
+  btnSimulacao = new QPushButton(QStringLiteral("S&imulação"));
   btnSimulacao->setObjectName(QStringLiteral("btnSimulacao"));
   AdicionarBotao(btnNovoComplemento);
   AdicionarBotao(btnSimulacao);
@@ -367,7 +367,7 @@ void TfrmDadosComplementares::btnExcluirClick() {
     return;
   }
   TUtilitarios &u = Utilitarios();
-  if (u.MostrarMensagem(PrefixoComplemento(numero) + "0036"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (!u.ConfirmarExclusao(PrefixoComplemento(numero) + "0036"_msg))
     return;
   const TLinha escolhida = linhas.at(linha);
   TComplementoSaldo complemento;

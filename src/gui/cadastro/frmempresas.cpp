@@ -485,7 +485,7 @@ void TfrmEmpresas::btnExcluirClick() {
   }
   const QString pergunta = fechado ? "0446"_msg : (!algum ? "0036"_msg : "0002"_msg);
   TUtilitarios &u = Utilitarios();
-  if (u.MostrarMensagem(m_prefixo + pergunta, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (!u.ConfirmarExclusao(m_prefixo + pergunta))
     return;
   const QString estadoAnterior = m_empresa->Estado;
   try {

@@ -136,7 +136,7 @@ void TfrmFuncionarios::CriarControles() {
   tbsCadastrais = CriarPaginaCadastrais();
   tbsFinanceiros = CriarPaginaFinanceiros();
   tbsConsignado = CriarPaginaConsignado();
-  pgcDados->addTab(tbsCadastrais, QStringLiteral("Dados Cadas&trais"));
+  pgcDados->addTab(tbsCadastrais, QStringLiteral("Dados Ca&dastrais"));
   pgcDados->addTab(tbsFinanceiros, QStringLiteral("Dados Fi&nanceiros"));
   pgcDados->addTab(tbsConsignado, QStringLiteral("Dados Consi&gnado"));
 
@@ -1081,6 +1081,7 @@ bool TfrmFuncionarios::ValidarDados() {
       {[&] { return r.ValidarAvisoPrevioIndenizado(); }, &r, EdtAvisoPrevio, {}},
       {[&] { return r.ValidarIndicativoPensao(); }, &r, CmbIndPensao, {}},
       {[&] { return r.ValidarPensaoPercentual(); }, &r, edtValorPensao, {}},
+      {[&] { return r.ValidarLimitePercentual(); }, &r, edtValorPensao, {}},
       {[&] {
          t.Mensagem.clear();
          return t.ValidarCelular();
@@ -1227,7 +1228,8 @@ void TfrmFuncionarios::SalvarAlteracao() {
     excluirComplementos = complementos.PossuiComplemento();
   }
   const QString pergunta = excluirComplementos ? "0371"_msg : "0147"_msg;
-  if (u.MostrarMensagem(m_prefixo + pergunta, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  // Dropping the complements is the destructive answer: "Não" is the default then.
+  if (u.MostrarMensagem(m_prefixo + pergunta, mtConfirmacao, mbSimNao, excluirComplementos ? mbNao : mbSim) != mrYes)
     return;
   try {
     TCursorEspera espera;
@@ -1282,7 +1284,7 @@ void TfrmFuncionarios::btnExcluirClick() {
   TUtilitarios &u = Utilitarios();
   TVinculo *v = m_trabalhador->Vinculo();
   const bool fechado = v->EstadoMovimento == emFechado || v->EstadoMovimento == emProcessado;
-  if (u.MostrarMensagem(m_prefixo + (fechado ? "0445"_msg : "0036"_msg), mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (!u.ConfirmarExclusao(m_prefixo + (fechado ? "0445"_msg : "0036"_msg)))
     return;
   const TChaveVinculo chave = v->Chave();
   try {

@@ -37,7 +37,7 @@ TfrmAbreMovimento::TfrmAbreMovimento(QWidget *pai) : TFramePadrao(pai) {
   layout->addWidget(pgcDados);
 
   auto *grade = new QGridLayout(aba);
-  auto *rotulo = new QLabel(QStringLiteral("Data de Recolhimento:"), aba);
+  auto *rotulo = new QLabel(QStringLiteral("Data de pagamento do recolhimento:"), aba);
   rotulo->setObjectName(QStringLiteral("lblDataRecolhimento"));
   dteDataRecolhimento = new TDataEdicao(aba);
   dteDataRecolhimento->setObjectName(QStringLiteral("dteDataRecolhimento"));
@@ -131,8 +131,7 @@ void TfrmAbreMovimento::btnSalvarClick() {
     }
   btnNovaAberturaClick();
   if (arvore.Registros().size() > 1 && trabalhador != 0 &&
-      InteracaoAtual()->MostrarDialogo(QStringLiteral("Deseja Incluir Complemento Saldo?"), mtConfirmacao, mbSimNao,
-                                       mbSim, 0) == mrYes) {
+      Utilitarios().MostrarMensagem("FE1905"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
     if (TfrmPrincipal *janela = JanelaPrincipal())
       if (TNoArvore *no = arvore.No(trabalhador)) {
         janela->HabilitarJanela(true);

@@ -49,8 +49,17 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
+// A barcode or typeable line read in four groups, as the guide prints it.
+QString CodigoEmGrupos(const QString &codigo) {
+  const QString c = codigo.trimmed();
+  if (c.size() != 44 && c.size() != 48)
+    return c;
+  const int n = static_cast<int>(c.size()) / 4;
+  return QStringList{c.mid(0, n), c.mid(n, n), c.mid(2 * n, n), c.mid(3 * n)}.join(QLatin1Char(' '));
+}
+
 QString Inscricao(int tipo, const QString &numero) {
-  return tipo == 1 ? Utilitarios().FormatarCnpj(numero) : numero;
+  return Utilitarios().FormatarInscricao(tipo, numero);
 }
 void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento = QString()) {
   Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, -1, argumento);
@@ -61,7 +70,7 @@ void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento 
 TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   setObjectName(QStringLiteral("frmArquivosEnviadosCx"));
   setWindowTitle(QStringLiteral("Consulta de Arquivos Gerados para Envio à BELVO"));
-  resize(1100, 560);
+  AjustarATela(this, QSize(1100, 560));
   auto *layout = new QVBoxLayout(this);
   pgcArquivos = new QTabWidget(this);
   pgcArquivos->setObjectName(QStringLiteral("pgcArquivos"));
@@ -108,7 +117,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   lblDataGeracao = rotulo(QStringLiteral("lblDataGeracao"));
   lblTituloProtocolo = rotulo(QStringLiteral("lblTituloProtocolo"), QStringLiteral("Protocolo:"));
   lblProtocolo = rotulo(QStringLiteral("lblProtocolo"));
-  lblTituloRecolhimento = rotulo(QStringLiteral("lblTituloRecolhimento"), QStringLiteral("Data de Recolhimento:"));
+  lblTituloRecolhimento = rotulo(QStringLiteral("lblTituloRecolhimento"), QStringLiteral("Data de pagamento do recolhimento:"));
   lblDataRecolhimento = rotulo(QStringLiteral("lblDataRecolhimento"));
   form->addRow(QStringLiteral("Arquivo:"), lblArquivo);
   form->addRow(QStringLiteral("Data de Geração:"), lblDataGeracao);
@@ -119,7 +128,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
   sgEmpresa = CriarGradeLeitura({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
                      QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
-                     QStringLiteral("Código de Barras"), QStringLiteral("Data Recolhimento")},
+                     QStringLiteral("Código de Barras"), QStringLiteral("Data de Pagamento")},
                     QStringLiteral("sgEmpresa"), 1, pgcDetalhes);
   // The workers, under the company they belong to (the one selected on "Empresa").
   auto *abaTrabalhador = new QWidget(pgcDetalhes);
@@ -280,7 +289,7 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes() {
                                   Qt::AlignCenter));
     sgEmpresa->setItem(l, 3, Item(Valor(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
                                   Qt::AlignRight | Qt::AlignVCenter));
-    sgEmpresa->setItem(l, 4, Item(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString().trimmed()));
+    sgEmpresa->setItem(l, 4, Item(CodigoEmGrupos(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString())));
     sgEmpresa->setItem(
         l, 5, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA")))),
                    Qt::AlignCenter));
@@ -341,7 +350,7 @@ void TfrmArquivosEnviadosCx::btnExcluirClick() {
     Mensagem("AE0299"_msg, mtInformacao);
     return;
   }
-  if (Utilitarios().MostrarMensagem("AE0036"_msg, mtConfirmacao, mbSimNao) != mrYes)
+  if (!Utilitarios().ConfirmarExclusao("AE0036"_msg))
     return;
   bool excluido = false;
   try {

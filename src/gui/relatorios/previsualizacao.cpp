@@ -1,4 +1,5 @@
 #include "gui/relatorios/previsualizacao.h"
+#include "gui/utilitariosgui.h"
 
 #include "app/ambiente.h"
 #include "app/interacao.h"
@@ -73,28 +74,38 @@ TQReportPreview::TQReportPreview(const TRelatorio &relatorio, QWidget *pai)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto acao = [this](const QString &dica, const QString &nome, QStyle::StandardPixmap icone) {
-    auto *a = new QAction(style()->standardIcon(icone), dica, this);
+  // The desktop theme's icons, the style's own where the theme has none.
+  auto acao = [this](const QString &dica, const QString &nome, const char *tema, QStyle::StandardPixmap icone) {
+    auto *a = new QAction(QIcon::fromTheme(QLatin1String(tema), style()->standardIcon(icone)), dica, this);
     a->setObjectName(nome);
     a->setToolTip(dica);
     a->setStatusTip(dica);
     return a;
   };
-  actImprimir = acao(QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"), QStyle::SP_DialogSaveButton);
-  actExportarPdf = acao(QStringLiteral("Exportar para PDF"), QStringLiteral("btnExportarPdf"), QStyle::SP_FileIcon);
-  actPrimeira = acao(QStringLiteral("Primeira Página"), QStringLiteral("btnPrimeira"), QStyle::SP_MediaSkipBackward);
-  actAnterior = acao(QStringLiteral("Página Anterior"), QStringLiteral("btnAnterior"), QStyle::SP_MediaSeekBackward);
-  actProxima = acao(QStringLiteral("Próxima Página"), QStringLiteral("btnProxima"), QStyle::SP_MediaSeekForward);
-  actUltima = acao(QStringLiteral("Última Página"), QStringLiteral("btnUltima"), QStyle::SP_MediaSkipForward);
-  actMaisZoom = acao(QStringLiteral("Mais Zoom"), QStringLiteral("btnMaisZoom"), QStyle::SP_ArrowUp);
-  actMenosZoom = acao(QStringLiteral("Menos Zoom"), QStringLiteral("btnMenosZoom"), QStyle::SP_ArrowDown);
-  actZoom = acao(QStringLiteral("Zoom"), QStringLiteral("btnZoom"), QStyle::SP_TitleBarMaxButton);
-  actFechar = acao(QStringLiteral("Fechar Relatório"), QStringLiteral("btnFechar"), QStyle::SP_DialogCloseButton);
+  actImprimir = acao(QStringLiteral("Imprimir"), QStringLiteral("btnImprimir"), "document-print",
+                     QStyle::SP_DialogApplyButton);
+  actExportarPdf = acao(QStringLiteral("Exportar para PDF"), QStringLiteral("btnExportarPdf"), "application-pdf",
+                        QStyle::SP_DialogSaveButton);
+  actPrimeira = acao(QStringLiteral("Primeira Página"), QStringLiteral("btnPrimeira"), "go-first",
+                     QStyle::SP_MediaSkipBackward);
+  actAnterior = acao(QStringLiteral("Página Anterior"), QStringLiteral("btnAnterior"), "go-previous",
+                     QStyle::SP_MediaSeekBackward);
+  actProxima = acao(QStringLiteral("Próxima Página"), QStringLiteral("btnProxima"), "go-next",
+                    QStyle::SP_MediaSeekForward);
+  actUltima = acao(QStringLiteral("Última Página"), QStringLiteral("btnUltima"), "go-last",
+                   QStyle::SP_MediaSkipForward);
+  actMaisZoom = acao(QStringLiteral("Mais Zoom"), QStringLiteral("btnMaisZoom"), "zoom-in", QStyle::SP_ArrowUp);
+  actMenosZoom = acao(QStringLiteral("Menos Zoom"), QStringLiteral("btnMenosZoom"), "zoom-out", QStyle::SP_ArrowDown);
+  actZoom = acao(QStringLiteral("Zoom"), QStringLiteral("btnZoom"), "zoom-fit-width", QStyle::SP_TitleBarMaxButton);
+  actFechar = acao(QStringLiteral("Fechar Relatório"), QStringLiteral("btnFechar"), "window-close",
+                   QStyle::SP_DialogCloseButton);
 
   // The menu repeats the commands.
   auto *menu = new QMenuBar(this);
   QMenu *arquivo = menu->addMenu(QStringLiteral("&Arquivo"));
-  QAction *imprimirMenu = arquivo->addAction(QStringLiteral("&Imprimir..."));
+  QAction *imprimirMenu = arquivo->addAction(actImprimir->icon(), QStringLiteral("&Imprimir..."));
+  QAction *pdfMenu = arquivo->addAction(actExportarPdf->icon(), QStringLiteral("&Exportar para PDF..."));
+  pdfMenu->setObjectName(QStringLiteral("mnuExportarPdf"));
   arquivo->addSeparator();
   QAction *sair = arquivo->addAction(QStringLiteral("Sai&r"));
   QMenu *visualizar = menu->addMenu(QStringLiteral("&Visualizar"));
@@ -148,13 +159,11 @@ TQReportPreview::TQReportPreview(const TRelatorio &relatorio, QWidget *pai)
   connect(actImprimir, &QAction::triggered, this, &TQReportPreview::Imprimir);
   connect(imprimirMenu, &QAction::triggered, this, &TQReportPreview::Imprimir);
   connect(actExportarPdf, &QAction::triggered, this, &TQReportPreview::ExportarPdfClick);
+  connect(pdfMenu, &QAction::triggered, actExportarPdf, &QAction::trigger);
   connect(actFechar, &QAction::triggered, this, &QDialog::accept);
   connect(sair, &QAction::triggered, this, &QDialog::accept);
 
-  if (QScreen *tela = QApplication::primaryScreen()) {
-    const QRect area = tela->availableGeometry();
-    resize(qMin(area.width(), 1200), qMin(area.height(), 860));
-  }
+  AjustarATela(this, QSize(1200, 860));
   Atualizar();
 }
 

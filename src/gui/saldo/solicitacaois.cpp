@@ -67,8 +67,7 @@ QTableWidgetItem *Item(const QString &texto, const QString &ordem = QString()) {
 
 QString InscricaoExibida(const TEmpresaSolicitacao &e) {
   const TUtilitarios &u = Utilitarios();
-  return e.TipoInscricao == 1 ? u.FormatarCnpj(u.PreencherZerosEsquerda(QString::number(e.Inscricao), 14))
-                              : u.PreencherZerosEsquerda(QString::number(e.Inscricao), 12);
+  return u.FormatarInscricao(e.TipoInscricao, QString::number(e.Inscricao));
 }
 
 QList<int> LinhasMarcadas(const QTableWidget *g) {
