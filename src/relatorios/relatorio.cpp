@@ -1,5 +1,7 @@
 #include "relatorios/relatorio.h"
 
+#include "app/codigos.h"
+#include "app/interacao.h"
 #include "util/utilitarios.h"
 
 #include <QFileInfo>
@@ -160,7 +162,14 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
   novaPagina();
   QString grupoAnterior;
   bool primeiro = true;
+  if (Progresso)
+    Progresso->DefinirMaximo(static_cast<int>(Linhas.size()));
   for (const TLinhaRelatorio &linha : Linhas) {
+    if (Progresso) {
+      if (Progresso->Cancelado())
+        return {};
+      Progresso->AvancarProgresso();
+    }
     // Cells, wrapped where the column allows.
     QList<QStringList> celulas;
     int alturaLinhas = 1;
@@ -241,6 +250,11 @@ void TRelatorio::DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina) {
 }
 
 bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *erro) {
+  return ExportarPdf(relatorio, relatorio.Paginar(), arquivo, erro);
+}
+
+bool ExportarPdf(const TRelatorio &relatorio, const QList<TPaginaRelatorio> &paginas, const QString &arquivo,
+                 QString *erro, TProgresso *progresso) {
   QSaveFile saida(arquivo);
   if (!saida.open(QIODevice::WriteOnly)) {
     if (erro)
@@ -256,7 +270,6 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
                                   relatorio.Orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape
                                                                                 : QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
-    const QList<TPaginaRelatorio> paginas = relatorio.Paginar();
     QPainter p;
     if (!p.begin(&pdf)) {
       saida.cancelWriting();
@@ -264,14 +277,25 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
         *erro = QStringLiteral("Não foi possível gerar o PDF.");
       return false;
     }
+    if (progresso)
+      progresso->DefinirMaximo(static_cast<int>(paginas.size()));
     const double escala = pdf.resolution() / 72.0;
     for (int i = 0; i < paginas.size(); ++i) {
+      if (progresso && progresso->Cancelado()) {
+        p.end();
+        saida.cancelWriting();
+        if (erro)
+          erro->clear();
+        return false;
+      }
       if (i > 0)
         pdf.newPage();
       p.save();
       p.scale(escala, escala);
       TRelatorio::DesenharPagina(p, paginas.at(i));
       p.restore();
+      if (progresso)
+        progresso->AvancarProgresso();
     }
     p.end();
   }
@@ -292,4 +316,12 @@ bool Visualizar(const TRelatorio &relatorio) {
     return false;
   Visualizador()(relatorio);
   return true;
+}
+
+bool MostrarRelatorio(const TRelatorio &relatorio) {
+  if (relatorio.Linhas.isEmpty()) {
+    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    return false;
+  }
+  return Visualizar(relatorio);
 }
