@@ -4,6 +4,8 @@
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Names compare in the database without regard to case or accents, and
@@ -88,6 +90,16 @@ QList<TAcertoPesquisa> PesquisarTrabalhadores(TChavePesquisa chave, const QStrin
 QList<TAcertoPesquisa> PesquisarCadastro(TProcurarPor procurarPor, TChavePesquisa chave, const QString &texto) {
   if (texto.trimmed().isEmpty())
     return {};
+  // A number typed under the name key, masked or not, is looked up as the
+  // number it is: 14 digits a CNPJ, 12 a CEI, 11 a PIS.
+  static const QRegularExpression numero(QStringLiteral("^[0-9./\\- ]+$"));
+  if (chave == chNome && numero.match(texto.trimmed()).hasMatch()) {
+    const qsizetype n = Utilitarios().SomenteDigitos(texto).size();
+    if (procurarPor == ppEmpresa && (n == 14 || n == 12))
+      return PesquisarEmpresas(n == 14 ? chCnpj : chCei, texto);
+    if (procurarPor == ppTrabalhador && n == 11)
+      return PesquisarTrabalhadores(chPisPasep, texto);
+  }
   // The number keys decide the register; the name key follows the choice.
   if (chave == chCnpj || chave == chCei)
     return PesquisarEmpresas(chave, texto);
