@@ -11,6 +11,7 @@
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
 #include "gui/registroframes.h"
+#include "gui/relatorios/previsualizacao.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -355,14 +357,23 @@ TEST_F(JanelaTeste, ExcluirTrabalhadorPelaArvore) {
   RegistrarFrame("trabalhador", antes);
 }
 
-TEST_F(JanelaTeste, ComandoDeFuncaoPosteriorDizQueNaoEstaDisponivel) {
+TEST_F(JanelaTeste, RelatorioDeEmpresasAbreAPrevia) {
   TfrmPrincipal janela(nullptr, false);
   QAction *empresas = janela.findChild<QAction *>("Empresa2");
   ASSERT_NE(empresas, nullptr);
+  QString titulo;
+  int paginas = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto *previa = qobject_cast<TQReportPreview *>(QApplication::activeModalWidget())) {
+      titulo = previa->windowTitle();
+      paginas = previa->TotalPaginas();
+      previa->accept();
+    }
+  });
   empresas->trigger();
-  ASSERT_EQ(interacao.Caixas.size(), 1);
-  EXPECT_EQ(interacao.Caixas[0],
-            QStringLiteral("A função \"Empresa\" ainda não está disponível nesta versão do sistema."));
+  EXPECT_EQ(titulo, QStringLiteral("Relatório de Empresas"));
+  EXPECT_EQ(paginas, 1);
+  EXPECT_TRUE(interacao.Caixas.isEmpty());
 }
 
 TEST_F(JanelaTeste, MarcarSemRecolhimentoAbertoOuItemFechado) {
