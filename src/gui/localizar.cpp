@@ -63,6 +63,19 @@ void LimitarDigitos(QLineEdit *campo, int digitos) {
   campo->setMaxLength(digitos + 8);
 }
 
+// The row of "&Localizar" and "&Fechar" at the right of a dialog.
+QHBoxLayout *BotoesLocalizarFechar(QWidget *pai, QPushButton *&localizar, QPushButton *&fechar) {
+  auto *botoes = new QHBoxLayout;
+  localizar = new QPushButton(QStringLiteral("&Localizar"), pai);
+  localizar->setObjectName(QStringLiteral("btnLocalizar"));
+  fechar = new QPushButton(QStringLiteral("&Fechar"), pai);
+  fechar->setObjectName(QStringLiteral("btnFechar"));
+  botoes->addStretch();
+  botoes->addWidget(localizar);
+  botoes->addWidget(fechar);
+  return botoes;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------- key-entry dialogs
@@ -83,17 +96,9 @@ TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString &titulo, QWidget *pai) : QD
   lblNome->setBuddy(edtNome);
   m_formulario->addRow(lblInscricao, edtInscricao);
   m_formulario->addRow(lblNome, edtNome);
-  auto *botoes = new QHBoxLayout;
-  btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-  btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
+  layout->addLayout(BotoesLocalizarFechar(this, btnLocalizar, btnFechar));
   btnLocalizar->setDefault(true);
   btnLocalizar->setEnabled(false);
-  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-  btnFechar->setObjectName(QStringLiteral("btnFechar"));
-  botoes->addStretch();
-  botoes->addWidget(btnLocalizar);
-  botoes->addWidget(btnFechar);
-  layout->addLayout(botoes);
   edtNome->setMinimumWidth(340);
 
   CampoNumerico(edtInscricao, edtNome);
@@ -303,15 +308,7 @@ TfrmLocalizar::TfrmLocalizar(QWidget *pai) : QDialog(pai) {
   sgResultado->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(sgResultado, 1);
 
-  auto *botoes = new QHBoxLayout;
-  btnLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
-  btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-  btnFechar->setObjectName(QStringLiteral("btnFechar"));
-  botoes->addStretch();
-  botoes->addWidget(btnLocalizar);
-  botoes->addWidget(btnFechar);
-  layout->addLayout(botoes);
+  layout->addLayout(BotoesLocalizarFechar(this, btnLocalizar, btnFechar));
   setFixedSize(556, 372);
 
   connect(rbNome, &QRadioButton::toggled, this, [this](bool s) { if (s) DefinirChave(chNome); });

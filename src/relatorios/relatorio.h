@@ -48,6 +48,7 @@ struct TTextoPagina {
   QFont Fonte;
   Qt::Alignment Alinhamento;
   QString Papel; // "titulo", "pagina", "cabecalho", "coluna", "grupo", "detalhe", ...
+  double Largura = -1; // the one-line text's width when the layout measured it
 };
 struct TPaginaRelatorio {
   QList<TTextoPagina> Textos;

@@ -5,9 +5,25 @@
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
 
+#include <QHash>
+
 namespace {
 
-QString Data(const TCampo &c) { return c.IsNull() ? QString() : Utilitarios().FormatarDataExibicao(LerData(c)); }
+// The same dates come back row after row of a long register: each is
+// formatted once.
+QString Data(const TCampo &c) {
+  if (c.IsNull())
+    return {};
+  thread_local QHash<double, QString> textos;
+  const double data = LerData(c);
+  auto i = textos.constFind(data);
+  if (i != textos.constEnd())
+    return i.value();
+  const QString texto = Utilitarios().FormatarDataExibicao(data);
+  if (textos.size() < 50000)
+    textos.insert(data, texto);
+  return texto;
+}
 
 QString Pis(const TCampo &c) {
   const qint64 pis = c.AsInt64();

@@ -26,19 +26,7 @@
 
 namespace {
 
-class ArvoreTeste : public TesteComBase {
-protected:
-  void SetUp() override {
-    TesteComBase::SetUp();
-    for (const char *sql : CadastroArvore)
-      conexao->ExecutarComando(QString::fromUtf8(sql));
-  }
-  void TearDown() override {
-    Arvore().Limpar();
-    OperacoesCadastro() = TOperacoesCadastro();
-    TesteComBase::TearDown();
-  }
-};
+class ArvoreTeste : public TesteCadastroArvore {};
 
 struct TNoEsperado {
   QString texto;

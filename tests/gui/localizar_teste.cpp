@@ -50,18 +50,8 @@ template <class T> std::shared_ptr<int> QuandoAbrir(std::function<void(T *)> aca
   return vezes;
 }
 
-class Localizar : public TesteComBase {
+class Localizar : public TesteCadastroArvore {
 protected:
-  void SetUp() override {
-    TesteComBase::SetUp();
-    for (const char *sql : CadastroArvore)
-      conexao->ExecutarComando(QString::fromUtf8(sql));
-  }
-  void TearDown() override {
-    Arvore().Limpar();
-    OperacoesCadastro() = TOperacoesCadastro();
-    TesteComBase::TearDown();
-  }
   TInteracaoTeste interacao;
 };
 

@@ -81,9 +81,10 @@ bool TfrmModeloSelecaoEmpresaTrabalhador::CarregarLista() {
     const int linha = grdEmpresa->rowCount();
     grdEmpresa->insertRow(linha);
     const int tipo = m_empresa->TipoInscricao;
-    const QString texto = tipo == 1 ? u.FormatarCnpj(u.PreencherZerosEsquerda(m_empresa->Inscricao, 14))
-                                    : m_empresa->Inscricao;
-    grdEmpresa->setItem(linha, colInscricao, new TItemInscricao(texto, tipo, m_empresa->Inscricao.toLongLong()));
+    const qint64 numero = m_empresa->Inscricao.toLongLong();
+    const QString texto = tipo == 1 ? u.FormatarCnpj(u.PreencherZerosEsquerda(QString::number(numero), 14))
+                                    : u.PreencherZerosEsquerda(QString::number(numero), 12);
+    grdEmpresa->setItem(linha, colInscricao, new TItemInscricao(texto, tipo, numero));
     grdEmpresa->setItem(linha, colRazao, new QTableWidgetItem(m_empresa->RazaoSocial));
     grdEmpresa->setItem(linha, colTipo, new QTableWidgetItem(QString::number(tipo)));
   }
