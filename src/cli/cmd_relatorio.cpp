@@ -26,12 +26,13 @@ bool DestinoPdfCli(TContextoCli &ctx, const QFileInfo &destino) {
 // Writes the report's pages as the PDF and says so.
 int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &destino) {
   QString erro;
-  if (!ExportarPdf(rel, destino.absoluteFilePath(), &erro)) {
+  const QList<TPaginaRelatorio> paginas = rel.Paginar();
+  if (!ExportarPdf(rel, paginas, destino.absoluteFilePath(), &erro)) {
     *ctx.erro << erro << Qt::endl;
     return SaidaErro;
   }
   *ctx.saida << "Relatório gravado: " << QDir::toNativeSeparators(destino.absoluteFilePath()) << " ("
-             << rel.Paginar().size() << " páginas)" << Qt::endl;
+             << paginas.size() << " páginas)" << Qt::endl;
   return SaidaOk;
 }
 
@@ -112,7 +113,10 @@ int RelatorioCli(TContextoCli &ctx) {
 }
 
 const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "
-                                         "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ"),
+                                         "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ | relatorio empresas "
+                                         "--pdf ARQ | relatorio trabalhadores [--empresa INSC] --pdf ARQ | relatorio "
+                                         "alteracoes-cadastrais --pdf ARQ | relatorio arquivos-enviados [--arquivo ID] "
+                                         "--pdf ARQ"),
                           QStringLiteral("grava em PDF o relatório de inconsistências do tipo N (1 a 5)"),
                           RelatorioCli);
 

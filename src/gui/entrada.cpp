@@ -220,10 +220,8 @@ void TfrmEntrada::Importar() {
 void TfrmEntrada::CadastrarResponsavel() {
   if (!frmResponsavel) {
     frmResponsavel = CriarFrame(QStringLiteral("responsavel"), m_paginas);
-    if (!frmResponsavel) {
-      FuncaoIndisponivel(QStringLiteral("Cadastrar Responsável"));
+    if (!frmResponsavel)
       return;
-    }
     frmResponsavel->setObjectName(QStringLiteral("frmResponsavel"));
     // The window drives the frame with its own buttons.
     frmResponsavel->MostrarBarraBotoes(false);

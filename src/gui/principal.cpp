@@ -27,7 +27,10 @@
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 #include "gui/relatorios/consultaguias.h"
-#include "relatorios/relinconsistencia.h"
+#include "cadastro/operacoesvinculo.h"
+#include "gui/localizar.h"
+#include "gui/relatorios/selecaoempresa.h"
+#include "relatorios/relcadastro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,14 +170,6 @@ void AtualizarFormularios() {
       w->repaint();
 }
 
-void FuncaoIndisponivel(const QString &nomeDoComando) {
-  QString nome = nomeDoComando;
-  nome.remove(QLatin1Char('&'));
-  InteracaoAtual()->MostrarCaixaSistema(
-      QStringLiteral("A função \"%1\" ainda não está disponível nesta versão do sistema.").arg(nome.trimmed()),
-      QStringLiteral("ZORV Eletrônica"), mtInformacao);
-}
-
 TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(pai) {
   g_janela = this;
   setObjectName(QStringLiteral("frmPrincipal"));
@@ -286,7 +281,7 @@ void TfrmPrincipal::CriarAcoes() {
   connect(actIncluirTrabalhador, &QAction::triggered, this, &TfrmPrincipal::actIncluirTrabalhadorExecute);
   connect(actAlterar, &QAction::triggered, this, &TfrmPrincipal::actAlterarExecute);
   connect(actExcluir, &QAction::triggered, this, &TfrmPrincipal::actExcluirExecute);
-  connect(actLocalizar, &QAction::triggered, this, [] { FuncaoIndisponivel(QStringLiteral("Localizar")); });
+  connect(actLocalizar, &QAction::triggered, this, &TfrmPrincipal::actLocalizarExecute);
   connect(actRetirarParticipaodeMovimento, &QAction::triggered, this, [this] {
     TNoArvore *no = NoSelecionado();
     if (!no)
@@ -321,12 +316,6 @@ void TfrmPrincipal::CriarAcoes() {
 }
 
 void TfrmPrincipal::CriarMenus() {
-  auto indisponivel = [this](QMenu *menu, const QString &texto, const QString &nome) {
-    QAction *a = Comando(menu, texto, nome);
-    connect(a, &QAction::triggered, this, [texto] { FuncaoIndisponivel(texto); });
-    return a;
-  };
-
   QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
   mnuNovo = arquivo->addMenu(QStringLiteral("&Novo"));
@@ -369,12 +358,17 @@ void TfrmPrincipal::CriarMenus() {
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
   QMenu *relCadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
-  indisponivel(relCadastro, QStringLiteral("&Empresa"), QStringLiteral("Empresa2"));
-  indisponivel(relCadastro, QStringLiteral("&Trabalhador"), QStringLiteral("Empregado2"));
-  indisponivel(relCadastro, QStringLiteral("&Alteração Cadastral"), QStringLiteral("AlteraoCadastral1"));
+  connect(Comando(relCadastro, QStringLiteral("&Empresa"), QStringLiteral("Empresa2")), &QAction::triggered, this,
+          [] { TRelEmpresas().Imprimir(); });
+  connect(Comando(relCadastro, QStringLiteral("&Trabalhador"), QStringLiteral("Empregado2")), &QAction::triggered,
+          this, [this] { AbrirSelecaoEmpresa(this); });
+  connect(Comando(relCadastro, QStringLiteral("&Alteração Cadastral"), QStringLiteral("AlteraoCadastral1")),
+          &QAction::triggered, this, [] { TRelAlteracaoCadastral().Imprimir(); });
   QMenu *relInconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
-  indisponivel(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1"));
-  indisponivel(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1"));
+  connect(Comando(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1")),
+          &QAction::triggered, this, [] { TRelInconsistencia().ImprimirFolha(); });
+  connect(Comando(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1")),
+          &QAction::triggered, this, [] { TRelInconsistenciaFechamento().ImprimirFechamento(); });
   connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1")),
           &QAction::triggered, this, [] { TRelInconsistencia().ImprimirSaldo(); });
   connect(Comando(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
@@ -780,14 +774,8 @@ void TfrmPrincipal::SelecionarAlteracaoCadastral(TNoArvore *no) {
 
   TTransacao transacao;
   const int resposta = u.MostrarMensagem("990301"_msg, mtConfirmacao, mbSimNaoCancelar, mbNao);
-  if (resposta == mrNo || resposta == mrYes) {
-    if (!op.ValidarNomeTrabalhador || !op.ConfirmarAlteracao) {
-      transacao.Desfazer();
-      FuncaoIndisponivel(QStringLiteral("Alteração Cadastral"));
-      SelecionarNo(trabalhador);
-      return;
-    }
-  }
+  if ((resposta == mrNo || resposta == mrYes) && (!op.ValidarNomeTrabalhador || !op.ConfirmarAlteracao))
+    InstalarOperacoesCadastro();
   try {
     if (resposta == mrNo) {
       // The name held by the bank becomes the worker's name.
@@ -908,14 +896,34 @@ void TfrmPrincipal::DesmarcarClick() {
   SelecionarNo(no);
 }
 
+void TfrmPrincipal::actLocalizarExecute() {
+  const TRecInscricao achado = AbrirLocalizar(this);
+  if (achado.Inscricao == 0)
+    return;
+  // The node of the company, or of the worker's bond.
+  const TArvore &arvore = ::Arvore();
+  const quintptr raiz = arvore.Raiz() ? arvore.Raiz()->Id() : 0;
+  for (const TRecArvore &r : arvore.Registros()) {
+    const bool empresa = achado.Tipo == 0 && r.Pis == 0 && r.No != raiz &&
+                         (r.TipoNo == QLatin1String("A") || r.TipoNo == QLatin1String("E"));
+    const bool vinculo = achado.Tipo == 1 && r.TipoNo == QLatin1String("F") && r.Pis == achado.Pis &&
+                         r.Categoria == achado.Categoria && r.DataAdmissao == achado.DataAdmissao;
+    if ((empresa || vinculo) && r.TipoInscricao == achado.TipoInscricao && r.Inscricao == achado.Inscricao) {
+      if (TNoArvore *no = arvore.No(r.No)) {
+        SelecionarNo(no, true);
+        return;
+      }
+    }
+  }
+  Utilitarios().MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
+}
+
 void TfrmPrincipal::actIncluirEmpresaExecute() {
   if (AbaAtual() != abaCadastro || NivelSelecionado() != 0)
     return;
   TFramePadrao *frame = Frame(QStringLiteral("empresa"));
-  if (!frame) {
-    FuncaoIndisponivel(QStringLiteral("Nova Empresa"));
+  if (!frame)
     return;
-  }
   HabilitarJanela(false);
   MostrarFrame(frame);
   frame->NovoRegistro();
@@ -925,10 +933,8 @@ void TfrmPrincipal::actIncluirTrabalhadorExecute() {
   if (AbaAtual() != abaCadastro || NivelSelecionado() != 1)
     return;
   TFramePadrao *frame = Frame(QStringLiteral("trabalhador"));
-  if (!frame) {
-    FuncaoIndisponivel(QStringLiteral("Novo Trabalhador"));
+  if (!frame)
     return;
-  }
   HabilitarJanela(false);
   MostrarFrame(frame);
   frame->NovoRegistro();
@@ -941,10 +947,8 @@ void TfrmPrincipal::actAlterarExecute() {
   if (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada || no->Icone == icTrabalhadorProcessado)
     return;
   TFramePadrao *frame = Frame(FrameDoNivel(no->Nivel(), abaCadastro));
-  if (!frame) {
-    FuncaoIndisponivel(QStringLiteral("Alterar"));
+  if (!frame)
     return;
-  }
   ModoEdicao = Alteracao;
   HabilitarJanela(false);
   MostrarFrame(frame);
@@ -960,8 +964,6 @@ void TfrmPrincipal::actExcluirExecute() {
     if (TFramePadrao *frame = Frame(QStringLiteral("empresa"))) {
       MostrarFrame(frame);
       frame->btnExcluirClick();
-    } else {
-      FuncaoIndisponivel(QStringLiteral("Excluir Empresa"));
     }
   } else if (nivel == 2) {
     if (TFramePadrao *frame = Frame(QStringLiteral("trabalhador"))) {
@@ -975,10 +977,8 @@ void TfrmPrincipal::actExcluirExecute() {
 
 void TfrmPrincipal::ExcluirVinculo(TNoArvore *no) {
   TOperacoesCadastro &op = OperacoesCadastro();
-  if (!op.ExcluirVinculo) {
-    FuncaoIndisponivel(QStringLiteral("Excluir Trabalhador"));
-    return;
-  }
+  if (!op.ExcluirVinculo)
+    InstalarOperacoesCadastro();
   const TRecArvore *reg = ::Arvore().Registro(no->Id());
   if (!reg)
     return;

@@ -67,6 +67,8 @@ public:
   void actIncluirTrabalhadorExecute();
   void actAlterarExecute();
   void actExcluirExecute();
+  // "&Localizar": the combined search, then the node of the chosen hit.
+  void actLocalizarExecute();
   void Sair1Click();
 
   // Widgets and actions, named as the commands they run.
@@ -137,6 +139,3 @@ void AtualizarArvore(TAba aba = abaCadastro);
 // Repaints every open window now (long work on the main thread calls it
 // between steps).
 void AtualizarFormularios();
-// Every command whose function is not part of this version ends here: a
-// message box saying so, naming the command.
-void FuncaoIndisponivel(const QString &nomeDoComando);

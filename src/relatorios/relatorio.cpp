@@ -1,8 +1,12 @@
 #include "relatorios/relatorio.h"
 
+#include "app/codigos.h"
+#include "app/interacao.h"
 #include "util/utilitarios.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <optional>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -89,6 +93,18 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
   const QFont fGrupo = Fonte(8, true);
   const QFont fDetalhe = Fonte(7);
   const QFontMetricsF mDetalhe(fDetalhe);
+  // Widths of the detail texts: dates, codes and totals repeat down a long
+  // report, so each is measured once.
+  QHash<QString, double> larguras;
+  auto larguraTexto = [&](const QString &t) {
+    auto i = larguras.constFind(t);
+    if (i != larguras.constEnd())
+      return i.value();
+    const double l = mDetalhe.horizontalAdvance(t);
+    if (larguras.size() < 20000)
+      larguras.insert(t, l);
+    return l;
+  };
   const double hDetalhe = AlturaLinha(fDetalhe);
 
   QList<TPaginaRelatorio> paginas;
@@ -160,7 +176,14 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
   novaPagina();
   QString grupoAnterior;
   bool primeiro = true;
+  if (Progresso)
+    Progresso->DefinirMaximo(static_cast<int>(Linhas.size()));
   for (const TLinhaRelatorio &linha : Linhas) {
+    if (Progresso) {
+      if (Progresso->Cancelado())
+        return {};
+      Progresso->AvancarProgresso();
+    }
     // Cells, wrapped where the column allows.
     QList<QStringList> celulas;
     int alturaLinhas = 1;
@@ -172,6 +195,8 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
         partes << QString();
       else if (c.Quebrar)
         partes = Quebrar(t, mDetalhe, c.Largura - Espaco);
+      else if (t.isEmpty() || larguraTexto(t) <= c.Largura - Espaco)
+        partes << t; // fits: no eliding to work out
       else
         partes << mDetalhe.elidedText(t, Qt::ElideRight, c.Largura - Espaco);
       alturaLinhas = qMax(alturaLinhas, static_cast<int>(partes.size()));
@@ -202,9 +227,13 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
     double x = esquerda;
     for (int i = 0; i < Colunas.size() && !linha.Faixa; ++i) {
       const TColunaRelatorio &c = Colunas.at(i);
-      if (c.Visivel)
+      if (c.Visivel) {
         texto(pg, QRectF(x, y, c.Largura - Espaco, hLinha), celulas.at(i).join(QLatin1Char('\n')), fDetalhe,
               c.Alinhamento, QStringLiteral("detalhe"));
+        // Centred and right-aligned cells are placed by their width.
+        if (celulas.at(i).size() == 1 && (c.Alinhamento & (Qt::AlignRight | Qt::AlignHCenter)))
+          pg.Textos.last().Largura = larguraTexto(celulas.at(i).first());
+      }
       x += c.Largura;
     }
     y += hLinha;
@@ -233,14 +262,44 @@ void TRelatorio::DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina) {
       p.drawRect(b);
     p.restore();
   }
+  // A one-line text is placed by its own metrics (the painter's text layout
+  // of a box is only needed for several lines): thousands of pages of a
+  // long report go to the PDF in a fraction of the time.
+  const QFont *fonteAtual = nullptr;
+  std::optional<QFontMetricsF> medidas;
   for (const TTextoPagina &t : pagina.Textos) {
-    p.setFont(t.Fonte);
-    p.drawText(t.Area, static_cast<int>(t.Alinhamento), t.Texto);
+    if (t.Texto.isEmpty())
+      continue;
+    if (!fonteAtual || *fonteAtual != t.Fonte) {
+      p.setFont(t.Fonte);
+      medidas.emplace(t.Fonte);
+      fonteAtual = &t.Fonte;
+    }
+    if (t.Texto.contains(QLatin1Char('\n'))) {
+      p.drawText(t.Area, static_cast<int>(t.Alinhamento), t.Texto);
+      continue;
+    }
+    double x = t.Area.left();
+    if (t.Alinhamento & (Qt::AlignRight | Qt::AlignHCenter)) {
+      const double l = t.Largura >= 0 ? t.Largura : medidas->horizontalAdvance(t.Texto);
+      x = (t.Alinhamento & Qt::AlignRight) ? t.Area.right() - l : t.Area.left() + (t.Area.width() - l) / 2;
+    }
+    double y = t.Area.top() + medidas->ascent();
+    if (t.Alinhamento & Qt::AlignVCenter)
+      y = t.Area.top() + (t.Area.height() - medidas->height()) / 2 + medidas->ascent();
+    else if (t.Alinhamento & Qt::AlignBottom)
+      y = t.Area.bottom() - medidas->descent();
+    p.drawText(QPointF(x, y), t.Texto);
   }
   p.restore();
 }
 
 bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *erro) {
+  return ExportarPdf(relatorio, relatorio.Paginar(), arquivo, erro);
+}
+
+bool ExportarPdf(const TRelatorio &relatorio, const QList<TPaginaRelatorio> &paginas, const QString &arquivo,
+                 QString *erro, TProgresso *progresso) {
   QSaveFile saida(arquivo);
   if (!saida.open(QIODevice::WriteOnly)) {
     if (erro)
@@ -256,7 +315,6 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
                                   relatorio.Orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape
                                                                                 : QPageLayout::Portrait,
                                   QMarginsF(0, 0, 0, 0)));
-    const QList<TPaginaRelatorio> paginas = relatorio.Paginar();
     QPainter p;
     if (!p.begin(&pdf)) {
       saida.cancelWriting();
@@ -264,14 +322,25 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
         *erro = QStringLiteral("Não foi possível gerar o PDF.");
       return false;
     }
+    if (progresso)
+      progresso->DefinirMaximo(static_cast<int>(paginas.size()));
     const double escala = pdf.resolution() / 72.0;
     for (int i = 0; i < paginas.size(); ++i) {
+      if (progresso && progresso->Cancelado()) {
+        p.end();
+        saida.cancelWriting();
+        if (erro)
+          erro->clear();
+        return false;
+      }
       if (i > 0)
         pdf.newPage();
       p.save();
       p.scale(escala, escala);
       TRelatorio::DesenharPagina(p, paginas.at(i));
       p.restore();
+      if (progresso)
+        progresso->AvancarProgresso();
     }
     p.end();
   }
@@ -292,4 +361,12 @@ bool Visualizar(const TRelatorio &relatorio) {
     return false;
   Visualizador()(relatorio);
   return true;
+}
+
+bool MostrarRelatorio(const TRelatorio &relatorio) {
+  if (relatorio.Linhas.isEmpty()) {
+    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    return false;
+  }
+  return Visualizar(relatorio);
 }

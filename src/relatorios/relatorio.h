@@ -19,6 +19,7 @@
 #include <functional>
 
 class QPainter;
+class TProgresso;
 
 enum class TOrientacao { Retrato, Paisagem };
 
@@ -47,6 +48,7 @@ struct TTextoPagina {
   QFont Fonte;
   Qt::Alignment Alinhamento;
   QString Papel; // "titulo", "pagina", "cabecalho", "coluna", "grupo", "detalhe", ...
+  double Largura = -1; // the one-line text's width when the layout measured it
 };
 struct TPaginaRelatorio {
   QList<TTextoPagina> Textos;
@@ -73,6 +75,9 @@ public:
   QList<TLinhaRelatorio> Linhas;
   // Each group band after the first starts a new page.
   bool QuebraPaginaGrupo = false;
+  // When set, Paginar advances it once per row and, when it is cancelled,
+  // stops and answers no page.
+  TProgresso *Progresso = nullptr;
 
   // Fills the frame's texts from the running system (version, issue time).
   void PrepararMoldura();
@@ -94,11 +99,18 @@ private:
 // Writes the report as a PDF (A4, the report's orientation), written whole
 // or not at all. False with the reason in erro.
 bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *erro = nullptr);
+// The same from pages already laid out; with progresso, one step per page
+// and a cancel leaves no file (erro empty).
+bool ExportarPdf(const TRelatorio &relatorio, const QList<TPaginaRelatorio> &paginas, const QString &arquivo,
+                 QString *erro = nullptr, TProgresso *progresso = nullptr);
 
 // The window that shows a report (the preview). The desktop program installs
 // it; without one, Visualizar answers false.
 void DefinirVisualizadorRelatorio(std::function<void(const TRelatorio &)> visualizador);
 bool Visualizar(const TRelatorio &relatorio);
+// A laid-out report in the preview, or "RE0086" (information) and false
+// when it has no row.
+bool MostrarRelatorio(const TRelatorio &relatorio);
 
 // The two report frames.
 class TRelPadrao : public TRelatorio {

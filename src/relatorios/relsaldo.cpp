@@ -14,14 +14,6 @@ QString Data(const TCampo &c) { return Utilitarios().FormatarDataExibicao(LerDat
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 
-bool SemLinhas(TRelatorio &r) {
-  if (r.Linhas.isEmpty()) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return true;
-  }
-  return false;
-}
-
 // The sort orders the consultation screen offers; anything else is refused.
 QString OrdemPermitida(const QString &ordem) {
   const QStringList partes = ordem.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -95,7 +87,7 @@ bool TRelSaldoEmpresa::Montar(int tipoInscricao, qint64 inscricao, const QString
 
 bool TRelSaldoEmpresa::Imprimir(int tipoInscricao, qint64 inscricao, const QString &ordem) {
   Montar(tipoInscricao, inscricao, ordem);
-  return !SemLinhas(*this) && Visualizar(*this);
+  return MostrarRelatorio(*this);
 }
 
 // ----- TRelOcorrenciaSaldo
@@ -169,7 +161,7 @@ bool TRelOcorrenciaSaldo::Montar() {
 
 bool TRelOcorrenciaSaldo::Imprimir() {
   Montar();
-  return !SemLinhas(*this) && Visualizar(*this);
+  return MostrarRelatorio(*this);
 }
 
 // ----- TRelArqSolicitaSaldo
@@ -217,5 +209,5 @@ bool TRelArqSolicitaSaldo::Montar(const QString &identificador) {
 
 bool TRelArqSolicitaSaldo::Imprimir(const QString &identificador) {
   Montar(identificador);
-  return !SemLinhas(*this) && Visualizar(*this);
+  return MostrarRelatorio(*this);
 }

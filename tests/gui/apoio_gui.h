@@ -2,7 +2,9 @@
 // Support for the widget tests: an interaction that records every dialog and
 // answers from a list, and a small register for the tree.
 
+#include "app/arvore.h"
 #include "app/interacao.h"
+#include "base_teste.h"
 
 #include <QList>
 #include <QString>
@@ -95,4 +97,20 @@ inline const char *const CadastroArvore[] = {
     "INSERT INTO QHBTBG05_ALTERACAO_CADASTRAL (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
     "DT_ADMISSAO_VINCULO, NU_TIPO_ALTERACAO, DE_CONTEUDO_ANTERIOR, IC_CONFIRMACAO, NU_EMPREGADO_BELVO_ALT_CDSTL) "
     "VALUES (1, 22333444000150, 10000000002, 1, '2012-05-10', 406, 'ANA LIMA', 'N', 5002)",
+};
+
+// A test on the register above (CadastroArvore), with the tree and the
+// register operations cleared at its end.
+class TesteCadastroArvore : public TesteComBase {
+protected:
+  void SetUp() override {
+    TesteComBase::SetUp();
+    for (const char *sql : CadastroArvore)
+      conexao->ExecutarComando(QString::fromUtf8(sql));
+  }
+  void TearDown() override {
+    Arvore().Limpar();
+    OperacoesCadastro() = TOperacoesCadastro();
+    TesteComBase::TearDown();
+  }
 };

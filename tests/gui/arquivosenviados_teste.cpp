@@ -6,6 +6,10 @@
 #include "base_teste.h"
 
 #include "gui/movimento/arquivosenviados.h"
+#include "gui/relatorios/previsualizacao.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +113,51 @@ TEST_F(TelaArquivosEnviados, SemArquivoAvisa0310) {
   EXPECT_FALSE(janela.Carregar());
   ASSERT_EQ(interacao.Dialogos.size(), 1);
   EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0310")));
+}
+
+TEST_F(TelaArquivosEnviados, LocalizarEImprimir) {
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET CO_PROTOCOLO = "
+                                          "'ABCDEFGH12345678ABCDEFGH12345678' WHERE NU_IDENTIFICADOR_ARQUIVO = '222'"));
+  TfrmArquivosEnviadosCx janela;
+  ASSERT_TRUE(janela.Carregar());
+  // On the list: a protocol as the dialog hands it (dots, blanks).
+  ASSERT_TRUE(janela.Localizar(QStringLiteral("PROTOCOLO-ABCDEFGH.12345678.        .        ")));
+  EXPECT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("222"));
+  // An inscription held by both files asks which one.
+  bool perguntou = false;
+  QTimer::singleShot(0, [&perguntou] {
+    auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (d && d->objectName() == QLatin1String("frmSelecaoArquivo")) {
+      perguntou = d->findChild<QTableWidget *>()->rowCount() == 2;
+      d->findChild<QTableWidget *>()->setCurrentCell(1, 0);
+      d->accept();
+    }
+  });
+  ASSERT_TRUE(janela.Localizar(QStringLiteral("INSCRICAO-11222333000181")));
+  EXPECT_TRUE(perguntou);
+  EXPECT_FALSE(janela.Localizar(QStringLiteral("PIS/PASEP-99999999999")));
+  EXPECT_TRUE(interacao.Dialogos.last().texto.startsWith(QStringLiteral("AE0092")));
+
+  // On the details: the worker by part of the name, the company by a PIS it holds.
+  janela.sgEnvio->selectRow(Linha(janela, QStringLiteral("111")));
+  janela.pgcArquivos->setCurrentIndex(1);
+  janela.pgcDetalhes->setCurrentIndex(1);
+  EXPECT_TRUE(janela.Localizar(QStringLiteral("NOME-PEREIRA")));
+  EXPECT_EQ(janela.sgTrabalhador->currentRow(), 0);
+  janela.pgcDetalhes->setCurrentIndex(0);
+  EXPECT_TRUE(janela.Localizar(QStringLiteral("PIS/PASEP-13000000010")));
+  EXPECT_EQ(janela.pgcDetalhes->currentIndex(), 1);
+
+  // "&Imprimir": the report of the file.
+  QString titulo;
+  QTimer::singleShot(0, [&titulo] {
+    if (auto *previa = qobject_cast<TQReportPreview *>(QApplication::activeModalWidget())) {
+      titulo = previa->windowTitle();
+      previa->accept();
+    }
+  });
+  janela.btnImprimirClick();
+  EXPECT_EQ(titulo, QStringLiteral("Relatório de Arquivos Enviados"));
 }
 
 } // namespace

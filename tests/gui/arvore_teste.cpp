@@ -11,6 +11,7 @@
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
 #include "gui/registroframes.h"
+#include "gui/relatorios/previsualizacao.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -23,23 +24,12 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
 
-class ArvoreTeste : public TesteComBase {
-protected:
-  void SetUp() override {
-    TesteComBase::SetUp();
-    for (const char *sql : CadastroArvore)
-      conexao->ExecutarComando(QString::fromUtf8(sql));
-  }
-  void TearDown() override {
-    Arvore().Limpar();
-    OperacoesCadastro() = TOperacoesCadastro();
-    TesteComBase::TearDown();
-  }
-};
+class ArvoreTeste : public TesteCadastroArvore {};
 
 struct TNoEsperado {
   QString texto;
@@ -435,14 +425,23 @@ TEST_F(JanelaTeste, ExcluirTrabalhadorPelaArvore) {
   RegistrarFrame("trabalhador", antes);
 }
 
-TEST_F(JanelaTeste, ComandoDeFuncaoPosteriorDizQueNaoEstaDisponivel) {
+TEST_F(JanelaTeste, RelatorioDeEmpresasAbreAPrevia) {
   TfrmPrincipal janela(nullptr, false);
   QAction *empresas = janela.findChild<QAction *>("Empresa2");
   ASSERT_NE(empresas, nullptr);
+  QString titulo;
+  int paginas = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto *previa = qobject_cast<TQReportPreview *>(QApplication::activeModalWidget())) {
+      titulo = previa->windowTitle();
+      paginas = previa->TotalPaginas();
+      previa->accept();
+    }
+  });
   empresas->trigger();
-  ASSERT_EQ(interacao.Caixas.size(), 1);
-  EXPECT_EQ(interacao.Caixas[0],
-            QStringLiteral("A função \"Empresa\" ainda não está disponível nesta versão do sistema."));
+  EXPECT_EQ(titulo, QStringLiteral("Relatório de Empresas"));
+  EXPECT_EQ(paginas, 1);
+  EXPECT_TRUE(interacao.Caixas.isEmpty());
 }
 
 TEST_F(JanelaTeste, MarcarSemRecolhimentoAbertoOuItemFechado) {

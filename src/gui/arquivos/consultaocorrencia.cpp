@@ -1,5 +1,7 @@
 #include "gui/arquivos/consultaocorrencia.h"
 
+#include "gui/localizar.h"
+
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "arquivos/arqchaveidentificacao.h"
@@ -125,36 +127,6 @@ QLineEdit *Leitura(const QString &nome, int largura, QWidget *pai) {
 void Mensagem(const QString &chave, TTipoDialogo tipo = mtInformacao) {
   Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, mbOK);
 }
-
-// The search dialog of the screen: the kinds of the tab and a value.
-class TfrmLocalizarOcorrencia : public QDialog {
-public:
-  TfrmLocalizarOcorrencia(bool empresa, QWidget *pai) : QDialog(pai) {
-    setWindowTitle(empresa ? QStringLiteral("Localizar Empresa") : QStringLiteral("Localizar Trabalhador"));
-    auto *form = new QFormLayout(this);
-    cmbTipo = new QComboBox(this);
-    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
-    if (empresa) {
-      cmbTipo->addItem(QStringLiteral("Inscrição"), QStringLiteral("INSCRICAO"));
-      cmbTipo->addItem(QStringLiteral("Razão Social"), QStringLiteral("RAZAO"));
-    } else {
-      cmbTipo->addItem(QStringLiteral("PIS/PASEP"), QStringLiteral("PIS/PASEP"));
-      cmbTipo->addItem(QStringLiteral("Nome"), QStringLiteral("NOME"));
-    }
-    edtValor = new QLineEdit(this);
-    edtValor->setObjectName(QStringLiteral("edtValor"));
-    edtValor->setMaxLength(70);
-    form->addRow(QStringLiteral("Localizar por:"), cmbTipo);
-    form->addRow(QStringLiteral("Valor:"), edtValor);
-    auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    form->addRow(botoes);
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    edtValor->setFocus();
-  }
-  QComboBox *cmbTipo;
-  QLineEdit *edtValor;
-};
 
 } // namespace
 
@@ -501,10 +473,12 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::Localizar(const QString &tipo, co
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::AbrirLocalizar() {
-  TfrmLocalizarOcorrencia dialogo(pgcGuias->currentIndex() == abaEmpresa, this);
-  if (dialogo.exec() != QDialog::Accepted)
+  const QString chave =
+      pgcGuias->currentIndex() == abaEmpresa ? PesquisarEmpresa(3, this) : PesquisarTrabalhador(this);
+  if (chave.isEmpty())
     return;
-  Localizar(dialogo.cmbTipo->currentData().toString(), dialogo.edtValor->text());
+  const TChaveBusca busca = SepararChave(chave);
+  Localizar(busca.Tipo, busca.Valor);
 }
 
 void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir() {

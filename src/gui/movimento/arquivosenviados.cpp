@@ -10,8 +10,13 @@
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 #include "gui/relatorios/consultaguias.h"
+#include "gui/localizar.h"
+#include "relatorios/relcadastro.h"
+#include "relatorios/relocorrenciachave.h"
+#include "relatorios/relsaldo.h"
 
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -167,8 +172,8 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
   connect(btnExcluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnExcluirClick);
   connect(btnPorProtocolo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnPorProtocoloClick);
-  connect(btnImprimir, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Imprimir")); });
-  connect(btnLocalizar, &QPushButton::clicked, this, [] { FuncaoIndisponivel(QStringLiteral("&Localizar")); });
+  connect(btnImprimir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnImprimirClick);
+  connect(btnLocalizar, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnLocalizarClick);
   connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -389,6 +394,147 @@ bool TfrmArquivosEnviadosCx::SelecionarArquivo(const QString &identificador) {
       return true;
     }
   return false;
+}
+
+void TfrmArquivosEnviadosCx::btnImprimirClick() {
+  const QString identificador = IdentificadorSelecionado();
+  if (identificador.isEmpty()) {
+    Mensagem("AE0299"_msg, mtInformacao);
+    return;
+  }
+  switch (TipoSelecionado()) {
+  case taReenvio:
+    TRelArqSolicitaReenvio().Imprimir(identificador);
+    return;
+  case taSolicitacaoSaldo:
+    TRelArqSolicitaSaldo().Imprimir(identificador);
+    return;
+  default:
+    break;
+  }
+  // On the details, the company selected there; otherwise the whole file.
+  qint64 inscricao = 0;
+  const int linha = sgEmpresa->currentRow();
+  if (pgcArquivos->currentIndex() == 1 && identificador == m_identificadorDetalhes && linha >= 0 &&
+      sgEmpresa->item(linha, 0) && !sgEmpresa->selectedItems().isEmpty())
+    inscricao = sgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toString().toLongLong();
+  TRelArquivosEnviados().Imprimir(identificador, inscricao);
+}
+
+void TfrmArquivosEnviadosCx::btnLocalizarClick() {
+  QString chave;
+  if (pgcArquivos->currentIndex() == 0)
+    chave = PesquisarProtocolo(2, this);
+  else if (pgcDetalhes->currentIndex() == 1)
+    chave = PesquisarTrabalhador(this);
+  else
+    chave = PesquisarEmpresa(TipoSelecionado() == taReenvio ? 1 : 3, this);
+  if (!chave.isEmpty())
+    Localizar(chave);
+}
+
+namespace {
+
+// "Seleção de Arquivo": one of the files that hold the key; its row in the
+// list, or -1.
+int EscolherArquivo(QWidget *pai, QTableWidget *lista, const QList<int> &linhas) {
+  QDialog dialogo(pai);
+  dialogo.setObjectName(QStringLiteral("frmSelecaoArquivo"));
+  dialogo.setWindowTitle(QStringLiteral("Seleção de Arquivo"));
+  auto *layout = new QVBoxLayout(&dialogo);
+  auto *grade = CriarGradeLeitura({QStringLiteral("Tipo Arquivo"), QStringLiteral("Data"), QStringLiteral("Protocolo")},
+                                  QStringLiteral("sgSelecaoArquivo"), 2, &dialogo);
+  for (int linha : linhas) {
+    const int l = grade->rowCount();
+    grade->insertRow(l);
+    grade->setItem(l, 0, Item(lista->item(linha, TfrmArquivosEnviadosCx::colArquivo)->text()));
+    grade->setItem(l, 1, Item(lista->item(linha, TfrmArquivosEnviadosCx::colGeracao)->text()));
+    grade->setItem(l, 2, Item(lista->item(linha, TfrmArquivosEnviadosCx::colProtocolo)->text()));
+  }
+  grade->selectRow(0);
+  layout->addWidget(grade);
+  auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+  layout->addWidget(botoes);
+  QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+  QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+  QObject::connect(grade, &QTableWidget::cellDoubleClicked, &dialogo, &QDialog::accept);
+  dialogo.resize(560, 260);
+  if (dialogo.exec() != QDialog::Accepted || grade->currentRow() < 0)
+    return -1;
+  return linhas.value(grade->currentRow(), -1);
+}
+
+} // namespace
+
+bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
+  TUtilitarios &u = Utilitarios();
+  const TChaveBusca busca = SepararChave(chave);
+  const QString digitos = u.SomenteDigitos(busca.Valor);
+  const bool numero = busca.Tipo == QLatin1String("INSCRICAO") || busca.Tipo == QLatin1String("PIS/PASEP");
+  if (numero && (digitos.isEmpty() || digitos.size() > 18)) {
+    Mensagem("AE0092"_msg, mtInformacao);
+    return false;
+  }
+  if (pgcArquivos->currentIndex() == 1) {
+    if (pgcDetalhes->currentIndex() == 1)
+      return PosicionarPorChave(sgTrabalhador, {{QStringLiteral("PIS/PASEP"), 0}, {QStringLiteral("NOME"), 1}},
+                                QStringLiteral("AE"), true, chave);
+    if (busca.Tipo != QLatin1String("PIS/PASEP"))
+      return PosicionarPorChave(sgEmpresa, {{QStringLiteral("INSCRICAO"), 0}, {QStringLiteral("RAZAO"), 1}},
+                                QStringLiteral("AE"), true, chave);
+    // A PIS on the companies: the company of this file that holds the worker.
+    const auto d = ConexaoGlobal()->AbrirConsulta(
+        QStringLiteral("SELECT NU_INSCRICAO_ENVIO FROM QHBTBG16_ENVIO_EMPREGADO WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+        u.FormatarTextoSql(m_identificadorDetalhes) + QStringLiteral(" AND NU_PIS_ENVIO = ") +
+        QString::number(digitos.toLongLong()));
+    if (d->IsEmpty()) {
+      Mensagem("AE0092"_msg, mtInformacao);
+      return false;
+    }
+    d->First();
+    if (!PosicionarPorChave(sgEmpresa, {{QStringLiteral("INSCRICAO"), 0}}, QStringLiteral("AE"), false,
+                            QStringLiteral("INSCRICAO-") + d->Campo(0).AsString()))
+      return false;
+    CarregarTrabalhadores();
+    pgcDetalhes->setCurrentIndex(1);
+    return PosicionarPorChave(sgTrabalhador, {{QStringLiteral("PIS/PASEP"), 0}}, QStringLiteral("AE"), false, chave);
+  }
+  // The list: the files that match.
+  QList<int> linhas;
+  if (busca.Tipo == QLatin1String("PROTOCOLO")) {
+    const QString procurado = u.RemoverPontos(busca.Valor).remove(QLatin1Char(' '));
+    for (int l = 0; l < sgEnvio->rowCount(); ++l) {
+      const QString protocolo = u.RemoverPontos(sgEnvio->item(l, colProtocolo)->text()).remove(QLatin1Char(' '));
+      if (!procurado.isEmpty() && protocolo.startsWith(procurado, Qt::CaseInsensitive))
+        linhas << l;
+    }
+  } else if (numero) {
+    const bool pis = busca.Tipo == QLatin1String("PIS/PASEP");
+    const auto d = ConexaoGlobal()->AbrirConsulta(
+        pis ? QStringLiteral("SELECT DISTINCT NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG16_ENVIO_EMPREGADO WHERE NU_PIS_ENVIO = ") +
+                  QString::number(digitos.toLongLong())
+            : QStringLiteral("SELECT DISTINCT NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG15_ENVIO_EMPRESA WHERE NU_INSCRICAO_ENVIO = ") +
+                  QString::number(digitos.toLongLong()));
+    QStringList arquivos;
+    for (d->First(); !d->Eof(); d->Next())
+      arquivos << d->Campo(0).AsString().trimmed();
+    for (int l = 0; l < sgEnvio->rowCount(); ++l)
+      if (arquivos.contains(sgEnvio->item(l, colIdentificador)->text().trimmed()))
+        linhas << l;
+  }
+  if (linhas.isEmpty()) {
+    Mensagem("AE0092"_msg, mtInformacao);
+    return false;
+  }
+  const int linha = linhas.size() == 1 ? linhas.first() : EscolherArquivo(this, sgEnvio, linhas);
+  if (linha < 0)
+    return false;
+  sgEnvio->clearSelection();
+  sgEnvio->setCurrentCell(linha, colArquivo);
+  sgEnvio->selectRow(linha);
+  sgEnvio->scrollToItem(sgEnvio->item(linha, colArquivo));
+  SelecaoMudou();
+  return true;
 }
 
 void TfrmArquivosEnviadosCx::btnPorProtocoloClick() {

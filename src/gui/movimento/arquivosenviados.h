@@ -64,6 +64,16 @@ public:
 
   // Selects the row of a file; false when the list does not hold it.
   bool SelecionarArquivo(const QString &identificador);
+  // "&Imprimir": the report of the selected file (a termination file: its
+  // companies and workers, or only the company selected on the details; a
+  // resend request: its conference report; a balance request: its report).
+  void btnImprimirClick();
+  // "&Localizar": the search of the current page and tab.
+  void btnLocalizarClick();
+  // Looks a search key up: on the list, files by protocol, or by an
+  // inscription or PIS they hold (several: "Seleção de Arquivo"); on the
+  // details, companies by inscription or name, workers by PIS or name.
+  bool Localizar(const QString &chave);
 
 private:
   void SelecaoMudou();

@@ -1,5 +1,7 @@
 #include "gui/relatorios/consultaguias.h"
 
+#include "gui/localizar.h"
+
 #include "app/ambiente.h"
 #include "app/arvore.h"
 #include "app/codigos.h"
@@ -61,29 +63,6 @@ QList<int> LinhasSelecionadas(QTableWidget *grade) {
     r << i.row();
   std::sort(r.begin(), r.end());
   return r;
-}
-
-// The small search form: a field and a value, answered as "FIELD-value".
-QString PedirChave(QWidget *pai, bool empresas) {
-  QDialog d(pai);
-  d.setWindowTitle(QStringLiteral("Localizar"));
-  auto *campo = new QComboBox(&d);
-  if (empresas)
-    campo->addItems({QStringLiteral("INSCRICAO"), QStringLiteral("RAZAO"), QStringLiteral("PIS/PASEP")});
-  else
-    campo->addItems({QStringLiteral("PIS/PASEP"), QStringLiteral("NOME")});
-  auto *valor = new QLineEdit(&d);
-  valor->setObjectName(QStringLiteral("edtValor"));
-  auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  QObject::connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  auto *f = new QFormLayout(&d);
-  f->addRow(QStringLiteral("Pesquisar por:"), campo);
-  f->addRow(QStringLiteral("Valor:"), valor);
-  f->addRow(botoes);
-  if (d.exec() != QDialog::Accepted || valor->text().trimmed().isEmpty())
-    return {};
-  return campo->currentText() + QLatin1Char('-') + valor->text().trimmed();
 }
 
 } // namespace
@@ -322,7 +301,7 @@ void TfrmConsultaGuiasTotal::PaginaMudou(int pagina) {
 
 void TfrmConsultaGuiasTotal::btnLocalizarClick() {
   const bool empresas = pgcGuias->currentIndex() == 0;
-  const QString chave = PedirChave(this, empresas);
+  const QString chave = empresas ? PesquisarEmpresa(3, this) : PesquisarTrabalhador(this);
   if (chave.isEmpty())
     return;
   const qsizetype traco = chave.indexOf(QLatin1Char('-'));

@@ -3,6 +3,7 @@
 
 #include "app/ambiente.h"
 #include "app/interacao.h"
+#include "gui/relatorios/relatoriogui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,7 +58,17 @@ namespace {
 // The desktop program shows every report in this window.
 const bool g_visualizador = [] {
   DefinirVisualizadorRelatorio([](const TRelatorio &r) {
-    TQReportPreview janela(r, QApplication::activeWindow());
+    QWidget *pai = QApplication::activeWindow();
+    // A long report is laid out behind the progress window.
+    if (r.Linhas.size() > LinhasRelatorioLongo) {
+      QList<TPaginaRelatorio> paginas;
+      if (!PaginarEmSegundoPlano(pai, r, paginas))
+        return;
+      TQReportPreview janela(r, std::move(paginas), pai);
+      janela.exec();
+      return;
+    }
+    TQReportPreview janela(r, pai);
     janela.exec();
   });
   return true;
@@ -67,8 +78,17 @@ const bool g_visualizador = [] {
 
 TQReportPreview::TQReportPreview(const TRelatorio &relatorio, QWidget *pai)
     : QDialog(pai), m_relatorio(relatorio), m_paginas(relatorio.Paginar()) {
+  CriarJanela();
+}
+
+TQReportPreview::TQReportPreview(const TRelatorio &relatorio, QList<TPaginaRelatorio> paginas, QWidget *pai)
+    : QDialog(pai), m_relatorio(relatorio), m_paginas(std::move(paginas)) {
+  CriarJanela();
+}
+
+void TQReportPreview::CriarJanela() {
   setObjectName(QStringLiteral("QReportPreview1"));
-  setWindowTitle(relatorio.TituloPreview);
+  setWindowTitle(m_relatorio.TituloPreview);
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -237,6 +257,10 @@ void TQReportPreview::ExportarPdfClick() {
   if (arquivo.trimmed().isEmpty())
     return;
   QString erro;
-  if (!ExportarPdf(m_relatorio, arquivo, &erro))
+  // The pages on screen are the pages written; a long report is written
+  // behind the progress window.
+  const bool ok = TotalPaginas() > 50 ? ExportarPdfEmSegundoPlano(this, m_relatorio, m_paginas, arquivo, &erro)
+                                      : ExportarPdf(m_relatorio, m_paginas, arquivo, &erro);
+  if (!ok && !erro.isEmpty())
     InteracaoAtual()->MostrarCaixaSistema(erro, windowTitle(), mtErro);
 }

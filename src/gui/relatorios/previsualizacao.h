@@ -18,6 +18,8 @@ class TQReportPreview : public QDialog {
   Q_OBJECT
 public:
   explicit TQReportPreview(const TRelatorio &relatorio, QWidget *pai = nullptr);
+  // On pages already laid out (a long report paginated off this thread).
+  TQReportPreview(const TRelatorio &relatorio, QList<TPaginaRelatorio> paginas, QWidget *pai = nullptr);
   ~TQReportPreview() override;
 
   int PaginaAtual() const { return m_pagina; }
@@ -44,6 +46,7 @@ public:
 
 private:
   void Atualizar();
+  void CriarJanela();
 
   const TRelatorio &m_relatorio;
   QList<TPaginaRelatorio> m_paginas;

@@ -1,5 +1,7 @@
 #include "gui/saldo/cargasaldogui.h"
 
+#include "gui/localizar.h"
+
 #include "app/ambiente.h"
 #include "app/arvore.h"
 #include "app/codigos.h"
@@ -416,26 +418,37 @@ QString TfrmConsultaSaldoCarregadoIS::OrdemTrabalhadores() const {
 }
 
 void TfrmConsultaSaldoCarregadoIS::btnLocalizarClick() {
-  const bool empresa = PageControl->currentIndex() == 0;
-  bool ok = false;
-  const QString texto = QInputDialog::getText(
-      this, QStringLiteral("Localizar"),
-      empresa ? QStringLiteral("Inscrição da empresa (CNPJ ou CEI):") : QStringLiteral("PIS/PASEP do trabalhador:"),
-      QLineEdit::Normal, QString(), &ok);
-  if (!ok || texto.trimmed().isEmpty())
-    return;
-  const qint64 procurado = Utilitarios().SomenteDigitos(texto).toLongLong();
-  QTableWidget *grade = empresa ? dbgEmpresa : dbgTrabalhador;
-  for (int linha = 0; linha < grade->rowCount(); ++linha) {
-    const int i = grade->item(linha, 0)->data(Qt::UserRole + 1).toInt();
-    const qint64 valor = empresa ? m_empresas.at(i).Inscricao : m_trabalhadores.at(i).Chave.Pis;
-    if (valor == procurado) {
-      grade->selectRow(linha);
-      grade->scrollToItem(grade->item(linha, 0));
+  if (PageControl->currentIndex() == 0) {
+    // Companies by inscription or name (part of it).
+    const TRegLocalizar r = PesquisarEmpresaRegistro(this);
+    if (!r.Encontrado)
+      return;
+    if (r.Tipo == QLatin1String("E")) {
+      PosicionarPorChave(dbgEmpresa, {{QStringLiteral("INSCRICAO"), 0}, {QStringLiteral("RAZAO"), 1}},
+                         QStringLiteral("SR"), true, r.Chave);
       return;
     }
+    // A PIS: the company whose loaded balances hold the worker.
+    const qint64 pis = Utilitarios().SomenteDigitos(r.Valor).left(18).toLongLong();
+    const auto d = ConexaoGlobal()->AbrirConsulta(
+        QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE NU_PIS = ") +
+        QString::number(pis));
+    for (d->First(); !d->Eof(); d->Next())
+      for (int linha = 0; linha < dbgEmpresa->rowCount(); ++linha) {
+        const TEmpresaSaldo &e = m_empresas.at(dbgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toInt());
+        if (e.Inscricao == d->Campo(1).AsInt64() && e.TipoInscricao == d->Campo(0).AsInteger()) {
+          dbgEmpresa->selectRow(linha);
+          dbgEmpresa->scrollToItem(dbgEmpresa->item(linha, 0));
+          return;
+        }
+      }
+    Mensagem(QStringLiteral("SR") + "0092"_msg, mtInformacao);
+    return;
   }
-  Mensagem(QStringLiteral("SR") + "0092"_msg, mtInformacao);
+  const QString chave = PesquisarTrabalhador(this);
+  if (!chave.isEmpty())
+    PosicionarPorChave(dbgTrabalhador, {{QStringLiteral("PIS/PASEP"), 0}, {QStringLiteral("NOME"), 1}},
+                       QStringLiteral("SR"), true, chave);
 }
 
 void TfrmConsultaSaldoCarregadoIS::btnImprimirClick() {
