@@ -12,19 +12,7 @@
 # folder loads the return again on the closed database it kept, without
 # generating, importing and closing again.
 set -euo pipefail
-BUILD=$(cd "${1:-build}" && pwd)
-N=${2:-100000}
-EMPRESAS=${3:-1000}
-FONTE=$(cd "$(dirname "$0")/.." && pwd)
-if [ -n "${PASTA_BENCH:-}" ]; then
-  PASTA=$PASTA_BENCH
-  mkdir -p "$PASTA"
-else
-  PASTA=$(mktemp -d)
-  trap 'rm -rf "$PASTA"' EXIT
-fi
-export FIREBIRD_LOCK="$BUILD/fblock" QT_QPA_PLATFORM=offscreen
-CLI="$BUILD/zorv-cli --pasta $PASTA"
+source "$(dirname "$0")/pasta_bench.sh" "$@"
 mkdir -p "$PASTA/saida"
 segundos() { /usr/bin/time -f '%e %M' -o "$PASTA/tempo" "$@" > "$PASTA/saida.log" 2>&1 || { cat "$PASTA/saida.log"; return 1; }; }
 

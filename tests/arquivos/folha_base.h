@@ -19,11 +19,7 @@
 class TesteFolha : public ::testing::Test {
 protected:
   void SetUp() override {
-    pasta = std::make_unique<PastaTemporaria>();
-    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-    conexao = ConectarBase(*pasta);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+    conexao = PrepararCopiaBase(pasta, QStringLiteral(ZORV_MODELO_INDICES_FDB));
     Arvore().MontarArvore();
     QFile f(QStringLiteral(ZORV_FIXTURES_DIR "/folha/ZORV.re"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include "base_teste.h"
 
 #include "app/ambiente.h"
+#include "app/inicializacao.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,15 @@ std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta) {
   conexao->Senha = QStringLiteral("lorhavend");
   conexao->Conectar();
   DefinirConexaoGlobal(conexao.get());
+  return conexao;
+}
+
+std::unique_ptr<TIbxUtils> PrepararCopiaBase(std::unique_ptr<PastaTemporaria> &pasta, const QString &modelo) {
+  pasta = std::make_unique<PastaTemporaria>();
+  pasta->CopiarBase(modelo);
+  auto conexao = ConectarBase(*pasta);
+  CarregarDataEdital();
+  CarregarDataPagamento();
   return conexao;
 }
 

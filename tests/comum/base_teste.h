@@ -31,6 +31,10 @@ QByteArray LerDoEnvelope(const QString &envelope, const char *nome);
 // Makes the folder the program folder and connects to its database as the
 // run's global connection.
 std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);
+// A fresh program folder in pasta holding a copy of the model database at
+// modelo (the index package's, for tests that compute), connected as the
+// global connection, with the edital and payment dates read.
+std::unique_ptr<TIbxUtils> PrepararCopiaBase(std::unique_ptr<PastaTemporaria> &pasta, const QString &modelo);
 
 class TesteComBase : public ::testing::Test {
 protected:

@@ -69,11 +69,7 @@ public:
 class Latencia : public ::testing::Test {
 protected:
   void SetUp() override {
-    pasta = std::make_unique<PastaTemporaria>();
-    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-    conexao = ConectarBase(*pasta);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+    conexao = PrepararCopiaBase(pasta, QStringLiteral(ZORV_MODELO_INDICES_FDB));
     ASSERT_TRUE(saida.isValid());
     interacao.Pasta = saida.path();
     // The register: a generated payroll file imported, the collection open

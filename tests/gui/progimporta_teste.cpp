@@ -25,11 +25,7 @@ namespace {
 class ProgImportaTeste : public ::testing::Test {
 protected:
   void SetUp() override {
-    pasta = std::make_unique<PastaTemporaria>();
-    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-    conexao = ConectarBase(*pasta);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+    conexao = PrepararCopiaBase(pasta, QStringLiteral(ZORV_MODELO_INDICES_FDB));
     Arvore().MontarArvore();
   }
   void TearDown() override {

@@ -40,11 +40,7 @@ void Capturar(QWidget &w, const char *nome) {
 class SaldoTelasTeste : public ::testing::Test {
 protected:
   void SetUp() override {
-    pasta = std::make_unique<PastaTemporaria>();
-    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-    conexao = ConectarBase(*pasta);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+    conexao = PrepararCopiaBase(pasta, QStringLiteral(ZORV_MODELO_INDICES_FDB));
     TArqFolha folha;
     folha.NomeArquivo = QStringLiteral(ZORV_FIXTURES_DIR "/folha/ZORV.re");
     ASSERT_TRUE(folha.Processar());

@@ -21,11 +21,7 @@
 class TesteSaldo : public ::testing::Test {
 protected:
   void SetUp() override {
-    pasta = std::make_unique<PastaTemporaria>();
-    pasta->CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-    conexao = ConectarBase(*pasta);
-    CarregarDataEdital();
-    CarregarDataPagamento();
+    conexao = PrepararCopiaBase(pasta, QStringLiteral(ZORV_MODELO_INDICES_FDB));
     Arvore().MontarArvore();
     TArqFolha folha;
     folha.NomeArquivo = QStringLiteral(ZORV_FIXTURES_DIR "/folha/ZORV.re");
