@@ -55,13 +55,6 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
   return Inteiro64(ddmmaaaa.mid(4, 4)) * 10000 + Inteiro64(ddmmaaaa.mid(2, 2)) * 100 + Inteiro64(ddmmaaaa.left(2));
 }
 
-bool TodosBrancos(const QString &s) {
-  for (QChar c : s)
-    if (c != QLatin1Char(' '))
-      return false;
-  return true;
-}
-
 } // namespace
 
 struct TArqGuia::TEntidades {

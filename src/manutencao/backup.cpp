@@ -10,6 +10,7 @@
 #include "arquivos/importacaoindice.h"
 #include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
+#include "movimento/arquivo.h"
 #include "util/arquivozip.h"
 #include "util/utilitarios.h"
 
@@ -147,13 +148,6 @@ struct TArquivoLido {
   QByteArray conteudo;
 };
 
-bool SoBrancos(QStringView texto) {
-  for (const QChar c : texto)
-    if (c != QLatin1Char(' '))
-      return false;
-  return true;
-}
-
 // Runs the statements of one table. Lines with the same column list go
 // several to a statement, prepared once: every value is bound as text and
 // converted by the server to its column's type, exactly as the literal in the
@@ -178,8 +172,8 @@ public:
         // Blanks past the column's width are cut by the server without a
         // word (a CHAR column written padded): cut here, the row is the same.
         const int largura = lote->larguras.at(i);
-        const bool soBrancosAlem = v.texto.size() > largura && SoBrancos(QStringView(v.texto).mid(largura));
-        const QString texto = soBrancosAlem ? v.texto.left(largura) : v.texto;
+        const bool brancosAlem = v.texto.size() > largura && TodosBrancos(QStringView(v.texto).mid(largura));
+        const QString texto = brancosAlem ? v.texto.left(largura) : v.texto;
         if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(texto, largura) ||
             (v.tipo == TLinhaInsercao::vNumero && v.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)))
           lote = nullptr;

@@ -32,6 +32,13 @@ QString SemBrancosFinais(const QString &texto) {
   return texto.left(fim);
 }
 
+bool TodosBrancos(QStringView texto) {
+  for (QChar c : texto)
+    if (c != QLatin1Char(' '))
+      return false;
+  return true;
+}
+
 QString TextoLegivel(const QString &texto) {
   QString r = texto;
   for (QChar &c : r)

@@ -89,5 +89,7 @@ QStringList DividirLinhasLatin1(const QByteArray &dados);
 
 // The text without its trailing blanks (other white space stays).
 QString SemBrancosFinais(const QString &texto);
+// Every character a blank (' '; other white space is not); true when empty.
+bool TodosBrancos(QStringView texto);
 // Control characters of a binary file would break a stored row: they become "?".
 QString TextoLegivel(const QString &texto);

@@ -24,6 +24,17 @@ constexpr int kTamanhoBloco = 11;
 // by this process.
 std::atomic<qint64> ultimoInstanteArquivo{-1};
 
+// The later of the clock's instant and the last one handed out + 1, kept as
+// the last one: no two callers get the same instant.
+qint64 ProximoInstante(std::atomic<qint64> &ultimo, qint64 relogio) {
+  qint64 anterior = ultimo.load();
+  qint64 escolhido = 0;
+  do {
+    escolhido = std::max(relogio, anterior + 1);
+  } while (!ultimo.compare_exchange_weak(anterior, escolhido));
+  return escolhido;
+}
+
 } // namespace
 
 qint64 TUtilitarios::SomaCaracteres(const QString &texto) const {
@@ -40,15 +51,7 @@ QString TUtilitarios::GerarIdentificadorArquivo(const QString &texto) const {
   // the previous identifier's instant + 1 ms.
   constexpr double msDia = 86400000.0;
   const double agora = DataHoraServidor(true);
-  qint64 escolhido = agora >= 0 ? std::llround(agora * msDia) : -1;
-  if (escolhido >= 0) {
-    qint64 anterior = ultimoInstanteArquivo.load();
-    qint64 proximo = 0;
-    do {
-      proximo = std::max(escolhido, anterior + 1);
-    } while (!ultimoInstanteArquivo.compare_exchange_weak(anterior, proximo));
-    escolhido = proximo;
-  }
+  const qint64 escolhido = agora >= 0 ? ProximoInstante(ultimoInstanteArquivo, std::llround(agora * msDia)) : -1;
   const Formatos::TPartesDataHora p =
       Formatos::DecomporDataHora(escolhido >= 0 ? static_cast<double>(escolhido) / msDia : agora);
   return Numero(p.ano, 4) + Numero(p.mes, 2) + Numero(p.dia, 2) + Numero(p.hora, 2) + Numero(p.minuto, 2) +
@@ -62,11 +65,7 @@ QString TUtilitarios::GerarIdentificadorGuia(qint64 inscricao) {
   // guides that passes midnight carries on into the next day.
   const QDateTime agora = Relogio ? Relogio() : QDateTime::currentDateTime();
   const qint64 real = agora.date().toJulianDay() * 86400 + agora.time().msecsSinceStartOfDay() / 1000;
-  qint64 anterior = m_ultimoInstanteGuia.load();
-  qint64 escolhido = 0;
-  do {
-    escolhido = std::max(real, anterior + 1);
-  } while (!m_ultimoInstanteGuia.compare_exchange_weak(anterior, escolhido));
+  const qint64 escolhido = ProximoInstante(m_ultimoInstanteGuia, real);
 
   const QDate dia = QDate::fromJulianDay(escolhido / 86400);
   const qint64 segundos = escolhido % 86400;
