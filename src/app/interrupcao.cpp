@@ -11,6 +11,7 @@
 #include <ibase.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -87,7 +88,20 @@ void EscreverLinha(const QString &texto) {
   ::_exit(SaidaSinal(sinal));
 }
 
+sigset_t ConjuntoSinais() {
+  sigset_t conjunto;
+  sigemptyset(&conjunto);
+  for (int i = 0; i < 3; ++i)
+    if (g_tratar[i])
+      sigaddset(&conjunto, g_sinais[i]);
+  return conjunto;
+}
+
 void Vigiar() {
+  // The one thread that takes the signals: the others block them, so a
+  // wait inside the database engine is never cut short by one.
+  const sigset_t conjunto = ConjuntoSinais();
+  pthread_sigmask(SIG_UNBLOCK, &conjunto, nullptr);
   const int sinal = LerSinal();
   if (sinal == 0)
     return;
@@ -132,6 +146,10 @@ void InstalarTratamentoSinais(const QString &programa, int prazo, std::function<
   }
   ISC_STATUS_ARRAY status;
   fb_shutdown_callback(status, RecusarDesligamento, fb_shut_confirmation, nullptr);
+  // Blocked here before any other thread starts (the engine's among
+  // them): the threads started from now on inherit the mask.
+  const sigset_t conjunto = ConjuntoSinais();
+  pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
   std::thread(Vigiar).detach();
   Instalar();
 }
@@ -139,6 +157,20 @@ void InstalarTratamentoSinais(const QString &programa, int prazo, std::function<
 void ReforcarTratamentoSinais() {
   if (g_instalado)
     Instalar();
+}
+
+TSinaisDesbloqueados::TSinaisDesbloqueados() {
+  if (!g_instalado)
+    return;
+  const sigset_t conjunto = ConjuntoSinais();
+  m_desbloqueou = pthread_sigmask(SIG_UNBLOCK, &conjunto, nullptr) == 0;
+}
+
+TSinaisDesbloqueados::~TSinaisDesbloqueados() {
+  if (!m_desbloqueou)
+    return;
+  const sigset_t conjunto = ConjuntoSinais();
+  pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
 }
 
 int SinalRecebido() { return g_sinal; }

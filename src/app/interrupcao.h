@@ -33,6 +33,21 @@ void InstalarTratamentoSinais(const QString &programa, int prazo, std::function<
 // Puts the handlers back in place of any installed since (the database client's).
 void ReforcarTratamentoSinais();
 
+// The signals are taken by the watcher thread alone; every other thread
+// started after the installation blocks them, and a program started from
+// such a thread would inherit the block. Held while another program is
+// started, this lets the started program receive them as usual.
+class TSinaisDesbloqueados {
+public:
+  TSinaisDesbloqueados();
+  ~TSinaisDesbloqueados();
+  TSinaisDesbloqueados(const TSinaisDesbloqueados &) = delete;
+  TSinaisDesbloqueados &operator=(const TSinaisDesbloqueados &) = delete;
+
+private:
+  bool m_desbloqueou = false;
+};
+
 // The signal received (0 while none).
 int SinalRecebido();
 bool Interrompido();

@@ -76,9 +76,7 @@ TResultadoInicio PrepararBaseComEspera(QString &erro) {
   return resultado;
 }
 
-} // namespace
-
-int ExecutarPrograma() {
+int ExecutarProgramaAteOFim() {
   QString erro;
   TResultadoInicio inicio = PrepararBaseComEspera(erro);
   if (inicio == TResultadoInicio::Ok)
@@ -130,4 +128,21 @@ int ExecutarPrograma() {
   }
   Finalizar();
   return r;
+}
+
+} // namespace
+
+int ExecutarPrograma() {
+  try {
+    return ExecutarProgramaAteOFim();
+  } catch (const EInterrompido &) {
+    // The signal came between two steps of the start-up or the ending,
+    // outside every event loop: a commit refused it. Nothing was written.
+    Finalizar();
+    return SaidaSinal(SinalRecebido());
+  } catch (const std::exception &e) {
+    TratarExcecao(e);
+    Finalizar();
+    return 1;
+  }
 }

@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "app/interrupcao.h"
 #include "app/interacao.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
@@ -443,6 +444,7 @@ void TfrmPrincipal::CriarMenus() {
           QStringLiteral("ZORV Eletrônica"), mtInformacao);
       return;
     }
+    const TSinaisDesbloqueados desbloqueio;
     QDesktopServices::openUrl(QUrl::fromUserInput(endereco));
   });
   ajuda->addSeparator();

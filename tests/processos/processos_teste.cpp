@@ -102,24 +102,52 @@ INSTANTIATE_TEST_SUITE_P(Processos, Sinais,
                          ::testing::Values(CasoSinal{SIGINT, 130, "SIGINT"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
+// Threads of a process whose signal mask leaves `sinal` unblocked.
+int ThreadsQueRecebem(qint64 pid, int sinal) {
+  int n = 0;
+  const QDir tarefas(QStringLiteral("/proc/%1/task").arg(pid));
+  for (const QString &t : tarefas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile status(tarefas.filePath(t + QStringLiteral("/status")));
+    if (!status.open(QIODevice::ReadOnly))
+      continue;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+      if (linha.startsWith("SigBlk:") && !(linha.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (sinal - 1))))
+        ++n;
+  }
+  return n;
+}
+
 // The desktop program on the offscreen platform ends on SIGTERM as its main
-// window's closing does, within a few seconds.
+// window's closing does, within a few seconds: right as it opens the
+// database, and once its first window waits for the user. Only the watcher
+// thread takes the signal; a database engine thread cut short by it would
+// leave the closing connection spinning until the grace period ends.
 TEST(SinaisJanela, SigtermEncerraOPrograma) {
-  PastaTemporaria pasta;
-  pasta.CopiarBase();
-  QProcess p;
-  QProcessEnvironment env = Ambiente();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(ZORV_GUI_BIN), {QStringLiteral("--pasta"), pasta.Caminho()});
-  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
-  ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
-  QElapsedTimer relogio;
-  relogio.start();
-  ASSERT_TRUE(p.waitForFinished(30000)) << "o programa não terminou após SIGTERM";
-  EXPECT_LT(relogio.elapsed(), 20000);
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), 143);
+  for (const int esperaMs : {0, 2500}) {
+    SCOPED_TRACE(esperaMs);
+    PastaTemporaria pasta;
+    pasta.CopiarBase();
+    QProcess p;
+    QProcessEnvironment env = Ambiente();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZORV_GUI_BIN), {QStringLiteral("--pasta"), pasta.Caminho()});
+    ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
+    if (esperaMs > 0) {
+      QThread::msleep(esperaMs);
+      EXPECT_EQ(ThreadsQueRecebem(p.processId(), SIGTERM), 1);
+    }
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(p.waitForFinished(30000)) << "o programa não terminou após SIGTERM";
+    const QString erro = QString::fromLocal8Bit(p.readAllStandardError());
+    // The grace period is 20 s: a program that does not end by itself is
+    // ended there.
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << erro.toStdString();
+    EXPECT_EQ(p.exitCode(), 143) << erro.toStdString();
+  }
 }
 
 // The desktop program open on a folder and zorv-cli on the same folder: the
