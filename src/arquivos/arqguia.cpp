@@ -6,8 +6,11 @@
 #include "arquivos/arqreenviorejeitado.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
+#include "cadastro/referenciascadastro.h"
+#include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
 #include "movimento/protocolo.h"
 #include "movimento/registro500.h"
@@ -60,8 +63,26 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
 struct TArqGuia::TEntidades {
   TResponsavel responsavel;
   TEmpresa empresa;
+  // A worker record's fields for the register's own checks of a worker, a
+  // bond and a termination, as the payroll import runs them.
+  TEmpresa empresaVinculo;
   TTrabalhador trabalhador;
-  TEntidades() { trabalhador.CarregaAssociados = false; }
+  TVinculo vinculo;
+  TRescisao rescisao;
+  TReferenciasCadastro referencias;
+  TAdmissoesArquivo admissoes;
+  TEntidades() {
+    trabalhador.CarregaAssociados = false;
+    vinculo.CarregaAssociados = false;
+    rescisao.CarregaAssociados = false;
+    trabalhador.AssociarVinculo(&vinculo);
+    vinculo.AssociarTrabalhador(&trabalhador);
+    vinculo.AssociarRescisao(&rescisao);
+    vinculo.AssociarEmpresa(&empresaVinculo);
+    trabalhador.Referencias = &referencias;
+    vinculo.Referencias = &referencias;
+    rescisao.Referencias = &referencias;
+  }
 };
 
 TArqGuia::TArqGuia() : m_leitor(std::make_unique<TLeitorRegistro500>()), m_e(std::make_unique<TEntidades>()) {
@@ -311,6 +332,14 @@ void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(Linhas.at(i), 495, 500), QStri
 bool TArqGuia::ValidarInformacoes() {
   Etapa(5);
   Etapa(2);
+  // What the worker checks consult is read once for the run.
+  TEntidades &e = *m_e;
+  e.referencias.Carregar(Sessao);
+  e.referencias.CarregarAgregados(0, 0, Sessao);
+  e.admissoes.Limpar();
+  for (size_t k = 0; k < m_registros.size(); ++k)
+    if (m_registros[k].Tipo == 40)
+      e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis), TLeitorRegistro500::Data(Linhas.at(static_cast<int>(k)), 44, 51));
   Inicializar();
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -536,45 +565,168 @@ void TArqGuia::ValidarEmpresa(int i) {
   Sequencial(i);
 }
 
+// The worker, bond and termination of a worker record (40), as the
+// register holds them: texts without trailing blanks, dates read as dates,
+// amounts in reais; the pension amount is the percentage for "P" and the
+// value for "V".
+void TArqGuia::CopiarTrabalhador(const QString &l) {
+  TEntidades &e = *m_e;
+  TTrabalhador &t = e.trabalhador;
+  TVinculo &v = e.vinculo;
+  TRescisao &r = e.rescisao;
+  using L = TLeitorRegistro500;
+  // Zero is "not given" for the optional numbers.
+  auto textoSeValor = [](const QString &texto) { return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto); };
+  t.Mensagem.clear();
+  v.Mensagem.clear();
+  r.Mensagem.clear();
+  e.empresaVinculo.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
+  e.empresaVinculo.Inscricao = Pos(l, 4, 17);
+
+  v.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
+  v.Inscricao = Inteiro64(Pos(l, 4, 17));
+  v.TipoTomador = static_cast<int>(Inteiro64(Pos(l, 18, 18)));
+  v.InscricaoTomador = Inteiro64(Pos(l, 19, 32));
+  v.PIS = Inteiro64(Pos(l, 33, 43));
+  v.Admissao = L::Data(l, 44, 51);
+  v.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 53)));
+  v.DataOpcao = L::Data(l, 137, 144);
+  v.DataMovimentacao = L::Data(l, 153, 160);
+  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 162)).trimmed().toUpper();
+  v.AvisoPrevio = static_cast<int>(Inteiro64(Pos(l, 171, 171)));
+  v.CBO = SemBrancosFinais(Pos(l, 172, 177)).trimmed().toUpper();
+  v.HorasSemanais = static_cast<int>(Inteiro64(Pos(l, 181, 182)));
+  v.CodigoSaque = Pos(l, 183, 185).trimmed();
+  v.InicioAvisoPrevio = L::Data(l, 186, 193);
+  v.ReposicaoVagas = Pos(l, 194, 194);
+  v.Banco = textoSeValor(Pos(l, 242, 244));
+  v.Agencia = textoSeValor(Pos(l, 245, 248));
+  v.Conta = textoSeValor(Pos(l, 249, 261));
+  v.EstadoMovimento = emForaDoMovimento;
+  v.Inconsistente = false;
+
+  t.PIS = Pos(l, 33, 43);
+  t.Nome = SemBrancosFinais(Pos(l, 54, 123));
+  t.CTPS = textoSeValor(Pos(l, 125, 131));
+  t.SerieCTPS = textoSeValor(Pos(l, 132, 136));
+  t.Sexo = static_cast<int>(Inteiro64(Pos(l, 178, 178)));
+  t.GrauInstrucao = Pos(l, 179, 180);
+  t.Nascimento = L::Data(l, 145, 152);
+  t.CPF = textoSeValor(Pos(l, 231, 241));
+
+  r.TipoInscricao = v.TipoInscricao;
+  r.Inscricao = v.Inscricao;
+  r.PIS = v.PIS;
+  r.Categoria = v.Categoria;
+  r.Admissao = v.Admissao;
+  r.DataDissidio = L::Data(l, 163, 170);
+  r.ValorDissidio = L::Centavos(l, 195, 209);
+  r.RemuneracaoAnterior = L::Centavos(l, 270, 284);
+  r.RemuneracaoRescisao = L::Centavos(l, 293, 307);
+  r.ValorAvisoPrevio = L::Centavos(l, 316, 330);
+  r.TipoPensao = Pos(l, 210, 210).toUpper();
+  if (r.TipoPensao == QLatin1String("P"))
+    r.ValorPensao = static_cast<double>(Inteiro64(Pos(l, 211, 215))) / 100.0;
+  else if (r.TipoPensao == QLatin1String("V"))
+    r.ValorPensao = L::Centavos(l, 216, 230);
+  else
+    r.ValorPensao = 0;
+  r.SaldoRescisorio = L::Centavos(l, 339, 353);
+}
+
 void TArqGuia::ValidarTrabalhador(int i) {
   const QString &l = Linhas.at(i);
   ++m_empresa.qt40;
-  TTrabalhador &t = m_leitor->GuiaTrabalhador.Trabalhador();
+  CopiarTrabalhador(l);
+  TEntidades &e = *m_e;
+  TTrabalhador &t = e.trabalhador;
+  TVinculo &v = e.vinculo;
+  TRescisao &r = e.rescisao;
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
-  Inteiro(i, Pos(l, 18, 18), QStringLiteral("Tipo Inscrição Tomador: "));
-  Numero(i, Pos(l, 19, 32), QStringLiteral("Inscrição Tomador: "));
+  // The format check of a field, then (when it passed) the register's own
+  // check of it, whose code goes with the field's text; answers whether
+  // both passed.
+  auto conferir = [&](bool formato, const QString &conteudo, TNegocio &entidade, bool valido) {
+    if (!formato)
+      return false;
+    if (!valido) {
+      anotar(conteudo, entidade.Mensagem);
+      return false;
+    }
+    return true;
+  };
+  auto inteiro = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const std::function<bool()> &f) {
+    const QString texto = Pos(l, inicio, fim);
+    const bool formato = Inteiro(i, texto, rotulo);
+    return conferir(formato, texto, entidade, formato && f());
+  };
+  auto data = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const std::function<bool()> &f) {
+    const QString texto = Pos(l, inicio, fim);
+    const bool formato = DataDia(i, texto, rotulo);
+    return conferir(formato, texto, entidade, formato && f());
+  };
+  // 1, 2: the service taker.
+  inteiro(18, 18, QStringLiteral("Tipo Inscrição Tomador: "), v, [&] { return v.ValidarTipoTomador(); });
+  inteiro(19, 32, QStringLiteral("Inscrição Tomador: "), v, [&] { return v.ValidarInscricaoTomador(); });
+  // 3, 4: admission (with the file's worker records) and category.
+  if (!v.ValidarAdmissao(true, &e.admissoes))
+    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 145, 152) : Pos(l, 44, 51), v.Mensagem);
+  if (!v.ValidarCategoria(true))
+    anotar(Pos(l, 52, 53), v.Mensagem);
+  // 5 to 11: the worker.
   if (!t.ValidarNome())
     anotar(t.Nome, t.Mensagem);
-  Numero(i, Pos(l, 231, 241), QStringLiteral("CPF: "));
-  Inteiro(i, Pos(l, 125, 131), QStringLiteral("Número CTPS: "));
-  Inteiro(i, Pos(l, 132, 136), QStringLiteral("Serie CTPS: "));
-  Inteiro(i, Pos(l, 178, 178), QStringLiteral("Sexo: "));
-  Inteiro(i, Pos(l, 179, 180), QStringLiteral("Grau Instrução: "));
-  DataDia(i, Pos(l, 145, 152), QStringLiteral("Data Nascimento: "));
-  Inteiro(i, Pos(l, 181, 182), QStringLiteral("Horas Trabalhadas: "));
-  if (Inteiro(i, Pos(l, 242, 244), QStringLiteral("Banco: ")) &&
-      Inteiro(i, Pos(l, 245, 248), QStringLiteral("Agência: ")))
-    Numero(i, Pos(l, 249, 261), QStringLiteral("Conta Corrente: "));
-  DataDia(i, Pos(l, 137, 144), QStringLiteral("Data Opção: "));
-  DataDia(i, Pos(l, 153, 160), QStringLiteral("Data Movimento: "));
-  if (Inteiro(i, Pos(l, 171, 171), QStringLiteral("Aviso: ")))
-    DataDia(i, Pos(l, 186, 193), QStringLiteral("Data Aviso: "));
-  if (DataDia(i, Pos(l, 163, 170), QStringLiteral("Data Dissídio: ")))
-    Numero(i, Pos(l, 195, 209), QStringLiteral("Valor Dissídio: "));
+  inteiro(231, 241, QStringLiteral("CPF: "), t, [&] { return t.ValidarCPF(); });
+  inteiro(125, 131, QStringLiteral("Número CTPS: "), t, [&] { return t.ValidarCTPS(true); });
+  inteiro(132, 136, QStringLiteral("Serie CTPS: "), t, [&] { return t.ValidarSerieCTPS(true); });
+  inteiro(178, 178, QStringLiteral("Sexo: "), t, [&] { return t.ValidarSexo(); });
+  inteiro(179, 180, QStringLiteral("Grau Instrução: "), t, [&] { return t.ValidarGrauInstrucao(); });
+  data(145, 152, QStringLiteral("Data Nascimento: "), t, [&] { return t.ValidarNascimento(); });
+  // 12 to 18: the bond.
+  if (!v.ValidarCBO())
+    anotar(Pos(l, 172, 177), v.Mensagem);
+  inteiro(181, 182, QStringLiteral("Horas Trabalhadas: "), v, [&] { return v.ValidarHorasSemanais(); });
+  if (!v.ValidarReposicaoVagas())
+    anotar(Pos(l, 194, 194), v.Mensagem);
+  if (!v.ValidarSaque())
+    anotar(Pos(l, 183, 185), v.Mensagem);
+  if (inteiro(242, 244, QStringLiteral("Banco: "), v, [&] { return v.ValidarBanco(); }) &&
+      inteiro(245, 248, QStringLiteral("Agência: "), v, [&] { return v.ValidarAgencia(); }))
+    inteiro(249, 261, QStringLiteral("Conta Corrente: "), v, [&] { return v.ValidarConta(); });
+  // 19 to 25: dates, notice and dissídio.
+  data(137, 144, QStringLiteral("Data Opção: "), v, [&] { return v.ValidarDataOpcao(); });
+  if (!v.ValidarMovimentacao())
+    anotar(Pos(l, 161, 162), v.Mensagem);
+  data(153, 160, QStringLiteral("Data Movimento: "), v, [&] { return v.ValidarDataMovimentacao(); });
+  if (inteiro(171, 171, QStringLiteral("Aviso: "), v, [&] { return v.ValidarTipoAvisoPrevio(); }))
+    data(186, 193, QStringLiteral("Data Aviso: "), v, [&] { return v.ValidarDatasAvisoPrevio(); });
+  if (data(163, 170, QStringLiteral("Data Dissídio: "), r, [&] { return r.ValidarDataDissidio(); }))
+    inteiro(195, 209, QStringLiteral("Valor Dissídio: "), r, [&] { return r.ValidarValorDissidio(); });
+  // 26 to 33: the termination's amounts.
   DataDia(i, Pos(l, 262, 269), QStringLiteral("Data Recolhimento Mês Anterior: "));
-  Numero(i, Pos(l, 270, 284), QStringLiteral("Valor Remuneração do Mês Anterior: "));
-  Numero(i, Pos(l, 293, 307), QStringLiteral("Valor Remuneração do Mês Rescisório: "));
+  inteiro(270, 284, QStringLiteral("Valor Remuneração do Mês Anterior: "), r,
+          [&] { return r.ValidarRemuneracaoAnterior(); });
+  inteiro(293, 307, QStringLiteral("Valor Remuneração do Mês Rescisório: "), r,
+          [&] { return r.ValidarRemuneracaoRescisao(); });
   DataDia(i, Pos(l, 308, 315), QStringLiteral("Data Devida Aviso Prévio Indenizado: "));
-  Numero(i, Pos(l, 316, 330), QStringLiteral("Valor Aviso Indenizado: "));
+  inteiro(316, 330, QStringLiteral("Valor Aviso Indenizado: "), r, [&] { return r.ValidarAvisoPrevioIndenizado(); });
+  if (!r.ValidarIndicativoPensao())
+    anotar(Pos(l, 210, 210), r.Mensagem);
   const QString indicador = Pos(l, 210, 210).toUpper();
   const qint64 percentual = Inteiro64(Pos(l, 211, 215));
   const qint64 pensao = Inteiro64(Pos(l, 216, 230));
-  if (Numero(i, Pos(l, 211, 215), QStringLiteral("Valor Percentual da Pensão: ")) &&
-      (indicador == QLatin1String("P") || indicador == QLatin1String("N")) && pensao > 0)
-    anotar(Pos(l, 216, 230), "0334"_msg);
-  if (Numero(i, Pos(l, 216, 230), QStringLiteral("Valor da Pensão: ")) &&
-      (indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
-    anotar(Pos(l, 211, 215), "0335"_msg);
+  if (Numero(i, Pos(l, 211, 215), QStringLiteral("Valor Percentual da Pensão: "))) {
+    if ((indicador == QLatin1String("P") || indicador == QLatin1String("N")) && pensao > 0)
+      anotar(Pos(l, 216, 230), "0334"_msg);
+    else if (!r.ValidarLimitePercentual())
+      anotar(Pos(l, 211, 215), r.Mensagem);
+  }
+  if (Numero(i, Pos(l, 216, 230), QStringLiteral("Valor da Pensão: "))) {
+    if ((indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
+      anotar(Pos(l, 211, 215), "0335"_msg);
+    else if (!r.ConferirPensaoValor())
+      anotar(Pos(l, 216, 230), r.Mensagem);
+  }
   Brancos(i, 465, 494);
   Sequencial(i);
   m_empresa.remuneracao += Inteiro64(Pos(l, 270, 284)) + Inteiro64(Pos(l, 293, 307)) + Inteiro64(Pos(l, 316, 330));

@@ -84,6 +84,7 @@ private:
   bool ValidarSequencia(int i);
   void ValidarCabecalho(int i);
   void ValidarEmpresa(int i);
+  void CopiarTrabalhador(const QString &linha);
   void ValidarTrabalhador(int i);
   void ValidarValores(int i);
   void ValidarCompetencias(int i);

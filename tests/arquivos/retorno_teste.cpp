@@ -191,6 +191,10 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
          QString &e = l[1];
          Trocar(e, 220, QString::number((Pos(e, 220, 220).toInt() + 1) % 10));
        }, "0242:2"},
+      // The register's own checks of the worker record's fields.
+      {"CPF com dígito errado", [](QStringList &l) { Trocar(l[2], 231, QStringLiteral("12345678901")); }, "0038:3"},
+      {"sexo fora da tabela", [](QStringList &l) { Trocar(l[2], 178, QStringLiteral("7")); }, "0122:3"},
+      {"CBO desconhecido", [](QStringList &l) { Trocar(l[2], 172, QStringLiteral("999999")); }, "0337:3"},
       {"empresa repetida", [](QStringList &l) {
          const QStringList bloco = l.mid(1, 6);
          for (int k = 0; k < bloco.size(); ++k)
