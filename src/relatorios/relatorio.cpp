@@ -262,6 +262,14 @@ void TRelatorio::DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina) {
       p.drawRect(b);
     p.restore();
   }
+  for (const TImagemPagina &im : pagina.Imagens) {
+    if (im.Imagem.isNull() || im.Area.isEmpty())
+      continue;
+    QSizeF tamanho = QSizeF(im.Imagem.size()).scaled(im.Area.size(), Qt::KeepAspectRatio);
+    const QRectF alvo(im.Area.right() - tamanho.width(), im.Area.top() + (im.Area.height() - tamanho.height()) / 2,
+                      tamanho.width(), tamanho.height());
+    p.drawImage(alvo, im.Imagem);
+  }
   // A one-line text is placed by its own metrics (the painter's text layout
   // of a box is only needed for several lines): thousands of pages of a
   // long report go to the PDF in a fraction of the time.

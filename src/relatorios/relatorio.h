@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QRectF>
@@ -50,10 +51,16 @@ struct TTextoPagina {
   QString Papel; // "titulo", "pagina", "cabecalho", "coluna", "grupo", "detalhe", ...
   double Largura = -1; // the one-line text's width when the layout measured it
 };
+// A picture drawn into its box, its proportions kept.
+struct TImagemPagina {
+  QRectF Area;
+  QImage Imagem;
+};
 struct TPaginaRelatorio {
   QList<TTextoPagina> Textos;
   QList<QLineF> Linhas;
   QList<QRectF> Barras; // filled black (a barcode's bars)
+  QList<TImagemPagina> Imagens;
 };
 
 class TRelatorio {

@@ -1,5 +1,6 @@
 #include "relatorios/relguia.h"
 
+#include "app/ambiente.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
 #include "cadastro/rescisao.h"
@@ -12,6 +13,9 @@
 #include "util/utilitarios.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QFont>
 
 namespace {
@@ -94,9 +98,20 @@ bool TRelGuiaTotalizadora::DadoDaGuia(const QString &linhaDigitavel, TDadoEmpres
   return true;
 }
 
+QString TRelGuiaTotalizadora::ArquivoImagemBanco() {
+  return QDir(PastaPrograma()).filePath(QStringLiteral("KLEP/_img/QUAV.bmp"));
+}
+
 bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString &ordem) {
   m_paginas.clear();
   Erro.clear();
+  // A file that is not a picture is left out, as a missing one is.
+  m_imagemBanco = QImage();
+  if (QFileInfo::exists(ArquivoImagemBanco())) {
+    QImageReader leitor(ArquivoImagemBanco());
+    leitor.setAllocationLimit(64);
+    m_imagemBanco = leitor.read();
+  }
   Titulo = QStringLiteral("ZORV - Guia de Recolhimento Rescisório do QUAV");
   QStringList chaves;
   for (const TDadoEmpresa &d : guias)
@@ -145,6 +160,8 @@ void TRelGuiaTotalizadora::Via(TPaginaRelatorio &p, double y, const TGuiaEmpresa
         QStringLiteral("titulo"));
   Texto(p, QRectF(x + 400, y, Largura - 400, 16), banco ? QStringLiteral("Via Banco") : QStringLiteral("Via Empresa"),
         Fonte(9, true), Qt::AlignRight | Qt::AlignVCenter);
+  if (banco && !m_imagemBanco.isNull())
+    p.Imagens << TImagemPagina{QRectF(x + 400, y, Largura - 470, 16), m_imagemBanco};
   double l = y + 20;
   const double h = 26;
   Caixa(p, x, l, 360, h, QStringLiteral("01 - Razão social/Nome"), e.RazaoSocial);

@@ -40,8 +40,12 @@ public:
   bool Montar(const TListaDadoEmpresa &guias, const QString &ordem = QStringLiteral("NU_INSCRICAO_GUIA"));
   // The list entry of one stored guide: its total and its number of workers.
   static bool DadoDaGuia(const QString &linhaDigitavel, TDadoEmpresa &dado);
+  // The bank's picture on its copy: KLEP/_img/QUAV.bmp of the program's
+  // folder, when that file exists and is a picture.
+  static QString ArquivoImagemBanco();
 
 private:
+  QImage m_imagemBanco;
   void Via(TPaginaRelatorio &p, double y, const TGuiaEmpresa &g, const TDadoEmpresa &d, bool banco,
            const QString &versao, const QString &gerada, const QList<QRectF> &barras) const;
 };

@@ -8,7 +8,9 @@
 #include "relatorios/relguia.h"
 #include "util/utilitarios.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -133,6 +135,41 @@ TEST_F(RelGuiaTeste, CodigoDeBarrasImpressoLidoDeVolta) {
     EXPECT_TRUE(texto.contains(QStringLiteral("34912345222333002"))); // 11- Identificador
     EXPECT_TRUE(texto.contains(QStringLiteral("779,31")));
   }
+}
+
+// The bank's copy shows KLEP/_img/QUAV.bmp of the program's folder when the
+// file is a picture; the company's copy never does, and a file that is not a
+// picture leaves the guide as it is without one.
+TEST_F(RelGuiaTeste, ImagemDoBancoSoNaViaBanco) {
+  const QString barras = Barras(QStringLiteral("00000077931"), QStringLiteral("20251215"),
+                                QStringLiteral("34912345222333002"));
+  const QString linha = Utilitarios().GerarLinhaDigitavel(barras);
+  InserirGuia(linha, true);
+  TDadoEmpresa dado;
+  ASSERT_TRUE(TRelGuiaTotalizadora::DadoDaGuia(linha, dado));
+  const QString arquivo = TRelGuiaTotalizadora::ArquivoImagemBanco();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(arquivo).path()));
+  auto imagens = [&] {
+    TRelGuiaTotalizadora rel;
+    EXPECT_TRUE(rel.Montar({dado})) << rel.Erro.toStdString();
+    const QList<TPaginaRelatorio> paginas = rel.Paginar();
+    return paginas.isEmpty() ? QList<TImagemPagina>() : paginas.first().Imagens;
+  };
+  EXPECT_TRUE(imagens().isEmpty());
+
+  QImage logo(60, 20, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  ASSERT_TRUE(logo.save(arquivo, "BMP"));
+  const QList<TImagemPagina> comLogo = imagens();
+  ASSERT_EQ(comLogo.size(), 1);
+  EXPECT_GT(comLogo.first().Area.top(), 424); // below the cut line: the bank's copy
+  EXPECT_EQ(comLogo.first().Imagem.size(), QSize(60, 20));
+
+  QFile texto(arquivo);
+  ASSERT_TRUE(texto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  texto.write("not a picture");
+  texto.close();
+  EXPECT_TRUE(imagens().isEmpty());
 }
 
 TEST(CodigoBarras, SoCodigosValidosSaoDesenhados) {
