@@ -89,6 +89,12 @@ int main(int argc, char **argv) {
   p.empresas = a.size() > 2 ? a.at(2).toInt() : qMax(2, p.vinculos / 100);
   p.complementoACada = 0;
   QTemporaryDir dir;
+  // ZORV_BENCH_MANTER=1 keeps the folder for profiling the load on its own
+  // (saldo_bench --carregar FOLDER FOLDER/SALDO.ZVF).
+  if (qEnvironmentVariableIsSet("ZORV_BENCH_MANTER")) {
+    dir.setAutoRemove(false);
+    std::fprintf(stderr, "pasta mantida: %s\n", qPrintable(dir.path()));
+  }
   QDir().mkpath(dir.path() + QStringLiteral("/BD"));
   const QString banco = dir.path() + QStringLiteral("/BD/ZORV.FDB");
   QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco);

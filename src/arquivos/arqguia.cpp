@@ -339,7 +339,8 @@ bool TArqGuia::ValidarInformacoes() {
   e.admissoes.Limpar();
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)
-      e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis), TLeitorRegistro500::Data(Linhas.at(static_cast<int>(k)), 44, 51));
+      e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis),
+                            TLeitorRegistro500::Data(Linhas.at(static_cast<int>(k)), 44, 51));
   Inicializar();
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -576,7 +577,9 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   TRescisao &r = e.rescisao;
   using L = TLeitorRegistro500;
   // Zero is "not given" for the optional numbers.
-  auto textoSeValor = [](const QString &texto) { return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto); };
+  auto textoSeValor = [](const QString &texto) {
+    return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);
+  };
   t.Mensagem.clear();
   v.Mensagem.clear();
   r.Mensagem.clear();
@@ -948,42 +951,52 @@ bool TArqRetornoGuia::GravarInformacoes() {
   if (ok)
     ok = m_leitor->GuiaTrabalhador.DescarregarGuias();
   m_leitor->GuiaTrabalhador.Existentes = nullptr;
+  // The bonds move to state 3 in the transaction that stores their guides:
+  // one commit for the whole file, and never guides stored without it.
+  QSet<TChaveVinculo> chaves;
+  if (ok)
+    ok = AtualizarMovimento(chaves);
   if (!ok) {
     m_leitor->GuiaTrabalhador.DescartarGuias();
     transacao.Desfazer();
     m_ultimaDataProcessamento = NullDate;
+    VinculosProcessados = 0;
     return false;
   }
   transacao.Confirmar();
-  AtualizarMovimento();
+  AtualizarArvore(chaves);
   Etapa(7);
   return true;
 }
 
-void TArqRetornoGuia::AtualizarMovimento() {
+bool TArqRetornoGuia::AtualizarMovimento(QSet<TChaveVinculo> &chaves) {
   // The bonds of the file that are in a closed movement: those of each
   // company guide's worker lines, now stored, move from state 2 to 3.
   TUtilitarios &u = Utilitarios();
   TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
-  QSet<TChaveVinculo> chaves;
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
-      return;
+      return false;
     const QString &l = Linhas.at(i);
     const int tipo = TipoRegistro(l);
     if (tipo == 10) {
       m_leitor->Ler(l);
       const TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
-      VinculosProcessados += c.ExecutarComando(
-          QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 3 "
-                         "WHERE V.IC_ESTADO_MOVIMENTO = 2 AND V.NU_TIPO_INSO_EMPRA = ") +
-          u.FormatarInteiroSql(e.TipoInscricao) + QStringLiteral(" AND V.NU_INSCRICAO = ") +
-          u.FormatarInteiro64Sql(u.TextoParaInteiro64(e.Inscricao)) +
-          QStringLiteral(" AND EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G WHERE G.CO_BARRAS = ") +
-          u.FormatarTextoSql(m_leitor->GuiaEmpresa.Chave) +
-          QStringLiteral(" AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = V.NU_CATEGORIA "
-                         "AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO)"));
+      try {
+        VinculosProcessados += c.ExecutarComando(
+            QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 3 "
+                           "WHERE V.IC_ESTADO_MOVIMENTO = 2 AND V.NU_TIPO_INSO_EMPRA = ") +
+            u.FormatarInteiroSql(e.TipoInscricao) + QStringLiteral(" AND V.NU_INSCRICAO = ") +
+            u.FormatarInteiro64Sql(u.TextoParaInteiro64(e.Inscricao)) +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G WHERE G.CO_BARRAS = ") +
+            u.FormatarTextoSql(m_leitor->GuiaEmpresa.Chave) +
+            QStringLiteral(" AND G.NU_PIS_GUIA = V.NU_PIS AND G.NU_CATEGORIA_GUIA = V.NU_CATEGORIA "
+                           "AND G.DT_ADMISSAO_GUIA = V.DT_ADMISSAO_VINCULO)"));
+      } catch (const std::exception &) {
+        Mensagem = "0144"_msg;
+        return false;
+      }
     } else if (tipo == 40 && ArvoreCadastro) {
       TChaveVinculo k;
       k.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
@@ -994,6 +1007,10 @@ void TArqRetornoGuia::AtualizarMovimento() {
       chaves.insert(k);
     }
   }
+  return true;
+}
+
+void TArqRetornoGuia::AtualizarArvore(const QSet<TChaveVinculo> &chaves) {
   if (!ArvoreCadastro)
     return;
   // The tree's bond nodes follow: state 3 and the processed-guide image.

@@ -133,7 +133,10 @@ public:
 
 private:
   bool GravarInformacoes();
-  void AtualizarMovimento();
+  // Moves the file's bonds in state 2 to 3 (in the running transaction) and
+  // collects their keys for the tree; false on a cancel or a failure.
+  bool AtualizarMovimento(QSet<TChaveVinculo> &chaves);
+  void AtualizarArvore(const QSet<TChaveVinculo> &chaves);
   void MarcarRegistro(bool sucesso);
   double m_ultimaDataProcessamento;
 };
