@@ -36,7 +36,15 @@
 
 namespace {
 
+// The load's own peak: the high-water mark of this image's memory. The
+// process's ru_maxrss would also count the forked copy of the parent (which
+// imported the whole register) from before the exec.
 double PicoMiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray &linha : status.readAll().split('\n'))
+      if (linha.startsWith("VmHWM:"))
+        return linha.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss / 1024.0;

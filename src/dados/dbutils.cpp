@@ -395,6 +395,15 @@ TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
 
 TComandoPreparado::~TComandoPreparado() = default;
 
+namespace {
+bool ComandoDeSavepoint(const QString &sql) {
+  for (const char *inicio : {"SAVEPOINT", "RELEASE SAVEPOINT", "ROLLBACK TO"})
+    if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+} // namespace
+
 int TComandoPreparado::Executar(const QVariantList &valores, const std::function<QString()> &texto) {
   TComando &cmd = m_conexao->Comando();
   const bool ativa = cmd.EmTransacao();
@@ -416,7 +425,8 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
       q.bindValue(i, valores.at(i));
     if (!q.exec())
       throw EBancoDados(ErroSql(q.lastError()));
-    const int linhas = q.numRowsAffected();
+    // A savepoint statement changes no row (and the driver warns when asked).
+    const int linhas = ComandoDeSavepoint(m_sql) ? 0 : q.numRowsAffected();
     if (m_conexao->LogSql)
       m_conexao->GravarLog(texto ? texto() : m_sql, nullptr);
     if (!ativa) {

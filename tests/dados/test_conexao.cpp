@@ -138,6 +138,31 @@ TEST_F(Conexao, TransacaoComEscopoDesfazQuandoNaoConfirmada) {
   EXPECT_EQ(Contar(kContar), 2);
 }
 
+// A prepared savepoint rolls back only what followed it; savepoint
+// statements run silently (the driver warns when asked for the rows a
+// savepoint changed, which printed a line per record of a long load).
+TEST_F(Conexao, SavepointPreparadoDesfazSoOQueSeguiuSemAvisos) {
+  static QStringList avisos;
+  avisos.clear();
+  const QtMessageHandler anterior = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext &, const QString &texto) { avisos << texto; });
+  {
+    TTransacao t(conexao.get());
+    TComandoPreparado marcar(conexao.get(), QStringLiteral("SAVEPOINT TESTE"));
+    TComandoPreparado voltar(conexao.get(), QStringLiteral("ROLLBACK TO SAVEPOINT TESTE"));
+    TComandoPreparado liberar(conexao.get(), QStringLiteral("RELEASE SAVEPOINT TESTE ONLY"));
+    Inserir(1);
+    EXPECT_EQ(marcar.Executar({}, {}), 0);
+    Inserir(2);
+    EXPECT_EQ(voltar.Executar({}, {}), 0);
+    EXPECT_EQ(liberar.Executar({}, {}), 0);
+    t.Confirmar();
+  }
+  qInstallMessageHandler(anterior);
+  EXPECT_EQ(Contar(kContar), 1);
+  EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(Conexao, ComandoAutonomoSobreviveAoDesfazer) {
   conexao->IniciarTransacao();
   Inserir(1);
