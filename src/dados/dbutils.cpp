@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QSqlRecord>
 #include <QTextStream>
 #include <QThread>
@@ -396,6 +397,15 @@ TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
 TComandoPreparado::~TComandoPreparado() = default;
 
 namespace {
+// The values a prepared statement's result holds for its markers (a
+// protected member of the result, reached through a member pointer).
+struct TValoresVinculados : QSqlResult {
+  static QVariantList &De(const QSqlResult *r) {
+    QVariantList &(QSqlResult::*valores)() const = &TValoresVinculados::boundValues;
+    return (r->*valores)();
+  }
+};
+
 bool ComandoDeSavepoint(const QString &sql) {
   for (const char *inicio : {"SAVEPOINT", "RELEASE SAVEPOINT", "ROLLBACK TO"})
     if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
@@ -421,8 +431,17 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
       m_geracao = cmd.Geracao();
     }
     QSqlQuery &q = *m_consulta;
-    for (int i = 0; i < valores.size(); ++i)
-      q.bindValue(i, valores.at(i));
+    // Once the statement's markers have had values bound, the driver reads
+    // each run's values from the result's list: replacing the list whole
+    // spares the naming and look-up of every marker, per value, that the
+    // binding by position costs.
+    QVariantList &vinculados = TValoresVinculados::De(q.result());
+    if (!valores.isEmpty() && vinculados.size() == valores.size()) {
+      vinculados = valores;
+    } else {
+      for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores.at(i));
+    }
     if (!q.exec())
       throw EBancoDados(ErroSql(q.lastError()));
     // A savepoint statement changes no row (and the driver warns when asked).
