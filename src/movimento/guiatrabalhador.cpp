@@ -43,6 +43,36 @@ QStringList Colunas() {
   return c;
 }
 
+// A stored row's values (the columns of Colunas(), in order) written as
+// GravarGuiaTrabalhador writes the values of its update: two rows with the
+// same text store the same values.
+QString LiteralGuardado(TDataSet &d) {
+  const TUtilitarios &u = Utilitarios();
+  const auto data = [&](int i) { return u.FormatarDataSql(d.Campo(i).IsNull() ? NullDate : d.Campo(i).AsDateTime()); };
+  const auto texto = [&](int i) { return u.FormatarTextoSql(d.Campo(i).AsString()); };
+  const auto inteiro = [&](int i) {
+    return d.Campo(i).IsNull() ? QStringLiteral("Null") : QString::number(d.Campo(i).AsInt64());
+  };
+  QStringList v{texto(0),
+                u.FormatarInteiro64Sql(d.Campo(1).AsInt64()),
+                data(2),
+                u.FormatarInteiroSql(d.Campo(3).AsInteger()),
+                texto(4),
+                data(5),
+                data(6),
+                texto(7),
+                d.Campo(8).IsNull() ? QStringLiteral("Null") : u.FormatarTextoSql(d.Campo(8).AsString().trimmed()),
+                data(9),
+                data(10),
+                inteiro(11),
+                inteiro(12),
+                inteiro(13),
+                inteiro(14)};
+  for (int i = 15; i < d.FieldCount(); ++i)
+    v << (d.Campo(i).IsNull() ? QStringLiteral("Null") : u.FormatarValorPonto(d.Campo(i).AsFloat()));
+  return v.join(QLatin1Char('|'));
+}
+
 TParcelaRescisao *Parcela(TRescisao &r, int i) {
   switch (i) {
   case 0: return &r.ParcelaAnterior;
@@ -270,9 +300,14 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       if (Existentes)
         Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria);
     } else {
+      m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+      // A row that already holds these very values (the bank echoing what
+      // the closing stored) is left as it is: the update would change nothing.
+      const QString literal = Existentes ? valoresTexto().join(QLatin1Char('|')) : QString();
+      if (Existentes && Existentes->Igual(Chave, v.PIS, v.Admissao, v.Categoria, literal))
+        return true;
       if (m_lote && m_lote->Pendentes() > 0)
         Descarregar();
-      m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
       const auto textoAtualizacao = [&] {
         const QStringList valores = valoresTexto();
         QStringList atribuicoes;
@@ -299,6 +334,8 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       } else {
         c.ExecutarComando(textoAtualizacao());
       }
+      if (Existentes)
+        Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria, literal);
     }
     return true;
   } catch (const std::exception &) {
@@ -389,16 +426,15 @@ bool TGuiasExistentes::Existe(TIbxUtils &conexao, const QString &chave, qint64 p
   const QString c = Normalizada(chave);
   auto it = m_linhas.find(c);
   if (it == m_linhas.end()) {
-    QSet<TChave> linhas;
-    const auto d = conexao.AbrirConsulta(
-        QStringLiteral("SELECT NU_PIS_GUIA, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA FROM QHBTBG09_GUIA_INDIVIDUAL "
-                       "WHERE CO_BARRAS = ") +
-        Utilitarios().FormatarTextoSql(chave));
+    QHash<TChave, QString> linhas;
+    const auto d = conexao.AbrirConsulta(QStringLiteral("SELECT ") + Colunas().join(QStringLiteral(", ")) +
+                                         QStringLiteral(" FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") +
+                                         Utilitarios().FormatarTextoSql(chave));
     for (d->First(); !d->Eof(); d->Next()) {
-      if (d->Campo(0).IsNull() || d->Campo(1).IsNull() || d->Campo(2).IsNull())
+      if (d->Campo(1).IsNull() || d->Campo(2).IsNull() || d->Campo(3).IsNull())
         continue;
-      const QDate dia = d->Campo(1).Valor().toDate();
-      linhas.insert({d->Campo(0).AsInt64(), dia.toJulianDay(), d->Campo(2).AsInteger()});
+      const QDate dia = d->Campo(2).Valor().toDate();
+      linhas.insert({d->Campo(1).AsInt64(), dia.toJulianDay(), d->Campo(3).AsInteger()}, LiteralGuardado(*d));
     }
     m_lidas.insert(c, d->RecordCount());
     it = m_linhas.insert(c, linhas);
@@ -406,13 +442,26 @@ bool TGuiasExistentes::Existe(TIbxUtils &conexao, const QString &chave, qint64 p
   return it->contains(k);
 }
 
-void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissao, int categoria) {
+void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissao, int categoria,
+                                const QString &literal) {
   TChave k;
   if (chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
     return;
   const auto it = m_linhas.find(Normalizada(chave));
   if (it != m_linhas.end())
-    it->insert(k);
+    it->insert(k, literal);
+}
+
+bool TGuiasExistentes::Igual(const QString &chave, qint64 pis, double admissao, int categoria,
+                             const QString &literal) const {
+  TChave k;
+  if (literal.isEmpty() || chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
+    return false;
+  const auto it = m_linhas.constFind(Normalizada(chave));
+  if (it == m_linhas.constEnd())
+    return false;
+  const auto linha = it->constFind(k);
+  return linha != it->constEnd() && *linha == literal;
 }
 
 void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {
@@ -423,7 +472,7 @@ void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {
   if (a == n)
     return;
   // No row keeps the old key; the new key's rows are read again when asked.
-  m_linhas.insert(a, QSet<TChave>());
+  m_linhas.insert(a, QHash<TChave, QString>());
   m_lidas.insert(a, 0);
   m_linhas.remove(n);
   m_lidas.remove(n);

@@ -26,7 +26,12 @@ public:
   // AND DT_ADMISSAO_GUIA = a AND NU_CATEGORIA_GUIA = k" would find it (a
   // part written as Null finds nothing). Reads the rows of c on first use.
   bool Existe(TIbxUtils &conexao, const QString &chave, qint64 pis, double admissao, int categoria);
-  void Incluida(const QString &chave, qint64 pis, double admissao, int categoria);
+  // literal: the row's values as the literal helpers write them, in column
+  // order (empty when not known).
+  void Incluida(const QString &chave, qint64 pis, double admissao, int categoria, const QString &literal = {});
+  // Whether the existing row of the key holds exactly the values of
+  // `literal` (an update would change nothing); false when not known.
+  bool Igual(const QString &chave, qint64 pis, double admissao, int categoria, const QString &literal) const;
   // Whether the rows of the key were read.
   bool Conhecida(const QString &chave) const { return m_linhas.contains(Normalizada(chave)); }
   // After "UPDATE ... SET CO_BARRAS = nova WHERE CO_BARRAS = anterior" (or
@@ -47,7 +52,8 @@ private:
   };
   friend size_t qHash(const TChave &c, size_t semente) { return qHashMulti(semente, c.pis, c.dia, c.categoria); }
   static bool Chave(qint64 pis, double admissao, int categoria, TChave &chave);
-  QHash<QString, QSet<TChave>> m_linhas; // by CO_BARRAS without trailing blanks
+  // By CO_BARRAS without trailing blanks: each row's key and its literal.
+  QHash<QString, QHash<TChave, QString>> m_linhas;
   QHash<QString, int> m_lidas;
 };
 

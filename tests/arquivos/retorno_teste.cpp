@@ -157,6 +157,14 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   EXPECT_EQ(denovo.VinculosProcessados, 0);
   EXPECT_EQ(EmEstado(3), 2);
 
+  // A row the bank sends back changed is updated; the unchanged ones stay.
+  QStringList outroNome = Processado();
+  Trocar(outroNome[2], 54, QStringLiteral("MARIA DA SILVA").leftJustified(70));
+  TArqRetornoGuia alterado;
+  ASSERT_TRUE(Carregar(outroNome, alterado)) << Inconsistencias().join(' ').toStdString();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NO_EMPREGADO = 'MARIA DA SILVA'")), 1);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL")), 2);
+
   // A bad re-load of the accepted return leaves its registry rows alone.
   QStringList ruim = Processado();
   ruim[2].chop(1);
