@@ -927,6 +927,20 @@ bool TArqRetornoGuia::GravarInformacoes() {
   TGuiasExistentes existentes;
   m_leitor->GuiaTrabalhador.Existentes = &existentes;
   TTransacao transacao(Sessao);
+  {
+    // The stored rows of every company guide of the file, read at once.
+    QStringList chaves;
+    for (const QString &l : std::as_const(Linhas))
+      if (TipoRegistro(l) == 10)
+        chaves << Utilitarios().GerarLinhaDigitavel(Pos(l, 217, 260));
+    try {
+      existentes.Ler(Sessao ? *Sessao : *ConexaoGlobal(), chaves);
+    } catch (const std::exception &) {
+      Mensagem = "0144"_msg;
+      m_leitor->GuiaTrabalhador.Existentes = nullptr;
+      return false;
+    }
+  }
   bool ok = true;
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n && ok; ++i) {

@@ -424,22 +424,44 @@ bool TGuiasExistentes::Existe(TIbxUtils &conexao, const QString &chave, qint64 p
   if (chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
     return false;
   const QString c = Normalizada(chave);
-  auto it = m_linhas.find(c);
-  if (it == m_linhas.end()) {
-    QHash<TChave, QString> linhas;
+  if (!m_linhas.contains(c))
+    Ler(conexao, {chave});
+  return m_linhas.value(c).contains(k);
+}
+
+void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
+  const TUtilitarios &u = Utilitarios();
+  QStringList faltam;
+  QSet<QString> vistas;
+  for (const QString &chave : chaves) {
+    const QString c = Normalizada(chave);
+    if (c.trimmed().isEmpty() || m_linhas.contains(c) || vistas.contains(c))
+      continue;
+    vistas.insert(c);
+    faltam << c;
+  }
+  constexpr int PorComando = 100;
+  for (int inicio = 0; inicio < faltam.size(); inicio += PorComando) {
+    const QStringList parte = faltam.mid(inicio, PorComando);
+    QStringList literais;
+    for (const QString &c : parte) {
+      literais << u.FormatarTextoSql(c);
+      m_linhas.insert(c, {});
+      m_lidas.insert(c, 0);
+    }
     const auto d = conexao.AbrirConsulta(QStringLiteral("SELECT ") + Colunas().join(QStringLiteral(", ")) +
-                                         QStringLiteral(" FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = ") +
-                                         Utilitarios().FormatarTextoSql(chave));
+                                         QStringLiteral(" FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (") +
+                                         literais.join(QStringLiteral(", ")) + QStringLiteral(")"));
     for (d->First(); !d->Eof(); d->Next()) {
+      const QString c = Normalizada(d->Campo(0).AsString());
+      ++m_lidas[c];
       if (d->Campo(1).IsNull() || d->Campo(2).IsNull() || d->Campo(3).IsNull())
         continue;
       const QDate dia = d->Campo(2).Valor().toDate();
-      linhas.insert({d->Campo(1).AsInt64(), dia.toJulianDay(), d->Campo(3).AsInteger()}, LiteralGuardado(*d));
+      m_linhas[c].insert({d->Campo(1).AsInt64(), dia.toJulianDay(), d->Campo(3).AsInteger()},
+                         Resumo(LiteralGuardado(*d)));
     }
-    m_lidas.insert(c, d->RecordCount());
-    it = m_linhas.insert(c, linhas);
   }
-  return it->contains(k);
 }
 
 void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissao, int categoria,
@@ -449,7 +471,13 @@ void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissa
     return;
   const auto it = m_linhas.find(Normalizada(chave));
   if (it != m_linhas.end())
-    it->insert(k, literal);
+    it->insert(k, Resumo(literal));
+}
+
+TGuiasExistentes::TResumo TGuiasExistentes::Resumo(const QString &literal) {
+  if (literal.isEmpty())
+    return {};
+  return {qHash(literal, size_t(0x2545F4914F6CDD1DULL)), qHash(literal, size_t(0x9E3779B97F4A7C15ULL)), true};
 }
 
 bool TGuiasExistentes::Igual(const QString &chave, qint64 pis, double admissao, int categoria,
@@ -461,7 +489,7 @@ bool TGuiasExistentes::Igual(const QString &chave, qint64 pis, double admissao, 
   if (it == m_linhas.constEnd())
     return false;
   const auto linha = it->constFind(k);
-  return linha != it->constEnd() && *linha == literal;
+  return linha != it->constEnd() && *linha == Resumo(literal);
 }
 
 void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {
@@ -472,7 +500,7 @@ void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {
   if (a == n)
     return;
   // No row keeps the old key; the new key's rows are read again when asked.
-  m_linhas.insert(a, QHash<TChave, QString>());
+  m_linhas.insert(a, QHash<TChave, TResumo>());
   m_lidas.insert(a, 0);
   m_linhas.remove(n);
   m_lidas.remove(n);

@@ -26,6 +26,9 @@ public:
   // AND DT_ADMISSAO_GUIA = a AND NU_CATEGORIA_GUIA = k" would find it (a
   // part written as Null finds nothing). Reads the rows of c on first use.
   bool Existe(TIbxUtils &conexao, const QString &chave, qint64 pis, double admissao, int categoria);
+  // Reads the rows of the keys not read yet, many keys to a statement (a
+  // run that knows its keys beforehand spares a statement per key).
+  void Ler(TIbxUtils &conexao, const QStringList &chaves);
   // literal: the row's values as the literal helpers write them, in column
   // order (empty when not known).
   void Incluida(const QString &chave, qint64 pis, double admissao, int categoria, const QString &literal = {});
@@ -52,8 +55,16 @@ private:
   };
   friend size_t qHash(const TChave &c, size_t semente) { return qHashMulti(semente, c.pis, c.dia, c.categoria); }
   static bool Chave(qint64 pis, double admissao, int categoria, TChave &chave);
+  // A row's literal kept as two hashes of it under different seeds (the
+  // text itself would double the memory of a long return).
+  struct TResumo {
+    size_t a = 0, b = 0;
+    bool conhecido = false;
+    bool operator==(const TResumo &o) const { return conhecido && o.conhecido && a == o.a && b == o.b; }
+  };
+  static TResumo Resumo(const QString &literal);
   // By CO_BARRAS without trailing blanks: each row's key and its literal.
-  QHash<QString, QHash<TChave, QString>> m_linhas;
+  QHash<QString, QHash<TChave, TResumo>> m_linhas;
   QHash<QString, int> m_lidas;
 };
 
