@@ -440,7 +440,7 @@ void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
     vistas.insert(c);
     faltam << c;
   }
-  constexpr int PorComando = 100;
+  constexpr int PorComando = 25;
   for (int inicio = 0; inicio < faltam.size(); inicio += PorComando) {
     const QStringList parte = faltam.mid(inicio, PorComando);
     QStringList literais;
