@@ -1,28 +1,16 @@
 #include "movimento/arquivo.h"
 
 #include "app/codigos.h"
+#include "movimento/divisorlinhas.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 QStringList DividirLinhasLatin1(const QByteArray &dados) {
-  QStringList linhas;
-  const char *p = dados.constData();
-  const qsizetype n = dados.size();
-  qsizetype inicio = 0;
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = p[i];
-    if (c != '\r' && c != '\n')
-      continue;
-    linhas.append(QString::fromLatin1(p + inicio, i - inicio));
-    if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
-      ++i;
-    inicio = i + 1;
-  }
-  if (inicio < n)
-    linhas.append(QString::fromLatin1(p + inicio, n - inicio));
-  return linhas;
+  TDivisorLinhas d;
+  d.Acrescentar(dados.constData(), dados.size());
+  return d.Concluir();
 }
 
 QString SemBrancosFinais(const QString &texto) {
@@ -99,10 +87,19 @@ bool TArquivo::CarregarLinhas() {
   // A path that names a folder opens but cannot be read as a file.
   if (QFileInfo(m_arquivo.fileName()).isDir())
     return false;
-  const QByteArray dados = m_arquivo.readAll();
-  if (m_arquivo.error() != QFileDevice::NoError)
-    return false;
-  Linhas = DividirLinhasLatin1(dados);
+  // Read in pieces and split as it comes: a file of hundreds of megabytes
+  // is never held whole beside its lines.
+  TDivisorLinhas divisor;
+  QByteArray bloco;
+  for (;;) {
+    bloco = m_arquivo.read(4 << 20);
+    if (m_arquivo.error() != QFileDevice::NoError)
+      return false;
+    if (bloco.isEmpty())
+      break;
+    divisor.Acrescentar(bloco.constData(), bloco.size());
+  }
+  Linhas = divisor.Concluir();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "base_teste.h"
 
 #include "movimento/arquivo.h"
+#include "movimento/divisorlinhas.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,19 @@ TEST(ArquivoLinhas, QualquerFimDeLinhaLatin1) {
       {"\r\n", {""}},
       {"JOS\xC9\r\n", {QStringLiteral("JOSÉ")}},
   };
-  for (const TCaso &c : casos)
+  for (const TCaso &c : casos) {
     EXPECT_EQ(DividirLinhasLatin1(c.dados), c.linhas) << c.dados.toStdString();
+    // The same text arriving in pieces (a file read block by block), cut
+    // at every place, a CR LF between two pieces included.
+    for (qsizetype corte = 0; corte <= c.dados.size(); ++corte)
+      for (qsizetype segundo = corte; segundo <= c.dados.size(); ++segundo) {
+        TDivisorLinhas d;
+        d.Acrescentar(c.dados.constData(), corte);
+        d.Acrescentar(c.dados.constData() + corte, segundo - corte);
+        d.Acrescentar(c.dados.constData() + segundo, c.dados.size() - segundo);
+        EXPECT_EQ(d.Concluir(), c.linhas) << c.dados.toStdString() << " cortes " << corte << ", " << segundo;
+      }
+  }
 }
 
 class ArquivoTeste : public TesteComBase {};
