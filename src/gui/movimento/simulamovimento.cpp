@@ -93,7 +93,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
                         QStringLiteral("strgrdEmpresa"), 1, abaEmpresa);
   strgrdEmpresa->setColumnHidden(4, true);
   le->addWidget(strgrdEmpresa);
-  pgcSimulacao->addTab(abaEmpresa, QStringLiteral("Empresa"));
+  pgcSimulacao->addTab(abaEmpresa, QStringLiteral("&Empresa"));
 
   auto *abaTrabalhador = new QWidget(pgcSimulacao);
   auto *lt = new QVBoxLayout(abaTrabalhador);
@@ -111,7 +111,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
                              QStringLiteral("Valor")},
                             QStringLiteral("strgrdTrabalhador"), 1, abaTrabalhador);
   lt->addWidget(strgrdTrabalhador);
-  pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("Trabalhador"));
+  pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("&Trabalhador"));
 
   auto *botoes = new QHBoxLayout;
   botoes->addStretch();
