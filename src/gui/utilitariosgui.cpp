@@ -6,11 +6,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCollator>
+#include <QEvent>
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -206,6 +212,44 @@ void AvancarSeCompleto(QChar tecla) {
     AvancarFoco(w);
 }
 
+namespace {
+
+// The name column takes the width the others leave; when they leave too
+// little (a long barcode on a narrow screen), it keeps a readable width and
+// the grid scrolls sideways instead.
+void AjustarColunaElastica(QTableWidget *g, int elastica) {
+  QHeaderView *h = g->horizontalHeader();
+  int outras = 0;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (c != elastica && !g->isColumnHidden(c))
+      outras += h->sectionSize(c);
+  const int conteudo = std::max(h->sectionSizeHint(elastica),
+                                static_cast<QAbstractItemView *>(g)->sizeHintForColumn(elastica));
+  const int minimo = std::min(conteudo, 260);
+  if (g->viewport()->width() - outras >= minimo) {
+    h->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  } else {
+    h->setSectionResizeMode(elastica, QHeaderView::Interactive);
+    h->resizeSection(elastica, minimo);
+  }
+}
+
+class TAjusteElastica : public QObject {
+public:
+  TAjusteElastica(QTableWidget *g, int elastica) : QObject(g), m_grade(g), m_elastica(elastica) {}
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    if (evento->type() == QEvent::Resize)
+      AjustarColunaElastica(m_grade, m_elastica);
+    return QObject::eventFilter(objeto, evento);
+  }
+
+private:
+  QTableWidget *m_grade;
+  int m_elastica;
+};
+
+} // namespace
+
 QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
   auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
   g->setObjectName(nome);
@@ -227,12 +271,13 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
   };
   auto estado = std::make_shared<TEstado>();
   OrdenarPeloCabecalho(g);
+  g->viewport()->installEventFilter(new TAjusteElastica(g, elastica));
   QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [estado](int, int, int) {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       estado->ajustado = true;
   });
   QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, estado, elastica] {
-    if (estado->ajustado || estado->pendente)
+    if (estado->pendente)
       return;
     estado->pendente = true;
     // Once per filling, after the rows are in.
@@ -242,9 +287,11 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
       const QHeaderView *h = g->horizontalHeader();
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0)
         OrdenarGrade(g, h->sortIndicatorSection(), h->sortIndicatorOrder());
-      for (int c = 0; c < g->columnCount(); ++c)
-        if (c != elastica)
-          g->resizeColumnToContents(c);
+      if (!estado->ajustado)
+        for (int c = 0; c < g->columnCount(); ++c)
+          if (c != elastica)
+            g->resizeColumnToContents(c);
+      AjustarColunaElastica(g, elastica);
     });
   });
   return g;
@@ -427,4 +474,53 @@ QString CodigoEmGrupos(const QString &codigo) {
     return c;
   const int n = static_cast<int>(c.size()) / 4;
   return QStringList{c.mid(0, n), c.mid(n, n), c.mid(2 * n, n), c.mid(3 * n)}.join(QLatin1Char(' '));
+}
+
+int LarguraTitulo(const QWidget *janela) {
+  QFont fonte = QApplication::font();
+  fonte.setBold(true);
+  // The window icon, the minimise, maximise and close buttons, the margins.
+  const int moldura = 160;
+  return QFontMetrics(fonte).horizontalAdvance(janela->windowTitle()) + moldura;
+}
+
+namespace {
+
+class TTitulosInteiros : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+      auto *w = static_cast<QWidget *>(objeto);
+      if (w->isWindow() && (qobject_cast<QDialog *>(w) || qobject_cast<QMainWindow *>(w)) &&
+          !qobject_cast<QMessageBox *>(w) && !w->windowTitle().isEmpty())
+        Alargar(w);
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+
+private:
+  static void Alargar(QWidget *w) {
+    int largura = LarguraTitulo(w);
+    if (const QScreen *tela = w->screen())
+      largura = std::min(largura, tela->availableGeometry().width() - 16);
+    if (w->width() >= largura)
+      return;
+    if (w->minimumWidth() == w->maximumWidth()) // a fixed size
+      w->setFixedWidth(largura);
+    else
+      w->resize(std::min(largura, w->maximumWidth()), w->height());
+  }
+};
+
+} // namespace
+
+void InstalarTitulosInteiros(bool ativo) {
+  static QPointer<TTitulosInteiros> filtro;
+  if (ativo && !filtro && qApp) {
+    filtro = new TTitulosInteiros(qApp);
+    qApp->installEventFilter(filtro);
+  } else if (!ativo && filtro) {
+    delete filtro;
+  }
 }

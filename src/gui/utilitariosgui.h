@@ -88,3 +88,11 @@ void AjustarATela(QWidget *janela, QSize desejado);
 // not apply) stay legible: the controls under w draw their disabled text in
 // the normal text colours, on the window's background instead of the edit's.
 void LeituraLegivel(QWidget *w);
+
+// The width a window needs for its whole title in the title bar (the title's
+// text in bold plus room for the window icon and the three frame buttons).
+int LarguraTitulo(const QWidget *janela);
+// From now on, each dialog and main window is widened as it is shown so that
+// its title is not cut, never past the available width of its screen
+// (false: no longer).
+void InstalarTitulosInteiros(bool ativo = true);

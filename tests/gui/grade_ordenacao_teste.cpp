@@ -4,7 +4,9 @@
 
 #include "gui/utilitariosgui.h"
 
+#include <QDialog>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -95,6 +97,39 @@ TEST(OrdenacaoGrade, CodigoDeBarrasEmGrupos) {
   EXPECT_EQ(CodigoEmGrupos(barras),
             QStringLiteral("85810000012 34560000000 00000000000 00000000111"));
   EXPECT_EQ(CodigoEmGrupos(QStringLiteral(" 123 ")), QStringLiteral("123"));
+}
+
+} // namespace
+
+namespace {
+
+// A narrow dialog is widened as it is shown so that its whole title fits;
+// a fixed-size one keeps its height; none grows past the screen.
+TEST(TituloInteiro, DialogoAlargadoAoMostrar) {
+  InstalarTitulosInteiros();
+  QDialog estreito;
+  estreito.setWindowTitle(QStringLiteral("Confirmação de Atualização de Saldo Rescisório"));
+  estreito.resize(200, 120);
+  QDialog fixo;
+  fixo.setWindowTitle(estreito.windowTitle());
+  fixo.setFixedSize(220, 90);
+  QDialog enorme;
+  enorme.setWindowTitle(QString(400, QLatin1Char('M')));
+  for (QDialog *d : {&estreito, &fixo, &enorme}) {
+    d->show();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GE(estreito.width(), LarguraTitulo(&estreito));
+  EXPECT_GE(fixo.width(), LarguraTitulo(&fixo));
+  EXPECT_EQ(fixo.height(), 90);
+  EXPECT_LE(enorme.width(), enorme.screen()->availableGeometry().width());
+  InstalarTitulosInteiros(false);
+  QDialog depois;
+  depois.setWindowTitle(estreito.windowTitle());
+  depois.resize(200, 120);
+  depois.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(depois.width(), 200);
 }
 
 } // namespace
