@@ -355,12 +355,18 @@ TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) 
   if (t.isEmpty())
     return k;
   static const QRegularExpression data(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})(?: (\d{2}):(\d{2})(?::(\d{2}))?)?$)"));
+  static const QRegularExpression competencia(QStringLiteral(R"(^(\d{2})/(\d{4})$)"));
   static const QRegularExpression valor(QStringLiteral(R"(^-?[\d.]*\d,\d+$)"));
   static const QRegularExpression documento(QStringLiteral(R"(^[\d./\- ]*\d[\d./\- ]*$)"));
   if (const auto m = data.match(t); m.hasMatch()) {
     k.classe = 1;
     k.numero = m.captured(3).toDouble() * 1e10 + m.captured(2).toDouble() * 1e8 + m.captured(1).toDouble() * 1e6 +
                m.captured(4).toDouble() * 1e4 + m.captured(5).toDouble() * 1e2 + m.captured(6).toDouble();
+    return k;
+  }
+  if (const auto m = competencia.match(t); m.hasMatch()) {
+    k.classe = 1;
+    k.numero = m.captured(2).toDouble() * 1e10 + m.captured(1).toDouble() * 1e8;
     return k;
   }
   if (valor.match(t).hasMatch()) {

@@ -67,7 +67,7 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
 constexpr int PapelOrdemGrade = Qt::UserRole + 40;
 // Sorts the grid's rows by one column. A cell sorts by its PapelOrdemGrade
 // value when it has one; otherwise by what its text shows: a date
-// (dd/mm/yyyy, with or without the time), an amount ("1.234,56"), a masked
+// (dd/mm/yyyy, with or without the time, or a month mm/yyyy), an amount ("1.234,56"), a masked
 // document number (its digits), or else the text itself, accents and case
 // aside. Equal cells keep their order. The selected rows and the current row
 // stay with their records; no selection signal is sent, because the same
