@@ -65,7 +65,7 @@ TEST_F(RelInconsistenciaTeste, BandasETextosDaCarga) {
   ASSERT_EQ(rel.Linhas.size(), 3);
   EXPECT_EQ(rel.Linhas[0].Grupo, QStringLiteral("EMPRESA: 11.222.333/0001-81 - EMPRESA UM"));
   EXPECT_EQ(rel.Linhas[0].Celulas,
-            (QStringList{"40", "3", "5", QStringLiteral("122 - ") + QStringLiteral("Sexo do trabalhador inválido."),
+            (QStringList{"40", "3", "5", QStringLiteral("122 - ") + QStringLiteral("Sexo inválido: informe 1 (masculino) ou 2 (feminino)."),
                          "JOSE", "120.00000.07-1", "02/02/2011", "01"}));
   EXPECT_EQ(rel.Linhas[1].Grupo, QStringLiteral("EMPRESA: 12.345.67890/12 - OBRA CEI"));
   EXPECT_TRUE(rel.Linhas[1].Celulas[3].startsWith(QStringLiteral("372 - ")));
