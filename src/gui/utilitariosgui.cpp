@@ -474,6 +474,14 @@ void OrdenarPeloCabecalho(QTableWidget *grade) {
                    [grade](int coluna, Qt::SortOrder ordem) { OrdenarGrade(grade, coluna, ordem); });
 }
 
+void OrdenarItensPeloCabecalho(QTableWidget *grade) {
+  QHeaderView *cabecalho = grade->horizontalHeader();
+  cabecalho->setSectionsClickable(true);
+  cabecalho->setSortIndicatorShown(true);
+  QObject::connect(cabecalho, &QHeaderView::sortIndicatorChanged, grade,
+                   [grade](int coluna, Qt::SortOrder ordem) { grade->sortItems(coluna, ordem); });
+}
+
 QString CodigoEmGrupos(const QString &codigo) {
   const QString c = codigo.trimmed();
   if (c.size() != 44 && c.size() != 48)

@@ -75,6 +75,10 @@ constexpr int PapelOrdemGrade = Qt::UserRole + 40;
 void OrdenarGrade(QTableWidget *grade, int coluna, Qt::SortOrder ordem);
 // Header clicks sort the grid through OrdenarGrade, with the sort arrow shown.
 void OrdenarPeloCabecalho(QTableWidget *grade);
+// Header clicks sort the grid by its items' own order (items that carry
+// their sort keys), up first and reversed on the next click on the same
+// column, with the sort arrow shown.
+void OrdenarItensPeloCabecalho(QTableWidget *grade);
 // A barcode (44 digits) or typeable line (48 digits) in four groups, as the
 // guide prints it; other texts as they are.
 QString CodigoEmGrupos(const QString &codigo);

@@ -93,6 +93,27 @@ TEST(OrdenacaoGrade, CliqueNoCabecalhoOrdenaEInverteMantendoASelecao) {
   EXPECT_EQ(Coluna(g.get(), 1), (QStringList{"5,00", "3,00", "1,00"}));
 }
 
+// Grids whose items carry their own order (the balance windows): the second
+// click on a header reverses.
+TEST(OrdenacaoGrade, ItensComOrdemPropriaInvertemNoSegundoClique) {
+  QTableWidget g(0, 1);
+  OrdenarItensPeloCabecalho(&g);
+  for (const char *v : {"b", "c", "a"}) {
+    g.insertRow(g.rowCount());
+    g.setItem(g.rowCount() - 1, 0, new QTableWidgetItem(QString::fromLatin1(v)));
+  }
+  g.resize(200, 150);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  QHeaderView *h = g.horizontalHeader();
+  const QPoint centro(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+  const bool crescente = h->sortIndicatorOrder() == Qt::AscendingOrder;
+  EXPECT_EQ(Coluna(&g, 0), crescente ? QStringList({"a", "b", "c"}) : QStringList({"c", "b", "a"}));
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centro);
+  EXPECT_EQ(Coluna(&g, 0), crescente ? QStringList({"c", "b", "a"}) : QStringList({"a", "b", "c"}));
+}
+
 TEST(OrdenacaoGrade, CodigoDeBarrasEmGrupos) {
   const QString barras = QStringLiteral("85810000012345600000000000000000000000000111");
   EXPECT_EQ(CodigoEmGrupos(barras),
