@@ -24,17 +24,17 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (16, 'Pa
 -- vínculo: CBO não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (17, 'CBO não informado.');
 -- estabelecimento: CEI com dígito verificador inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (18, 'Número do CEI inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (18, 'Inscrição inválida: o CEI deve ter 12 algarismos com o dígito verificador correto (ex.: 12.345.67890/12).');
 -- empresa: CNAE não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (19, 'CNAE não informado.');
 -- estabelecimento: CNPJ com dígito verificador inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (21, 'Número do CNPJ inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (21, 'Inscrição inválida: o CNPJ deve ter 14 algarismos com os dígitos verificadores corretos (ex.: 11.222.333/0001-81).');
 -- vínculo: banco ou conta informados sem a agência
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (22, 'Agência não informada para o banco ou a conta informados.');
 -- vínculo: agência inválida ou não informada quando há conta
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (23, 'Agência inválida ou não informada.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (23, 'Agência inválida ou não informada: informe o número da agência, só com algarismos e diferente de zero.');
 -- estabelecimento: DDD do telefone inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (24, 'DDD inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (24, 'DDD inválido: informe o código de área com 2 algarismos, de 11 a 99.');
 -- vínculo: código de movimentação não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (27, 'Código de movimentação não informado.');
 -- vínculo: código de saque não informado
@@ -52,7 +52,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (35, 'De
 -- cadastros e consultas: confirmação de exclusão
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (36, 'Deseja confirmar a exclusão?');
 -- trabalhador: CPF com dígito verificador inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (38, 'Número do CPF inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (38, 'CPF inválido: informe os 11 algarismos com os dígitos verificadores corretos, ou deixe o campo em branco.');
 -- vínculo: data de admissão não informada
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (39, 'Data de admissão não informada.');
 -- vínculo: aprendiz (categoria 7) admitido antes de 20/12/2000
@@ -64,21 +64,21 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (43, 'Da
 -- vínculo: data de nascimento igual ou posterior à data de admissão
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (44, 'Data de nascimento deve ser anterior à data de admissão.');
 -- vínculo: data de admissão inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (46, 'Data de admissão inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (46, 'Data de Admissão inválida: informe uma data existente no formato dd/mm/aaaa.');
 -- informação rescisória: data de admissão posterior à data do dissídio
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (47, 'Data do dissídio deve ser posterior à data de admissão.');
 -- informação rescisória: data do dissídio inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (48, 'Data do dissídio inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (48, 'Data do Dissídio inválida: informe uma data existente no formato dd/mm/aaaa.');
 -- vínculo: data de movimentação não informada
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (50, 'Data de movimentação não informada.');
 -- vínculo: data de movimentação inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (51, 'Data de movimentação inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (51, 'Data de Movimentação inválida: informe uma data existente no formato dd/mm/aaaa.');
 -- trabalhador: data de nascimento anterior a 1900
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (53, 'Data de nascimento inválida: a data deve ser posterior a 01/01/1900.');
 -- vínculo: CEI do tomador de serviço inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (54, 'Número do CEI do tomador de serviço inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (54, 'Inscrição do Tomador inválida: o CEI deve ter 12 algarismos com o dígito verificador correto.');
 -- trabalhador: data de nascimento inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (55, 'Data de nascimento inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (55, 'Data de Nascimento inválida: informe uma data existente no formato dd/mm/aaaa.');
 -- vínculo: categorias 1, 3, 4 e 7 admitidas a partir de 05/10/1988 com data de opção diferente da admissão
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (56, 'Para admissão a partir de 05/10/1988 nas categorias 1, 3, 4 e 7, a data de opção deve ser igual à data de admissão.');
 -- vínculo: data de opção não informada
@@ -88,7 +88,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (58, 'Pa
 -- vínculo: data de opção anterior à data de admissão
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (59, 'Data de opção não pode ser anterior à data de admissão.');
 -- vínculo: data de opção inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (60, 'Data de opção inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (60, 'Data de Opção inválida: informe uma data existente no formato dd/mm/aaaa.');
 -- vínculo: categorias 1 e 3 com data de opção anterior a 01/01/1967
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (61, 'Para as categorias 1 e 3 a data de opção não pode ser anterior a 01/01/1967.');
 -- movimento e arquivos: data de pagamento do recolhimento não informada ou recolhimento não aberto
@@ -96,17 +96,17 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (62, 'Da
 -- movimento e arquivos: data de pagamento inválida
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (63, 'Data de pagamento inválida ou não informada.');
 -- estabelecimento e recrutador da vaga: e-mail inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (65, 'Endereço de e-mail inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (65, 'E-mail inválido: informe um endereço com um único @ e ao menos um ponto, usando apenas letras sem acento, algarismos, ponto, hífen e sublinhado (ex.: nome@empresa.com.br).');
 -- cadastros: exclusão realizada com sucesso (mensagem padrão de exclusão)
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (68, 'Exclusão realizada com sucesso.');
 -- vínculo: CNPJ do tomador de serviço inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (69, 'Número do CNPJ do tomador de serviço inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (69, 'Inscrição do Tomador inválida: o CNPJ deve ter 14 algarismos com os dígitos verificadores corretos.');
 -- empresa: FPAS não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (70, 'FPAS não informado.');
 -- trabalhador: grau de instrução não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (71, 'Grau de instrução não informado.');
 -- trabalhador: grau de instrução inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (72, 'Grau de instrução inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (72, 'Grau de Instrução inválido: escolha um dos graus da lista.');
 -- importação da folha de pagamento ou do pacote de índices concluída com sucesso
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (74, 'Importação realizada com sucesso.');
 -- importação da folha concluída: pergunta se gera a solicitação de saldo dos trabalhadores importados
@@ -116,7 +116,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (76, 'Ar
 -- cadastros e atualização de instituições: inclusão gravada com sucesso (mensagem padrão de inclusão)
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (78, 'Informações gravadas com sucesso.');
 -- vínculo: tipo de aviso prévio fora de 1 a 3
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (80, 'Tipo de aviso prévio inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (80, 'Aviso Prévio inválido: informe 1 (trabalhado), 2 (indenizado) ou 3 (ausência/dispensa).');
 -- informação rescisória: indicativo de pensão alimentícia não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (81, 'Indicativo de pensão alimentícia não informado.');
 -- informação rescisória: indicativo de pensão alimentícia diferente de N, P ou V
@@ -130,7 +130,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (88, 'N�
 -- pesquisas: chave de pesquisa não encontrada
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (92, 'Registro não encontrado.');
 -- trabalhador: nome inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (93, 'Nome do trabalhador inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (93, 'Nome inválido: use apenas letras sem acento (A a Z) e espaços simples, sem algarismos e sem começar por espaço.');
 -- endereço: município inválido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (94, 'Cidade (município) inválida: use apenas letras sem acento (A a Z), algarismos e espaços simples, sem vírgula, ponto, hífen ou outros sinais e sem três letras iguais seguidas. Exemplo: SAO PAULO.');
 -- endereço: bairro inválido
@@ -142,11 +142,11 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (97, 'No
 -- trabalhador: número da CTPS não informado ou igual a zero
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (98, 'Número da CTPS não informado.');
 -- trabalhador: número da CTPS não numérico ou com um único dígito repetido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (99, 'Número da CTPS inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (99, 'CTPS inválida: informe o número só com algarismos, sem repetir o mesmo algarismo em todas as posições.');
 -- trabalhador: número da CTPS informado para a categoria 5
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (100, 'Para a categoria 5 o número da CTPS não deve ser informado.');
 -- endereço: CEP inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (101, 'CEP inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (101, 'CEP inválido: informe os 8 algarismos de um CEP existente (ex.: 01310-100).');
 -- complemento de saldo e arquivo de saldo: ano da competência anterior a 1967
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (102, 'Competência inválida: o ano não pode ser anterior a 1967.');
 -- restauração do backup: falha ao restaurar os dados
@@ -156,9 +156,9 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (107, 'N
 -- movimento: simulação ou fechamento sem trabalhador participando
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (108, 'Não há trabalhador marcado para participar do movimento.');
 -- trabalhador: PIS/PASEP com dígito verificador inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (109, 'Número do PIS/PASEP inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (109, 'PIS/PASEP inválido: informe os 11 algarismos com o dígito verificador correto (ex.: 120.00000.07-1).');
 -- vínculo: horas trabalhadas na semana iguais a zero
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (111, 'Quantidade de horas trabalhadas na semana não informada.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (111, 'Horas Semanais inválidas: informe de 1 a 44 horas trabalhadas na semana.');
 -- importação de arquivos: tipo de registro desconhecido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (113, 'Tipo de registro inválido.');
 -- vínculo: indicativo de reposição de vaga não informado
@@ -170,13 +170,13 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (116, 'S
 -- trabalhador: série da CTPS não informada ou igual a zero
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (118, 'Série da CTPS não informada.');
 -- trabalhador: série da CTPS não numérica ou com um único dígito repetido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (119, 'Série da CTPS inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (119, 'Série da CTPS inválida: informe a série só com algarismos, sem repetir o mesmo algarismo em todas as posições.');
 -- trabalhador: série da CTPS informada para a categoria 5
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (120, 'Para a categoria 5 a série da CTPS não deve ser informada.');
 -- trabalhador: sexo não informado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (121, 'Sexo do trabalhador não informado.');
 -- trabalhador: sexo diferente de 1 ou 2
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (122, 'Sexo do trabalhador inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (122, 'Sexo inválido: informe 1 (masculino) ou 2 (feminino).');
 -- empresa: FPAS 868 com opção pelo SIMPLES diferente de 1
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (123, 'Para o FPAS 868 a opção pelo SIMPLES deve ser 1.');
 -- empresa: FPAS 582 ou 639 com opção pelo SIMPLES diferente de 1 ou 5
@@ -186,7 +186,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (125, 'O
 -- empresa: opção 4 do SIMPLES sem FPAS 604 ou sem inscrição CEI
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (126, 'A opção 4 do SIMPLES exige FPAS 604 e inscrição CEI.');
 -- estabelecimento: telefone inválido
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (128, 'Número do telefone inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (128, 'Telefone inválido: informe ao menos 7 algarismos, sem o DDD, sem começar por zero e sem ser todo de zeros.');
 -- estabelecimento: tipo de inscrição diferente de 1 (CNPJ) ou 2 (CEI)
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (129, 'Tipo de inscrição inválido: informe 1 (CNPJ) ou 2 (CEI).');
 -- importação de arquivos: tipo de remessa diferente do esperado para o arquivo
@@ -194,7 +194,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (131, 'T
 -- endereço: UF não informada
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (132, 'UF não informada.');
 -- endereço: UF inexistente na tabela de unidades da federação
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (133, 'UF inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (133, 'UF inválida: escolha a sigla de um estado brasileiro ou do Distrito Federal (ex.: SP).');
 -- importação de arquivos: registro fora da sequência prevista
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (135, 'Registro fora de sequência: a ordem dos registros do arquivo não confere com o leiaute.');
 -- informação rescisória: data do dissídio informada sem o valor
@@ -204,7 +204,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (137, 'N
 -- participação no movimento: trabalhador com alteração cadastral pendente
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (139, 'Trabalhador com alteração cadastral pendente de confirmação.');
 -- empresa: CNAE não numérico ou inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (140, 'CNAE inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (140, 'CNAE inválido: escolha um código da lista de CNAE.');
 -- participação no movimento: data de pagamento anterior à admissão
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (141, 'Data de pagamento do recolhimento anterior à data de admissão.');
 -- participação no movimento: saldo carregado há mais de 15 dias da data de pagamento
@@ -218,9 +218,9 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (146, 'D
 -- cadastro do trabalhador: confirmação da alteração
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (147, 'Deseja confirmar a alteração dos dados do trabalhador?');
 -- vínculo: tipo de inscrição do tomador inválido ou inscrição sem tipo
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (148, 'Tipo de inscrição do tomador de serviço inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (148, 'Tipo do Tomador inválido: informe 1 (CNPJ) ou 2 (CEI); sem tomador de serviço, deixe o tipo e a inscrição em branco.');
 -- vínculo: conta bancária igual a zero ou banco e agência sem conta
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (150, 'Conta bancária inválida ou não informada.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (150, 'Conta inválida ou não informada: informe o número da conta só com algarismos e diferente de zero.');
 -- importação de arquivos: arquivo não pôde ser aberto
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (151, 'Não foi possível abrir o arquivo.');
 -- vínculo: data de movimentação anterior à data de admissão
@@ -260,7 +260,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (211, 'F
 -- conversão: texto que deveria ser data não é data válida
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (212, 'Data inválida.');
 -- empresa: opção pelo SIMPLES inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (213, 'Opção pelo SIMPLES inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (213, 'Opção pelo SIMPLES inválida: escolha uma das opções da lista.');
 -- consulta de saldo rescisório: página de trabalhadores sem empresa selecionada
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (214, 'Selecione uma empresa.');
 -- arquivo de saldo: número da empresa na BELVO informado para conta em situação 3
@@ -310,7 +310,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (242, 'C
 -- solicitação de reenvio: arquivo gerado e envelopado
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (243, 'Solicitação de reenvio gerada. Envie o arquivo à BELVO pelo Ponteval.');
 -- empresa: FPAS não numérico ou inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (244, 'FPAS inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (244, 'FPAS inválido: escolha um código da lista de FPAS.');
 -- fechamento: arquivo rescisório gerado com sucesso
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (245, 'Arquivo rescisório gerado com sucesso.');
 -- arquivos da BELVO: código de serviço diferente de 2
@@ -408,17 +408,17 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (329, 'D
 -- arquivo de saldo: valor total do trailer não confere
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (330, 'Valor total das contas do trailer não confere com a soma dos saldos do arquivo.');
 -- vínculo: data de início do aviso prévio inválida
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (331, 'Data de início do aviso prévio inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (331, 'Início do Aviso Prévio inválido: informe uma data existente no formato dd/mm/aaaa.');
 -- importação de arquivos: valor de pensão informado com indicativo P ou N
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (334, 'Valor da pensão alimentícia informado em desacordo com o indicativo de pensão.');
 -- importação de arquivos: percentual de pensão informado com indicativo V ou N
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (335, 'Percentual da pensão alimentícia informado em desacordo com o indicativo de pensão.');
 -- vínculo: categoria inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (336, 'Categoria do trabalhador inválida.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (336, 'Categoria inválida: escolha uma das categorias da lista.');
 -- vínculo: CBO inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (337, 'CBO inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (337, 'CBO inválido: escolha um código da lista de CBO.');
 -- vínculo: código de movimentação inexistente na tabela
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (338, 'Código de movimentação inválido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (338, 'Movimentação inválida: escolha um dos códigos de movimentação da lista.');
 -- arquivo de saldo: quantidade de registros de trabalhador do trailer não confere
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (343, 'Quantidade de registros de trabalhador do trailer não confere com o arquivo.');
 -- arquivo de saldo: quantidade de registros de totalização de empresa do trailer não confere

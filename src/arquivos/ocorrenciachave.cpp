@@ -50,6 +50,8 @@ QString FormatarInscricaoOcorrencia(int tipo, qint64 inscricao) {
   const TUtilitarios &u = Utilitarios();
   if (tipo == 1)
     return u.FormatarCnpj(QStringLiteral("%1").arg(inscricao, 14, 10, QLatin1Char('0')));
+  if (tipo == 2)
+    return u.FormatarCei(QString::number(inscricao));
   return QStringLiteral("%1").arg(inscricao, 12, 10, QLatin1Char('0'));
 }
 

@@ -122,7 +122,8 @@ bool TEstabelecimento::ValidarDDD() {
   const TUtilitarios &u = Utilitarios();
   DDD = ZerosEsquerda(u.TextoParaInteiro64(DDD.trimmed()), 4);
   const QString t = DDD.trimmed();
-  if (!u.EhNumerico(t) || t.size() < 2 || t.count(QLatin1Char('0')) >= 3)
+  // Area codes run from 11 to 99.
+  if (!u.EhNumerico(t) || t.size() < 2 || t.count(QLatin1Char('0')) >= 3 || t.toInt() < 11 || t.toInt() > 99)
     Mensagem = "0024"_msg;
   return Mensagem.isEmpty();
 }

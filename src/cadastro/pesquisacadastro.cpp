@@ -19,6 +19,8 @@ QString TextoInscricao(int tipo, qint64 inscricao) {
   TUtilitarios &u = Utilitarios();
   if (tipo == 1)
     return u.FormatarCnpj(u.PreencherZerosEsquerda(QString::number(inscricao), 14));
+  if (tipo == 2)
+    return u.FormatarCei(QString::number(inscricao));
   return u.PreencherZerosEsquerda(QString::number(inscricao), 12);
 }
 

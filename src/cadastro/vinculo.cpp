@@ -639,7 +639,8 @@ bool TVinculo::ValidarDatasAvisoPrevio() {
 
 bool TVinculo::ValidarHorasSemanais() {
   Mensagem.clear();
-  if (HorasSemanais == 0)
+  // A normal working week has at most 44 hours.
+  if (HorasSemanais < 1 || HorasSemanais > 44)
     Mensagem = "0111"_msg;
   return Mensagem.isEmpty();
 }

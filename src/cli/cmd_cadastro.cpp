@@ -17,7 +17,9 @@ QString NomeTipo(int tipo) {
 
 QString InscricaoExibicao(const TEstabelecimento &e) {
   const QString digitos = e.InscricaoFormatada();
-  return e.TipoInscricao == TipoInscricaoCnpj ? Utilitarios().FormatarCnpj(digitos) : digitos;
+  return e.TipoInscricao == TipoInscricaoCnpj || e.TipoInscricao == TipoInscricaoCei
+             ? Utilitarios().FormatarInscricao(e.TipoInscricao, digitos)
+             : digitos;
 }
 
 QString DescricaoEstado(const QString &estado) {

@@ -30,7 +30,7 @@ QString DataTexto(double data) {
 
 QString InscricaoTexto(int tipo, qint64 inscricao) {
   const QString d = QString::number(inscricao).rightJustified(tipo == 1 ? 14 : 12, QLatin1Char('0'));
-  return tipo == 1 ? Utilitarios().FormatarCnpj(d) : d;
+  return tipo == 1 || tipo == 2 ? Utilitarios().FormatarInscricao(tipo, d) : d;
 }
 
 int ValidarEnvelopeCli(TContextoCli &ctx) {

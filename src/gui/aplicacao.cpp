@@ -8,6 +8,7 @@
 #include "dados/tipos.h"
 #include "gui/entrada.h"
 #include "gui/principal.h"
+#include "gui/utilitariosgui.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) { InstalarTitulosInteiros(); }
 
 bool TAplicacao::notify(QObject *receptor, QEvent *evento) {
   try {

@@ -4,6 +4,7 @@
 #include "app/inicializacao.h"
 #include "app/interacao.h"
 #include "gui/framepadrao.h"
+#include "gui/interacaogui.h"
 #include "gui/manutencao/backupgui.h"
 #include "gui/principal.h"
 #include "gui/progimporta.h"
@@ -34,6 +35,9 @@ public:
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setOption(QFileDialog::DontUseNativeDialog);
+    const QString pasta = PastaLembrada(windowTitle(), QString());
+    if (!pasta.isEmpty())
+      setDirectory(pasta);
     selectFile(QStringLiteral("ZORV.re"));
   }
   void accept() override {
@@ -205,6 +209,7 @@ void TfrmEntrada::Importar() {
   QString arquivo;
   if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
     arquivo = dialogo.selectedFiles().first();
+  LembrarPasta(dialogo.windowTitle(), arquivo);
   bool importou = false;
   if (!arquivo.trimmed().isEmpty()) {
     // The main window exists, unseen, for the import to refresh its tree.

@@ -102,14 +102,15 @@ TFramePadrao::TFramePadrao(QWidget *pai) : QFrame(pai) {
   btnAlterar = NovoBotao(QStringLiteral("Al&terar"), QStringLiteral("btnAlterar"), pnlBotoes);
   btnExcluir = NovoBotao(QStringLiteral("Excl&uir"), QStringLiteral("btnExcluir"), pnlBotoes);
   btnSalvar = NovoBotao(QStringLiteral("&Salvar"), QStringLiteral("btnSalvar"), pnlBotoes);
-  btnCancelar = NovoBotao(QStringLiteral("&Cancelar"), QStringLiteral("btnCancelar"), pnlBotoes);
+  // Alt+C is the tree's "&Cadastro" tab, beside the frame in the main window.
+  btnCancelar = NovoBotao(QStringLiteral("Cance&lar"), QStringLiteral("btnCancelar"), pnlBotoes);
   btnSalvar->setVisible(false);
   btnSalvar->setEnabled(false);
   btnCancelar->setVisible(false);
   btnCancelar->setEnabled(false);
 
   // Everything sits at the right. Hidden buttons take no room, so in the
-  // editing look "&Salvar" and "&Cancelar" stand where "Al&terar" and
+  // editing look "&Salvar" and "Cance&lar" stand where "Al&terar" and
   // "Excl&uir" stood.
   m_layoutBotoes->addStretch(1);
   m_posicaoExtras = 1;

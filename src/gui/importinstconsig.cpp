@@ -14,7 +14,7 @@
 
 TfrmImportInstConsig::TfrmImportInstConsig(QWidget *pai) : QDialog(pai) {
   setObjectName(QStringLiteral("frmImportInstConsig"));
-  setWindowTitle(QStringLiteral("Atualização Instituição Consignatária."));
+  setWindowTitle(QStringLiteral("Atualização de Instituição Consignatária"));
   // No border icons: the window closes by itself.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "gui/interacaogui.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -44,7 +45,7 @@ QMessageBox::Icon Icone(TTipoDialogo tipo) {
 
 const char *TextoBotao(int i) {
   static const char *textos[] = {"&Sim",  "&Não",  "OK",    "Cancelar",        "&Abortar", "&Repetir",
-                                 "&Ignorar", "&Todos", "Nã&o para Todos", "&Sim para Todos", "&Help"};
+                                 "&Ignorar", "&Todos", "Nã&o para Todos", "Sim &para Todos", "&Help"};
   return textos[i];
 }
 
@@ -58,16 +59,35 @@ QMessageBox::ButtonRole Papel(int i) {
   }
 }
 
-QString PastaLembrada(const QString &pasta) {
-  if (!pasta.isEmpty())
-    return pasta;
-  return QSettings().value(QStringLiteral("dialogos/ultimaPasta")).toString();
+// The setting that keeps the folder of one dialog (by its title).
+QString ChavePasta(const QString &titulo) {
+  return QStringLiteral("dialogos/pastas/") +
+         QString::fromLatin1(QCryptographicHash::hash(titulo.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
-void LembrarPasta(const QString &arquivo) {
-  if (!arquivo.isEmpty())
-    QSettings().setValue(QStringLiteral("dialogos/ultimaPasta"), QFileInfo(arquivo).absolutePath());
+} // namespace
+
+QString PastaLembrada(const QString &titulo, const QString &pasta) {
+  const QSettings ajustes;
+  // The folder this dialog was last used in, while it still exists.
+  const QString propria = ajustes.value(ChavePasta(titulo)).toString();
+  if (!propria.isEmpty() && QFileInfo(propria).isDir())
+    return propria;
+  if (!pasta.isEmpty())
+    return pasta;
+  return ajustes.value(QStringLiteral("dialogos/ultimaPasta")).toString();
 }
+
+void LembrarPasta(const QString &titulo, const QString &arquivo) {
+  if (arquivo.isEmpty())
+    return;
+  QSettings ajustes;
+  const QString pasta = QFileInfo(arquivo).absolutePath();
+  ajustes.setValue(QStringLiteral("dialogos/ultimaPasta"), pasta);
+  ajustes.setValue(ChavePasta(titulo), pasta);
+}
+
+namespace {
 
 // "Descrição|padrão|Outra|padrão" into Qt's ";;" form.
 QString FiltroQt(const QString &filtro) {
@@ -149,11 +169,11 @@ void TInteracaoGui::MostrarCaixaSistema(const QString &texto, const QString &tit
 QString TInteracaoGui::EscolherArquivoSalvar(const QString &titulo, const QString &filtro,
                                              const QString &nomeProposto, const QString &pasta) {
   return NoPrincipal([&]() -> QString {
-    const QString base = PastaLembrada(pasta);
+    const QString base = PastaLembrada(titulo, pasta);
     const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
                                                    base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
                                                    FiltroQt(filtro));
-    LembrarPasta(r);
+    LembrarPasta(titulo, r);
     return r;
   });
 }
@@ -161,11 +181,11 @@ QString TInteracaoGui::EscolherArquivoSalvar(const QString &titulo, const QStrin
 QString TInteracaoGui::EscolherArquivoAbrir(const QString &titulo, const QString &filtro, const QString &nomeProposto,
                                             const QString &pasta) {
   return NoPrincipal([&]() -> QString {
-    const QString base = PastaLembrada(pasta);
+    const QString base = PastaLembrada(titulo, pasta);
     const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
                                                    base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
                                                    FiltroQt(filtro));
-    LembrarPasta(r);
+    LembrarPasta(titulo, r);
     return r;
   });
 }

@@ -22,6 +22,13 @@ std::unique_ptr<QMessageBox> CriarDialogoMensagem(const QString &texto, TTipoDia
 // The modal result of the button the user pressed.
 int ResultadoDialogo(const QMessageBox &caixa, const TBotoesDialogo &botao, TBotoes botoes);
 
+// The folder a file dialog opens in: the one the dialog with this title was
+// last used in (while it exists), else the folder proposed, else the last
+// folder of any file dialog.
+QString PastaLembrada(const QString &titulo, const QString &pasta);
+// Keeps the chosen file's folder for this dialog and for all of them.
+void LembrarPasta(const QString &titulo, const QString &arquivo);
+
 class TInteracaoGui : public TInteracao {
 public:
   int MostrarDialogo(const QString &texto, TTipoDialogo tipo, TBotoes botoes, int padrao,

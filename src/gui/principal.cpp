@@ -333,8 +333,8 @@ void TfrmPrincipal::CriarMenus() {
 
   mnuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
   mnuEditar->setObjectName(QStringLiteral("Editar1"));
-  mnParticipar = Comando(mnuEditar, QStringLiteral("Marcar Participação"), QStringLiteral("Participar"));
-  mnDesmarcar = Comando(mnuEditar, QStringLiteral("Desmarcar Participação"), QStringLiteral("Desmarcar"));
+  mnParticipar = Comando(mnuEditar, QStringLiteral("&Marcar Participação"), QStringLiteral("Participar"));
+  mnDesmarcar = Comando(mnuEditar, QStringLiteral("&Desmarcar Participação"), QStringLiteral("Desmarcar"));
   mnuEditar->addAction(actRetirarParticipaodeMovimento);
   mnuEditar->addSeparator();
   mnuEditar->addAction(actLocalizar);
@@ -370,7 +370,7 @@ void TfrmPrincipal::CriarMenus() {
           &QAction::triggered, this, [] { TRelInconsistencia().ImprimirFolha(); });
   connect(Comando(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1")),
           &QAction::triggered, this, [] { TRelInconsistenciaFechamento().ImprimirFechamento(); });
-  connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo &Rescisório"), QStringLiteral("ArquivodeSaldo1")),
+  connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo Rescisório"), QStringLiteral("ArquivodeSaldo1")),
           &QAction::triggered, this, [] { TRelInconsistencia().ImprimirSaldo(); });
   connect(Comando(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
                   QStringLiteral("ArquivoProcessado1")),
@@ -396,7 +396,7 @@ void TfrmPrincipal::CriarMenus() {
           &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this); });
   connect(Comando(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1")),
           &QAction::triggered, this, [this] { ExecutarCargaSaldo(this); });
-  connect(Comando(carga, QStringLiteral("Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2")),
+  connect(Comando(carga, QStringLiteral("&Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2")),
           &QAction::triggered, this, [this] { CarregarOcorrenciaChaveIdentificacao(this); });
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
   connect(indices, &QAction::triggered, this,

@@ -5,7 +5,18 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCollator>
+#include <QEvent>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +26,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -199,6 +212,44 @@ void AvancarSeCompleto(QChar tecla) {
     AvancarFoco(w);
 }
 
+namespace {
+
+// The name column takes the width the others leave; when they leave too
+// little (a long barcode on a narrow screen), it keeps a readable width and
+// the grid scrolls sideways instead.
+void AjustarColunaElastica(QTableWidget *g, int elastica) {
+  QHeaderView *h = g->horizontalHeader();
+  int outras = 0;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (c != elastica && !g->isColumnHidden(c))
+      outras += h->sectionSize(c);
+  const int conteudo = std::max(h->sectionSizeHint(elastica),
+                                static_cast<QAbstractItemView *>(g)->sizeHintForColumn(elastica));
+  const int minimo = std::min(conteudo, 260);
+  if (g->viewport()->width() - outras >= minimo) {
+    h->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  } else {
+    h->setSectionResizeMode(elastica, QHeaderView::Interactive);
+    h->resizeSection(elastica, minimo);
+  }
+}
+
+class TAjusteElastica : public QObject {
+public:
+  TAjusteElastica(QTableWidget *g, int elastica) : QObject(g), m_grade(g), m_elastica(elastica) {}
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    if (evento->type() == QEvent::Resize)
+      AjustarColunaElastica(m_grade, m_elastica);
+    return QObject::eventFilter(objeto, evento);
+  }
+
+private:
+  QTableWidget *m_grade;
+  int m_elastica;
+};
+
+} // namespace
+
 QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
   auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
   g->setObjectName(nome);
@@ -219,20 +270,28 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
     bool pendente = false; // one fitting is already queued
   };
   auto estado = std::make_shared<TEstado>();
+  OrdenarPeloCabecalho(g);
+  g->viewport()->installEventFilter(new TAjusteElastica(g, elastica));
   QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [estado](int, int, int) {
     if (QApplication::mouseButtons() & Qt::LeftButton)
       estado->ajustado = true;
   });
   QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, estado, elastica] {
-    if (estado->ajustado || estado->pendente)
+    if (estado->pendente)
       return;
     estado->pendente = true;
     // Once per filling, after the rows are in.
     QTimer::singleShot(0, g, [g, estado, elastica] {
       estado->pendente = false;
-      for (int c = 0; c < g->columnCount(); ++c)
-        if (c != elastica)
-          g->resizeColumnToContents(c);
+      // Rows filled in after the user sorted follow the header's order.
+      const QHeaderView *h = g->horizontalHeader();
+      if (h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0)
+        OrdenarGrade(g, h->sortIndicatorSection(), h->sortIndicatorOrder());
+      if (!estado->ajustado)
+        for (int c = 0; c < g->columnCount(); ++c)
+          if (c != elastica)
+            g->resizeColumnToContents(c);
+      AjustarColunaElastica(g, elastica);
     });
   });
   return g;
@@ -261,4 +320,221 @@ void LeituraLegivel(QWidget *w) {
     p.setColor(QPalette::Disabled, papel, p.color(QPalette::Active, papel));
   p.setColor(QPalette::Disabled, QPalette::Base, p.color(QPalette::Active, QPalette::Window));
   w->setPalette(p);
+}
+
+namespace {
+
+// What a cell sorts by: blanks first, then numbers and dates by value, then
+// digits by their number, then texts as a reader orders them.
+struct TChaveOrdem {
+  int classe = 0; // 0 blank, 1 number or date, 2 digits, 3 text
+  double numero = 0;
+  QString digitos;
+  std::optional<QCollatorSortKey> texto;
+};
+
+TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) {
+  TChaveOrdem k;
+  if (!item)
+    return k;
+  const QVariant ordem = item->data(PapelOrdemGrade);
+  if (ordem.isValid()) {
+    if (ordem.typeId() == QMetaType::QDateTime || ordem.typeId() == QMetaType::QDate) {
+      k.classe = 1;
+      k.numero = static_cast<double>(ordem.toDateTime().toMSecsSinceEpoch());
+      return k;
+    }
+    bool ok = false;
+    k.numero = ordem.toDouble(&ok);
+    if (ok && ordem.typeId() != QMetaType::QString) {
+      k.classe = 1;
+      return k;
+    }
+  }
+  const QString t = (ordem.isValid() ? ordem.toString() : item->text()).trimmed();
+  if (t.isEmpty())
+    return k;
+  static const QRegularExpression data(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})(?: (\d{2}):(\d{2})(?::(\d{2}))?)?$)"));
+  static const QRegularExpression competencia(QStringLiteral(R"(^(\d{2})/(\d{4})$)"));
+  static const QRegularExpression valor(QStringLiteral(R"(^-?[\d.]*\d,\d+$)"));
+  static const QRegularExpression documento(QStringLiteral(R"(^[\d./\- ]*\d[\d./\- ]*$)"));
+  if (const auto m = data.match(t); m.hasMatch()) {
+    k.classe = 1;
+    k.numero = m.captured(3).toDouble() * 1e10 + m.captured(2).toDouble() * 1e8 + m.captured(1).toDouble() * 1e6 +
+               m.captured(4).toDouble() * 1e4 + m.captured(5).toDouble() * 1e2 + m.captured(6).toDouble();
+    return k;
+  }
+  if (const auto m = competencia.match(t); m.hasMatch()) {
+    k.classe = 1;
+    k.numero = m.captured(2).toDouble() * 1e10 + m.captured(1).toDouble() * 1e8;
+    return k;
+  }
+  if (valor.match(t).hasMatch()) {
+    k.classe = 1;
+    k.numero = QString(t).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return k;
+  }
+  if (documento.match(t).hasMatch()) {
+    k.classe = 2;
+    QString d;
+    for (QChar c : t)
+      if (c.isDigit())
+        d += c;
+    while (d.size() > 1 && d.startsWith(QLatin1Char('0')))
+      d.remove(0, 1);
+    k.digitos = d.rightJustified(64, QLatin1Char('0'));
+    return k;
+  }
+  k.classe = 3;
+  k.texto = collator.sortKey(t);
+  return k;
+}
+
+bool Menor(const TChaveOrdem &a, const TChaveOrdem &b) {
+  if (a.classe != b.classe)
+    return a.classe < b.classe;
+  switch (a.classe) {
+  case 1:
+    return a.numero < b.numero;
+  case 2:
+    return a.digitos < b.digitos;
+  case 3:
+    return a.texto->compare(*b.texto) < 0;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+void OrdenarGrade(QTableWidget *grade, int coluna, Qt::SortOrder ordem) {
+  const int linhas = grade->rowCount();
+  const int colunas = grade->columnCount();
+  if (coluna < 0 || coluna >= colunas || linhas < 2)
+    return;
+  QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setIgnorePunctuation(false);
+  std::vector<TChaveOrdem> chaves;
+  chaves.reserve(static_cast<size_t>(linhas));
+  for (int l = 0; l < linhas; ++l)
+    chaves.push_back(ChaveOrdem(grade->item(l, coluna), collator));
+  std::vector<int> nova(static_cast<size_t>(linhas)); // new row -> old row
+  std::iota(nova.begin(), nova.end(), 0);
+  std::stable_sort(nova.begin(), nova.end(), [&](int a, int b) {
+    return ordem == Qt::AscendingOrder ? Menor(chaves[a], chaves[b]) : Menor(chaves[b], chaves[a]);
+  });
+  std::vector<int> destino(static_cast<size_t>(linhas)); // old row -> new row
+  for (int l = 0; l < linhas; ++l)
+    destino[static_cast<size_t>(nova[static_cast<size_t>(l)])] = l;
+
+  QItemSelectionModel *selecao = grade->selectionModel();
+  QList<int> selecionadas;
+  for (const QModelIndex &i : selecao->selectedIndexes())
+    if (!selecionadas.contains(i.row()))
+      selecionadas << i.row();
+  const QModelIndex atual = selecao->currentIndex();
+
+  {
+    // The rows change places only: nobody listening needs to hear each move.
+    const QSignalBlocker bloqueioModelo(grade->model());
+    const QSignalBlocker bloqueioSelecao(selecao);
+    const QSignalBlocker bloqueioGrade(grade);
+    std::vector<QTableWidgetItem *> itens(static_cast<size_t>(linhas) * static_cast<size_t>(colunas));
+    for (int l = 0; l < linhas; ++l)
+      for (int c = 0; c < colunas; ++c)
+        itens[static_cast<size_t>(l) * colunas + c] = grade->takeItem(l, c);
+    for (int l = 0; l < linhas; ++l)
+      for (int c = 0; c < colunas; ++c)
+        if (QTableWidgetItem *item = itens[static_cast<size_t>(nova[static_cast<size_t>(l)]) * colunas + c])
+          grade->setItem(l, c, item);
+    QItemSelection nova_selecao;
+    for (int l : selecionadas) {
+      const int n = destino[static_cast<size_t>(l)];
+      nova_selecao.select(grade->model()->index(n, 0), grade->model()->index(n, colunas - 1));
+    }
+    selecao->select(nova_selecao, QItemSelectionModel::ClearAndSelect);
+    if (atual.isValid())
+      selecao->setCurrentIndex(grade->model()->index(destino[static_cast<size_t>(atual.row())], atual.column()),
+                               QItemSelectionModel::NoUpdate);
+  }
+  grade->viewport()->update();
+  if (atual.isValid())
+    grade->scrollTo(grade->model()->index(destino[static_cast<size_t>(atual.row())], atual.column()));
+}
+
+void OrdenarPeloCabecalho(QTableWidget *grade) {
+  QHeaderView *cabecalho = grade->horizontalHeader();
+  grade->setSortingEnabled(false);
+  cabecalho->setSectionsClickable(true);
+  cabecalho->setSortIndicator(-1, Qt::AscendingOrder);
+  cabecalho->setSortIndicatorShown(true);
+  // The header turns its arrow on each click (up first, then reversed).
+  QObject::connect(cabecalho, &QHeaderView::sortIndicatorChanged, grade,
+                   [grade](int coluna, Qt::SortOrder ordem) { OrdenarGrade(grade, coluna, ordem); });
+}
+
+void OrdenarItensPeloCabecalho(QTableWidget *grade) {
+  QHeaderView *cabecalho = grade->horizontalHeader();
+  cabecalho->setSectionsClickable(true);
+  cabecalho->setSortIndicatorShown(true);
+  QObject::connect(cabecalho, &QHeaderView::sortIndicatorChanged, grade,
+                   [grade](int coluna, Qt::SortOrder ordem) { grade->sortItems(coluna, ordem); });
+}
+
+QString CodigoEmGrupos(const QString &codigo) {
+  const QString c = codigo.trimmed();
+  if (c.size() != 44 && c.size() != 48)
+    return c;
+  const int n = static_cast<int>(c.size()) / 4;
+  return QStringList{c.mid(0, n), c.mid(n, n), c.mid(2 * n, n), c.mid(3 * n)}.join(QLatin1Char(' '));
+}
+
+int LarguraTitulo(const QWidget *janela) {
+  QFont fonte = QApplication::font();
+  fonte.setBold(true);
+  // The window icon, the minimise, maximise and close buttons, the margins.
+  const int moldura = 160;
+  return QFontMetrics(fonte).horizontalAdvance(janela->windowTitle()) + moldura;
+}
+
+namespace {
+
+class TTitulosInteiros : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *objeto, QEvent *evento) override {
+    if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+      auto *w = static_cast<QWidget *>(objeto);
+      if (w->isWindow() && (qobject_cast<QDialog *>(w) || qobject_cast<QMainWindow *>(w)) &&
+          !qobject_cast<QMessageBox *>(w) && !w->windowTitle().isEmpty())
+        Alargar(w);
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+
+private:
+  static void Alargar(QWidget *w) {
+    int largura = LarguraTitulo(w);
+    if (const QScreen *tela = w->screen())
+      largura = std::min(largura, tela->availableGeometry().width() - 16);
+    if (w->width() >= largura)
+      return;
+    if (w->minimumWidth() == w->maximumWidth()) // a fixed size
+      w->setFixedWidth(largura);
+    else
+      w->resize(std::min(largura, w->maximumWidth()), w->height());
+  }
+};
+
+} // namespace
+
+void InstalarTitulosInteiros(bool ativo) {
+  static QPointer<TTitulosInteiros> filtro;
+  if (ativo && !filtro && qApp) {
+    filtro = new TTitulosInteiros(qApp);
+    qApp->installEventFilter(filtro);
+  } else if (!ativo && filtro) {
+    delete filtro;
+  }
 }

@@ -3,6 +3,7 @@
 // filtering and moving the focus on.
 
 #include <QChar>
+#include <Qt>
 #include <QLabel>
 #include <QPoint>
 #include <QString>
@@ -56,7 +57,31 @@ void AvancarSeCompleto(QChar tecla);
 // header; its name column (elastica) takes the width left over and the other
 // columns fit their contents, so amounts and dates stay next to the names;
 // the user may resize any column.
+// A click on a column header sorts its rows by that column (a second click
+// on the same header reverses the order); after each filling the rows are put
+// back in the order the header shows.
 QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai);
+
+// The role whose value sorts a cell instead of its text (a date-time with its
+// milliseconds, a number shown with its mask).
+constexpr int PapelOrdemGrade = Qt::UserRole + 40;
+// Sorts the grid's rows by one column. A cell sorts by its PapelOrdemGrade
+// value when it has one; otherwise by what its text shows: a date
+// (dd/mm/yyyy, with or without the time, or a month mm/yyyy), an amount ("1.234,56"), a masked
+// document number (its digits), or else the text itself, accents and case
+// aside. Equal cells keep their order. The selected rows and the current row
+// stay with their records; no selection signal is sent, because the same
+// records stay selected.
+void OrdenarGrade(QTableWidget *grade, int coluna, Qt::SortOrder ordem);
+// Header clicks sort the grid through OrdenarGrade, with the sort arrow shown.
+void OrdenarPeloCabecalho(QTableWidget *grade);
+// Header clicks sort the grid by its items' own order (items that carry
+// their sort keys), up first and reversed on the next click on the same
+// column, with the sort arrow shown.
+void OrdenarItensPeloCabecalho(QTableWidget *grade);
+// A barcode (44 digits) or typeable line (48 digits) in four groups, as the
+// guide prints it; other texts as they are.
+QString CodigoEmGrupos(const QString &codigo);
 
 // Sizes a window to the wanted size, never larger than the available area
 // of its screen less room for the window frame, and centres it there, so
@@ -67,3 +92,11 @@ void AjustarATela(QWidget *janela, QSize desejado);
 // not apply) stay legible: the controls under w draw their disabled text in
 // the normal text colours, on the window's background instead of the edit's.
 void LeituraLegivel(QWidget *w);
+
+// The width a window needs for its whole title in the title bar (the title's
+// text in bold plus room for the window icon and the three frame buttons).
+int LarguraTitulo(const QWidget *janela);
+// From now on, each dialog and main window is widened as it is shown so that
+// its title is not cut, never past the available width of its screen
+// (false: no longer).
+void InstalarTitulosInteiros(bool ativo = true);

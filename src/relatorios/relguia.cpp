@@ -268,7 +268,7 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
     const QString tomador = v.InscricaoTomador == 0 ? QString()
                             : v.TipoTomador == 1
                                 ? u.FormatarCnpj(QString::number(v.InscricaoTomador).rightJustified(14, QLatin1Char('0')))
-                                : QString::number(v.InscricaoTomador);
+                                : u.FormatarInscricao(v.TipoTomador, QString::number(v.InscricaoTomador));
     y += 13;
     par(0, Largura, QStringLiteral("CNPJ/CEI Tomador de serviço: "), tomador);
     y += 20;

@@ -46,7 +46,7 @@ QString TRelInconsistencia::TextoInscricao(const QString &tipo, const QString &i
   if (i.isEmpty())
     return QString();
   if (tipo.trimmed() == QLatin1String("2"))
-    return Utilitarios().PreencherZerosEsquerda(Utilitarios().SomenteDigitos(i), 12); // "000000000000;0;0"
+    return Utilitarios().FormatarCei(i);
   return Utilitarios().FormatarCnpj(i);
 }
 
@@ -167,7 +167,7 @@ bool TRelInconsistenciaFechamento::MontarFechamento() {
   if (r.TipoInscricao == 1)
     inscricao = Utilitarios().FormatarCnpj(r.Inscricao);
   else if (r.TipoInscricao == 2)
-    inscricao = Utilitarios().PreencherZerosEsquerda(Utilitarios().SomenteDigitos(r.Inscricao), 12).right(12);
+    inscricao = Utilitarios().FormatarCei(r.Inscricao);
   RotuloCabecalho = QStringLiteral("RESPONSÁVEL: ") + inscricao + QStringLiteral(" - ") + r.RazaoSocial;
   MontarBandas(true);
   return !Linhas.isEmpty();

@@ -35,6 +35,8 @@ QString TGuiaReenvio::LinhaExibida() const {
 QString TGuiaReenvio::InscricaoExibida() const {
   if (TipoInscricao == TipoInscricaoCnpj)
     return Utilitarios().FormatarCnpj(Numero(Inscricao, 14));
+  if (TipoInscricao == TipoInscricaoCei)
+    return Utilitarios().FormatarCei(Numero(Inscricao, 12));
   return Numero(Inscricao, 12);
 }
 

@@ -72,6 +72,6 @@ TEST_F(CadastroCli, ListaResponsavelEEmpresas) {
 
   r = Cli({QStringLiteral("empresas")});
   ASSERT_EQ(r.saida, 0);
-  EXPECT_TRUE(r.out.contains(QStringLiteral("CEI  111222333443"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("CEI  11.122.23334/43"))) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("2 empresas."))) << r.out.toStdString();
 }

@@ -78,7 +78,7 @@ TEST_F(PesquisaCadastro, AcertosTrazemAChaveDoNo) {
   EXPECT_EQ(empresas[0].Colunas.value(1), QStringLiteral("11.222.333/0001-81"));
   const auto cei = PesquisarCadastro(ppEmpresa, chCei, QStringLiteral("123456789012"));
   ASSERT_EQ(cei.size(), 1);
-  EXPECT_EQ(cei[0].Colunas.value(1), QStringLiteral("123456789012"));
+  EXPECT_EQ(cei[0].Colunas.value(1), QStringLiteral("12.345.67890/12"));
 
   // The two bonds of one worker, each with its company, category and admission.
   const auto jose = PesquisarCadastro(ppTrabalhador, chPisPasep, QStringLiteral("10000000001"));

@@ -343,6 +343,9 @@ TEST_F(TesteVinculo, HorasVagasESaque) {
   std::vector<TCasoRegra> horasVagas = {
       {"44 horas e reposição N", [](M &) {}, ""},
       {"zero horas", [](M &m) { m.vinculo.HorasSemanais = 0; }, "0111"},
+      {"uma hora", [](M &m) { m.vinculo.HorasSemanais = 1; }, ""},
+      {"45 horas", [](M &m) { m.vinculo.HorasSemanais = 45; }, "0111"},
+      {"horas negativas", [](M &m) { m.vinculo.HorasSemanais = -1; }, "0111"},
       {"reposição vazia", [](M &m) { m.vinculo.ReposicaoVagas.clear(); }, "0114"},
       {"reposição x", [](M &m) { m.vinculo.ReposicaoVagas = QStringLiteral("x"); }, "0115"},
       {"reposição s minúsculo", [](M &m) { m.vinculo.ReposicaoVagas = QStringLiteral("s"); }, ""},

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -105,6 +106,30 @@ TEST_F(TelaArquivosEnviados, ExcluirRemoveGuiasELinhas) {
   EXPECT_EQ(Linha(janela, QStringLiteral("111")), -1);
   EXPECT_EQ(Restantes(QStringLiteral("111"), QStringLiteral("B111")), (QList<int>{0, 0, 0}));
   EXPECT_EQ(Restantes(QStringLiteral("222"), QStringLiteral("B222")), (QList<int>{1, 1, 1}));
+}
+
+// Sorted by generation date, newest first: the first row is file 222, and
+// the details and the deletion act on it.
+TEST_F(TelaArquivosEnviados, OrdenadaAsAcoesUsamALinhaVista) {
+  TfrmArquivosEnviadosCx janela;
+  ASSERT_TRUE(janela.Carregar());
+  ASSERT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("111")); // the load order
+  janela.sgEnvio->horizontalHeader()->setSortIndicator(TfrmArquivosEnviadosCx::colGeracao, Qt::DescendingOrder);
+  EXPECT_EQ(janela.sgEnvio->item(0, TfrmArquivosEnviadosCx::colGeracao)->text(), QStringLiteral("06/06/2006 11:00:00"));
+  EXPECT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("111")); // the selection follows its file
+  janela.sgEnvio->selectRow(0);
+  EXPECT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("222"));
+  janela.pgcArquivos->setCurrentIndex(1);
+  EXPECT_EQ(janela.lblDataGeracao->text(), QStringLiteral("06/06/2006 11:00:00"));
+  ASSERT_EQ(janela.sgEmpresa->rowCount(), 1);
+  EXPECT_EQ(janela.sgEmpresa->item(0, 4)->text(), QStringLiteral("B222")); // short codes stay as they are
+  janela.pgcArquivos->setCurrentIndex(0);
+  interacao.Respostas = {mrYes};
+  janela.btnExcluirClick();
+  EXPECT_EQ(Restantes(QStringLiteral("222"), QStringLiteral("B222")), (QList<int>{0, 0, 0}));
+  EXPECT_EQ(Restantes(QStringLiteral("111"), QStringLiteral("B111")), (QList<int>{1, 1, 1}));
+  ASSERT_EQ(janela.sgEnvio->rowCount(), 1);
+  EXPECT_EQ(janela.sgEnvio->item(0, TfrmArquivosEnviadosCx::colIdentificador)->text(), QStringLiteral("111"));
 }
 
 TEST_F(TelaArquivosEnviados, SemArquivoAvisa0310) {

@@ -94,7 +94,7 @@ TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
 
 TEST_F(BackupJanelasTeste, JanelaDasInstituicoes) {
   TfrmImportInstConsig janela;
-  EXPECT_EQ(janela.windowTitle(), QStringLiteral("Atualização Instituição Consignatária."));
+  EXPECT_EQ(janela.windowTitle(), QStringLiteral("Atualização de Instituição Consignatária"));
   EXPECT_EQ(janela.lblStatus->text(), QStringLiteral("Estabelecer conexão com o Servidor da BLV"));
   janela.pgrAtualizacao->setValue(50);
   janela.show();

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -75,6 +76,25 @@ TEST_F(TelaConsultaGuias, ListasPorTipo) {
   // Only the guides of one file.
   TfrmConsultaGuiasTotal arquivo(QStringLiteral("Informativas"));
   EXPECT_FALSE(arquivo.PreencherEmpresas(true, QStringLiteral("222")));
+}
+
+// Sorted by company name, Z to A: the first row is BETA, and deleting the
+// selected row deletes BETA's guide, not the one loaded first.
+TEST_F(TelaConsultaGuias, OrdenadaExcluiAGuiaDaLinhaVista) {
+  TInteracaoTeste interacao;
+  TfrmConsultaGuiasTotal janela(QString{});
+  ASSERT_TRUE(janela.PreencherEmpresas(true));
+  EXPECT_EQ(Nomes(janela.sgEmpresa, 2), (QStringList{QStringLiteral("ALFA LTDA"), QStringLiteral("BETA LTDA")}));
+  janela.sgEmpresa->horizontalHeader()->setSortIndicator(2, Qt::DescendingOrder);
+  EXPECT_EQ(Nomes(janela.sgEmpresa, 2), (QStringList{QStringLiteral("BETA LTDA"), QStringLiteral("ALFA LTDA")}));
+  janela.sgEmpresa->clearSelection();
+  janela.sgEmpresa->selectRow(0);
+  interacao.Respostas = {mrYes};
+  janela.btnExcluirClick();
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '8582'")), 0);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = '8581'")), 1);
+  // The list filled again keeps the order the user chose.
+  EXPECT_EQ(Nomes(janela.sgEmpresa, 2), QStringList{QStringLiteral("ALFA LTDA")});
 }
 
 TEST_F(TelaConsultaGuias, TrabalhadoresExcluirEImagem) {

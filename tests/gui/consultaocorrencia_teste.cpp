@@ -124,7 +124,7 @@ TEST_F(ConsultaOcorrencia, SelecaoConduzAsGrades) {
   EXPECT_EQ(tela.edtNomeResponsavel->text(), QStringLiteral("CONTABIL DELTA"));
   EXPECT_TRUE(tela.btnLocalizar->isEnabled());
   const int beta = Linha(tela.sgEmpresa, 1, QStringLiteral("BETA RESIDENCIA"));
-  EXPECT_EQ(tela.sgEmpresa->item(beta, 0)->text(), QStringLiteral("510000000013"));
+  EXPECT_EQ(tela.sgEmpresa->item(beta, 0)->text(), QStringLiteral("51.000.00000/13"));
   const int padaria = Linha(tela.sgEmpresa, 1, QStringLiteral("PADARIA JOAO LTDA"));
   EXPECT_EQ(tela.sgEmpresa->item(padaria, 2)->text(), QStringLiteral("15720060000000012"));
   Capturar(tela, "consulta_ocorrencia_empresa");

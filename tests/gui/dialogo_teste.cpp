@@ -8,6 +8,9 @@
 #include "util/utilitarios.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -51,7 +54,7 @@ TEST(DialogoMensagem, TextosPadraoEResultadoDeCadaBotao) {
                 {mbIgnorar, "&Ignorar", mrIgnore},
                 {mbTodos, "&Todos", mrAll},
                 {mbNaoParaTodos, "Nã&o para Todos", mrNoToAll},
-                {mbSimParaTodos, "&Sim para Todos", mrYesToAll}};
+                {mbSimParaTodos, "Sim &para Todos", mrYesToAll}};
   for (const auto &b : botoes) {
     SCOPED_TRACE(b.texto);
     TBotoesDialogo botao;
@@ -126,6 +129,37 @@ TEST_F(DialogoBase, ExclusaoComEnterRespondeNao) {
   DefinirInteracao(antes);
   EXPECT_FALSE(confirmou);
   EXPECT_EQ(padrao, QStringLiteral("&Não"));
+}
+
+} // namespace
+
+namespace {
+
+// Save and open dialogs open where that same dialog was last used; until
+// then, in the folder the caller proposes; with none, in the last folder of
+// any dialog.
+TEST(DialogoArquivo, CadaDialogoLembraSuaPasta) {
+  const QString global = QStringLiteral("dialogos/ultimaPasta");
+  const QVariant anterior = QSettings().value(global);
+  QTemporaryDir pdf, backup;
+  const QString titulo = QStringLiteral("Exportar relatório para PDF (teste %1)").arg(QCoreApplication::applicationPid());
+  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QStringLiteral("/proposta"));
+  LembrarPasta(titulo, pdf.filePath(QStringLiteral("Relatorio.pdf")));
+  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QDir(pdf.path()).absolutePath());
+  // Another dialog keeps its proposal, or takes the last folder of any.
+  LembrarPasta(titulo + QStringLiteral(" backup"), backup.filePath(QStringLiteral("b.zip")));
+  EXPECT_EQ(PastaLembrada(titulo, QString()), QDir(pdf.path()).absolutePath());
+  EXPECT_EQ(PastaLembrada(QStringLiteral("outro"), QStringLiteral("/p")), QStringLiteral("/p"));
+  EXPECT_EQ(PastaLembrada(QStringLiteral("outro"), QString()), QDir(backup.path()).absolutePath());
+  // A folder since removed is not offered.
+  pdf.remove();
+  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QStringLiteral("/proposta"));
+  QSettings ajustes;
+  ajustes.remove(QStringLiteral("dialogos/pastas"));
+  if (anterior.isValid())
+    ajustes.setValue(global, anterior);
+  else
+    ajustes.remove(global);
 }
 
 } // namespace

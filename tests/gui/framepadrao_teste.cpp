@@ -75,7 +75,7 @@ TEST(FramePadrao, LayoutInicialEBotoes) {
   EXPECT_EQ(f.btnAlterar->text(), "Al&terar");
   EXPECT_EQ(f.btnExcluir->text(), "Excl&uir");
   EXPECT_EQ(f.btnSalvar->text(), "&Salvar");
-  EXPECT_EQ(f.btnCancelar->text(), "&Cancelar");
+  EXPECT_EQ(f.btnCancelar->text(), "Cance&lar");
   EXPECT_EQ(Botoes(f), "AE");
 }
 
@@ -107,7 +107,7 @@ TEST(FramePadrao, TrocaDeBotoesEModos) {
   EXPECT_EQ(ModoEdicao, Inclusao);
   EXPECT_EQ(f.edtNome->text(), "");
 
-  // Esc presses "&Cancelar" while it is shown.
+  // Esc presses "Cance&lar" while it is shown.
   f.edtNome->setFocus();
   QTest::keyClick(f.edtNome, Qt::Key_Escape);
   EXPECT_EQ(ModoEdicao, Consulta);

@@ -212,7 +212,7 @@ TEST_F(ProgImportaTeste, PreviaNavegaEExporta) {
   TInteracaoPdf interacao;
   interacao.Arquivo = pasta->Caminho() + QStringLiteral("saida.pdf");
   w.actExportarPdf->trigger();
-  EXPECT_EQ(interacao.Pedidos, (QStringList{"Exportar relatorio para formato pdf", "*.pdf", "RelatorioZORV.pdf",
+  EXPECT_EQ(interacao.Pedidos, (QStringList{"Exportar relatório para formato PDF", "*.pdf", "RelatorioZORV.pdf",
                                             PastaPrograma()}));
   EXPECT_TRUE(QFile::exists(interacao.Arquivo));
   interacao.Arquivo.clear(); // cancelled: nothing written

@@ -14,6 +14,8 @@
 #include "util/utilitarios.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -84,6 +86,26 @@ TEST_F(TelaSimulacao, GradesMostramOsValoresDoCalculo) {
     EXPECT_TRUE(janela.btnDetalhes->isVisibleTo(&janela));
   }
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
+}
+
+// Companies sorted by name, Z to A: the first row is the CEI company, shown
+// with its mask, and the workers' page shows that company's worker.
+TEST_F(TelaSimulacao, EmpresasOrdenadasMostramOsTrabalhadoresDaLinhaVista) {
+  TResultadoSimulacao r;
+  r.Empresas << TEmpresaSimulada{1, 11222333000181LL, QStringLiteral("Alfa Ltda"), 10}
+             << TEmpresaSimulada{2, 123456789012LL, QStringLiteral("Beta Obras"), 20};
+  TTrabalhadorSimulado ana, bia;
+  ana.TipoInscricao = 1, ana.Inscricao = 11222333000181LL, ana.Pis = 13000000010LL, ana.NomeTrabalhador = "ANA";
+  bia.TipoInscricao = 2, bia.Inscricao = 123456789012LL, bia.Pis = 12000000071LL, bia.NomeTrabalhador = "BIA";
+  r.Trabalhadores << ana << bia;
+  TfrmSimulaMovimento janela(r);
+  janela.strgrdEmpresa->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+  EXPECT_EQ(janela.strgrdEmpresa->item(0, 0)->text(), QStringLiteral("12.345.67890/12"));
+  janela.strgrdEmpresa->selectRow(0);
+  janela.pgcSimulacao->setCurrentIndex(1);
+  EXPECT_EQ(janela.edtRazaoSocial->text(), QStringLiteral("BETA OBRAS"));
+  ASSERT_EQ(janela.strgrdTrabalhador->rowCount(), 1);
+  EXPECT_EQ(janela.strgrdTrabalhador->item(0, 1)->text(), QStringLiteral("BIA"));
 }
 
 TEST_F(TelaSimulacao, DetalhesMostramAsQuatroParcelas) {

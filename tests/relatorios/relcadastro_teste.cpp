@@ -65,7 +65,7 @@ TEST_F(RelCadastro, EmpresasComCepEInscricaoPorTipo) {
   TRelEmpresas rel;
   ASSERT_TRUE(rel.Montar());
   ASSERT_EQ(rel.Linhas.size(), 3);
-  EXPECT_EQ(rel.Linhas[0].Celulas, (QStringList{"CEI", "123456789012", "ALFA OBRAS", ""}));
+  EXPECT_EQ(rel.Linhas[0].Celulas, (QStringList{"CEI", "12.345.67890/12", "ALFA OBRAS", ""}));
   EXPECT_EQ(rel.Linhas[1].Celulas, (QStringList{"CNPJ", "22.333.444/0001-50", "BETA INDUSTRIA", "01.001-000"}));
   EXPECT_EQ(rel.Linhas[2].Celulas.value(2), QStringLiteral("TOTAL DE EMPRESAS: 2"));
 }
@@ -73,7 +73,7 @@ TEST_F(RelCadastro, EmpresasComCepEInscricaoPorTipo) {
 TEST_F(RelCadastro, TrabalhadoresPorEmpresaComTotais) {
   TRelTrabalhadores todas;
   ASSERT_TRUE(todas.Montar({}, QStringLiteral("EMP.NO_RAZAO_SOCIAL"), true));
-  EXPECT_EQ(Grupos(todas), (QStringList{"EMPRESA: 123456789012 - ALFA OBRAS",
+  EXPECT_EQ(Grupos(todas), (QStringList{"EMPRESA: 12.345.67890/12 - ALFA OBRAS",
                                         "EMPRESA: 22.333.444/0001-50 - BETA INDUSTRIA",
                                         "TRABALHADORES SEM VÍNCULO COM EMPRESA", ""}));
   EXPECT_EQ(Coluna(todas, 1), (QStringList{"CARLOS SOUZA", "TRABALHADORES: 1", "ANA LIMA", "CARLOS SOUZA",
@@ -82,7 +82,7 @@ TEST_F(RelCadastro, TrabalhadoresPorEmpresaComTotais) {
   EXPECT_EQ(todas.Empresas, 2);
   // Carlos at Beta: every column of the band.
   EXPECT_EQ(todas.Linhas[3].Celulas,
-            (QStringList{"100.00000.00-1", "CARLOS SOUZA", "1234567/12", "10/05/1980", "01", "123456789012",
+            (QStringList{"100.00000.00-1", "CARLOS SOUZA", "1234567/12", "10/05/1980", "01", "12.345.67890/12",
                          "04/01/2010", "I1", "03/02/2020", "04/01/2010", "1"}));
 
   // The order of the selection list: by kind and inscription puts the CNPJ first.
@@ -147,7 +147,7 @@ TEST_F(RelCadastro, ArquivoEnviadoComTotaisPorEmpresa) {
   ASSERT_TRUE(rel.Montar(QStringLiteral("111")));
   EXPECT_EQ(rel.RotuloCabecalho,
             QStringLiteral("PROTOCOLO: ABCDEFGH.12345678.ABCDEFGH.12345678   IDENTIFICADOR: 111"));
-  EXPECT_EQ(Grupos(rel), (QStringList{"EMPRESA: 123456789012 - ALFA OBRAS   TOTAL DA EMPRESA: 0,20",
+  EXPECT_EQ(Grupos(rel), (QStringList{"EMPRESA: 12.345.67890/12 - ALFA OBRAS   TOTAL DA EMPRESA: 0,20",
                                       "EMPRESA: 22.333.444/0001-50 - BETA INDUSTRIA   TOTAL DA EMPRESA: 1.500,10",
                                       ""}));
   EXPECT_EQ(rel.Linhas[1].Celulas,

@@ -65,9 +65,9 @@ TEST_F(RelInconsistenciaTeste, BandasETextosDaCarga) {
   ASSERT_EQ(rel.Linhas.size(), 3);
   EXPECT_EQ(rel.Linhas[0].Grupo, QStringLiteral("EMPRESA: 11.222.333/0001-81 - EMPRESA UM"));
   EXPECT_EQ(rel.Linhas[0].Celulas,
-            (QStringList{"40", "3", "5", QStringLiteral("122 - ") + QStringLiteral("Sexo do trabalhador inválido."),
+            (QStringList{"40", "3", "5", QStringLiteral("122 - ") + QStringLiteral("Sexo inválido: informe 1 (masculino) ou 2 (feminino)."),
                          "JOSE", "120.00000.07-1", "02/02/2011", "01"}));
-  EXPECT_EQ(rel.Linhas[1].Grupo, QStringLiteral("EMPRESA: 123456789012 - OBRA CEI"));
+  EXPECT_EQ(rel.Linhas[1].Grupo, QStringLiteral("EMPRESA: 12.345.67890/12 - OBRA CEI"));
   EXPECT_TRUE(rel.Linhas[1].Celulas[3].startsWith(QStringLiteral("372 - ")));
   EXPECT_TRUE(rel.Linhas[1].Celulas[3].contains(QStringLiteral("01/2005"))) << rel.Linhas[1].Celulas[3].toStdString();
   EXPECT_TRUE(rel.Linhas[1].Celulas[3].contains(QStringLiteral("01/12/2025")));
@@ -132,7 +132,7 @@ TEST_F(RelInconsistenciaTeste, FechamentoSemRegistroNemLinha) {
   ASSERT_TRUE(rel.MontarFechamento());
   EXPECT_EQ(rel.Titulo, QStringLiteral("RELATÓRIO DE INCONSISTÊNCIAS DE VALIDAÇÃO DE FECHAMENTO"));
   EXPECT_EQ(rel.TipoArquivo, QString());
-  EXPECT_EQ(rel.RotuloCabecalho, QStringLiteral("RESPONSÁVEL: 123456789012 - OBRA"));
+  EXPECT_EQ(rel.RotuloCabecalho, QStringLiteral("RESPONSÁVEL: 12.345.67890/12 - OBRA"));
   EXPECT_TRUE(rel.Linhas[0].Celulas[3].endsWith(QStringLiteral("(entre 10/12/2025 e 09/01/2026)")))
       << rel.Linhas[0].Celulas[3].toStdString();
   const TPaginaRelatorio p = rel.Paginar().first();

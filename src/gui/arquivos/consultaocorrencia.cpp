@@ -437,7 +437,8 @@ bool TfrmConsultaOcorrenciaChaveIdentificacao::Localizar(const QString &tipo, co
     if (tipo == QLatin1String("INSCRICAO")) {
       const QString digitos = u.SomenteDigitos(v);
       achou = (!digitos.isEmpty() &&
-               SelecionarPrimeira(sgEmpresa, 0, u.FormatarCnpj(digitos.rightJustified(14, QLatin1Char('0'))), false)) ||
+               (SelecionarPrimeira(sgEmpresa, 0, u.FormatarCnpj(digitos.rightJustified(14, QLatin1Char('0'))), false) ||
+                SelecionarPrimeira(sgEmpresa, 0, u.FormatarCei(digitos), false))) ||
               SelecionarPrimeira(sgEmpresa, 0, v, false);
     } else if (tipo == QLatin1String("RAZAO")) {
       achou = SelecionarPrimeira(sgEmpresa, 1, v, true);

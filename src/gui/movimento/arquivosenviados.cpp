@@ -54,14 +54,6 @@ QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
-// A barcode or typeable line read in four groups, as the guide prints it.
-QString CodigoEmGrupos(const QString &codigo) {
-  const QString c = codigo.trimmed();
-  if (c.size() != 44 && c.size() != 48)
-    return c;
-  const int n = static_cast<int>(c.size()) / 4;
-  return QStringList{c.mid(0, n), c.mid(n, n), c.mid(2 * n, n), c.mid(3 * n)}.join(QLatin1Char(' '));
-}
 
 QString Inscricao(int tipo, const QString &numero) {
   return Utilitarios().FormatarInscricao(tipo, numero);
@@ -164,9 +156,6 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
 
   connect(sgEnvio, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::SelecaoMudou);
   connect(sgEnvio, &QTableWidget::cellDoubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
-  connect(sgEnvio->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-    sgEnvio->sortItems(coluna == colGeracao ? colOrdemGeracao : coluna);
-  });
   connect(pgcArquivos, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::MudouAba);
   connect(sgEmpresa, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::CarregarTrabalhadores);
   connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
@@ -197,6 +186,7 @@ bool TfrmArquivosEnviadosCx::Carregar() {
       const bool valido = protocolo.Valido == QLatin1String("S");
       icone->setIcon(style()->standardIcon(valido ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
       icone->setToolTip(valido ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado"));
+      icone->setData(PapelOrdemGrade, icone->toolTip());
     }
     sgEnvio->setItem(linha, colIcone, icone);
     QTableWidgetItem *tipo = Item(QString::number(protocolo.TipoArquivo), Qt::AlignCenter);
@@ -204,7 +194,9 @@ bool TfrmArquivosEnviadosCx::Carregar() {
     sgEnvio->setItem(linha, colTipo, tipo);
     sgEnvio->setItem(linha, colArquivo, Item(protocolo.DescricaoTipo.trimmed()));
     const QDateTime geracao = DataParaQDateTime(protocolo.DataGeracao);
-    sgEnvio->setItem(linha, colGeracao, Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+    QTableWidgetItem *textoGeracao = Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    textoGeracao->setData(PapelOrdemGrade, protocolo.DataGeracao); // files made within one second keep their order
+    sgEnvio->setItem(linha, colGeracao, textoGeracao);
     sgEnvio->setItem(linha, colNome, Item(QDir::toNativeSeparators(protocolo.NomeArquivo.trimmed())));
     QTableWidgetItem *ordem = Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss,zzz")));
     ordem->setData(Qt::UserRole, protocolo.DataGeracao);

@@ -22,7 +22,7 @@ const QString kAnterior = QStringLiteral("Mês Anterior à Rescisão");
 const QString kRescisao = QStringLiteral("Mês de Rescisão");
 const QString kAviso = QStringLiteral("Aviso Prévio Indenizado");
 const QString kMulta = QStringLiteral("Multa Rescisória");
-const QStringList kCamposParcela = {QStringLiteral("Depósito:"), QStringLiteral("Jam:"),
+const QStringList kCamposParcela = {QStringLiteral("Depósito:"), QStringLiteral("JAM:"),
                                     QStringLiteral("Contrib. Social:"), QStringLiteral("Multa:"),
                                     QStringLiteral("Multa Contrib. Social:"), QStringLiteral("Data Devida:")};
 

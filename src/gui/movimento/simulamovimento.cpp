@@ -53,6 +53,8 @@ void SomenteLeitura(QLineEdit *edit) {
 QString TextoInscricaoSimulacao(int tipo, qint64 inscricao) {
   if (tipo == TipoInscricaoCnpj)
     return Utilitarios().FormatarCnpj(QString::number(inscricao));
+  if (tipo == TipoInscricaoCei)
+    return Utilitarios().FormatarCei(QString::number(inscricao));
   return Utilitarios().FormatarDoze(inscricao);
 }
 
@@ -91,7 +93,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
                         QStringLiteral("strgrdEmpresa"), 1, abaEmpresa);
   strgrdEmpresa->setColumnHidden(4, true);
   le->addWidget(strgrdEmpresa);
-  pgcSimulacao->addTab(abaEmpresa, QStringLiteral("Empresa"));
+  pgcSimulacao->addTab(abaEmpresa, QStringLiteral("&Empresa"));
 
   auto *abaTrabalhador = new QWidget(pgcSimulacao);
   auto *lt = new QVBoxLayout(abaTrabalhador);
@@ -109,7 +111,7 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
                              QStringLiteral("Valor")},
                             QStringLiteral("strgrdTrabalhador"), 1, abaTrabalhador);
   lt->addWidget(strgrdTrabalhador);
-  pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("Trabalhador"));
+  pgcSimulacao->addTab(abaTrabalhador, QStringLiteral("&Trabalhador"));
 
   auto *botoes = new QHBoxLayout;
   botoes->addStretch();
@@ -122,10 +124,14 @@ TfrmSimulaMovimento::TfrmSimulaMovimento(TResultadoSimulacao resultado, QWidget 
   layout->addLayout(botoes);
 
   const QString pagamento = Utilitarios().FormatarDataExibicao(DataPagamentoRecolhimento);
-  for (const TEmpresaSimulada &e : m_resultado.Empresas) {
+  for (int i = 0; i < m_resultado.Empresas.size(); ++i) {
+    const TEmpresaSimulada &e = m_resultado.Empresas.at(i);
     const int linha = strgrdEmpresa->rowCount();
     strgrdEmpresa->insertRow(linha);
-    strgrdEmpresa->setItem(linha, 0, Item(TextoInscricaoSimulacao(e.TipoInscricao, e.Inscricao)));
+    // The grid may be sorted: each row knows its company.
+    QTableWidgetItem *inscricao = Item(TextoInscricaoSimulacao(e.TipoInscricao, e.Inscricao));
+    inscricao->setData(Qt::UserRole, i);
+    strgrdEmpresa->setItem(linha, 0, inscricao);
     strgrdEmpresa->setItem(linha, 1, Item(e.RazaoSocial.toUpper()));
     strgrdEmpresa->setItem(linha, 2, Item(pagamento, Qt::AlignCenter));
     strgrdEmpresa->setItem(linha, 3, Item(Utilitarios().FormatarValorExibicao(e.Total),
@@ -153,9 +159,11 @@ void TfrmSimulaMovimento::CarregarTrabalhadores() {
   edtInscricao->clear();
   edtRazaoSocial->clear();
   const int linhaEmpresa = strgrdEmpresa->currentRow() >= 0 ? strgrdEmpresa->currentRow() : 0;
-  if (linhaEmpresa >= m_resultado.Empresas.size())
+  const QTableWidgetItem *itemEmpresa = strgrdEmpresa->item(linhaEmpresa, 0);
+  const int indiceEmpresa = itemEmpresa ? itemEmpresa->data(Qt::UserRole).toInt() : -1;
+  if (indiceEmpresa < 0 || indiceEmpresa >= m_resultado.Empresas.size())
     return;
-  const TEmpresaSimulada &empresa = m_resultado.Empresas.at(linhaEmpresa);
+  const TEmpresaSimulada &empresa = m_resultado.Empresas.at(indiceEmpresa);
   edtInscricao->setText(TextoInscricaoSimulacao(empresa.TipoInscricao, empresa.Inscricao));
   edtRazaoSocial->setText(empresa.RazaoSocial.toUpper());
 

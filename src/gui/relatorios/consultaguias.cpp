@@ -85,7 +85,6 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai
   sgEmpresa->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sgEmpresa->setColumnHidden(5, true);
   sgEmpresa->setColumnHidden(6, true);
-  sgEmpresa->setSortingEnabled(true);
   chkSelect = new QCheckBox(QStringLiteral("&Selecionar Todas"), tsEmpresa);
   chkSelect->setObjectName(QStringLiteral("chkSelect"));
   auto *le = new QVBoxLayout(tsEmpresa);
@@ -99,7 +98,6 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai
   sgTrabalhador->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sgTrabalhador->setColumnHidden(4, true);
   sgTrabalhador->setColumnHidden(5, true);
-  sgTrabalhador->setSortingEnabled(true);
   ckbSelTodas = new QCheckBox(QStringLiteral("&Selecionar Todos"), tsTrabalhador);
   ckbSelTodas->setObjectName(QStringLiteral("ckbSelTodas"));
   auto *lt = new QVBoxLayout(tsTrabalhador);
@@ -193,7 +191,6 @@ bool TfrmConsultaGuiasTotal::PreencherEmpresas(bool enviados, const QString &ide
   TUtilitarios &u = Utilitarios();
   const int colunaOrdem = sgEmpresa->horizontalHeader()->sortIndicatorSection();
   const Qt::SortOrder ordem = sgEmpresa->horizontalHeader()->sortIndicatorOrder();
-  sgEmpresa->setSortingEnabled(false);
   sgEmpresa->setRowCount(0);
   const auto d = ConexaoGlobal()->AbrirConsulta(SqlListaGuiasEmpresa(Tipo, enviados, identificador));
   for (d->First(); !d->Eof(); d->Next()) {
@@ -205,18 +202,17 @@ bool TfrmConsultaGuiasTotal::PreencherEmpresas(bool enviados, const QString &ide
     const int tipo = d->Campo(1).AsInteger();
     const QString inscricao = QString::number(d->Campo(2).AsInt64());
     sgEmpresa->setItem(r, 0, marca);
-    sgEmpresa->setItem(r, 1, Item(tipo == 1 ? u.FormatarCnpj(inscricao.rightJustified(14, QLatin1Char('0'))) : inscricao));
+    sgEmpresa->setItem(r, 1, Item(tipo == 1 || tipo == 2 ? u.FormatarInscricao(tipo, inscricao) : inscricao));
     sgEmpresa->setItem(r, 2, Item(d->Campo(3).AsString().trimmed()));
     sgEmpresa->setItem(r, 3, Item(u.FormatarDataExibicao(d->Campo(5).IsNull() ? NullDate : d->Campo(5).AsDateTime())));
     sgEmpresa->setItem(r, 4, Item(u.FormatarValorExibicao(d->Campo(6).AsFloat()), Qt::AlignRight | Qt::AlignVCenter));
     sgEmpresa->setItem(r, 5, Item(d->Campo(0).AsString().trimmed()));
     sgEmpresa->setItem(r, 6, Item(QString::number(tipo)));
   }
-  sgEmpresa->setSortingEnabled(true);
   if (colunaOrdem > 0)
-    sgEmpresa->sortItems(colunaOrdem, ordem);
+    OrdenarGrade(sgEmpresa, colunaOrdem, ordem);
   else
-    sgEmpresa->sortItems(1, Qt::AscendingOrder);
+    sgEmpresa->horizontalHeader()->setSortIndicator(1, Qt::AscendingOrder);
   sgEmpresa->resizeColumnsToContents();
   if (sgEmpresa->rowCount() > 0)
     sgEmpresa->selectRow(0);
@@ -251,7 +247,6 @@ bool TfrmConsultaGuiasTotal::PreencherTrabalhadores(const QString &linhaDigitave
       u.FormatarTextoSql(linhaDigitavel) +
       QStringLiteral(" GROUP BY NU_PIS_GUIA, NO_EMPREGADO, DT_ADMISSAO_GUIA, NU_CATEGORIA_GUIA, CO_BARRAS "
                      "ORDER BY NO_EMPREGADO"));
-  sgTrabalhador->setSortingEnabled(false);
   sgTrabalhador->setRowCount(0);
   for (d->First(); !d->Eof(); d->Next()) {
     const int r = sgTrabalhador->rowCount();
@@ -266,7 +261,9 @@ bool TfrmConsultaGuiasTotal::PreencherTrabalhadores(const QString &linhaDigitave
     sgTrabalhador->setItem(r, 4, Item(QString::number(d->Campo(3).AsInteger())));
     sgTrabalhador->setItem(r, 5, Item(d->Campo(4).AsString().trimmed()));
   }
-  sgTrabalhador->setSortingEnabled(true);
+  const QHeaderView *cabecalho = sgTrabalhador->horizontalHeader();
+  if (cabecalho->sortIndicatorSection() >= 0)
+    OrdenarGrade(sgTrabalhador, cabecalho->sortIndicatorSection(), cabecalho->sortIndicatorOrder());
   sgTrabalhador->resizeColumnsToContents();
   if (sgTrabalhador->rowCount() > 0)
     sgTrabalhador->selectRow(0);

@@ -252,7 +252,7 @@ void TQReportPreview::Imprimir() {
 
 void TQReportPreview::ExportarPdfClick() {
   const QString arquivo = InteracaoAtual()->EscolherArquivoSalvar(
-      QStringLiteral("Exportar relatorio para formato pdf"), QStringLiteral("*.pdf"),
+      QStringLiteral("Exportar relatório para formato PDF"), QStringLiteral("*.pdf"),
       QStringLiteral("RelatorioZORV.pdf"), PastaPrograma());
   if (arquivo.trimmed().isEmpty())
     return;

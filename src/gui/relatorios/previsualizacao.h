@@ -30,7 +30,7 @@ public:
   void IrPara(int pagina); // 0-based, clamped
   void DefinirZoom(int zoom);
   void Imprimir();
-  // Asks for the file ("Exportar relatorio para formato pdf") and writes it.
+  // Asks for the file ("Exportar relatório para formato PDF") and writes it.
   void ExportarPdfClick();
 
   QAction *actPrimeira = nullptr;

@@ -82,8 +82,9 @@ bool TfrmModeloSelecaoEmpresaTrabalhador::CarregarLista() {
     grdEmpresa->insertRow(linha);
     const int tipo = m_empresa->TipoInscricao;
     const qint64 numero = m_empresa->Inscricao.toLongLong();
-    const QString texto = tipo == 1 ? u.FormatarCnpj(u.PreencherZerosEsquerda(QString::number(numero), 14))
-                                    : u.PreencherZerosEsquerda(QString::number(numero), 12);
+    const QString texto = tipo == 1   ? u.FormatarCnpj(u.PreencherZerosEsquerda(QString::number(numero), 14))
+                          : tipo == 2 ? u.FormatarCei(QString::number(numero))
+                                      : u.PreencherZerosEsquerda(QString::number(numero), 12);
     grdEmpresa->setItem(linha, colInscricao, new TItemInscricao(texto, tipo, numero));
     grdEmpresa->setItem(linha, colRazao, new QTableWidgetItem(m_empresa->RazaoSocial));
     grdEmpresa->setItem(linha, colTipo, new QTableWidgetItem(QString::number(tipo)));

@@ -201,8 +201,7 @@ TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TSaldoCar
     m_ajustando = false;
     AtualizarCaixa();
   });
-  connect(sgTrabalhador->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int coluna) { sgTrabalhador->sortItems(coluna); });
+  OrdenarItensPeloCabecalho(sgTrabalhador);
 }
 
 void TfrmConfAtualSaldoRescisorio::MarcarLinha(int linha, bool marcada) {
@@ -316,16 +315,8 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
     }
   });
   connect(dbgEmpresa, &QTableWidget::cellDoubleClicked, this, [this] { PageControl->setCurrentIndex(1); });
-  connect(dbgEmpresa->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int c) { dbgEmpresa->sortItems(c); });
-  connect(dbgTrabalhador->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    const Qt::SortOrder o = dbgTrabalhador->horizontalHeader()->sortIndicatorSection() == c &&
-                                    dbgTrabalhador->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
-                                ? Qt::DescendingOrder
-                                : Qt::AscendingOrder;
-    dbgTrabalhador->horizontalHeader()->setSortIndicatorShown(true);
-    dbgTrabalhador->sortItems(c, o);
-  });
+  OrdenarItensPeloCabecalho(dbgEmpresa);
+  OrdenarItensPeloCabecalho(dbgTrabalhador);
 }
 
 void TfrmConsultaSaldoCarregadoIS::Abrir(QWidget *pai) {

@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
+#include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
 
@@ -217,7 +218,7 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai) : QDialog(pai) {
     connect(g, &QTableWidget::itemSelectionChanged, this, &TfrmSolicitacaoIS::AtualizarBotoes);
   }
   for (QTableWidget *g : {GridTrabDisp, GridTrabSel})
-    connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, [g](int c) { g->sortItems(c); });
+    OrdenarItensPeloCabecalho(g);
   AtualizarBotoes();
 }
 
