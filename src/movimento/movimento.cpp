@@ -143,15 +143,18 @@ void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, 
     Utilitarios().MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
     return;
   }
-  // In a marking run the run's bond takes its company and worker from the
-  // rows read once.
-  if (m_lote && &vinculo == &m_lote->Vinculo())
-    m_lote->PrepararRelato();
+  // In a marking run the run's bond takes its company and worker name from
+  // the rows read once.
+  QString nome;
+  if (m_lote && &vinculo == &m_lote->Vinculo()) {
+    m_lote->PrepararEmpresa();
+    nome = m_lote->NomeTrabalhador();
+  } else if (TTrabalhador *trabalhador = vinculo.Trabalhador()) {
+    nome = trabalhador->Nome.trimmed();
+  }
   TEmpresa *empresa = vinculo.Empresa();
-  TTrabalhador *trabalhador = vinculo.Trabalhador();
   TInconsistencia inc;
-  inc.RegistrarFechamento(codigo, QString::number(responsavel.TipoInscricao),
-                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
+  inc.RegistrarFechamento(codigo, QString::number(responsavel.TipoInscricao), nome.toUpper(),
                           DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
                           QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
                           empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
