@@ -12,10 +12,18 @@ namespace {
 // The parcels' columns as literals: a field looked up by a literal's name
 // finds its position without building a string.
 const QString kParcelas[4][6] = {
-    {QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("VR_DEPOSITO_ANTERIOR_RESCISAO"), QStringLiteral("VR_JAM_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_ANTERIOR_RESCISAO"), QStringLiteral("VR_CNTRO_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO")},
-    {QStringLiteral("DT_DEVIDA_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), QStringLiteral("VR_JAM_RESCISAO"), QStringLiteral("VR_MULTA_RESCISAO"), QStringLiteral("VR_CNTRO_RESCISAO"), QStringLiteral("VR_MULTA_CNTRO_RESCISAO")},
-    {QStringLiteral("DT_DEVIDA_AVISO_PREVIO"), QStringLiteral("VR_DEPOSITO_AVISO_PREVIO"), QStringLiteral("VR_JAM_AVISO_PREVIO"), QStringLiteral("VR_MULTA_AVISO_PREVIO"), QStringLiteral("VR_CNTRO_AVISO_PREVIO"), QStringLiteral("VR_MULTA_CNTRO_AVISO_PREVIO")},
-    {QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("VR_DEPOSITO_MULTA_RESCISORIA"), QStringLiteral("VR_JAM_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_MULTA_RESCISORIA"), QStringLiteral("VR_CNTRO_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_CNTRO_MULTA_RESCISORIA")}};
+    {QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("VR_DEPOSITO_ANTERIOR_RESCISAO"),
+     QStringLiteral("VR_JAM_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_ANTERIOR_RESCISAO"),
+     QStringLiteral("VR_CNTRO_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO")},
+    {QStringLiteral("DT_DEVIDA_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), QStringLiteral("VR_JAM_RESCISAO"),
+     QStringLiteral("VR_MULTA_RESCISAO"), QStringLiteral("VR_CNTRO_RESCISAO"),
+     QStringLiteral("VR_MULTA_CNTRO_RESCISAO")},
+    {QStringLiteral("DT_DEVIDA_AVISO_PREVIO"), QStringLiteral("VR_DEPOSITO_AVISO_PREVIO"),
+     QStringLiteral("VR_JAM_AVISO_PREVIO"), QStringLiteral("VR_MULTA_AVISO_PREVIO"),
+     QStringLiteral("VR_CNTRO_AVISO_PREVIO"), QStringLiteral("VR_MULTA_CNTRO_AVISO_PREVIO")},
+    {QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("VR_DEPOSITO_MULTA_RESCISORIA"),
+     QStringLiteral("VR_JAM_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_MULTA_RESCISORIA"),
+     QStringLiteral("VR_CNTRO_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_CNTRO_MULTA_RESCISORIA")}};
 
 const char *const kChave[5] = {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
                                "DT_ADMISSAO_VINCULO"};

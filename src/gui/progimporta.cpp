@@ -255,8 +255,8 @@ void TfrmProgImporta::Executar() {
     if (Operacao == opImportacaoFolha) {
       auto folha = std::make_unique<TArqFolha>();
       folha->Progresso = this;
-      // The main window's tree is rebuilt on its own thread.
-      folha->AtualizarArvore = [this] { NoPrincipal(this, [] { ::AtualizarArvore(abaCadastro); }); };
+      // The tree is read here, on the worker; the main window only takes it.
+      folha->AtualizarArvore = [] { ::AtualizarArvore(abaCadastro); };
       objeto = std::move(folha);
     } else if (Operacoes().contains(Operacao)) {
       const TDefinicaoOperacao &d = Operacoes()[Operacao];

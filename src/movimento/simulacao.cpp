@@ -10,11 +10,11 @@
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "calculo/aliquota.h"
+#include "dados/dataset.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
 #include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
-#include "dados/dataset.h"
 
 #include <QHash>
 #include <QPair>
@@ -100,8 +100,8 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
   } else if (escopo == esEmpresa) {
     carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
   } else {
-    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao,
-                                                     registro->Pis, registro->Categoria, registro->DataAdmissao);
+    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
+                                                     registro->Categoria, registro->DataAdmissao);
   }
 
   if (!carregados && !participantes.Mensagem.isEmpty()) {
@@ -182,8 +182,9 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
     t.Remu408 = e.valorAvisoPrevio;
     t.Remu400 = e.saldo;
     t.ValTotRec = soma;
-    t.NomeTrabalhador = doLote ? lote.NomeTrabalhador()
-                               : vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed() : QString();
+    t.NomeTrabalhador = doLote                  ? lote.NomeTrabalhador()
+                        : vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed()
+                                                : QString();
     t.Parcelas = {calculo.ParcelaAnterior, calculo.ParcelaRescisao, calculo.ParcelaAvisoPrevio, calculo.ParcelaMulta};
     t.BaseMulta = base;
     r.Trabalhadores << t;
