@@ -9,6 +9,9 @@
 //
 //   janela_bench [N] [EMPRESAS]
 //
+// JANELA_CAPTURA=folder saves there a picture of every modal window (the
+// progress windows, the simulation) the first time each title shows.
+//
 // Commands: opening the window (tree read and first paint), marking all
 // workers, unmarking all, marking all again, the simulation of all (its
 // window closed as soon as it shows), the closing (answered "Sim", saved in a
@@ -29,7 +32,9 @@
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
 #include "gui/principal.h"
+#include "gui/progimporta.h"
 #include "movimento/movimento.h"
+#include "vigia_laco.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +42,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTabWidget>
@@ -60,31 +66,6 @@ double SegundosCpu() {
   getrusage(RUSAGE_SELF, &u);
   return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
-
-// Ticks every 20 ms on the main thread; a gap between two ticks is the time
-// the event loop did not run.
-class TVigia {
-public:
-  TVigia() {
-    QObject::connect(&m_relogio, &QTimer::timeout, [this] { Anotar(); });
-    m_relogio.start(20);
-    m_decorrido.start();
-  }
-  // The gap up to now counts too (a command that ends with work on the main
-  // thread).
-  void Anotar() {
-    const qint64 intervalo = m_decorrido.restart();
-    Maior = qMax(Maior, intervalo);
-    if (intervalo > 500)
-      ++Travamentos;
-  }
-  qint64 Maior = 0;
-  int Travamentos = 0;
-
-private:
-  QTimer m_relogio;
-  QElapsedTimer m_decorrido;
-};
 
 // Answers "Sim" to every question and saves where the bench says.
 class TInteracaoBench : public TInteracaoConsole {
@@ -173,6 +154,21 @@ int main(int argc, char **argv) {
   std::printf("%d vínculos, %d empresas\n\n", p.vinculos, p.empresas);
   std::printf("| comando | maior intervalo do laço de eventos (ms) | intervalos > 0,5 s | tempo (s) | CPU (s) |\n");
   std::printf("|---|---|---|---|---|\n");
+  // Pictures of the modal windows, one per title.
+  QTimer captura;
+  QSet<QString> capturadas;
+  const QString pastaCaptura = qEnvironmentVariable("JANELA_CAPTURA");
+  if (!pastaCaptura.isEmpty()) {
+    QDir().mkpath(pastaCaptura);
+    QObject::connect(&captura, &QTimer::timeout, [&] {
+      QWidget *w = QApplication::activeModalWidget();
+      if (!w || !w->isVisible() || capturadas.contains(w->windowTitle()))
+        return;
+      capturadas.insert(w->windowTitle());
+      w->grab().save(QDir(pastaCaptura).filePath(QStringLiteral("%1-%2.png").arg(capturadas.size()).arg(w->objectName())));
+    });
+    captura.start(300);
+  }
   std::unique_ptr<TfrmPrincipal> janela;
   Medir("abrir a janela (árvore e primeira pintura)", [&] {
     janela = std::make_unique<TfrmPrincipal>(nullptr, true);
@@ -203,6 +199,11 @@ int main(int argc, char **argv) {
   Medir("marcar todos", [&] { Disparar(*janela, "mnMarcar"); });
   if (Contar(marcados) != p.vinculos)
     Falhar(QStringLiteral("marcação: %1 marcados").arg(Contar(marcados)));
+  if (!pastaCaptura.isEmpty()) {
+    janela->tvCadastro->expand(janela->tvCadastro->model()->index(0, 0, janela->tvCadastro->model()->index(0, 0)));
+    QApplication::processEvents();
+    janela->grab().save(QDir(pastaCaptura).filePath(QStringLiteral("principal-marcada.png")));
+  }
   Medir("desmarcar todos", [&] { Disparar(*janela, "mnDesmarcar"); });
   if (Contar(marcados) != 0)
     Falhar(QStringLiteral("desmarcação: %1 ainda marcados").arg(Contar(marcados)));
@@ -241,11 +242,8 @@ int main(int argc, char **argv) {
   Medir("reconstruir a árvore (linha principal)", [&] { janela->AtualizarArvore(abaCadastro); });
   Medir("reconstruir a árvore (por um worker, como a importação)", [&] {
     QThread *t = QThread::create([] { ::AtualizarArvore(abaCadastro); });
-    QEventLoop laco;
-    QObject::connect(t, &QThread::finished, &laco, &QEventLoop::quit);
     t->start();
-    laco.exec();
-    t->wait();
+    AguardarThread(t);
     delete t;
   });
   janela.reset();

@@ -37,7 +37,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -645,11 +644,8 @@ void TfrmPrincipal::AtualizarArvore(TAba aba) {
     // timers; the user's input waits until the tree is shown.
     auto nova = std::make_unique<TArvore>();
     QThread *leitura = QThread::create([&nova] { nova->MontarArvore(); });
-    QEventLoop laco;
-    connect(leitura, &QThread::finished, &laco, &QEventLoop::quit);
     leitura->start();
-    laco.exec(QEventLoop::ExcludeUserInputEvents);
-    leitura->wait();
+    AguardarThread(leitura);
     delete leitura;
     AplicarArvore(aba, *nova);
     // The replaced tree is freed on a thread of its own too.

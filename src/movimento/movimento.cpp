@@ -633,8 +633,10 @@ bool TMovimento::Desmarcar(quintptr id) {
     return false;
   switch (no->Nivel()) {
   case 0: {
-    // Company by company, each on its own: a cancel stops before the next
-    // company and leaves the ones done unmarked.
+    // Company by company in one transaction (a commit per company made a
+    // large register wait on the disk for each): a company whose statement
+    // fails keeps its marks; a cancel stops before the next company and the
+    // ones done stay unmarked, as the tree shows them.
     bool ok = true;
     auto desmarcar = [&](TProgresso *progresso) {
       std::vector<quintptr> empresas;
@@ -643,14 +645,16 @@ bool TMovimento::Desmarcar(quintptr id) {
           empresas.push_back(empresa->Id());
       if (progresso)
         progresso->DefinirMaximo(static_cast<int>(empresas.size()));
+      TTransacao transacao(&movimento::Sessao(nullptr));
       for (const quintptr empresa : empresas) {
         if (progresso) {
           if (progresso->Cancelado())
-            return;
+            break;
           progresso->AvancarProgresso();
         }
         ok = DesmarcarEmpresa(empresa, {1}) && ok;
       }
+      transacao.Confirmar();
     };
     const bool terminou =
         ExecutarLote(QStringLiteral("Desmarcação de Participação"), QStringLiteral("Desmarcando os vínculos"), desmarcar);

@@ -15,6 +15,7 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 #include "folha_gerador.h"
+#include "vigia_laco.h"
 
 #include "app/ambiente.h"
 #include "app/arvore.h"
@@ -24,6 +25,7 @@
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
 #include "gui/principal.h"
+#include "gui/progimporta.h"
 #include "movimento/movimento.h"
 
 #include <QAction>
@@ -31,7 +33,6 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,28 +45,6 @@
 namespace {
 
 constexpr int kVinculos = 2000;
-
-// Ticks every 20 ms on the main thread; a gap between two ticks is the time
-// the event loop did not run.
-class TVigia {
-public:
-  TVigia() {
-    QObject::connect(&m_relogio, &QTimer::timeout, [this] {
-      const qint64 intervalo = m_decorrido.restart();
-      Maior = qMax(Maior, intervalo);
-      if (intervalo > 500)
-        ++Travamentos;
-    });
-    m_relogio.start(20);
-    m_decorrido.start();
-  }
-  int Travamentos = 0;
-  qint64 Maior = 0;
-
-private:
-  QTimer m_relogio;
-  QElapsedTimer m_decorrido;
-};
 
 class TInteracaoLatencia : public TInteracaoTeste {
 public:
@@ -233,11 +212,8 @@ TEST_F(Latencia, ArvoreEMarcacaoNaoTravamAJanela) {
       {"reconstruir a árvore por um worker",
        [&] {
          QThread *t = QThread::create([] { ::AtualizarArvore(abaCadastro); });
-         QEventLoop laco;
-         QObject::connect(t, &QThread::finished, &laco, &QEventLoop::quit);
          t->start();
-         laco.exec();
-         t->wait();
+         AguardarThread(t);
          delete t;
        },
        [&] {
