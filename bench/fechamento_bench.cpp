@@ -192,6 +192,7 @@ int main(int argc, char **argv) {
   if (qgetenv("FECHAMENTO_MARCAR_SQL") == "1") {
     // Every bond selected with one statement instead of the tree's marking.
     c->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
+    Arvore().MontarArvore(); // the simulation and the closing start from the tree's states
   } else if (!movimento.Participar(Arvore().Raiz()->Id())) {
     std::fprintf(stderr, "marcação deixou vínculos de fora: %s\n", qPrintable(movimento.Mensagem));
     return 1;
@@ -207,6 +208,8 @@ int main(int argc, char **argv) {
     const TResultadoSimulacao s = CalcularSimulacao(esTodos, Arvore().Raiz()->Id());
     tSimulacao = Segundos() - ts;
     cpuSimulacao = SegundosCpu() - cs;
+    std::fprintf(stderr, "simulação de %lld vínculos: %.2f s (CPU %.2f s)\n",
+                 static_cast<long long>(s.Trabalhadores.size()), tSimulacao, cpuSimulacao);
     if (s.Trabalhadores.size() != p.vinculos || s.Falhas != 0) {
       std::fprintf(stderr, "simulação: %lld trabalhadores, %d falhas, %s\n",
                    static_cast<long long>(s.Trabalhadores.size()), s.Falhas, qPrintable(s.Codigo));

@@ -109,6 +109,14 @@ void TArvore::Limpar() {
   Atual = TRecArvore();
 }
 
+void TArvore::Trocar(TArvore &outra) {
+  std::swap(m_raiz, outra.m_raiz);
+  m_registros.swap(outra.m_registros);
+  m_posicoes.swap(outra.m_posicoes);
+  std::swap(Atual, outra.Atual);
+  std::swap(MensagemErro, outra.MensagemErro);
+}
+
 namespace {
 
 struct TChaveLinhaHash {

@@ -79,6 +79,10 @@ public:
   bool MontarArvore(TProgresso *progresso = nullptr);
   // Removes every node and record.
   void Limpar();
+  // Exchanges the whole content (nodes, records, current record, last
+  // failure) with another tree: a tree built apart, on another thread, takes
+  // the place of this one in one step. The nodes keep their identities.
+  void Trocar(TArvore &outra);
 
   // The root (the declarant), or null when there is no tree.
   TNoArvore *Raiz() const { return m_raiz.get(); }

@@ -9,15 +9,21 @@
 
 namespace {
 
-const char *const kParcelas[4][6] = {
-    {"DT_DEVIDA_ANTERIOR_RESCISAO", "VR_DEPOSITO_ANTERIOR_RESCISAO", "VR_JAM_ANTERIOR_RESCISAO",
-     "VR_MULTA_ANTERIOR_RESCISAO", "VR_CNTRO_ANTERIOR_RESCISAO", "VR_MULTA_CNTRO_ANTERIOR_RSCSO"},
-    {"DT_DEVIDA_RESCISAO", "VR_DEPOSITO_RESCISAO", "VR_JAM_RESCISAO", "VR_MULTA_RESCISAO", "VR_CNTRO_RESCISAO",
-     "VR_MULTA_CNTRO_RESCISAO"},
-    {"DT_DEVIDA_AVISO_PREVIO", "VR_DEPOSITO_AVISO_PREVIO", "VR_JAM_AVISO_PREVIO", "VR_MULTA_AVISO_PREVIO",
-     "VR_CNTRO_AVISO_PREVIO", "VR_MULTA_CNTRO_AVISO_PREVIO"},
-    {"DT_DEVIDA_MULTA_RESCISORIA", "VR_DEPOSITO_MULTA_RESCISORIA", "VR_JAM_MULTA_RESCISORIA",
-     "VR_MULTA_MULTA_RESCISORIA", "VR_CNTRO_MULTA_RESCISORIA", "VR_MULTA_CNTRO_MULTA_RESCISORIA"}};
+// The parcels' columns as literals: a field looked up by a literal's name
+// finds its position without building a string.
+const QString kParcelas[4][6] = {
+    {QStringLiteral("DT_DEVIDA_ANTERIOR_RESCISAO"), QStringLiteral("VR_DEPOSITO_ANTERIOR_RESCISAO"),
+     QStringLiteral("VR_JAM_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_ANTERIOR_RESCISAO"),
+     QStringLiteral("VR_CNTRO_ANTERIOR_RESCISAO"), QStringLiteral("VR_MULTA_CNTRO_ANTERIOR_RSCSO")},
+    {QStringLiteral("DT_DEVIDA_RESCISAO"), QStringLiteral("VR_DEPOSITO_RESCISAO"), QStringLiteral("VR_JAM_RESCISAO"),
+     QStringLiteral("VR_MULTA_RESCISAO"), QStringLiteral("VR_CNTRO_RESCISAO"),
+     QStringLiteral("VR_MULTA_CNTRO_RESCISAO")},
+    {QStringLiteral("DT_DEVIDA_AVISO_PREVIO"), QStringLiteral("VR_DEPOSITO_AVISO_PREVIO"),
+     QStringLiteral("VR_JAM_AVISO_PREVIO"), QStringLiteral("VR_MULTA_AVISO_PREVIO"),
+     QStringLiteral("VR_CNTRO_AVISO_PREVIO"), QStringLiteral("VR_MULTA_CNTRO_AVISO_PREVIO")},
+    {QStringLiteral("DT_DEVIDA_MULTA_RESCISORIA"), QStringLiteral("VR_DEPOSITO_MULTA_RESCISORIA"),
+     QStringLiteral("VR_JAM_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_MULTA_RESCISORIA"),
+     QStringLiteral("VR_CNTRO_MULTA_RESCISORIA"), QStringLiteral("VR_MULTA_CNTRO_MULTA_RESCISORIA")}};
 
 const char *const kChave[5] = {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
                                "DT_ADMISSAO_VINCULO"};
@@ -64,8 +70,8 @@ void TRescisao::Inicializar() {
                             "VR_AVISO_PREVIO, VR_SALDO_RESCISORIO, IC_ORIGEM_SALDO_RESCISORIO, "
                             "VR_JAM_SALDO_RESCISORIO, VR_DEPOSITO_CMPLO_SALDO, IC_TIPO_PNSO_ALMNA, VR_PENSAO_ALMNA");
   for (const auto &parcela : kParcelas)
-    for (const char *c : parcela)
-      colunas += QStringLiteral(", ") + QLatin1String(c);
+    for (const QString &c : parcela)
+      colunas += QStringLiteral(", ") + c;
   SqlSelect = QStringLiteral("SELECT ") + colunas + QLatin1Char(' ');
   SqlFrom = QStringLiteral(" FROM QHBTBG06_INFORMACAO_RESCISAO ");
 }
@@ -95,12 +101,12 @@ void TRescisao::CarregarCampos() {
   TParcelaRescisao *parcelas[4] = {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMultaRescisoria};
   for (int i = 0; i < 4; ++i) {
     TParcelaRescisao &p = *parcelas[i];
-    p.DataDevida = LerData(Campo(QLatin1String(kParcelas[i][0])));
-    p.Deposito = Campo(QLatin1String(kParcelas[i][1])).AsFloat();
-    p.Jam = Campo(QLatin1String(kParcelas[i][2])).AsFloat();
-    p.Multa = Campo(QLatin1String(kParcelas[i][3])).AsFloat();
-    p.Contribuicao = Campo(QLatin1String(kParcelas[i][4])).AsFloat();
-    p.MultaContribuicao = Campo(QLatin1String(kParcelas[i][5])).AsFloat();
+    p.DataDevida = LerData(Campo(kParcelas[i][0]));
+    p.Deposito = Campo(kParcelas[i][1]).AsFloat();
+    p.Jam = Campo(kParcelas[i][2]).AsFloat();
+    p.Multa = Campo(kParcelas[i][3]).AsFloat();
+    p.Contribuicao = Campo(kParcelas[i][4]).AsFloat();
+    p.MultaContribuicao = Campo(kParcelas[i][5]).AsFloat();
   }
 }
 
@@ -167,8 +173,8 @@ bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int catego
   Mensagem.clear();
   QString colunas;
   for (const auto &parcela : kParcelas)
-    for (const char *c : parcela)
-      colunas += QLatin1String(c) + QStringLiteral(" = NULL, ");
+    for (const QString &c : parcela)
+      colunas += c + QStringLiteral(" = NULL, ");
   colunas += QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");
   QString filtro;
   if (tipo >= 0 && inscricao >= 0)

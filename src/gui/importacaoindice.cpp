@@ -1,4 +1,5 @@
 #include "gui/importacaoindice.h"
+#include "gui/progimporta.h"
 
 #include "app/codigos.h"
 #include "app/interacao.h"
@@ -66,7 +67,7 @@ void TfrmImportacaoPadrao::ExecutarEmSegundoPlano(std::function<void()> trabalho
   tmTempo->start();
   thread->start();
   exec(); // the timer closes the window once the work is done
-  thread->wait();
+  AguardarThread(thread);
   delete thread;
 }
 

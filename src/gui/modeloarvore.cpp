@@ -73,6 +73,12 @@ bool TModeloArvore::Montar(TProgresso *progresso) {
   return ok;
 }
 
+void TModeloArvore::Adotar(TArvore &nova) {
+  beginResetModel();
+  m_arvore.Trocar(nova);
+  endResetModel();
+}
+
 void TModeloArvore::Limpar() {
   beginResetModel();
   m_arvore.Limpar();

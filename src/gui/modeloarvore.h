@@ -33,6 +33,9 @@ public:
   // Rebuilds the tree from the database (TArvore::MontarArvore); true when a
   // tree was built.
   bool Montar(TProgresso *progresso = nullptr);
+  // Takes a tree built apart (TArvore::MontarArvore on another object, on
+  // any thread) in one step; the replaced tree is left in nova.
+  void Adotar(TArvore &nova);
   void Limpar();
 
   // Edits: each tells the views.

@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QCloseEvent>
 #include <QSettings>
@@ -55,6 +56,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -158,10 +160,26 @@ QIcon IconeAlterar() {
 TfrmPrincipal *JanelaPrincipal() { return g_janela; }
 
 void AtualizarArvore(TAba aba) {
-  if (g_janela)
-    g_janela->AtualizarArvore(aba);
-  else
+  if (!g_janela) {
     CarregarDataPagamento();
+    return;
+  }
+  if (QThread::currentThread() == g_janela->thread()) {
+    g_janela->AtualizarArvore(aba);
+    return;
+  }
+  // A worker reads the register itself; the window only takes the tree. The
+  // replaced tree is freed here, on the worker.
+  TArvore nova;
+  nova.MontarArvore();
+  QPointer<TfrmPrincipal> janela = g_janela;
+  QMetaObject::invokeMethod(
+      janela,
+      [&] {
+        if (janela)
+          janela->AplicarArvore(aba, nova);
+      },
+      Qt::BlockingQueuedConnection);
 }
 
 void AtualizarFormularios() {
@@ -611,6 +629,36 @@ void TfrmPrincipal::ExibirNoSelecionado() {
 }
 
 void TfrmPrincipal::AtualizarArvore(TAba aba) {
+  if (m_lendoArvore) {
+    // Asked while a read runs (from an event the wait let through): one more
+    // read once it ends.
+    m_lerDeNovo = true;
+    return;
+  }
+  m_lendoArvore = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  do {
+    m_lerDeNovo = false;
+    // The register is read on a thread of its own (with its own connection,
+    // closed when it ends) while this thread keeps painting and running its
+    // timers; the user's input waits until the tree is shown.
+    auto nova = std::make_unique<TArvore>();
+    QThread *leitura = QThread::create([&nova] { nova->MontarArvore(); });
+    leitura->start();
+    AguardarThread(leitura);
+    delete leitura;
+    AplicarArvore(aba, *nova);
+    // The replaced tree is freed on a thread of its own too.
+    QThread *liberacao =
+        QThread::create([velha = std::shared_ptr<TArvore>(std::move(nova))]() mutable { velha.reset(); });
+    connect(liberacao, &QThread::finished, liberacao, &QObject::deleteLater);
+    liberacao->start();
+  } while (m_lerDeNovo);
+  QApplication::restoreOverrideCursor();
+  m_lendoArvore = false;
+}
+
+void TfrmPrincipal::AplicarArvore(TAba aba, TArvore &nova) {
   CarregarDataPagamento();
   {
     const QSignalBlocker b(TabTreeView);
@@ -618,8 +666,8 @@ void TfrmPrincipal::AtualizarArvore(TAba aba) {
   }
   m_noExibido = 0;
   tvCadastro->setUpdatesEnabled(false);
-  const bool ok = m_modelo->Montar();
-  if (ok) {
+  m_modelo->Adotar(nova);
+  if (m_modelo->Arvore().Raiz()) {
     const QModelIndex raiz = m_modelo->index(0, 0);
     tvCadastro->expand(raiz);
     tvCadastro->setCurrentIndex(raiz);

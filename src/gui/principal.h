@@ -47,8 +47,14 @@ public:
   // Shows the frame of the selected node again, reloading it from the database.
   void ExibirNoSelecionado();
   // Rebuilds the tree (after imports, loads, restores) on that tab and
-  // selects the first node.
+  // selects the first node. The register is read on a thread of its own
+  // while the window keeps painting (user input waits, the cursor shows the
+  // wait); the view then takes the new tree in one step.
   void AtualizarArvore(TAba aba);
+  // Shows a tree read elsewhere (the register's tree built apart, see
+  // ::AtualizarArvore) on that tab and selects the first node; the replaced
+  // tree is left in nova.
+  void AplicarArvore(TAba aba, TArvore &nova);
 
   // ----- window state
   // Enables or disables the tab, the tree, the six main menus and the
@@ -128,13 +134,16 @@ private:
   bool m_selecionando = false;
   bool m_navegacaoHabilitada = true;
   quintptr m_noExibido = 0;
+  bool m_lendoArvore = false;   // a tree is being read for AtualizarArvore
+  bool m_lerDeNovo = false;     // asked again meanwhile: read once more
 };
 
 // The open main window, or null.
 TfrmPrincipal *JanelaPrincipal();
 // Rebuilds the main window's tree on that tab and selects its first node;
 // reloads DataPagamentoRecolhimento first. Nothing else when no main window
-// is open.
+// is open. Called from a worker thread (a file reader's run), the tree is read
+// on that thread and the window only takes it.
 void AtualizarArvore(TAba aba = abaCadastro);
 // Repaints every open window now (long work on the main thread calls it
 // between steps).

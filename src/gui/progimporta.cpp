@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,8 +256,8 @@ void TfrmProgImporta::Executar() {
     if (Operacao == opImportacaoFolha) {
       auto folha = std::make_unique<TArqFolha>();
       folha->Progresso = this;
-      // The main window's tree is rebuilt on its own thread.
-      folha->AtualizarArvore = [this] { NoPrincipal(this, [] { ::AtualizarArvore(abaCadastro); }); };
+      // The tree is read here, on the worker; the main window only takes it.
+      folha->AtualizarArvore = [] { ::AtualizarArvore(abaCadastro); };
       objeto = std::move(folha);
     } else if (Operacoes().contains(Operacao)) {
       const TDefinicaoOperacao &d = Operacoes()[Operacao];
@@ -313,8 +314,16 @@ void TfrmProgImporta::AguardarWorker() {
     if (!m_thread->isFinished())
       laco.exec();
   }
-  m_thread->wait();
+  AguardarThread(m_thread.get());
   QCoreApplication::processEvents();
+}
+
+void AguardarThread(QThread *thread) {
+  // A thread's last work runs after its finished signal (its database
+  // connections are closed then, which can take a second after a large
+  // run): the events keep flowing meanwhile, the user's input held back.
+  while (!thread->wait(QDeadlineTimer(10)))
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 void TfrmProgImporta::btnCancelarClick() {

@@ -151,6 +151,10 @@ private:
 bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etapas,
                     std::function<void(TProgresso &)> tarefa);
 
+// Waits for a thread to end while the main thread's events keep flowing
+// (the user's input held back until it has ended).
+void AguardarThread(QThread *thread);
+
 // Runs the payroll import of a file in the progress window (caption
 // "Importação de Folha de Pagamento" and its four stages); true when the
 // file was imported.

@@ -143,20 +143,22 @@ void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, 
     Utilitarios().MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
     return;
   }
-  // In a marking run the run's bond takes its company and worker from the
-  // rows read once.
-  if (m_lote && &vinculo == &m_lote->Vinculo())
-    m_lote->PrepararRelato();
+  // In a marking run the run's bond takes its company and worker name from
+  // the rows read once.
+  QString nome;
+  if (m_lote && &vinculo == &m_lote->Vinculo()) {
+    m_lote->PrepararEmpresa();
+    nome = m_lote->NomeTrabalhador();
+  } else if (TTrabalhador *trabalhador = vinculo.Trabalhador()) {
+    nome = trabalhador->Nome.trimmed();
+  }
   TEmpresa *empresa = vinculo.Empresa();
-  TTrabalhador *trabalhador = vinculo.Trabalhador();
   TInconsistencia inc;
-  inc.RegistrarFechamento(codigo, QString::number(responsavel.TipoInscricao),
-                          trabalhador ? trabalhador->Nome.trimmed().toUpper() : QString(),
-                          DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")),
-                          QString::number(vinculo.Categoria), QString::number(vinculo.PIS),
-                          empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
-                          QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial,
-                          responsavel.InscricaoFormatada());
+  inc.RegistrarFechamento(
+      codigo, QString::number(responsavel.TipoInscricao), nome.toUpper(),
+      DataParaQDate(vinculo.Admissao).toString(QStringLiteral("ddMMyyyy")), QString::number(vinculo.Categoria),
+      QString::number(vinculo.PIS), empresa ? empresa->RazaoSocial : QString(), QString::number(vinculo.Inscricao),
+      QString::number(vinculo.TipoInscricao), responsavel.RazaoSocial, responsavel.InscricaoFormatada());
 }
 
 bool TMovimento::ValidarParticipacao(int escopo, TVinculo &vinculo, const QString &contexto,
@@ -316,28 +318,23 @@ bool TMovimento::Marcar(const TRecArvore &registro, int escopo, const QString &c
 }
 
 bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, int tipo, qint64 inscricao,
-                            const QString &contexto, TResponsavel &responsavel) {
+                            const QString &contexto, TResponsavel &responsavel, TProgresso *progresso) {
+  m_marcados.clear();
   if (registros.empty())
     return false;
   TParticipacaoLote lote;
   lote.Carregar(m_arvore, tipo, inscricao, movimento::Sessao(nullptr));
-  // The tree's records by node, for the icons and states (the record of a
-  // node is its first one, as TArvore::Registro finds it).
-  const TArrArvore &arvore = m_arvore.Registros();
-  QHash<quintptr, size_t> indice;
-  indice.reserve(static_cast<qsizetype>(arvore.size()));
-  for (size_t i = 0; i < arvore.size(); ++i)
-    if (!indice.contains(arvore[i].No))
-      indice.insert(arvore[i].No, i);
-  // The tree's own record, written in place as TArvore::Registro lets it be.
-  auto registroArvore = [&](quintptr id) -> TRecArvore * {
-    const auto it = indice.constFind(id);
-    return it == indice.constEnd() ? nullptr : const_cast<TRecArvore *>(&arvore[*it]);
-  };
   TExecucaoLote execucao(*this, lote);
+  if (progresso)
+    progresso->DefinirMaximo(static_cast<int>(registros.size()));
 
   bool falhou = false;
   for (const TRecArvore *registro : registros) {
+    if (progresso) {
+      if (progresso->Cancelado())
+        return falhou;
+      progresso->AvancarProgresso();
+    }
     if (!lote.Posicionar(*registro)) {
       TVinculo vinculo; // as a bond that LocalizarVinculo did not find
       Reportar(epLote, vinculo.Mensagem.isEmpty() ? "0144"_msg : vinculo.Mensagem, vinculo, responsavel);
@@ -349,21 +346,41 @@ bool TMovimento::MarcarLote(const std::vector<const TRecArvore *> &registros, in
       continue;
     }
     lote.GravarEstado(*registro, 1);
-    if (TRecArvore *r = registroArvore(registro->No)) {
-      TNoArvore *no = reinterpret_cast<TNoArvore *>(registro->No);
-      no->Icone = icTrabalhadorParticipando;
-      r->Estado = 1;
-      if (no->Pai) {
-        no->Pai->Icone = icEmpresaParticipando;
-        if (TRecArvore *e = registroArvore(no->Pai->Id()))
-          e->Estado = 1;
-      }
-    }
+    m_marcados.push_back(registro->No);
   }
   return falhou;
 }
 
-bool TMovimento::MarcarTodos(bool incluir) {
+void TMovimento::MostrarMarcados(const std::vector<quintptr> &nos) {
+  // The tree's records by node (the record of a node is its first one, as
+  // TArvore::Registro finds it), written in place as TArvore::Registro lets
+  // them be.
+  const TArrArvore &arvore = m_arvore.Registros();
+  QHash<quintptr, size_t> indice;
+  indice.reserve(static_cast<qsizetype>(arvore.size()));
+  for (size_t i = 0; i < arvore.size(); ++i)
+    if (!indice.contains(arvore[i].No))
+      indice.insert(arvore[i].No, i);
+  auto registroArvore = [&](quintptr id) -> TRecArvore * {
+    const auto it = indice.constFind(id);
+    return it == indice.constEnd() ? nullptr : const_cast<TRecArvore *>(&arvore[*it]);
+  };
+  for (const quintptr id : nos) {
+    TRecArvore *r = registroArvore(id);
+    if (!r)
+      continue;
+    TNoArvore *no = reinterpret_cast<TNoArvore *>(id);
+    no->Icone = icTrabalhadorParticipando;
+    r->Estado = 1;
+    if (no->Pai) {
+      no->Pai->Icone = icEmpresaParticipando;
+      if (TRecArvore *e = registroArvore(no->Pai->Id()))
+        e->Estado = 1;
+    }
+  }
+}
+
+bool TMovimento::MarcarTodos(bool incluir, TProgresso *progresso) {
   Mensagem.clear();
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
@@ -376,12 +393,17 @@ bool TMovimento::MarcarTodos(bool incluir) {
   // register wait on the disk for every worker. The bonds, terminations and
   // accounts are read once for the run.
   TTransacao transacao(&movimento::Sessao(nullptr));
-  const bool falhou = MarcarLote(elegiveis, 0, 0, QStringLiteral("PARTICIPAR_RESP"), responsavel);
+  const bool falhou = MarcarLote(elegiveis, 0, 0, QStringLiteral("PARTICIPAR_RESP"), responsavel, progresso);
+  if (progresso && progresso->Cancelado()) {
+    transacao.Desfazer();
+    return falhou;
+  }
   transacao.Confirmar();
+  MostrarMarcados(m_marcados);
   return falhou;
 }
 
-bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
+bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir, TProgresso *progresso) {
   Mensagem.clear();
   TNoArvore *no = m_arvore.No(noEmpresa);
   const TRecArvore *empresa = m_arvore.Registro(noEmpresa);
@@ -403,8 +425,14 @@ bool TMovimento::MarcarEmpresa(quintptr noEmpresa, bool incluir) {
       elegiveis.push_back(&r);
   }
   TTransacao transacao(&movimento::Sessao(nullptr));
-  const bool falhou = MarcarLote(elegiveis, tipo, inscricao, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel);
+  const bool falhou =
+      MarcarLote(elegiveis, tipo, inscricao, QStringLiteral("PARTICIPAR_EMPRESA"), responsavel, progresso);
+  if (progresso && progresso->Cancelado()) {
+    transacao.Desfazer();
+    return !falhou;
+  }
   transacao.Confirmar();
+  MostrarMarcados(m_marcados);
   return !falhou;
 }
 
@@ -543,6 +571,18 @@ std::function<void()> &TMovimento::RelatorioInconsistencias() {
   return f;
 }
 
+std::function<bool(const QString &, const QString &, const TMovimento::TTrabalhoLote &)> &TMovimento::ExecucaoLote() {
+  static std::function<bool(const QString &, const QString &, const TTrabalhoLote &)> f;
+  return f;
+}
+
+bool TMovimento::ExecutarLote(const QString &titulo, const QString &etapa, const TTrabalhoLote &trabalho) {
+  if (ExecucaoLote())
+    return ExecucaoLote()(titulo, etapa, trabalho);
+  trabalho(nullptr);
+  return true;
+}
+
 bool TMovimento::Participar(quintptr id) {
   TNoArvore *no = m_arvore.No(id);
   if (!no || no->Nivel() > 2)
@@ -562,7 +602,12 @@ bool TMovimento::Participar(quintptr id) {
     return incluir && MarcarTrabalhador(id, true);
 
   u.LimparInconsistencias(tiFechamento);
-  const bool falhou = escopo == 0 ? MarcarTodos(incluir) : !MarcarEmpresa(id, incluir);
+  bool falhou = false;
+  if (!ExecutarLote(QStringLiteral("Marcação de Participação"), QStringLiteral("Validando e marcando os vínculos"),
+                    [&](TProgresso *progresso) {
+                      falhou = escopo == 0 ? MarcarTodos(incluir, progresso) : !MarcarEmpresa(id, incluir, progresso);
+                    }))
+    return false; // cancelled: nothing was marked
   if (falhou) {
     if (u.MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && RelatorioInconsistencias())
       RelatorioInconsistencias()();
@@ -588,14 +633,39 @@ bool TMovimento::Desmarcar(quintptr id) {
     return false;
   switch (no->Nivel()) {
   case 0: {
+    // Company by company in one transaction (a commit per company made a
+    // large register wait on the disk for each): a company whose statement
+    // fails keeps its marks; a cancel stops before the next company and the
+    // ones done stay unmarked, as the tree shows them.
     bool ok = true;
-    for (const auto &empresa : no->Filhos)
-      if (empresa->Icone == icEmpresaParticipando)
-        ok = DesmarcarEmpresa(empresa->Id(), {1}) && ok;
-    return ok;
+    auto desmarcar = [&](TProgresso *progresso) {
+      std::vector<quintptr> empresas;
+      for (const auto &empresa : no->Filhos)
+        if (empresa->Icone == icEmpresaParticipando)
+          empresas.push_back(empresa->Id());
+      if (progresso)
+        progresso->DefinirMaximo(static_cast<int>(empresas.size()));
+      TTransacao transacao(&movimento::Sessao(nullptr));
+      for (const quintptr empresa : empresas) {
+        if (progresso) {
+          if (progresso->Cancelado())
+            break;
+          progresso->AvancarProgresso();
+        }
+        ok = DesmarcarEmpresa(empresa, {1}) && ok;
+      }
+      transacao.Confirmar();
+    };
+    const bool terminou =
+        ExecutarLote(QStringLiteral("Desmarcação de Participação"), QStringLiteral("Desmarcando os vínculos"), desmarcar);
+    return terminou && ok;
   }
-  case 1:
-    return DesmarcarEmpresa(id, {1});
+  case 1: {
+    bool ok = false;
+    return ExecutarLote(QStringLiteral("Desmarcação de Participação"), QStringLiteral("Desmarcando os vínculos"),
+                        [&](TProgresso *) { ok = DesmarcarEmpresa(id, {1}); }) &&
+           ok;
+  }
   case 2:
     return DesmarcarTrabalhador(id);
   default:

@@ -14,6 +14,7 @@
 #include <QString>
 #include <vector>
 
+class TProgresso;
 class TVinculo;
 class TResponsavel;
 class TFonteParticipacao;
@@ -73,10 +74,13 @@ public:
   // all, 1 a company, 2 a worker; empty when none.
   QString AvisosParticipacao(quintptr no, int escopo);
 
-  // Marks every eligible worker; true when at least one failed.
-  bool MarcarTodos(bool incluir);
-  // Marks the eligible workers of one company; true when none failed.
-  bool MarcarEmpresa(quintptr noEmpresa, bool incluir);
+  // Marks every eligible worker; true when at least one failed. With a
+  // progress it counts the bonds and, when cancelled, rolls the marking back
+  // (the tree unchanged); the tree follows the marks once they are committed.
+  bool MarcarTodos(bool incluir, TProgresso *progresso = nullptr);
+  // Marks the eligible workers of one company; true when none failed. The
+  // progress as in MarcarTodos.
+  bool MarcarEmpresa(quintptr noEmpresa, bool incluir, TProgresso *progresso = nullptr);
   // Marks one worker (only with the include flag); true when it was marked.
   bool MarcarTrabalhador(quintptr noTrabalhador, bool incluir);
   // Returns the company's bonds in the given states to state 0.
@@ -103,6 +107,13 @@ public:
   bool Desmarcar(quintptr no);
   // Opens the closing inconsistency report; set by the desktop program.
   static std::function<void()> &RelatorioInconsistencias();
+  // Runs the long part of Participar and Desmarcar on a company or on all
+  // workers (between their questions): the desktop program runs it on a
+  // worker behind its progress window, with that caption and stage text. Answers false when it was cancelled
+  // or failed. Unset, the job runs here with no progress.
+  using TTrabalhoLote = std::function<void(TProgresso *progresso)>;
+  static std::function<bool(const QString &titulo, const QString &etapa, const TTrabalhoLote &trabalho)> &
+  ExecucaoLote();
 
 private:
   friend class TExecucaoLote;
@@ -113,10 +124,17 @@ private:
   bool Marcar(const TRecArvore &registro, int escopo, const QString &contexto, TResponsavel &responsavel);
   // Marks the eligible records of a company (tipo and inscricao > 0) or of
   // the register, reading once for the run: the same checks, inconsistency
-  // rows, states and icons as Marcar on each. The caller holds the
-  // transaction. True when one failed.
+  // rows and states as Marcar on each; the nodes marked are noted in
+  // m_marcados for MostrarMarcados. The caller holds the transaction. True
+  // when one failed. A cancel through the progress stops it.
   bool MarcarLote(const std::vector<const TRecArvore *> &registros, int tipo, qint64 inscricao,
-                  const QString &contexto, TResponsavel &responsavel);
+                  const QString &contexto, TResponsavel &responsavel, TProgresso *progresso);
+  // The tree's records and icons of the bonds a committed marking put in
+  // state 1, and their companies'.
+  void MostrarMarcados(const std::vector<quintptr> &nos);
+  std::vector<quintptr> m_marcados; // the nodes MarcarLote marked, shown after the commit
+  // Runs a job through ExecucaoLote (or here); false when cancelled or failed.
+  static bool ExecutarLote(const QString &titulo, const QString &etapa, const TTrabalhoLote &trabalho);
   bool Elegivel(const TRecArvore &r, bool incluir) const;
   void Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel);
   void AtualizarEmpresa(TNoArvore *noEmpresa);

@@ -217,10 +217,10 @@ bool TParticipacaoLote::CarregarReferencias() {
   return true;
 }
 
-void TParticipacaoLote::CarregarRelato() {
-  if (m_relatoCarregado)
+void TParticipacaoLote::CarregarEmpresas() {
+  if (m_empresasCarregadas)
     return;
-  m_relatoCarregado = true;
+  m_empresasCarregadas = true;
   m_empresas = std::make_unique<TEmpresa>();
   m_empresas->Sessao = m_sessao;
   if (m_tipo > 0)
@@ -238,6 +238,13 @@ void TParticipacaoLote::CarregarRelato() {
         m_linhaEmpresa.insert(chave, i);
     }
   }
+}
+
+void TParticipacaoLote::CarregarRelato() {
+  if (m_relatoCarregado)
+    return;
+  m_relatoCarregado = true;
+  CarregarEmpresas();
   m_trabalhadores = std::make_unique<TTrabalhador>();
   m_trabalhadores->Sessao = m_sessao;
   m_trabalhadores->CarregaAssociados = false;
@@ -255,14 +262,23 @@ void TParticipacaoLote::CarregarRelato() {
   }
 }
 
-void TParticipacaoLote::PosicionarRelato(const TVinculo &v) {
+void TParticipacaoLote::PosicionarEmpresa(const TVinculo &v) {
+  // Consecutive bonds of one company keep the fields already loaded.
   const int empresa = m_linhaEmpresa.value({v.TipoInscricao, v.Inscricao}, -1);
+  if (empresa == m_empresaPosicionada)
+    return;
   if (empresa < 0) {
     m_empresas->Inicializar();
   } else {
     m_empresas->ObterDataSet()->MoverPara(empresa);
     m_empresas->CarregarCampos();
   }
+  m_empresaPosicionada = empresa;
+}
+
+void TParticipacaoLote::PosicionarRelato(const TVinculo &v) {
+  m_empresaPosicionada = -2;
+  PosicionarEmpresa(v);
   const int trabalhador = m_linhaTrabalhador.value(ChaveCondicao(v.Chave()), -1);
   if (trabalhador < 0) {
     m_trabalhadores->Inicializar();
@@ -272,12 +288,56 @@ void TParticipacaoLote::PosicionarRelato(const TVinculo &v) {
   }
 }
 
-void TParticipacaoLote::PrepararRelato() {
+void TParticipacaoLote::PrepararEmpresa() {
   TVinculo &v = *m_vinculos;
-  CarregarRelato();
-  PosicionarRelato(v);
+  CarregarEmpresas();
+  PosicionarEmpresa(v);
   v.AssociarEmpresa(m_empresas.get());
-  v.AssociarTrabalhador(m_trabalhadores.get());
+}
+
+QString TParticipacaoLote::NomeTrabalhador() {
+  if (!m_nomesLidos) {
+    m_nomesLidos = true;
+    // The name is the worker row's (one per PIS) that the bond's worker
+    // query joins; a failed read leaves every name empty, as the failed
+    // query of one bond leaves the worker.
+    try {
+      const QString sql =
+          m_tipo > 0 ? QStringLiteral("SELECT DISTINCT EMPREGADO.NU_PIS, EMPREGADO.NO_EMPREGADO "
+                                      "FROM QHBTBG03_EMPREGADO EMPREGADO JOIN QHBTBG04_VINCULO_EMPREGATICIO VINCULO "
+                                      "ON VINCULO.NU_PIS = EMPREGADO.NU_PIS WHERE VINCULO.NU_TIPO_INSO_EMPRA = ") +
+                           QString::number(m_tipo) + QStringLiteral(" AND VINCULO.NU_INSCRICAO = ") +
+                           QString::number(m_inscricao)
+                     : QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM QHBTBG03_EMPREGADO");
+      const auto d = m_sessao->AbrirConsulta(sql);
+      m_nomes.reserve(d->RecordCount());
+      for (int i = 0; i < d->RecordCount(); ++i) {
+        const QVector<QVariant> &l = d->Linha(i);
+        if (!l[0].isNull())
+          m_nomes.insert(l[0].toLongLong(), l[1].toString().trimmed());
+      }
+    } catch (const std::exception &) {
+      m_nomes.clear();
+    }
+  }
+  const TVinculo &v = *m_vinculos;
+  return v.PIS == 0 ? QString() : m_nomes.value(v.PIS);
+}
+
+std::unique_ptr<TDataSet> TParticipacaoLote::Participantes() const {
+  const TDataSet *d = m_vinculos->ObterDataSet();
+  if (!d)
+    return nullptr;
+  const int estado = Coluna(*d, "IC_ESTADO_MOVIMENTO");
+  if (estado < 0)
+    return nullptr;
+  QVector<QVector<QVariant>> linhas;
+  for (int i = 0; i < d->RecordCount(); ++i) {
+    const QVector<QVariant> &l = d->Linha(i);
+    if (!l[estado].isNull() && l[estado].toInt() == 1)
+      linhas << l;
+  }
+  return std::make_unique<TDataSet>(d->Campos(), std::move(linhas));
 }
 
 void TParticipacaoLote::PrepararCadastro(TVinculo &copia) {
@@ -313,6 +373,9 @@ void TParticipacaoLote::PrepararCadastro(TVinculo &copia) {
   copia.AssociarEmpresa(m_empresas.get());
   copia.AssociarTrabalhador(m_trabalhadores.get());
   copia.AssociarRescisao(m_rescisaoCadastro.get());
+  // The complete validation works on these rows: the next bond loads its
+  // company again.
+  m_empresaPosicionada = -2;
 }
 
 void TParticipacaoLote::GravarEstado(const TRecArvore &r, int estado) {

@@ -9,9 +9,11 @@
 // the account rows of the company (or of the register) indexed by bond key,
 // the tree's pending changes as a set; each bond is then positioned from
 // memory and its state written with one prepared statement. On first need it
-// also reads the companies and workers (for the inconsistency rows) and the
-// reference tables (for the complete validation of a bond flagged
-// inconsistent, which still locates the bond and writes its mark itself).
+// also reads the companies and the workers' names (for the calculation, the
+// simulation's detail and the inconsistency rows), and the complete worker
+// rows and the reference tables (for the complete validation of a bond
+// flagged inconsistent, which still locates the bond and writes its mark
+// itself).
 // The keys are matched as CondicaoChaveVinculo matches them in SQL: an empty
 // key part (0, the empty date) stands for a NULL column and a stored 0 never
 // matches.
@@ -25,6 +27,7 @@
 
 class QSqlQuery;
 class TArvore;
+class TDataSet;
 class TEmpresa;
 class TIbxUtils;
 class TReferenciasCadastro;
@@ -76,9 +79,17 @@ public:
   bool Posicionar(const TChaveVinculo &chave);
   // The positioned bond (one object reused for every bond of the run).
   TVinculo &Vinculo() { return *m_vinculos; }
-  // Associates the positioned bond's company and worker, read once per run on
-  // first use, for an inconsistency row.
-  void PrepararRelato();
+  // Associates only the positioned bond's company (the companies are read
+  // once per run on first use): what the calculation reads besides the bond.
+  void PrepararEmpresa();
+  // The positioned bond's worker name (trimmed; empty when the register has
+  // no worker row for it), from the names read once per run on first use:
+  // what the simulation's detail and an inconsistency row show.
+  QString NomeTrabalhador();
+  // The bonds of the run in movement state 1, in the order of their keys (as
+  // TVinculo::CarregarParticipantes reads them), as a result set of their own;
+  // null when the bonds could not be read.
+  std::unique_ptr<TDataSet> Participantes() const;
 
   // Writes the movement state of the tree record's bond with one prepared
   // UPDATE (the same statement for the whole run); the SQL log shows it with
@@ -96,6 +107,10 @@ private:
   void CarregarRelato();
   // The reference tables, read once on first use; false when they could not be.
   bool CarregarReferencias();
+  // The companies of the run, read on first use.
+  void CarregarEmpresas();
+  // The company of a bond positioned (emptied when absent).
+  void PosicionarEmpresa(const TVinculo &vinculo);
   // The company and worker of a bond positioned (emptied when absent).
   void PosicionarRelato(const TVinculo &vinculo);
   struct TPrimeiraConta {
@@ -122,6 +137,10 @@ private:
   TChaveVinculo m_chaveContas;
 
   bool m_relatoCarregado = false;
+  bool m_empresasCarregadas = false;
+  int m_empresaPosicionada = -2; // the row m_empresas holds (-1 emptied, -2 none yet)
+  bool m_nomesLidos = false;
+  QHash<qint64, QString> m_nomes; // worker names by PIS
   bool m_trabalhadoresLidos = false;
   bool m_referenciasFalharam = false;
   std::unique_ptr<TReferenciasCadastro> m_referencias;

@@ -10,6 +10,7 @@
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "calculo/aliquota.h"
+#include "dados/dataset.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
 #include "movimento/participacaolote.h"
@@ -60,31 +61,47 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
   responsavel.CarregarResponsavel();
   Utilitarios().LimparInconsistencias(tiFechamento);
 
-  // The participants of the scope, in the order of their keys: their keys
-  // are taken from this result, the rest from the run's data.
-  TVinculo participantes;
-  bool carregados = false;
-  int tipo = 0;
-  qint64 inscricao = 0;
+  // What the checks and the calculation read besides the bond, once for the
+  // run: the bonds, terminations, accounts, companies and workers of the
+  // scope's company (or of the register), the payment date and the
+  // accounts' interest dates.
+  TParticipacaoLote lote;
+  const TRecArvore *registro = nullptr;
   if (escopo == esTodos) {
     if (!ExisteEstadoUm(arvore)) {
       r.Codigo = "FE0108"_msg;
       return r;
     }
-    carregados = participantes.CarregarParticipantes(true);
   } else {
-    const TRecArvore *registro = arvore.Registro(no);
+    registro = arvore.Registro(no);
     if (!registro || registro->Estado != 1) {
       r.Codigo = "FE0108"_msg;
       return r;
     }
-    tipo = registro->TipoInscricao;
-    inscricao = registro->Inscricao;
-    if (escopo == esEmpresa)
-      carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
-    else
-      carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao,
-                                                       registro->Pis, registro->Categoria, registro->DataAdmissao);
+  }
+  const int tipo = registro ? registro->TipoInscricao : 0;
+  const qint64 inscricao = registro ? registro->Inscricao : 0;
+  lote.Carregar(arvore, tipo, inscricao, movimento::Sessao(nullptr));
+
+  // The participants of the scope, in the order of their keys: their keys
+  // are taken from this result, the rest from the run's data. Of the
+  // register or of a company they are the run's bonds in state 1; one
+  // worker's bond (or bonds the run could not read) are read on their own.
+  TVinculo participantes;
+  bool carregados = false;
+  std::unique_ptr<TDataSet> doLote = escopo == esVinculo ? nullptr : lote.Participantes();
+  if (doLote) {
+    carregados = !doLote->IsEmpty();
+    participantes.DefinirDataSet(std::move(doLote));
+    if (carregados)
+      participantes.Primeiro();
+  } else if (escopo == esTodos) {
+    carregados = participantes.CarregarParticipantes(true);
+  } else if (escopo == esEmpresa) {
+    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
+  } else {
+    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
+                                                     registro->Categoria, registro->DataAdmissao);
   }
 
   if (!carregados && !participantes.Mensagem.isEmpty()) {
@@ -95,12 +112,6 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
   if (progresso)
     progresso->DefinirMaximo(carregados ? participantes.ObterDataSet()->RecordCount() : 0);
 
-  // What the checks and the calculation read besides the bond, once for the
-  // run: the bonds, terminations, accounts, companies and workers of the
-  // scope's company (or of the register), the payment date and the
-  // accounts' interest dates.
-  TParticipacaoLote lote;
-  lote.Carregar(arvore, tipo, inscricao, movimento::Sessao(nullptr));
   TExecucaoLote execucao(movimento, lote);
   TCalculo calculo;
   calculo.IniciarExecucao();
@@ -122,7 +133,7 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
     // column holding a stored 0) reads its own rows as before.
     const bool doLote = lote.Posicionar(participantes.Chave());
     if (doLote)
-      lote.PrepararRelato();
+      lote.PrepararEmpresa();
     else
       participantes.LiberarAssociados();
     TVinculo &vinculo = doLote ? lote.Vinculo() : participantes;
@@ -171,7 +182,9 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
     t.Remu408 = e.valorAvisoPrevio;
     t.Remu400 = e.saldo;
     t.ValTotRec = soma;
-    t.NomeTrabalhador = vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed() : QString();
+    t.NomeTrabalhador = doLote                  ? lote.NomeTrabalhador()
+                        : vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed()
+                                                : QString();
     t.Parcelas = {calculo.ParcelaAnterior, calculo.ParcelaRescisao, calculo.ParcelaAvisoPrevio, calculo.ParcelaMulta};
     t.BaseMulta = base;
     r.Trabalhadores << t;

@@ -6,10 +6,16 @@
 // half a second even on the main thread, so the longest gap must also be
 // well under the command's time: work done on the main thread would be one
 // gap as long as the work.
+//
+// The tree's commands (marking and unmarking all workers, the rebuild of the
+// tree on the main thread and from a worker, as the payroll import does it)
+// run on a register grown to 32,000 bonds, where each takes long enough to
+// show as one long gap if the main thread did it.
 
 #include "apoio_gui.h"
 #include "base_teste.h"
 #include "folha_gerador.h"
+#include "vigia_laco.h"
 
 #include "app/ambiente.h"
 #include "app/arvore.h"
@@ -19,6 +25,7 @@
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
 #include "gui/principal.h"
+#include "gui/progimporta.h"
 #include "movimento/movimento.h"
 
 #include <QAction>
@@ -29,34 +36,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
 constexpr int kVinculos = 2000;
-
-// Ticks every 20 ms on the main thread; a gap between two ticks is the time
-// the event loop did not run.
-class TVigia {
-public:
-  TVigia() {
-    QObject::connect(&m_relogio, &QTimer::timeout, [this] {
-      const qint64 intervalo = m_decorrido.restart();
-      Maior = qMax(Maior, intervalo);
-      if (intervalo > 500)
-        ++Travamentos;
-    });
-    m_relogio.start(20);
-    m_decorrido.start();
-  }
-  int Travamentos = 0;
-  qint64 Maior = 0;
-
-private:
-  QTimer m_relogio;
-  QElapsedTimer m_decorrido;
-};
 
 class TInteracaoLatencia : public TInteracaoTeste {
 public:
@@ -168,6 +156,83 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2")),
             kVinculos);
   EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("GuiaZORV.ZVF"))));
+  EXPECT_TRUE(janela.tvCadastro->isEnabled());
+}
+
+// Marking and unmarking every worker and rebuilding the tree never hold the
+// main thread for the time the work takes.
+TEST_F(Latencia, ArvoreEMarcacaoNaoTravamAJanela) {
+  // 30,000 further bonds in the first company, inserted by the database
+  // itself (worker rows and bonds, no termination row): 4,000 selected
+  // (unmarking takes them out, the marking's checks fail them), 26,000 in a
+  // closed collection (only the tree shows them).
+  const QString numeros =
+      QStringLiteral("WITH RECURSIVE D (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM D WHERE I < 9), "
+                     "N (I) AS (SELECT A.I + 10 * B.I + 100 * C.I + 1000 * E.I + 10000 * F.I FROM D A, D B, D C, "
+                     "D E, D F WHERE F.I < 3) ");
+  conexao->ExecutarComando(QStringLiteral("INSERT INTO QHBTBG03_EMPREGADO (NU_PIS, NO_EMPREGADO) ") + numeros +
+                           QStringLiteral("SELECT 19000000000 + I, 'EXTRA ' || I FROM N"));
+  conexao->ExecutarComando(
+      QStringLiteral("INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                     "NU_CATEGORIA, DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO, IC_VALIDACAO_VINCULO) ") +
+      numeros +
+      QStringLiteral("SELECT E.NU_TIPO_INSO_EMPRA, E.NU_INSCRICAO, 19000000000 + N.I, 1, DATE '2010-01-04', "
+                     "IIF(N.I < 4000, 1, 2), 'N' FROM N, (SELECT FIRST 1 NU_TIPO_INSO_EMPRA, NU_INSCRICAO "
+                     "FROM QHBTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA = 'E' ORDER BY NU_INSCRICAO) E"));
+  const int nos = static_cast<int>(Arvore().Registros().size()) + 30000;
+  TfrmPrincipal janela(nullptr, false);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  ASSERT_EQ(janela.NivelSelecionado(), 0);
+  ASSERT_EQ(static_cast<int>(Arvore().Registros().size()), nos);
+  janela.SelecionarAba(abaMovimento);
+  const QString marcados =
+      QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
+
+  struct Caso {
+    const char *nome;
+    std::function<void()> comando;
+    std::function<void()> conferir;
+  };
+  const Caso casos[] = {
+      {"desmarcar todos",
+       [&] { janela.findChild<QAction *>(QStringLiteral("mnDesmarcar"))->trigger(); },
+       [&] {
+         EXPECT_EQ(Contar(marcados), 0);
+         EXPECT_EQ(janela.NoSelecionado()->Filho(0)->Icone, icEmpresa);
+       }},
+      {"marcar todos",
+       [&] { janela.findChild<QAction *>(QStringLiteral("mnMarcar"))->trigger(); },
+       [&] {
+         EXPECT_GE(Contar(marcados), kVinculos);
+         EXPECT_EQ(janela.NoSelecionado()->Filho(0)->Icone, icEmpresaParticipando);
+       }},
+      {"reconstruir a árvore", [&] { janela.AtualizarArvore(abaMovimento); },
+       [&] { EXPECT_EQ(static_cast<int>(Arvore().Registros().size()), nos); }},
+      {"reconstruir a árvore por um worker",
+       [&] {
+         QThread *t = QThread::create([] { ::AtualizarArvore(abaCadastro); });
+         t->start();
+         AguardarThread(t);
+         delete t;
+       },
+       [&] {
+         EXPECT_EQ(static_cast<int>(Arvore().Registros().size()), nos);
+         EXPECT_EQ(janela.AbaAtual(), abaCadastro);
+       }},
+  };
+  for (const Caso &c : casos) {
+    TVigia vigia;
+    QElapsedTimer duracao;
+    duracao.start();
+    c.comando();
+    QTest::qWait(60);
+    EXPECT_EQ(vigia.Travamentos, 0) << c.nome << ": maior intervalo " << vigia.Maior << " ms";
+    EXPECT_LT(vigia.Maior * 2, duracao.elapsed()) << c.nome;
+    c.conferir();
+    std::printf("%s (%d vínculos): maior intervalo do laço de eventos %lld ms em %lld ms\n", c.nome,
+                kVinculos + 30000, static_cast<long long>(vigia.Maior), static_cast<long long>(duracao.elapsed()));
+  }
   EXPECT_TRUE(janela.tvCadastro->isEnabled());
 }
 

@@ -346,6 +346,49 @@ TEST_F(Fechamento, SimulacaoSegueAsRegrasDoMovimento) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = 62")), 1);
 }
 
+// Every simulated bond shows its own worker's name and its company's name in
+// every scope, and the inconsistency row of a bond that fails names the same
+// worker and company, on a register of two companies where the worker and
+// company orders differ from the key order.
+TEST_F(Fechamento, SimulacaoMostraNomesDoCadastro) {
+  CopiarVinculo(13000000028, 2, 510000000013);
+  CopiarVinculo(12000000003, 1, 11222333000181);
+  Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Zoe Antunes  ' WHERE NU_PIS = 12000000003"));
+  ASSERT_TRUE(Arvore().MontarArvore());
+  const QHash<qint64, QString> trabalhadores{
+      {13000000010, QStringLiteral("Ana Pereira")}, {13000000028, QStringLiteral("Bruno 13000000028")},
+      {12000000003, QStringLiteral("Zoe Antunes")}};
+  const QHash<qint64, QString> empresas{{11222333000181, QStringLiteral("Padaria João Ltda")},
+                                        {510000000013, QStringLiteral("BETA RESIDENCIA")}};
+  auto conferir = [&](const TResultadoSimulacao &s, int quantidade) {
+    ASSERT_EQ(s.Trabalhadores.size(), quantidade) << s.Codigo.toStdString();
+    for (const TTrabalhadorSimulado &t : s.Trabalhadores)
+      EXPECT_EQ(t.NomeTrabalhador, trabalhadores.value(t.Pis)) << t.Pis;
+    for (const TEmpresaSimulada &e : s.Empresas)
+      EXPECT_EQ(e.RazaoSocial, empresas.value(e.Inscricao)) << e.Inscricao;
+  };
+  conferir(CalcularSimulacao(esTodos, Arvore().Raiz()->Id()), 3);
+  for (const TRecArvore &r : Arvore().Registros()) {
+    if (r.TipoNo == QLatin1String("E"))
+      conferir(CalcularSimulacao(esEmpresa, r.No), r.Inscricao == 510000000013 ? 1 : 2);
+    else if (r.TipoNo == QLatin1String("F"))
+      conferir(CalcularSimulacao(esVinculo, r.No), 1);
+  }
+
+  // Below the minimum of the fine base every bond fails: each row names its own.
+  Executar(QStringLiteral("UPDATE QHBTBT14_ALIQUOTA_CALCULO_DPSTO SET VR_SALDO_RESCISORIO_MINIMO = 5000"));
+  EXPECT_EQ(CalcularSimulacao(esTodos, Arvore().Raiz()->Id()).Falhas, 3);
+  const auto d = conexao->AbrirConsulta(QStringLiteral(
+      "SELECT CO_PIS_INCONSISTENCIA, NO_EMPREGADO, NO_RAZAO_SOCIAL FROM QHBTBG18_INCONSISTENCIA_ARQUIVO "
+      "WHERE NU_MENSAGEM = 449"));
+  ASSERT_EQ(d->RecordCount(), 3);
+  for (d->First(); !d->Eof(); d->Next()) {
+    const qint64 pis = d->Campo(0).AsString().toLongLong();
+    EXPECT_EQ(d->Campo(1).AsString(), trabalhadores.value(pis).toUpper()) << pis;
+    EXPECT_EQ(d->Campo(2).AsString(), pis == 13000000028 ? empresas.value(510000000013) : empresas.value(11222333000181));
+  }
+}
+
 // A simulation or closing check cancelled through its progress stops with
 // nothing changed: the bond that would fail stays selected, the simulation
 // has nothing to show. Run to the end, the same progress counts every bond.

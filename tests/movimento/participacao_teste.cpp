@@ -2,6 +2,7 @@
 // each bond, and unmarking.
 
 #include "app/inicializacao.h"
+#include "app/interacao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/movimento.h"
@@ -363,6 +364,57 @@ TEST_F(ParticipacaoLote, VinculoQueSaiuDoCadastroDepoisDaArvore) {
             1);
   EXPECT_EQ(Inconsistencias(13000000118LL), (QList<int>{223}));
   EXPECT_EQ(Arvore().Registro(NoVinculo(13000000118LL, CodificarData(2005, 2, 1)))->Estado, 0);
+}
+
+// A marking of all workers or of a company cancelled through its progress
+// (after a few bonds) rolls back every mark and leaves the tree as it was; run
+// to the end with the same progress, it counts every eligible bond and the
+// tree follows what was committed.
+TEST_F(ParticipacaoLote, MarcacaoCanceladaNaoMarcaNada) {
+  class TProgressoTeste : public TProgresso {
+  public:
+    int cancelarApos = -1; // bonds counted before the cancel; -1 never
+    int maximo = -1, avancos = 0;
+    void PrepararProgresso(const QString &, const QStringList &) override {}
+    void DefinirMaximo(int m) override { maximo = m; }
+    void AvancarProgresso(bool) override { ++avancos; }
+    void MarcarEtapa(int) override {}
+    bool Cancelado() const override { return cancelarApos >= 0 && avancos >= cancelarApos; }
+  };
+  const QString marcados = QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0"));
+  ASSERT_TRUE(Arvore().MontarArvore());
+  const TArrArvore antes = Arvore().Registros();
+  auto icones = [] {
+    QList<int> l;
+    for (const TRecArvore &r : Arvore().Registros())
+      l << Arvore().No(r.No)->Icone;
+    return l;
+  };
+  const QList<int> iconesAntes = icones();
+  TMovimento m(Arvore());
+  for (const bool todos : {true, false}) {
+    TProgressoTeste cancelado;
+    cancelado.cancelarApos = 3;
+    if (todos)
+      m.MarcarTodos(true, &cancelado);
+    else
+      m.MarcarEmpresa(NoEmpresa(Cnpj), true, &cancelado);
+    EXPECT_EQ(cancelado.avancos, 3) << todos;
+    EXPECT_GT(cancelado.maximo, 3) << todos;
+    EXPECT_EQ(Contar(marcados), 0) << todos;
+    EXPECT_EQ(icones(), iconesAntes) << todos;
+    for (size_t i = 0; i < antes.size(); ++i)
+      EXPECT_EQ(Arvore().Registros()[i].Estado, antes[i].Estado) << todos << " " << i;
+  }
+  TProgressoTeste ateOFim;
+  m.MarcarTodos(true, &ateOFim);
+  EXPECT_EQ(ateOFim.avancos, ateOFim.maximo);
+  EXPECT_GT(Contar(marcados), 0);
+  EXPECT_EQ(Arvore().No(NoEmpresa(Cnpj))->Icone, icEmpresaParticipando);
+  for (const TRecArvore &r : Arvore().Registros())
+    if (r.TipoNo == QLatin1String("F"))
+      EXPECT_EQ(Arvore().No(r.No)->Icone, r.Estado == 1 ? icTrabalhadorParticipando : icTrabalhador);
 }
 
 } // namespace

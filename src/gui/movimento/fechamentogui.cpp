@@ -18,6 +18,8 @@
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 
+#include <QThread>
+#include <QTreeView>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +50,21 @@ const bool registrado = [] {
   TMovimento::RelatorioInconsistencias() = [] {
     TRelInconsistenciaFechamento relatorio;
     relatorio.ImprimirFechamento();
+  };
+  // Marking and unmarking a company or all workers run behind the progress
+  // window; the tree is not painted while the worker changes its nodes.
+  TMovimento::ExecucaoLote() = [](const QString &titulo, const QString &etapa,
+                                  const TMovimento::TTrabalhoLote &trabalho) {
+    TfrmPrincipal *principal = JanelaPrincipal();
+    if (!principal || QThread::currentThread() != principal->thread()) {
+      trabalho(nullptr);
+      return true;
+    }
+    principal->tvCadastro->setUpdatesEnabled(false);
+    const bool terminou =
+        ExecutarTarefa(principal, titulo, {etapa}, [&trabalho](TProgresso &progresso) { trabalho(&progresso); });
+    principal->tvCadastro->setUpdatesEnabled(true);
+    return terminou;
   };
   return true;
 }();

@@ -94,10 +94,8 @@ const bool g_operacaoRegistrada = [] {
   d.Criar = [](TfrmProgImporta &janela) -> std::unique_ptr<TArquivo> {
     auto carga = std::make_unique<TArqCargaSaldo>();
     carga->Progresso = &janela;
-    // The main window's tree is rebuilt on its own thread.
-    carga->AtualizarArvore = [&janela] {
-      QMetaObject::invokeMethod(&janela, [] { ::AtualizarArvore(abaCadastro); }, Qt::BlockingQueuedConnection);
-    };
+    // The tree is read here, on the worker; the main window only takes it.
+    carga->AtualizarArvore = [] { ::AtualizarArvore(abaCadastro); };
     return carga;
   };
   d.Finalizar = FinalizarCarga;
