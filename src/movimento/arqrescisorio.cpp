@@ -265,7 +265,8 @@ void TArqRescisorio::CarregarExecucao() {
   c.trabalhadores.Referencias = &c.referencias;
   c.trabalhadores.CarregaAssociados = false;
   c.trabalhadores.AssociarVinculo(&c.vinculoTrabalhador);
-  c.trabalhadores.DefinirDataSet(conexao->AbrirConsulta(
+  // The large sets of the run are kept packed.
+  c.trabalhadores.DefinirDataSet(conexao->AbrirConsultaCompacta(
       c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
       QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
   IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
@@ -273,7 +274,7 @@ void TArqRescisorio::CarregarExecucao() {
 
   // Terminations, first row of each key.
   c.rescisoes.CarregaAssociados = false;
-  c.rescisoes.DefinirDataSet(conexao->AbrirConsulta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
+  c.rescisoes.DefinirDataSet(conexao->AbrirConsultaCompacta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
   IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
                   "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
 
@@ -776,6 +777,7 @@ bool TArqRescisorio::Gerar() {
     }
     conexao->IniciarTransacao();
     Ponto("transacao");
+    m_vinculo->LeituraCompacta = true;
     m_vinculo->CarregarParticipantes(true);
     CarregarExecucao();
     if (Progresso)
