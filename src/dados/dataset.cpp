@@ -250,23 +250,15 @@ void Empacotar(QByteArray &b, const QVariant &v) {
     Anexar<qint32>(b, v.typeId());
     return;
   }
+  auto fixo = [&b](char marca, auto valor) {
+    b.append(marca);
+    Anexar(b, valor);
+  };
   switch (v.typeId()) {
-  case QMetaType::Int:
-    b.append(pInteiro);
-    Anexar<qint32>(b, v.toInt());
-    return;
-  case QMetaType::LongLong:
-    b.append(pInteiro64);
-    Anexar<qint64>(b, v.toLongLong());
-    return;
-  case QMetaType::Double:
-    b.append(pReal);
-    Anexar<double>(b, v.toDouble());
-    return;
-  case QMetaType::QDate:
-    b.append(pDia);
-    Anexar<qint64>(b, v.toDate().toJulianDay());
-    return;
+  case QMetaType::Int: return fixo(pInteiro, qint32(v.toInt()));
+  case QMetaType::LongLong: return fixo(pInteiro64, qint64(v.toLongLong()));
+  case QMetaType::Double: return fixo(pReal, v.toDouble());
+  case QMetaType::QDate: return fixo(pDia, qint64(v.toDate().toJulianDay()));
   case QMetaType::QString: {
     const QString t = v.toString();
     if (t.isNull()) {
