@@ -69,8 +69,8 @@ QString Trabalhador(const QString &cnpj, const QString &pis, const QString &cpf,
   return Fechar(l);
 }
 
-QString Complemento(const QString &linha40, int competencias) {
-  QString l = QStringLiteral("43") + linha40.mid(2, 15) + QStringLiteral("0") + Num(0, 14) + linha40.mid(32, 21);
+QString Complemento(const QString &linha40, int tipo, int competencias) {
+  QString l = QString::number(tipo) + linha40.mid(2, 15) + QStringLiteral("0") + Num(0, 14) + linha40.mid(32, 21);
   for (int k = 0; k < 14; ++k) {
     if (k < competencias)
       l += QStringLiteral("2025%1").arg(10 - competencias + k + 1, 2, 10, QLatin1Char('0')) + Num(150000 + k, 15);
@@ -129,7 +129,8 @@ QByteArray GerarFolha(const TParametrosFolha &p) {
       const QString l = Trabalhador(cnpjs.at(e), pis, cpf, trabalhador, tipo);
       linhas << l;
       if (p.complementoACada > 0 && trabalhador % p.complementoACada == 0 && tipo.saldo)
-        linhas << Complemento(l, qBound(1, p.competencias, 14));
+        for (int r = 0; r < qBound(1, p.registrosComplemento, 3); ++r)
+          linhas << Complemento(l, 43 + r, qBound(1, p.competencias - (r > 0 ? 1 : 0), 14));
     }
   }
   linhas << Fechar(QStringLiteral("90") + QString(51, QLatin1Char('9')));

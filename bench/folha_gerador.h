@@ -15,6 +15,9 @@ struct TParametrosFolha {
   int complementoACada = 20;
   // Competences in each complement record (1 to 14).
   int competencias = 3;
+  // Complement records of such a worker: 43 only (1), 43 and 44 (2) or all
+  // three (3); each record after the first carries one competence less.
+  int registrosComplemento = 1;
   // Terminations of every kind of a company's employee in turn (without
   // justa causa, reciprocal fault, end of a fixed term, other reasons)
   // instead of all of the first kind.

@@ -1531,6 +1531,10 @@ bool TArqFolha::GravarTrabalhador(const QString &l) {
       ok = t.Incluir();
     m_progressoArvore = true;
   }
+  // The complements below this record take the bond's option date from what
+  // was just written, not from reading the bond back.
+  if (ok)
+    e.complementoGravacao->DefinirVinculoGravado(chave, v.DataOpcao);
   if (!ok)
     Mensagem = t.Mensagem.isEmpty() ? "0250"_msg : t.Mensagem;
   return ok;

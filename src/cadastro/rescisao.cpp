@@ -146,7 +146,7 @@ bool TRescisao::CarregarPorEmpresa(int tipo, qint64 inscricao) {
     sql += QStringLiteral("WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
            QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
   try {
-    DefinirDataSet(Sessao->AbrirConsulta(sql));
+    DefinirDataSet(ConsultarConjunto(sql));
     if (!DataSet->IsEmpty())
       Primeiro();
     return true;

@@ -266,7 +266,7 @@ void TTrabalhador::CarregarPorEmpresa(int tipo, qint64 inscricao) {
            QStringLiteral(" AND VINCULO.NU_INSCRICAO = ") + QString::number(inscricao);
   sql += QStringLiteral(" ORDER BY VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, EMPREGADO.NO_EMPREGADO, "
                         "EMPREGADO.NU_PIS, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA");
-  DefinirDataSet(Sessao->AbrirConsulta(sql));
+  DefinirDataSet(ConsultarConjunto(sql));
   if (!DataSet->IsEmpty())
     Primeiro();
 }

@@ -298,7 +298,7 @@ bool TVinculo::CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qin
       sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + Utilitarios().FormatarDataSql(admissao, true);
   }
   try {
-    DefinirDataSet(Sessao->AbrirConsulta(sql + kOrdemChave));
+    DefinirDataSet(ConsultarConjunto(sql + kOrdemChave));
     if (DataSet->IsEmpty())
       return false;
     Primeiro();
@@ -318,7 +318,7 @@ bool TVinculo::CarregarPorEmpresa(int tipo, qint64 inscricao) {
     sql += QStringLiteral("WHERE VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
            QStringLiteral(" AND VINC.NU_INSCRICAO = ") + QString::number(inscricao);
   try {
-    DefinirDataSet(Sessao->AbrirConsulta(sql + kOrdemChave));
+    DefinirDataSet(ConsultarConjunto(sql + kOrdemChave));
     if (DataSet->IsEmpty())
       return false;
     Primeiro();
@@ -876,12 +876,14 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
     Referencias = &referencias;
     trabalhadores.Referencias = &referencias;
     trabalhadores.CarregaAssociados = false;
+    trabalhadores.LeituraCompacta = LeituraCompacta;
     trabalhadores.CarregarPorEmpresa(tipo, inscricao);
     IndexarLinhas(trabalhadores.ObterDataSet(), linhaTrabalhador, QStringLiteral("TP_INSCRICAO"),
                   QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"), QStringLiteral("CATEGORIA"),
                   QStringLiteral("DT_ADMISSAO"));
     rescisoes.Referencias = &referencias;
     rescisoes.CarregaAssociados = false;
+    rescisoes.LeituraCompacta = LeituraCompacta;
     rescisoes.CarregarPorEmpresa(tipo, inscricao);
     IndexarLinhas(rescisoes.ObterDataSet(), linhaRescisao, QStringLiteral("NU_TIPO_INSO_EMPRA"),
                   QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),

@@ -175,12 +175,18 @@ double TComplementoSaldo::CalcularDeposito() {
     const double vencimento = DatasCalculo::DiaDoMes(c, 7, 1);
     const double limite = DatasCalculo::PrimeiroDiaMes(DataEditalProrata, 1);
     if (limite != DataInvalida && DatasCalculo::DiaDoMes(vencimento, 10) <= limite) {
-      TVinculo *v = Vinculo();
-      if (v->QuantidadeRegistros() == 0)
-        return -1; // no bond
+      double opcao = 0;
+      if (m_temVinculoGravado && m_chaveGravada == Chave()) {
+        opcao = m_opcaoGravada;
+      } else {
+        TVinculo *v = Vinculo();
+        if (v->QuantidadeRegistros() == 0)
+          return -1; // no bond
+        opcao = v->DataOpcao;
+      }
       TIndices avulso(false);
       TIndices &indices = m_indicesLote ? *m_indicesLote : avulso;
-      const double f = indices.IndiceJam(Categoria, DataEditalProrata, v->DataOpcao, c);
+      const double f = indices.IndiceJam(Categoria, DataEditalProrata, opcao, c);
       if (f > 0)
         d = d + u.TruncarCasas(2, static_cast<double>(static_cast<long double>(d0) * static_cast<long double>(f)));
     }
@@ -188,6 +194,12 @@ double TComplementoSaldo::CalcularDeposito() {
   } catch (const std::exception &) {
     return -1;
   }
+}
+
+void TComplementoSaldo::DefinirVinculoGravado(const TChaveVinculo &chave, double dataOpcao) {
+  m_temVinculoGravado = true;
+  m_chaveGravada = chave;
+  m_opcaoGravada = DataParaQDate(dataOpcao).isValid() ? dataOpcao : NullDate;
 }
 
 bool TComplementoSaldo::TextosInteiros(QString &complemento, QString &ano, QString &mes) const {
@@ -319,9 +331,33 @@ bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
                                 d->Campo(QStringLiteral("NU_PIS")).AsInt64(),
                                 d->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger(),
                                 LerData(d->Campo(QStringLiteral("DT_ADMISSAO_VINCULO")))};
-      Sessao->ExecutarComando(QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO   SET VR_DEPOSITO_CMPLO_SALDO = ") +
-                              u.FormatarRealSql(d->Campo(QStringLiteral("TOT_DEPOSITO")).AsFloat()) +
-                              QStringLiteral(" WHERE ") + CondicaoChaveVinculo(chave));
+      const double total = d->Campo(QStringLiteral("TOT_DEPOSITO")).AsFloat();
+      auto texto = [&] {
+        return QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO   SET VR_DEPOSITO_CMPLO_SALDO = ") +
+               u.FormatarRealSql(total) + QStringLiteral(" WHERE ") + CondicaoChaveVinculo(chave);
+      };
+      if (!TComandoPreparado::DataRepresentavel(chave.Admissao)) {
+        Sessao->ExecutarComando(texto());
+        continue;
+      }
+      // One statement for every bond of the run; a zero key part matches a
+      // null column, as the condition written as text does.
+      if (!m_total || m_sessaoTotal != Sessao) {
+        m_total = std::make_unique<TComandoPreparado>(
+            Sessao, QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = ? "
+                                   "WHERE NU_TIPO_INSO_EMPRA IS NOT DISTINCT FROM ? "
+                                   "AND NU_INSCRICAO IS NOT DISTINCT FROM ? AND NU_PIS IS NOT DISTINCT FROM ? "
+                                   "AND NU_CATEGORIA IS NOT DISTINCT FROM ? "
+                                   "AND DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM ?"));
+        m_sessaoTotal = Sessao;
+      }
+      auto chaveOuNula = [](qint64 v) { return v == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v); };
+      // A zero total is written as null, as its literal is.
+      m_total->Executar({total == 0 ? QVariant(QMetaType::fromType<double>()) : TComandoPreparado::Valor(total),
+                         chaveOuNula(chave.TipoInscricao),
+                         chaveOuNula(chave.Inscricao), chaveOuNula(chave.Pis), chaveOuNula(chave.Categoria),
+                         TComandoPreparado::Data(chave.Admissao)},
+                        texto);
     }
     return true;
   } catch (...) {

@@ -94,6 +94,11 @@ public:
   // tables do not change during it); nullptr goes back to one lookup per
   // deposit. The caller keeps the object alive while it is set.
   void DefinirIndicesLote(TIndices *indices) { m_indicesLote = indices; }
+  // The bond a run has just written (the payroll import): the deposits of
+  // complements of that key take its option date from here instead of
+  // reading the bond back. dataOpcao as stored: an empty or invalid date is
+  // written as null and read back as NullDate.
+  void DefinirVinculoGravado(const TChaveVinculo &chave, double dataOpcao);
 
   // ----- checks (each clears Mensagem; true when it stays empty)
   // "0489": the bond has an agreement date or movement code "I3".
@@ -114,4 +119,10 @@ private:
   // The INSERT of Incluir, prepared once for the session it was made for.
   std::unique_ptr<TComandoPreparado> m_inclusao;
   TIbxUtils *m_sessaoInclusao = nullptr;
+  // The UPDATE of AtualizarTotais, prepared once for its session.
+  std::unique_ptr<TComandoPreparado> m_total;
+  TIbxUtils *m_sessaoTotal = nullptr;
+  bool m_temVinculoGravado = false;
+  TChaveVinculo m_chaveGravada;
+  double m_opcaoGravada = 0;
 };

@@ -1,6 +1,10 @@
 #include "dados/dataset.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QDate>
 #include <QLocale>
+#include <cstring>
 #include <cmath>
 
 const QVariant TDataSet::s_nulo;
@@ -136,18 +140,25 @@ TDataSet::TDataSet(QStringList campos, QVector<QVector<QVariant>> linhas)
   First();
 }
 
+TDataSet::TDataSet(QStringList campos, QVector<QByteArray> linhasCompactas)
+    : TDataSet(std::move(campos), QVector<QVector<QVariant>>()) {
+  m_compactas = std::move(linhasCompactas);
+  m_compacta = true;
+  First();
+}
+
 void TDataSet::First() {
   m_atual = 0;
   m_bof = true;
-  m_eof = m_linhas.isEmpty();
+  m_eof = IsEmpty();
 }
 
 void TDataSet::Next() {
-  if (m_linhas.isEmpty()) {
+  if (IsEmpty()) {
     m_eof = true;
     return;
   }
-  if (m_atual + 1 < m_linhas.size()) {
+  if (m_atual + 1 < RecordCount()) {
     ++m_atual;
     m_bof = false;
   } else {
@@ -165,13 +176,13 @@ void TDataSet::Prior() {
 }
 
 void TDataSet::Last() {
-  m_atual = m_linhas.isEmpty() ? 0 : m_linhas.size() - 1;
-  m_eof = m_linhas.isEmpty();
-  m_bof = m_linhas.isEmpty();
+  m_atual = IsEmpty() ? 0 : RecordCount() - 1;
+  m_eof = IsEmpty();
+  m_bof = IsEmpty();
 }
 
 void TDataSet::MoverPara(int linha) {
-  if (linha < 0 || linha >= m_linhas.size())
+  if (linha < 0 || linha >= RecordCount())
     return;
   m_atual = linha;
   m_eof = false;
@@ -180,8 +191,182 @@ void TDataSet::MoverPara(int linha) {
 
 void TDataSet::Empty() {
   m_linhas.clear();
+  m_compactas.clear();
+  m_linhaDesempacotada = -1;
   First();
 }
+
+namespace {
+
+// Packed value: one tag byte, then the value. Types without a tag of their
+// own go through QDataStream.
+enum : char {
+  pInvalido = 0,
+  pNulo,      // typed null: the type id follows
+  pInteiro,   // int
+  pInteiro64, // qlonglong
+  pReal,      // double
+  pLatin1,    // QString of Latin-1 characters
+  pUtf16,     // any other QString
+  pTextoNulo, // a null QString that is not a null value
+  pDia,       // QDate: its Julian day
+  pOutro,     // QDataStream of the QVariant
+};
+
+template <typename T> void Anexar(QByteArray &b, T v) { b.append(reinterpret_cast<const char *>(&v), sizeof v); }
+
+template <typename T> T Ler(const char *&p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  p += sizeof v;
+  return v;
+}
+
+void AnexarTamanho(QByteArray &b, quint32 n) {
+  while (n >= 0x80) {
+    b.append(static_cast<char>(n | 0x80));
+    n >>= 7;
+  }
+  b.append(static_cast<char>(n));
+}
+
+quint32 LerTamanho(const char *&p) {
+  quint32 n = 0;
+  for (int d = 0;; d += 7) {
+    const auto c = static_cast<unsigned char>(*p++);
+    n |= quint32(c & 0x7f) << d;
+    if (!(c & 0x80))
+      return n;
+  }
+}
+
+void Empacotar(QByteArray &b, const QVariant &v) {
+  if (!v.isValid()) {
+    b.append(pInvalido);
+    return;
+  }
+  if (v.isNull()) {
+    b.append(pNulo);
+    Anexar<qint32>(b, v.typeId());
+    return;
+  }
+  auto fixo = [&b](char marca, auto valor) {
+    b.append(marca);
+    Anexar(b, valor);
+  };
+  switch (v.typeId()) {
+  case QMetaType::Int: return fixo(pInteiro, qint32(v.toInt()));
+  case QMetaType::LongLong: return fixo(pInteiro64, qint64(v.toLongLong()));
+  case QMetaType::Double: return fixo(pReal, v.toDouble());
+  case QMetaType::QDate: return fixo(pDia, qint64(v.toDate().toJulianDay()));
+  case QMetaType::QString: {
+    const QString t = v.toString();
+    if (t.isNull()) {
+      b.append(pTextoNulo);
+      return;
+    }
+    bool latin1 = true;
+    for (const QChar c : t)
+      if (c.unicode() > 0xff) {
+        latin1 = false;
+        break;
+      }
+    b.append(latin1 ? pLatin1 : pUtf16);
+    AnexarTamanho(b, static_cast<quint32>(t.size()));
+    if (latin1)
+      b.append(t.toLatin1());
+    else
+      b.append(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+    return;
+  }
+  default: {
+    QByteArray dados;
+    QDataStream s(&dados, QIODevice::WriteOnly);
+    s << v;
+    b.append(pOutro);
+    AnexarTamanho(b, static_cast<quint32>(dados.size()));
+    b.append(dados);
+    return;
+  }
+  }
+}
+
+QVariant Desempacotar(const char *&p) {
+  switch (*p++) {
+  case pNulo:
+    return QVariant(QMetaType(Ler<qint32>(p)));
+  case pInteiro:
+    return QVariant(Ler<qint32>(p));
+  case pInteiro64:
+    return QVariant(Ler<qint64>(p));
+  case pReal:
+    return QVariant(Ler<double>(p));
+  case pDia:
+    return QVariant(QDate::fromJulianDay(Ler<qint64>(p)));
+  case pTextoNulo:
+    return QVariant(QString());
+  case pLatin1: {
+    const quint32 n = LerTamanho(p);
+    QString t = QString::fromLatin1(p, n);
+    p += n;
+    return QVariant(t);
+  }
+  case pUtf16: {
+    const quint32 n = LerTamanho(p);
+    QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
+    std::memcpy(t.data(), p, n * 2);
+    p += n * 2;
+    return QVariant(t);
+  }
+  case pOutro: {
+    const quint32 n = LerTamanho(p);
+    QByteArray dados = QByteArray::fromRawData(p, n);
+    QDataStream s(dados);
+    QVariant v;
+    s >> v;
+    p += n;
+    return v;
+  }
+  default:
+    return QVariant();
+  }
+}
+
+} // namespace
+
+QByteArray TDataSet::EmpacotarLinha(const QVector<QVariant> &linha) {
+  thread_local QByteArray b;
+  b.clear();
+  for (const QVariant &v : linha)
+    Empacotar(b, v);
+  // A copy of the exact size: the work buffer keeps its room for the next row.
+  return QByteArray(b.constData(), b.size());
+}
+
+void TDataSet::Compactar() {
+  if (m_compacta)
+    return;
+  m_compactas.reserve(m_linhas.size());
+  for (QVector<QVariant> &linha : m_linhas) {
+    m_compactas.push_back(EmpacotarLinha(linha));
+    linha = {};
+  }
+  m_linhas = {};
+  m_compacta = true;
+  m_linhaDesempacotada = -1;
+}
+
+const QVector<QVariant> &TDataSet::Desempacotar(int linha) const {
+  if (m_linhaDesempacotada != linha) {
+    m_desempacotada.resize(m_campos.size());
+    const char *p = m_compactas[linha].constData();
+    for (int i = 0; i < m_campos.size(); ++i)
+      m_desempacotada[i] = ::Desempacotar(p);
+    m_linhaDesempacotada = linha;
+  }
+  return m_desempacotada;
+}
+
 
 namespace {
 
@@ -263,7 +448,7 @@ TCampo TDataSet::Campo(const QString &nome) const {
 TCampo TDataSet::Campo(int indice) const {
   if (indice < 0 || indice >= m_campos.size())
     throw ECampoInexistente(QStringLiteral("Campo de índice %1 não encontrado").arg(indice));
-  if (m_linhas.isEmpty())
+  if (IsEmpty())
     return TCampo(m_campos[indice], &s_nulo);
-  return TCampo(m_campos[indice], &m_linhas[m_atual][indice]);
+  return TCampo(m_campos[indice], &Linha(m_atual)[indice]);
 }

@@ -37,9 +37,12 @@ class TDataSet {
 public:
   TDataSet() = default;
   TDataSet(QStringList campos, QVector<QVector<QVariant>> linhas);
+  // A packed set (see Compactar) of rows packed by EmpacotarLinha.
+  TDataSet(QStringList campos, QVector<QByteArray> linhasCompactas);
+  static QByteArray EmpacotarLinha(const QVector<QVariant> &linha);
 
-  int RecordCount() const { return m_linhas.size(); }
-  bool IsEmpty() const { return m_linhas.isEmpty(); }
+  int RecordCount() const { return m_compacta ? m_compactas.size() : m_linhas.size(); }
+  bool IsEmpty() const { return RecordCount() == 0; }
   bool Eof() const { return m_eof; }
   bool Bof() const { return m_bof; }
   int RecNo() const { return m_atual; } // 0-based row index
@@ -56,14 +59,28 @@ public:
   // Field of the current row; raises ECampoInexistente for a name the set lacks.
   TCampo Campo(const QString &nome) const;
   TCampo Campo(int indice) const;
-  const QVector<QVariant> &Linha(int i) const { return m_linhas[i]; }
+  // The values of row i. On a packed set the answer (and any field read
+  // before) holds until another row is read.
+  const QVector<QVariant> &Linha(int i) const { return m_compacta ? Desempacotar(i) : m_linhas[i]; }
+
+  // Packs every row into a few bytes a value instead of one QVariant each,
+  // for a large set kept through a long run and read one row at a time: the
+  // values read back are the same (type, null and value). A field read holds
+  // until another row is read.
+  void Compactar();
+  bool Compacta() const { return m_compacta; }
 
 private:
   int Indice(const QString &nome) const;
+  const QVector<QVariant> &Desempacotar(int linha) const;
 
   QStringList m_campos;
   QHash<QString, int> m_indices;
   QVector<QVector<QVariant>> m_linhas;
+  bool m_compacta = false;
+  QVector<QByteArray> m_compactas;
+  mutable QVector<QVariant> m_desempacotada;
+  mutable int m_linhaDesempacotada = -1;
   int m_atual = 0;
   bool m_eof = true;
   bool m_bof = true;

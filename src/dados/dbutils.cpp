@@ -259,7 +259,11 @@ void TIbxUtils::Desconectar() {
   Conectado = false;
 }
 
-std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) {
+std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) { return Consultar(sql, false); }
+
+std::unique_ptr<TDataSet> TIbxUtils::AbrirConsultaCompacta(const QString &sql) { return Consultar(sql, true); }
+
+std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta) {
   TComando &cmd = Comando();
   const bool ativa = cmd.EmTransacao();
   const QDateTime inicio = QDateTime::currentDateTime();
@@ -268,6 +272,7 @@ std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) {
       cmd.Iniciar();
     QStringList campos;
     QVector<QVector<QVariant>> linhas;
+    QVector<QByteArray> compactas;
     {
       QSqlQuery q(cmd.Banco());
       q.setForwardOnly(true);
@@ -278,11 +283,14 @@ std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) {
       campos.reserve(n);
       for (int i = 0; i < n; ++i)
         campos << rec.fieldName(i);
+      QVector<QVariant> linha(n);
       while (q.next()) {
-        QVector<QVariant> linha(n);
         for (int i = 0; i < n; ++i)
           linha[i] = q.value(i);
-        linhas.push_back(std::move(linha));
+        if (compacta)
+          compactas.push_back(TDataSet::EmpacotarLinha(linha));
+        else
+          linhas.push_back(linha);
       }
       if (q.lastError().isValid())
         throw EBancoDados(ErroSql(q.lastError()));
@@ -295,6 +303,8 @@ std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) {
     }
     if (!ativa)
       cmd.Confirmar();
+    if (compacta)
+      return std::make_unique<TDataSet>(std::move(campos), std::move(compactas));
     return std::make_unique<TDataSet>(std::move(campos), std::move(linhas));
   } catch (const std::exception &e) {
     if (LogSql)

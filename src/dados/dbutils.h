@@ -114,6 +114,9 @@ public:
   void DesfazerTransacao() override;
   void IniciarTransacao() override;
   std::unique_ptr<TDataSet> AbrirConsulta(const QString &sql) override;
+  // The same, each row packed as it is fetched (TDataSet::Compactar): for
+  // large sets a long run keeps and reads one row at a time.
+  std::unique_ptr<TDataSet> AbrirConsultaCompacta(const QString &sql);
   // Runs a statement that returns no rows on the given command object (the
   // calling thread's own when none) and answers the rows affected.
   int ExecutarComando(const QString &sql, TComando *comando = nullptr);
@@ -133,6 +136,7 @@ public:
   void ExecutarDireto(const QString &sql);
 
 private:
+  std::unique_ptr<TDataSet> Consultar(const QString &sql, bool compacta);
   struct ConexoesThread {
     std::unique_ptr<TComando> principal;
     std::unique_ptr<TComando> autonomo;

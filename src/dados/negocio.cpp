@@ -15,6 +15,10 @@ TDataSet &TNegocio::DadosObrigatorios() const {
   return *DataSet;
 }
 
+std::unique_ptr<TDataSet> TNegocio::ConsultarConjunto(const QString &sql) const {
+  return LeituraCompacta ? Sessao->AbrirConsultaCompacta(sql) : Sessao->AbrirConsulta(sql);
+}
+
 void TNegocio::DefinirDataSet(std::unique_ptr<TDataSet> dataSet) {
   if (DataSet) {
     LiberarAssociados();

@@ -43,6 +43,10 @@ public:
   QString SqlFrom;
   bool CarregaAssociados = true;
   TIbxUtils *Sessao = nullptr;
+  // The sets of many rows (participants, every row of a company or of the
+  // register) are read packed (TDataSet::Compactar), for runs that keep them
+  // and read one row at a time.
+  bool LeituraCompacta = false;
 
 protected:
   TDataSet &DadosObrigatorios() const;
@@ -50,5 +54,7 @@ protected:
   // rows, loads the first one into the fields. A database failure leaves
   // codigoFalha in Mensagem and answers false.
   bool ConsultarECarregar(TIbxUtils &sessao, const QString &sql, const QString &codigoFalha);
+  // A set of many rows on Sessao, packed when LeituraCompacta says so.
+  std::unique_ptr<TDataSet> ConsultarConjunto(const QString &sql) const;
   std::unique_ptr<TDataSet> DataSet;
 };

@@ -265,7 +265,8 @@ void TArqRescisorio::CarregarExecucao() {
   c.trabalhadores.Referencias = &c.referencias;
   c.trabalhadores.CarregaAssociados = false;
   c.trabalhadores.AssociarVinculo(&c.vinculoTrabalhador);
-  c.trabalhadores.DefinirDataSet(conexao->AbrirConsulta(
+  // The large sets of the run are kept packed.
+  c.trabalhadores.DefinirDataSet(conexao->AbrirConsultaCompacta(
       c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
       QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
   IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
@@ -273,7 +274,7 @@ void TArqRescisorio::CarregarExecucao() {
 
   // Terminations, first row of each key.
   c.rescisoes.CarregaAssociados = false;
-  c.rescisoes.DefinirDataSet(conexao->AbrirConsulta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
+  c.rescisoes.DefinirDataSet(conexao->AbrirConsultaCompacta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
   IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
                   "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
 
@@ -443,15 +444,55 @@ void TArqRescisorio::ContextoTrabalhador(int codigo) {
                        QString::number(r.TipoInscricao), codigo, 0);
 }
 
-QString TArqRescisorio::Sequencia() const { return Digitos(Linhas.size() + 1, 6); }
+QString TArqRescisorio::Sequencia() const { return Digitos(m_linhasGravadas + Linhas.size() + 1, 6); }
 
 bool TArqRescisorio::AdicionarLinha(const QString &registro) {
   if (registro.size() == 500) {
     Linhas << registro;
+    if (m_saida)
+      DescarregarLinhas(false);
     return true;
   }
   ContextoResponsavel(377);
   return false;
+}
+
+void TArqRescisorio::DescarregarLinhas(bool tudo) {
+  // Lines go in groups that are a multiple of the registry's rows per
+  // statement, so the rows are written as one run of statements would.
+  constexpr int kGrupo = 1200;
+  if (!m_saida || (!tudo && Linhas.size() < kGrupo) || Linhas.isEmpty())
+    return;
+  QByteArray dados;
+  dados.reserve(static_cast<qsizetype>(Linhas.size()) * 502);
+  for (const QString &l : std::as_const(Linhas))
+    dados += l.toLatin1() + "\r\n";
+  if (m_saida->write(dados) != dados.size()) {
+    Mensagem = "0532"_msg;
+    throw EFalhaGeracao();
+  }
+  if (!m_protocolo->IncluirLinhas(m_protocolo->Identificador, Linhas, m_linhasGravadas + 1))
+    throw EFalhaGeracao();
+  m_linhasGravadas += static_cast<int>(Linhas.size());
+  Linhas.clear();
+}
+
+void TArqRescisorio::SubstituirRegistro10(const QString &linha) {
+  if (m_linhaEmpresa > m_linhasGravadas) {
+    Linhas[m_linhaEmpresa - 1 - m_linhasGravadas] = linha;
+    return;
+  }
+  // Already written: the work file's line (every line takes 502 bytes) and
+  // its registry row.
+  const qint64 fim = m_saida->pos();
+  const bool ok = m_saida->seek(static_cast<qint64>(m_linhaEmpresa - 1) * 502) &&
+                  m_saida->write(linha.toLatin1()) == 500 && m_saida->seek(fim);
+  if (!ok) {
+    Mensagem = "0532"_msg;
+    throw EFalhaGeracao();
+  }
+  if (!m_protocolo->AlterarLinha(m_protocolo->Identificador, m_linhaEmpresa, linha))
+    throw EFalhaGeracao();
 }
 
 QString TArqRescisorio::Chave53(const QString &tipo) {
@@ -501,7 +542,8 @@ bool TArqRescisorio::EscreverRegistro10() {
                     QStringLiteral("00000000") + QStringLiteral("0000") + Brancos(206) + Sequencia();
   if (!AdicionarLinha(s))
     return false;
-  m_linhaEmpresa = Linhas.size();
+  m_linhaEmpresa = m_linhasGravadas + static_cast<int>(Linhas.size());
+  m_registro10 = s;
   m_leitor->Ler(s);
   TGuiaEmpresa &g = m_leitor->GuiaEmpresa;
   if (!g.GravarGuiaGerada())
@@ -638,12 +680,14 @@ void TArqRescisorio::FecharEmpresa() {
   TUtilitarios &u = Utilitarios();
   const double a = m_somaEmpresa[1] + m_somaEmpresa[2] + m_somaEmpresa[3] + m_somaEmpresa[4] + m_somaEmpresa[5];
   m_codigoBarras = u.GerarCodigoBarras(m_inscricaoEmpresa, DataPagamentoRecolhimento, a);
-  if (m_linhaEmpresa > 0 && m_linhaEmpresa <= Linhas.size()) {
-    QString &l = Linhas[m_linhaEmpresa - 1];
+  if (m_linhaEmpresa > 0 && m_linhaEmpresa <= m_linhasGravadas + Linhas.size()) {
+    QString l = m_registro10;
     l.replace(216, 44, m_codigoBarras);
     l.replace(284, 4, u.DigitosBlocos(m_codigoBarras));
     if (l.size() != 500)
       ContextoResponsavel(377);
+    else
+      SubstituirRegistro10(l);
   }
   const QString provisoria = u.GerarLinhaDigitavel(QString(44, QLatin1Char('9')));
   const QString definitiva = u.GerarLinhaDigitavel(m_codigoBarras);
@@ -698,6 +742,8 @@ bool TArqRescisorio::Gerar() {
   Mensagem.clear();
   Sucesso = false;
   Linhas.clear();
+  m_linhasGravadas = 0;
+  m_saida.reset();
   m_empresasArquivo = 0;
   m_contEmpresa.fill(0);
   m_somaEmpresa.fill(0);
@@ -731,6 +777,7 @@ bool TArqRescisorio::Gerar() {
     }
     conexao->IniciarTransacao();
     Ponto("transacao");
+    m_vinculo->LeituraCompacta = true;
     m_vinculo->CarregarParticipantes(true);
     CarregarExecucao();
     if (Progresso)
@@ -743,6 +790,16 @@ bool TArqRescisorio::Gerar() {
     m_protocolo->IncluirProtocolo();
     if (Progresso)
       Progresso->AvancarProgresso();
+    // The lines are written as they are made into the work file, in a work
+    // folder beside the envelope's place: a folder that cannot take them
+    // fails the run here, with nothing stored.
+    if (!AbrirPastaTrabalho())
+      throw EFalhaGeracao();
+    m_saida = std::make_unique<QFile>(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)));
+    if (!m_saida->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+      Mensagem = "0532"_msg;
+      throw EFalhaGeracao();
+    }
 
     for (m_vinculo->Primeiro(); !m_vinculo->FimDeDados(); m_vinculo->Proximo()) {
       if (Progresso && Progresso->Cancelado())
@@ -777,8 +834,17 @@ bool TArqRescisorio::Gerar() {
     if (!m_leitor->GuiaTrabalhador.DescarregarGuias() || !m_protocolo->DescarregarEmpregados())
       throw EFalhaGeracao();
     m_protocolo->TotalizarEmpresasEnvio();
-    if (!m_protocolo->IncluirLinhas(m_protocolo->Identificador, Linhas))
+    DescarregarLinhas(true);
+    if (!m_saida->flush()) {
+      Mensagem = "0532"_msg;
       throw EFalhaGeracao();
+    }
+    m_saida->close();
+    if (m_saida->error() != QFileDevice::NoError) {
+      Mensagem = "0532"_msg;
+      throw EFalhaGeracao();
+    }
+    m_saida.reset();
     if (Progresso) {
       Progresso->MarcarEtapa(5);
       if (Progresso->Cancelado())
@@ -791,7 +857,7 @@ bool TArqRescisorio::Gerar() {
 
     // The files are written before anything is committed: a folder that
     // cannot take them fails the run here, with nothing stored.
-    if (!PrepararEnvelope(Linhas, m_protocolo->Identificador, true, DataPagamentoRecolhimento))
+    if (!PrepararEnvelope(nullptr, m_protocolo->Identificador, true, DataPagamentoRecolhimento))
       throw EFalhaGeracao();
     Ponto("arquivos");
     if (Progresso && Progresso->Cancelado())
@@ -835,6 +901,7 @@ bool TArqRescisorio::Gerar() {
         Mensagem = "0144"_msg;
     }
   }
+  m_saida.reset();
   DescartarPastaTrabalho();
   LiberarExecucao();
   ComandoInconsistencia = nullptr;
@@ -911,9 +978,25 @@ bool TArqRescisorio::EscolherDestino() {
   return true;
 }
 
-bool TArqRescisorio::PrepararEnvelope(const QStringList &linhas, const QString &identificador, bool exportar,
-                                      double dataPagamento) {
+bool TArqRescisorio::AbrirPastaTrabalho() {
   DescartarPastaTrabalho();
+  const QString pasta = QFileInfo(Destino).absolutePath();
+  QTemporaryDir trabalho(QDir(pasta).filePath(QLatin1String(PrefixoPastaTrabalho) +
+                                              QString::number(QCoreApplication::applicationPid()) +
+                                              QStringLiteral("-XXXXXX")));
+  if (!trabalho.isValid()) {
+    Mensagem = "0532"_msg;
+    return false;
+  }
+  trabalho.setAutoRemove(false);
+  m_pastaTrabalho = trabalho.path();
+  return true;
+}
+
+bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
+                                      double dataPagamento) {
+  if (linhas)
+    DescartarPastaTrabalho();
   ParesNegocio.clear();
   // The companies of the file. A run counts the ones it wrote; a file saved
   // again from the registry by a writer that did not produce it takes them
@@ -931,21 +1014,18 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList &linhas, const QString &
       empresas = static_cast<int>(registradas.size());
     }
   }
-  const QString pasta = QFileInfo(Destino).absolutePath();
-  QTemporaryDir trabalho(QDir(pasta).filePath(QLatin1String(PrefixoPastaTrabalho) +
-                                              QString::number(QCoreApplication::applicationPid()) +
-                                              QStringLiteral("-XXXXXX")));
-  if (!trabalho.isValid()) {
-    Mensagem = "0532"_msg;
-    return false;
-  }
-  trabalho.setAutoRemove(false);
-  m_pastaTrabalho = trabalho.path();
-
-  QByteArray dados;
-  for (const QString &l : linhas)
-    dados += l.toLatin1() + "\r\n";
-  if (!GravarLatin1(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)), dados)) {
+  if (linhas) {
+    if (!AbrirPastaTrabalho())
+      return false;
+    QByteArray dados;
+    dados.reserve(static_cast<qsizetype>(linhas->size()) * 502);
+    for (const QString &l : *linhas)
+      dados += l.toLatin1() + "\r\n";
+    if (!GravarLatin1(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)), dados)) {
+      Mensagem = "0532"_msg;
+      return false;
+    }
+  } else if (m_pastaTrabalho.isEmpty()) {
     Mensagem = "0532"_msg;
     return false;
   }
@@ -1030,7 +1110,7 @@ bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identific
       return false;
     }
   }
-  bool resultado = EscolherDestino() && PrepararEnvelope(linhas, identificador, exportar, dataPagamento);
+  bool resultado = EscolherDestino() && PrepararEnvelope(&linhas, identificador, exportar, dataPagamento);
   if (resultado && !PublicarEnvelope()) {
     Mensagem = "0532"_msg;
     resultado = false;

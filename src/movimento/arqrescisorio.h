@@ -17,6 +17,7 @@
 #include "movimento/protocolo.h"
 #include "movimento/registro500.h"
 
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <array>
@@ -125,10 +126,14 @@ private:
   // an existing file. False (Mensagem "0531", or empty when cancelled) when
   // the run must not go on.
   bool EscolherDestino();
-  // Writes the work file, the side file and the envelope into a new work
-  // folder beside Destino; false with the code in Mensagem ("0532" the
-  // folder cannot be written, an envelope code, "0144").
-  bool PrepararEnvelope(const QStringList &linhas, const QString &identificador, bool exportar,
+  // A new work folder beside Destino; false with "0532" in Mensagem.
+  bool AbrirPastaTrabalho();
+  // Writes the side file and the envelope into the work folder, and first
+  // the work file from linhas into a new work folder when given (without
+  // them the run has streamed the work file into its open work folder);
+  // false with the code in Mensagem ("0532" the folder cannot be written,
+  // an envelope code, "0144").
+  bool PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
                         double dataPagamento);
   // Renames the prepared envelope into Destino; false when it cannot.
   bool PublicarEnvelope();
@@ -137,6 +142,12 @@ private:
   QString m_pastaTrabalho;
 
   bool AdicionarLinha(const QString &registro);
+  // The lines kept in Linhas go to the work file and to the registry rows,
+  // numbered after the ones already written; with tudo false only when
+  // enough are kept. Raises EFalhaGeracao with the code in Mensagem.
+  void DescarregarLinhas(bool tudo);
+  // The company's record 10, with its barcode, in place of the one written.
+  void SubstituirRegistro10(const QString &linha);
   void ContextoResponsavel(int codigo);
   void ContextoTrabalhador(int codigo);
   QString Sequencia() const;
@@ -170,6 +181,13 @@ private:
   std::unique_ptr<TComplementoSaldo> m_complemento;
   std::unique_ptr<TAlteracaoCadastral> m_alteracao;
   std::unique_ptr<TLeitorRegistro500> m_leitor;
+
+  // The run's lines go to the work file and the registry as they are made:
+  // Linhas keeps only the ones not yet written, after the first
+  // m_linhasGravadas of the file.
+  int m_linhasGravadas = 0;
+  std::unique_ptr<QFile> m_saida;
+  QString m_registro10; // the current company's record 10 as written
 
   double m_totalTrabalhador = 0; // answer of the calculation of the current bond
   int m_linhaEmpresa = 0;        // 1-based line of the current company's record 10

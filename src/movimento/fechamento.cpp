@@ -65,6 +65,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   // well; the inconsistent ones are recorded and return to state 0.
   TVinculo vinculo;
   TRetValidaCadastro validacao;
+  vinculo.LeituraCompacta = true;
   if (vinculo.CarregarParticipantes(true)) {
     vinculo.Primeiro();
     vinculo.ValidarCadastro(true, &responsavel, validacao);

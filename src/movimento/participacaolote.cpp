@@ -97,6 +97,8 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
 
   // The bonds, as LocalizarVinculo reads them.
   m_vinculos->Sessao = &sessao;
+  // Every set of the run is kept packed: a register of many bonds.
+  m_vinculos->LeituraCompacta = true;
   m_vinculos->CarregarPorEmpresa(m_tipo, m_inscricao);
   Indexar(m_vinculos->ObterDataSet(), m_linhaVinculo, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
           "DT_ADMISSAO_VINCULO");
@@ -105,6 +107,7 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
   m_rescisoes = std::make_unique<TRescisao>();
   m_rescisoes->Sessao = &sessao;
   m_rescisoes->CarregaAssociados = false;
+  m_rescisoes->LeituraCompacta = true;
   m_rescisoes->CarregarPorEmpresa(m_tipo, m_inscricao);
   Indexar(m_rescisoes->ObterDataSet(), m_linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
           "DT_ADMISSAO_VINCULO");
@@ -253,6 +256,7 @@ void TParticipacaoLote::CarregarRelato() {
   if (CarregarReferencias())
     m_trabalhadores->Referencias = m_referencias.get();
   try {
+    m_trabalhadores->LeituraCompacta = true;
     m_trabalhadores->CarregarPorEmpresa(m_tipo, m_inscricao);
     Indexar(m_trabalhadores->ObterDataSet(), m_linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO", "PIS_EMPREGADO",
             "CATEGORIA", "DT_ADMISSAO");

@@ -195,7 +195,19 @@ bool TProtocolo::IncluirLinha(const QString &identificador, int numero, const QS
       [&] { return TextoIncluirLinha(identificador, numero, linha); });
 }
 
-bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &linhas) {
+bool TProtocolo::AlterarLinha(const QString &identificador, int numero, const QString &linha) {
+  return ExecutarPreparado(
+      m_alterarLinha,
+      "UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = ? WHERE NU_IDENTIFICADOR_ARQUIVO = ? AND NU_LINHA = ?",
+      {TComandoPreparado::Texto(linha), TComandoPreparado::Texto(identificador), numero}, [&] {
+        const TUtilitarios &u = Utilitarios();
+        return QStringLiteral("UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = ") + u.FormatarTextoSql(linha) +
+               QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + u.FormatarTextoSql(identificador) +
+               QStringLiteral(" AND NU_LINHA = ") + QString::number(numero);
+      });
+}
+
+bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &linhas, int primeiro) {
   // Rows per statement: the values of one run must fit the engine's message
   // (a line parameter takes up to 4,000 bytes).
   constexpr int kPorComando = 12;
@@ -213,7 +225,7 @@ bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &
       QVariantList valores;
       valores.reserve(3 * kPorComando);
       for (int k = i; k < i + kPorComando; ++k)
-        valores << id << k + 1 << TComandoPreparado::Texto(linhas.at(k));
+        valores << id << primeiro + k << TComandoPreparado::Texto(linhas.at(k));
       Mensagem.clear();
       try {
         TIbxUtils &c = movimento::Sessao(Sessao);
@@ -222,7 +234,7 @@ bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &
         m_incluirLinhas->Executar(valores, [&] {
           QStringList textos;
           for (int k = i; k < i + kPorComando; ++k)
-            textos << TextoIncluirLinha(identificador, k + 1, linhas.at(k));
+            textos << TextoIncluirLinha(identificador, primeiro + k, linhas.at(k));
           return textos.join(QStringLiteral("\n"));
         });
       } catch (const std::exception &) {
@@ -232,7 +244,7 @@ bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &
     }
   }
   for (; i < linhas.size(); ++i)
-    if (!IncluirLinha(identificador, i + 1, linhas.at(i)))
+    if (!IncluirLinha(identificador, primeiro + i, linhas.at(i)))
       return false;
   return true;
 }

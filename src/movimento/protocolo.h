@@ -51,9 +51,11 @@ public:
 
   // ----- lines
   bool IncluirLinha(const QString &identificador, int numero, const QString &linha);
-  // Every line of a file, numbered from 1, as IncluirLinha would insert them
-  // one by one (and logged one by one), several to a statement.
-  bool IncluirLinhas(const QString &identificador, const QStringList &linhas);
+  // Lines of a file numbered from primeiro on, as IncluirLinha would insert
+  // them one by one (and logged one by one), several to a statement.
+  bool IncluirLinhas(const QString &identificador, const QStringList &linhas, int primeiro = 1);
+  // Replaces the text of a line already inserted.
+  bool AlterarLinha(const QString &identificador, int numero, const QString &linha);
   // True when the file has lines, the first beginning "00" and the last "90".
   bool ConferirLinhas(const QString &identificador);
 
@@ -96,6 +98,7 @@ private:
   // of each per line and per worker.
   std::unique_ptr<TComandoPreparado> m_incluirLinha;
   std::unique_ptr<TComandoPreparado> m_incluirLinhas;
+  std::unique_ptr<TComandoPreparado> m_alterarLinha;
   std::unique_ptr<TComandoPreparado> m_incluirEmpregado;
   std::unique_ptr<TInsercaoEmLote> m_loteEmpregados;
 };

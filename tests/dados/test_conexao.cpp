@@ -319,3 +319,55 @@ TEST(Script, CriacaoComFalhaNaoDeixaArquivo) {
 }
 
 } // namespace
+
+// A packed set answers every field as the plain set of the same query does:
+// type, null and value, for every kind of column, on every row, with the
+// same navigation; a plain set packed afterwards too.
+TEST_F(Conexao, ConjuntoCompactoIgualAoComum) {
+  const QString sql = QStringLiteral(
+      "SELECT CAST(%1 AS INTEGER) I, CAST(NULL AS INTEGER) INULO, CAST(%2 AS BIGINT) G, CAST(%3 AS NUMERIC(15,2)) N, "
+      "CAST(%4 AS DOUBLE PRECISION) D, CAST(%5 AS VARCHAR(30)) T, CAST(NULL AS VARCHAR(5)) TNULO, "
+      "CAST('' AS VARCHAR(5)) TVAZIO, CAST('ab' AS CHAR(5)) C, CAST(%6 AS DATE) DT, CAST(NULL AS DATE) DTNULA, "
+      "CAST(%7 AS TIMESTAMP) TS, CAST('10:11:12' AS TIME) H, CAST(%8 AS SMALLINT) S FROM RDB$DATABASE");
+  const QString uniao =
+      sql.arg(QStringLiteral("1"), QStringLiteral("123456789012"), QStringLiteral("12.34"), QStringLiteral("1.5"),
+              QStringLiteral("'ação'"), QStringLiteral("'2026-12-15'"), QStringLiteral("'2026-12-15 10:11:12.345'"),
+              QStringLiteral("7")) +
+      QStringLiteral(" UNION ALL ") +
+      sql.arg(QStringLiteral("-2147483648"), QStringLiteral("-9000000000000000000"), QStringLiteral("-0.01"),
+              QStringLiteral("-1e300"), QStringLiteral("'Ωmega € ü'"), QStringLiteral("'1899-12-30'"),
+              QStringLiteral("'2000-02-29 00:00:00'"), QStringLiteral("-32768"));
+  const auto comum = conexao->AbrirConsulta(uniao);
+  auto compacta = conexao->AbrirConsultaCompacta(uniao);
+  auto depois = conexao->AbrirConsulta(uniao);
+  depois->Compactar();
+  ASSERT_EQ(comum->RecordCount(), 2);
+  for (TDataSet *d : {compacta.get(), depois.get()}) {
+    ASSERT_TRUE(d->Compacta());
+    ASSERT_EQ(d->RecordCount(), comum->RecordCount());
+    ASSERT_EQ(d->Campos(), comum->Campos());
+    // Backwards, so each row is read after another one.
+    for (int linha = comum->RecordCount() - 1; linha >= 0; --linha) {
+      comum->MoverPara(linha);
+      d->MoverPara(linha);
+      for (int i = 0; i < comum->FieldCount(); ++i) {
+        const QVariant a = comum->Campo(i).Valor(), b = d->Campo(i).Valor();
+        EXPECT_EQ(a.typeId(), b.typeId()) << linha << " " << comum->Campos().at(i).toStdString();
+        EXPECT_EQ(a.isNull(), b.isNull()) << linha << " " << comum->Campos().at(i).toStdString();
+        EXPECT_EQ(a, b) << linha << " " << comum->Campos().at(i).toStdString();
+        EXPECT_EQ(comum->Campo(i).AsString(), d->Campo(i).AsString());
+      }
+      EXPECT_EQ(d->Linha(linha), comum->Linha(linha));
+    }
+    d->First();
+    EXPECT_FALSE(d->Eof());
+    d->Next();
+    d->Next();
+    EXPECT_TRUE(d->Eof());
+    EXPECT_EQ(d->Campo(QStringLiteral("S")).AsInteger(), -32768);
+  }
+  const auto vazio = conexao->AbrirConsultaCompacta(QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE WHERE 1 = 0"));
+  EXPECT_TRUE(vazio->IsEmpty());
+  EXPECT_TRUE(vazio->Eof());
+  EXPECT_TRUE(vazio->Campo(0).IsNull());
+}

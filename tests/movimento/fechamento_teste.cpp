@@ -469,3 +469,59 @@ TEST_F(Fechamento, AberturaComDataVaziaE0062) {
 }
 
 } // namespace
+
+// A company of many workers: its lines go to the work file and the registry
+// while it is still open, and its record 10 gets its barcode afterwards in
+// both. The envelope holds the very lines the registry keeps, numbered in
+// order, and the company's record 10 the barcode of its guide.
+TEST_F(Fechamento, EmpresaGrandeGravadaAosPoucos) {
+  // Valid PIS numbers (check digit of weights 3, 2, 9 ... 2), in one transaction.
+  auto pis = [](qint64 dez) {
+    const QString d = QString::number(dez);
+    int soma = 0;
+    const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 10; ++i)
+      soma += d.at(i).digitValue() * pesos[i];
+    return dez * 10 + (soma % 11 < 2 ? 0 : 11 - soma % 11);
+  };
+  conexao->IniciarTransacao();
+  for (int i = 0; i < 700; ++i)
+    CopiarVinculo(pis(1400000000LL + i), 1, 11222333000181LL);
+  // Names without digits.
+  Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
+  conexao->ConfirmarTransacao();
+  const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+  ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString() << " "
+                        << Texto(QStringLiteral("SELECT FIRST 1 NU_MENSAGEM || ' ' || COALESCE(DE_CONTEUDO_CAMPO, '') || ' ' || COALESCE(NO_EMPREGADO, '') "
+                                                "FROM QHBTBG18_INCONSISTENCIA_ARQUIVO"))
+                               .toStdString();
+  EXPECT_EQ(r.Vinculos, 701);
+
+  const auto d = conexao->AbrirConsulta(
+      QStringLiteral("SELECT NU_LINHA, DE_LINHA_ARQUIVO FROM QHBTBG14_OCORRENCIA_GUIA ORDER BY NU_LINHA"));
+  QByteArray registradas;
+  QStringList registros10;
+  int esperada = 1;
+  for (d->First(); !d->Eof(); d->Next(), ++esperada) {
+    const QString l = d->Campo(1).AsString();
+    ASSERT_EQ(d->Campo(0).AsInteger(), esperada);
+    ASSERT_EQ(l.size(), 500);
+    ASSERT_EQ(l.right(6).toInt(), esperada);
+    if (l.startsWith(QLatin1String("10")))
+      registros10 << l;
+    registradas += l.toLatin1() + "\r\n";
+  }
+  EXPECT_GT(esperada, 1300);
+  EXPECT_EQ(LerDoEnvelope(Envelope(saida.path()), "GuiaZORV.ZV"), registradas);
+  ASSERT_FALSE(registros10.isEmpty());
+  const auto guias = conexao->AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG08_GUIA_TOTALIZADORA"));
+  QStringList barras;
+  for (guias->First(); !guias->Eof(); guias->Next())
+    barras << guias->Campo(0).AsString().trimmed();
+  // The guide keeps the barcode's digitable line.
+  for (const QString &l : registros10) {
+    const QString codigo = Pos(l, 217, 260);
+    EXPECT_NE(codigo, QString(44, QLatin1Char('9')));
+    EXPECT_TRUE(barras.contains(Utilitarios().GerarLinhaDigitavel(codigo).trimmed())) << codigo.toStdString();
+  }
+}
