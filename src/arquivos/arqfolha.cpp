@@ -232,19 +232,10 @@ struct TArqFolha::TEntidades {
   TAdmissoesArquivo admissoes;
 
   TEntidades() {
-    trabalhador.CarregaAssociados = false;
-    vinculo.CarregaAssociados = false;
-    rescisao.CarregaAssociados = false;
+    AssociarEntidadesRegistro(trabalhador, vinculo, rescisao, empresaVinculo, referencias);
     complemento.CarregaAssociados = false;
     alteracao.CarregaAssociados = false;
     contaSaldo.CarregaAssociados = false;
-    trabalhador.AssociarVinculo(&vinculo);
-    vinculo.AssociarTrabalhador(&trabalhador);
-    vinculo.AssociarRescisao(&rescisao);
-    vinculo.AssociarEmpresa(&empresaVinculo);
-    trabalhador.Referencias = &referencias;
-    vinculo.Referencias = &referencias;
-    rescisao.Referencias = &referencias;
   }
 };
 

@@ -71,18 +71,7 @@ struct TArqGuia::TEntidades {
   TRescisao rescisao;
   TReferenciasCadastro referencias;
   TAdmissoesArquivo admissoes;
-  TEntidades() {
-    trabalhador.CarregaAssociados = false;
-    vinculo.CarregaAssociados = false;
-    rescisao.CarregaAssociados = false;
-    trabalhador.AssociarVinculo(&vinculo);
-    vinculo.AssociarTrabalhador(&trabalhador);
-    vinculo.AssociarRescisao(&rescisao);
-    vinculo.AssociarEmpresa(&empresaVinculo);
-    trabalhador.Referencias = &referencias;
-    vinculo.Referencias = &referencias;
-    rescisao.Referencias = &referencias;
-  }
+  TEntidades() { AssociarEntidadesRegistro(trabalhador, vinculo, rescisao, empresaVinculo, referencias); }
 };
 
 TArqGuia::TArqGuia() : m_leitor(std::make_unique<TLeitorRegistro500>()), m_e(std::make_unique<TEntidades>()) {

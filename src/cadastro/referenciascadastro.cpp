@@ -1,5 +1,10 @@
 #include "cadastro/referenciascadastro.h"
 
+#include "cadastro/empresa.h"
+#include "cadastro/rescisao.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
+
 namespace {
 
 // Texts compare as the database compares them: trailing blanks do not count.
@@ -140,4 +145,18 @@ bool TReferenciasCadastro::Aliquota(int categoria, int anoMes, double &remunerac
     }
   }
   return false;
+}
+
+void AssociarEntidadesRegistro(TTrabalhador &trabalhador, TVinculo &vinculo, TRescisao &rescisao, TEmpresa &empresa,
+                               const TReferenciasCadastro &referencias) {
+  trabalhador.CarregaAssociados = false;
+  vinculo.CarregaAssociados = false;
+  rescisao.CarregaAssociados = false;
+  trabalhador.AssociarVinculo(&vinculo);
+  vinculo.AssociarTrabalhador(&trabalhador);
+  vinculo.AssociarRescisao(&rescisao);
+  vinculo.AssociarEmpresa(&empresa);
+  trabalhador.Referencias = &referencias;
+  vinculo.Referencias = &referencias;
+  rescisao.Referencias = &referencias;
 }

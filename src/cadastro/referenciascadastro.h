@@ -18,6 +18,11 @@
 #include <QString>
 #include <QVector>
 
+class TEmpresa;
+class TRescisao;
+class TTrabalhador;
+class TVinculo;
+
 class TReferenciasCadastro {
 public:
   // Reads every reference table. Raises EBancoDados on a database failure.
@@ -65,3 +70,9 @@ private:
   QHash<qint64, double> m_menorAdmissao;
   QHash<TChaveVinculo, int> m_maiorComplemento;
 };
+
+// Wires a worker record's entities as the file readers check them: the
+// worker, its bond, the termination and the bond's company, none loading
+// its associates from the database, all consulting `referencias`.
+void AssociarEntidadesRegistro(TTrabalhador &trabalhador, TVinculo &vinculo, TRescisao &rescisao, TEmpresa &empresa,
+                               const TReferenciasCadastro &referencias);
