@@ -158,7 +158,7 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (108, 'N
 -- trabalhador: PIS/PASEP com dígito verificador inválido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (109, 'PIS/PASEP inválido: informe os 11 algarismos com o dígito verificador correto (ex.: 120.00000.07-1).');
 -- vínculo: horas trabalhadas na semana iguais a zero
-INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (111, 'Horas Semanais inválidas: informe de 1 a 44 horas trabalhadas na semana.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (111, 'Horas Semanais inválidas: informe de 1 a 99 horas trabalhadas na semana.');
 -- importação de arquivos: tipo de registro desconhecido
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (113, 'Tipo de registro inválido.');
 -- vínculo: indicativo de reposição de vaga não informado

@@ -639,8 +639,8 @@ bool TVinculo::ValidarDatasAvisoPrevio() {
 
 bool TVinculo::ValidarHorasSemanais() {
   Mensagem.clear();
-  // A normal working week has at most 44 hours.
-  if (HorasSemanais < 1 || HorasSemanais > 44)
+  // The field holds two digits: 1 to 99 hours.
+  if (HorasSemanais < 1 || HorasSemanais > 99)
     Mensagem = "0111"_msg;
   return Mensagem.isEmpty();
 }

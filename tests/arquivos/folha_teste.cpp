@@ -60,7 +60,6 @@ const TCasoCampo CasosCampo[] = {
     {"nascimento depois da admissao", 4, 139, "01012020", "0044@5"},
     {"cbo inexistente", 4, 149, "999999", "0337@5"},
     {"horas zeradas", 4, 147, "00", "0111@5"},
-    {"horas acima de 44", 4, 147, "45", "0111@5"},
     {"reposicao invalida", 4, 185, "X", "0115@5"},
     {"saque nao permitido", 4, 173, "04 ", "0480@5"},
     {"banco sem agencia", 4, 286, "001", "0022@5"},
