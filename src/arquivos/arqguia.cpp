@@ -921,7 +921,7 @@ bool TArqRetornoGuia::GravarInformacoes() {
     QStringList chaves;
     for (const QString &l : std::as_const(Linhas))
       if (TipoRegistro(l) == 10)
-        chaves << Utilitarios().GerarLinhaDigitavel(Pos(l, 217, 260));
+        chaves << TLeitorRegistro500::ChaveGuiaEmpresa(l);
     try {
       existentes.Ler(Sessao ? *Sessao : *ConexaoGlobal(), chaves);
     } catch (const std::exception &) {

@@ -82,10 +82,13 @@ bool TLeitorRegistro500::Ler(const QString &linha) {
   return true;
 }
 
+QString TLeitorRegistro500::ChaveGuiaEmpresa(const QString &linha) {
+  return Utilitarios().GerarLinhaDigitavel(Campo(linha, 217, 260));
+}
+
 void TLeitorRegistro500::LerEmpresa(const QString &linha) {
-  TUtilitarios &u = Utilitarios();
   TGuiaEmpresa &g = GuiaEmpresa;
-  g.Chave = u.GerarLinhaDigitavel(Campo(linha, 217, 260));
+  g.Chave = ChaveGuiaEmpresa(linha);
   g.IdentificadorArquivo = IdentificadorArquivo;
   g.Banco = Campo(linha, 261, 263);
   g.Agencia = Campo(linha, 264, 268);

@@ -32,6 +32,9 @@ public:
 
   // Field helpers over 1-based positions.
   static QString Campo(const QString &linha, int inicio, int fim);
+  // The company guide's key of a record 10: the typeable line of the barcode
+  // in positions 217-260.
+  static QString ChaveGuiaEmpresa(const QString &linha);
   static double Numero(const QString &linha, int inicio, int fim);
   static double Centavos(const QString &linha, int inicio, int fim);
   static double Data(const QString &linha, int inicio, int fim); // NullDate for zeros or no date

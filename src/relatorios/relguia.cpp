@@ -107,8 +107,8 @@ bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString 
   Erro.clear();
   // A file that is not a picture is left out, as a missing one is.
   m_imagemBanco = QImage();
-  if (QFileInfo::exists(ArquivoImagemBanco())) {
-    QImageReader leitor(ArquivoImagemBanco());
+  if (const QString imagem = ArquivoImagemBanco(); QFileInfo::exists(imagem)) {
+    QImageReader leitor(imagem);
     leitor.setAllocationLimit(64);
     m_imagemBanco = leitor.read();
   }
