@@ -519,10 +519,13 @@ bool TArvore::LocalizarTrabalhadorNo(qint16 tipoInscricao, qint16 categoria, con
 
 int TArvore::EstadoEmpresa(qint16 tipoInscricao, qint64 inscricao) {
   TUtilitarios &u = Utilitarios();
+  // The state is compared as "+ 0" so that the engine keeps to the bond key's
+  // index: ANDed with the state index it would walk every bond in that state
+  // for each company.
   auto d = ConexaoGlobal()->AbrirConsulta(
       QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_TIPO_INSO_EMPRA = ") +
       u.FormatarInteiroSql(tipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ") +
-      QString::number(inscricao) + QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (0, 1, 2, 3)"));
+      QString::number(inscricao) + QStringLiteral(" AND IC_ESTADO_MOVIMENTO + 0 IN (0, 1, 2, 3)"));
   bool um = false, zero = false;
   for (d->First(); !d->Eof(); d->Next()) {
     const int e = d->Campo(0).AsInteger();

@@ -16,11 +16,15 @@
 #include "movimento/registro500.h"
 #include "util/utilitarios.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int TamanhoRegistro = 500;
 
 QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
+QString Pos(QLatin1StringView l, int inicio, int fim) { return QString(l.mid(inicio - 1, fim - inicio + 1)); }
 
 int TipoRegistro(const QString &l) {
   if (l.size() < 2 || !l.at(0).isDigit() || !l.at(1).isDigit() || l.at(0).unicode() > '9' || l.at(1).unicode() > '9')
@@ -110,8 +114,8 @@ void TArqGuia::AnotarInconsistencia(const QString &conteudo, const QString &regi
 
 void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo) {
   QString tipo, inscricao, nome;
-  if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
-    const QString &l = Linhas.first();
+  if (!m_linhas.isEmpty() && TipoRegistro(m_linhas.Linha(0)) == 0) {
+    const QString l = m_linhas.Linha(0);
     tipo = Pos(l, 61, 61);
     inscricao = Pos(l, 62, 75);
     nome = SemBrancosFinais(Pos(l, 76, 105));
@@ -142,13 +146,13 @@ void TArqGuia::AnotarLinha(const QString &conteudo, int i, const QString &codigo
     AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
                          d.TipoInscricao, c, i + 1);
   } else {
-    const QString tipo = i >= 0 && i < Linhas.size() ? Linhas.at(i).left(2) : QString();
+    const QString tipo = i >= 0 && i < m_linhas.size() ? QString(m_linhas.Vista(i).left(2)) : QString();
     AnotarInconsistencia(conteudo, tipo, {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao, d.TipoInscricao, c, i + 1);
   }
 }
 
 bool TArqGuia::AnalisarLinha(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   if (l.size() != TamanhoRegistro) {
     TRegRegistro d;
     if (!m_registros.empty() && m_registros.front().Tipo == 0)
@@ -163,13 +167,29 @@ bool TArqGuia::AnalisarLinha(int i) {
   return true;
 }
 
+bool TArqGuia::LerLinhasArquivo() {
+  m_linhas.clear();
+  if (!ValidarCaminho(true) || QFileInfo(NomeArquivo).isDir())
+    return false;
+  QFile arquivo(NomeArquivo);
+  if (!arquivo.open(QIODevice::ReadOnly))
+    return false;
+  TDivisorLinhas divisor(&m_linhas);
+  if (!LerLinhas(arquivo, divisor)) {
+    m_linhas.clear();
+    return false;
+  }
+  divisor.Concluir();
+  return true;
+}
+
 // ---------------------------------------------------------------- phase 1: structure
 
 bool TArqGuia::ValidarEstrutura() {
   Etapa(1);
-  const int n = static_cast<int>(Linhas.size());
-  if (n < 4 || TipoRegistro(Linhas.at(0)) != 0 || TipoRegistro(Linhas.at(1)) != 10 ||
-      TipoRegistro(Linhas.at(2)) != 40 || TipoRegistro(Linhas.at(n - 1)) != 90) {
+  const int n = static_cast<int>(m_linhas.size());
+  if (n < 4 || TipoRegistro(m_linhas.Linha(0)) != 0 || TipoRegistro(m_linhas.Linha(1)) != 10 ||
+      TipoRegistro(m_linhas.Linha(2)) != 40 || TipoRegistro(m_linhas.Linha(n - 1)) != 90) {
     Mensagem = "0385"_msg;
     AnotarArquivo({}, "0385"_msg);
     return false;
@@ -182,7 +202,7 @@ bool TArqGuia::ValidarEstrutura() {
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
       return false;
-    const QString &l = Linhas.at(i);
+    const QString l = m_linhas.Linha(i);
     TRegRegistro &r = m_registros[static_cast<size_t>(i)];
     r.Tipo = TipoRegistro(l);
     if (!TipoConhecido(r.Tipo)) {
@@ -201,7 +221,7 @@ bool TArqGuia::ValidarEstrutura() {
       ultimaEmpresa = r;
     } else if (TipoTrabalhador(r.Tipo)) {
       if (r.Tipo != 40 && ultimoTrabalhador.Tipo == 40 &&
-          QStringView(l).mid(2, 51) == QStringView(Linhas.at(ultimoIndice)).mid(2, 51)) {
+          m_linhas.Vista(i).mid(2, 51) == m_linhas.Vista(ultimoIndice).mid(2, 51)) {
         // The worker's own records repeat its key: the texts of the 40 are
         // shared, not copied (a large return holds one key record a line).
         const int tipo = r.Tipo;
@@ -271,7 +291,7 @@ bool TArqGuia::ValidarEstrutura() {
 
 bool TArqGuia::ValidarChaves() {
   TEntidades &e = *m_e;
-  const int n = static_cast<int>(Linhas.size());
+  const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
       return false;
@@ -311,12 +331,12 @@ bool TArqGuia::DataDia(int i, const QString &texto, const QString &rotulo) {
 }
 
 void TArqGuia::Brancos(int i, int inicio, int fim) {
-  const QString campo = Pos(Linhas.at(i), inicio, fim);
+  const QString campo = Pos(m_linhas.Vista(i), inicio, fim);
   if (!TodosBrancos(campo))
     AnotarLinha(campo, i, "0009"_msg);
 }
 
-void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(Linhas.at(i), 495, 500), QStringLiteral("Número Sequêncial: ")); }
+void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(m_linhas.Vista(i), 495, 500), QStringLiteral("Número Sequêncial: ")); }
 
 bool TArqGuia::ValidarInformacoes() {
   Etapa(5);
@@ -325,13 +345,19 @@ bool TArqGuia::ValidarInformacoes() {
   TEntidades &e = *m_e;
   e.referencias.Carregar(Sessao);
   e.referencias.CarregarAgregados(0, 0, Sessao);
+  // The company records' checks consult the same run data: nothing writes
+  // bonds before the file is accepted.
+  e.referencias.CarregarContagemCategoria(TEmpresa::CategoriaDomestico, Sessao);
+  TEmpresa &empresa = m_leitor->GuiaEmpresa.Empresa();
+  empresa.Referencias = &e.referencias;
+  empresa.Endereco().Referencias = &e.referencias;
   e.admissoes.Limpar();
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)
       e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis),
-                            TLeitorRegistro500::Data(Linhas.at(static_cast<int>(k)), 44, 51));
+                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), 44, 51));
   Inicializar();
-  const int n = static_cast<int>(Linhas.size());
+  const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
       return false;
@@ -375,7 +401,7 @@ bool TArqGuia::ValidarInformacoes() {
 
 bool TArqGuia::ValidarSequencia(int i) {
   const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   bool problema = false;
   auto anotar = [&](const QString &conteudo, const QString &codigo) {
     AnotarLinha(conteudo, i, codigo);
@@ -434,7 +460,7 @@ bool TArqGuia::ValidarSequencia(int i) {
 }
 
 void TArqGuia::ValidarCabecalho(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   TUtilitarios &u = Utilitarios();
   TResponsavel &d = m_e->responsavel;
   d.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 61, 61)));
@@ -505,7 +531,7 @@ void TArqGuia::ValidarCabecalho(int i) {
 }
 
 void TArqGuia::ValidarEmpresa(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   TUtilitarios &u = Utilitarios();
   m_empresa = {};
   TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
@@ -627,7 +653,7 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
 }
 
 void TArqGuia::ValidarTrabalhador(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   ++m_empresa.qt40;
   CopiarTrabalhador(l);
   TEntidades &e = *m_e;
@@ -726,7 +752,7 @@ void TArqGuia::ValidarTrabalhador(int i) {
 }
 
 void TArqGuia::ValidarValores(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   ++m_empresa.qt42;
   static const char *const blocos[4] = {"Mês Anterior: ", "Mês Rescisão: ", "Aviso Prévio: ", "Multa Rescisória: "};
   static const char *const valores[5] = {"Depósito QUAV ", "JAM Calculado ", "Multa ", "Contribuição Social ",
@@ -745,7 +771,7 @@ void TArqGuia::ValidarValores(int i) {
 }
 
 void TArqGuia::ValidarCompetencias(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
   ++(tipo == 44 ? m_empresa.qt44 : tipo == 45 ? m_empresa.qt45 : m_empresa.qt46);
   for (int k = 0; k < 21; ++k) {
@@ -765,7 +791,7 @@ struct TTotal {
 } // namespace
 
 void TArqGuia::ValidarTotalEmpresa(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   if (!Utilitarios().TodosNoves(Pos(l, 18, 53), 36))
     AnotarLinha(Pos(l, 18, 53), i, "0009"_msg);
   const TSomas &s = m_empresa;
@@ -812,7 +838,7 @@ void TArqGuia::ValidarTotalEmpresa(int i) {
 }
 
 void TArqGuia::ValidarTotalArquivo(int i) {
-  const QString &l = Linhas.at(i);
+  const QString l = m_linhas.Linha(i);
   if (!Utilitarios().TodosNoves(Pos(l, 3, 53), 51))
     AnotarLinha(Pos(l, 3, 53), i, "0009"_msg);
   const TSomas &s = m_arquivo;
@@ -864,14 +890,14 @@ bool TArqRetornoGuia::Processar() {
   LimparInconsistencias();
   Etapa(1);
   try {
-    if (!AbrirLeitura()) {
+    if (!LerLinhasArquivo()) {
       AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0151"_msg), 0);
-    } else if (!Linhas.isEmpty() && Linhas.first().size() > 90 && TodosBrancos(Linhas.first().mid(90))) {
+    } else if (!m_linhas.isEmpty() && m_linhas.Vista(0).size() > 90 && TodosBrancos(m_linhas.Linha(0).mid(90))) {
       // The bank's answer to a resend request it could not serve.
       ReenvioRejeitado = true;
       TArqReeenvioRejeitado rejeitado;
       rejeitado.NumeroArquivo = NumeroArquivo;
-      rejeitado.Linhas = Linhas;
+      rejeitado.Linhas = m_linhas.Lista();
       rejeitado.Progresso = Progresso;
       rejeitado.ComandoInconsistencia = ComandoInconsistencia;
       if (rejeitado.Processar())
@@ -880,12 +906,11 @@ bool TArqRetornoGuia::Processar() {
         Mensagem = rejeitado.Mensagem;
       if (IdentificadorArquivo.isEmpty())
         IdentificadorArquivo = rejeitado.Identificador;
-    } else if (!Linhas.isEmpty()) {
+    } else if (!m_linhas.isEmpty()) {
       // Trailing blanks do not count in a line's length.
-      for (QString &l : Linhas)
-        l = SemBrancosFinais(l);
+      m_linhas.RemoverBrancosFinais();
       if (Progresso)
-        Progresso->DefinirMaximo(5 * static_cast<int>(Linhas.size()));
+        Progresso->DefinirMaximo(5 * static_cast<int>(m_linhas.size()));
       if (ValidarEstrutura() && ValidarChaves() && ValidarInformacoes()) {
         if (GravarInformacoes()) {
           sucesso = true;
@@ -905,7 +930,7 @@ bool TArqRetornoGuia::Processar() {
   } catch (const std::exception &) {
     // The registry mark is bookkeeping: a failure here leaves the rows as they were.
   }
-  Fechar();
+  m_linhas.clear();
   if (sucesso)
     Mensagem.clear();
   return sucesso;
@@ -919,9 +944,9 @@ bool TArqRetornoGuia::GravarInformacoes() {
   {
     // The stored rows of every company guide of the file, read at once.
     QStringList chaves;
-    for (const QString &l : std::as_const(Linhas))
-      if (TipoRegistro(l) == 10)
-        chaves << TLeitorRegistro500::ChaveGuiaEmpresa(l);
+    for (qsizetype i = 0; i < m_linhas.size(); ++i)
+      if (m_linhas.Vista(i).startsWith(QLatin1StringView("10")))
+        chaves << TLeitorRegistro500::ChaveGuiaEmpresa(m_linhas.Linha(i));
     try {
       existentes.Ler(Sessao ? *Sessao : *ConexaoGlobal(), chaves);
     } catch (const std::exception &) {
@@ -931,13 +956,13 @@ bool TArqRetornoGuia::GravarInformacoes() {
     }
   }
   bool ok = true;
-  const int n = static_cast<int>(Linhas.size());
+  const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n && ok; ++i) {
     if (Cancelado()) {
       ok = false;
       break;
     }
-    const QString &l = Linhas.at(i);
+    const QString l = m_linhas.Linha(i);
     if (!m_leitor->Ler(l)) {
       ok = false;
       break;
@@ -977,19 +1002,22 @@ bool TArqRetornoGuia::AtualizarMovimento(QSet<TChaveVinculo> &chaves) {
   // company guide's worker lines, now stored, move from state 2 to 3.
   TUtilitarios &u = Utilitarios();
   TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
-  const int n = static_cast<int>(Linhas.size());
+  const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
     if (Cancelado())
       return false;
-    const QString &l = Linhas.at(i);
+    const QString l = m_linhas.Linha(i);
     const int tipo = TipoRegistro(l);
     if (tipo == 10) {
       m_leitor->Ler(l);
       const TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
+      // The state is compared as "+ 0" so that the engine keeps to the bond key's
+      // index: ANDed with the state index it would walk every bond in that state
+      // for each company.
       try {
         VinculosProcessados += c.ExecutarComando(
             QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 3 "
-                           "WHERE V.IC_ESTADO_MOVIMENTO = 2 AND V.NU_TIPO_INSO_EMPRA = ") +
+                           "WHERE V.IC_ESTADO_MOVIMENTO + 0 = 2 AND V.NU_TIPO_INSO_EMPRA = ") +
             u.FormatarInteiroSql(e.TipoInscricao) + QStringLiteral(" AND V.NU_INSCRICAO = ") +
             u.FormatarInteiro64Sql(u.TextoParaInteiro64(e.Inscricao)) +
             QStringLiteral(" AND EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G WHERE G.CO_BARRAS = ") +

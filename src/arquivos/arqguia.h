@@ -22,6 +22,7 @@
 #include "arquivos/arqfolha.h"
 #include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
+#include "movimento/divisorlinhas.h"
 
 #include <QSet>
 #include <QString>
@@ -70,7 +71,13 @@ protected:
   void AnotarLinha(const QString &conteudo, int i, const QString &codigo);
   void AnotarArquivo(const QString &conteudo, const QString &codigo);
 
+  // Opens NomeArquivo and reads its lines into m_linhas (as bytes: a return
+  // of a large collection holds hundreds of thousands of lines through every
+  // phase); false when the path check fails or the file cannot be read.
+  bool LerLinhasArquivo();
+
   std::unique_ptr<TLeitorRegistro500> m_leitor;
+  TLinhasLatin1 m_linhas;
   TArrRegRegistro m_registros;
   bool m_registroValido = true;
   bool m_arquivoValido = true;

@@ -1,6 +1,7 @@
 #include "cadastro/empresa.h"
 
 #include "app/codigos.h"
+#include "cadastro/referenciascadastro.h"
 #include "cadastro/regrascadastro.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
@@ -8,12 +9,11 @@
 
 namespace {
 
-// FPAS codes and the bond category with a fixed meaning in the checks.
+// FPAS codes with a fixed meaning in the checks.
 constexpr int FpasDomestico = 868;
 constexpr int FpasRural582 = 582;
 constexpr int FpasRural639 = 639;
 constexpr int FpasConstrucao604 = 604;
-constexpr int CategoriaDomestico = 6;
 
 } // namespace
 
@@ -156,6 +156,11 @@ bool TEmpresa::LocalizarInscricaoCarregada(const QString &inscricao) {
 }
 
 int TEmpresa::ContarVinculosCategoria(int tipo, int categoria, bool igual, qint64 inscricao) {
+  if (Referencias) {
+    const int n = Referencias->VinculosCategoria(tipo, inscricao, categoria, igual);
+    if (n >= 0)
+      return n;
+  }
   const TUtilitarios &u = Utilitarios();
   auto d = Conexao(Sessao).AbrirConsulta(
       QStringLiteral("SELECT COUNT(NU_TIPO_INSO_EMPRA ) AS CONTA FROM QHBTBG04_VINCULO_EMPREGATICIO  WHERE "
@@ -303,6 +308,9 @@ bool TEmpresa::ValidarCNAE() {
     Mensagem = "0019"_msg;
   } else if (!u.EhNumerico(codigo)) {
     Mensagem = "0140"_msg;
+  } else if (Referencias) {
+    if (!Referencias->CnaeExiste(u.TextoParaInteiro64(codigo)))
+      Mensagem = "0140"_msg;
   } else {
     try {
       auto d = Conexao(Sessao).AbrirConsulta(
@@ -332,8 +340,10 @@ bool TEmpresa::ValidarFPAS() {
   const int fpas = u.TextoParaInteiro(codigo);
   try {
     TIbxUtils &c = Conexao(Sessao);
-    if (c.AbrirConsulta(QStringLiteral("SELECT NU_INSS FROM QHBTBT01_FPAS WHERE NU_INSS = ") + u.FormatarTextoSql(codigo))
-            ->IsEmpty())
+    if (Referencias ? !Referencias->FpasExiste(fpas)
+                    : c.AbrirConsulta(QStringLiteral("SELECT NU_INSS FROM QHBTBT01_FPAS WHERE NU_INSS = ") +
+                                      u.FormatarTextoSql(codigo))
+                          ->IsEmpty())
       Mensagem = "0244"_msg;
     if (fpas == FpasDomestico && TipoInscricao != TipoInscricaoCei)
       Mensagem = "0226"_msg;
@@ -360,10 +370,12 @@ bool TEmpresa::ValidarSimples() {
   if ((fpas == FpasRural582 || fpas == FpasRural639) && Simples != 1 && Simples != 5)
     Mensagem = "0124"_msg;
   try {
-    if (Conexao(Sessao)
-            .AbrirConsulta(QStringLiteral("SELECT NU_SIMPLES FROM QHBTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ") +
-                           u.FormatarInteiroSql(Simples))
-            ->IsEmpty())
+    if (Referencias ? !Referencias->SimplesExiste(Simples)
+                    : Conexao(Sessao)
+                          .AbrirConsulta(
+                              QStringLiteral("SELECT NU_SIMPLES FROM QHBTBT02_TIPO_OPCAO_SIMPLES WHERE NU_SIMPLES = ") +
+                              u.FormatarInteiroSql(Simples))
+                          ->IsEmpty())
       Mensagem = "0213"_msg;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

@@ -4,6 +4,8 @@
 
 #include "cadastro/estabelecimento.h"
 
+class TReferenciasCadastro;
+
 class TEmpresa : public TEstabelecimento {
 public:
   TEmpresa();
@@ -54,11 +56,16 @@ public:
   bool ValidarCNAE();   // "0019" empty, "0140" not a CNAE
   bool ValidarFPAS();   // "0070", "0244", "0226", "0429", "0432"
   bool ValidarSimples(); // "0123", "0124", "0213", "0126" (the last failing decides)
+  // The domestic worker's category, whose bonds ValidarFPAS counts.
+  static constexpr int CategoriaDomestico = 6;
 
   short Simples = 0;          // NU_SIMPLES (alias SIMPLES)
   QString CNAE;               // NU_IBGE
   QString FPAS;               // NU_INSS (alias FPAS)
   double SaldoEmpresa = 0.0;  // SALDO_EMPRESA of CarregarEmpresasComSaldo
+  // Run data (not owned) the checks consult instead of the database: the
+  // FPAS, SIMPLES and CNAE tables and, when counted, the bonds by category.
+  const TReferenciasCadastro *Referencias = nullptr;
 
 private:
   QString CondicaoEstado() const;

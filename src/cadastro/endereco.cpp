@@ -1,6 +1,7 @@
 #include "cadastro/endereco.h"
 
 #include "app/codigos.h"
+#include "cadastro/referenciascadastro.h"
 #include "cadastro/regrascadastro.h"
 #include "util/utilitarios.h"
 
@@ -87,6 +88,11 @@ bool TEndereco::ValidarUF() {
   if (UF.trimmed().isEmpty()) {
     Mensagem = SemZerosEsquerda("0132"_msg);
     return false;
+  }
+  if (Referencias) {
+    if (!Referencias->UfExiste(UF))
+      Mensagem = SemZerosEsquerda("0133"_msg);
+    return Mensagem.isEmpty();
   }
   try {
     auto d = Conexao(Sessao).AbrirConsulta(QStringLiteral("SELECT SG_UF FROM QHBTBT08_UNIDADE_FEDERACAO WHERE SG_UF = ") +

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class TReferenciasCadastro;
+
 class TEndereco : public TNegocio {
 public:
   TEndereco();
@@ -35,6 +37,9 @@ public:
   QString Localidade; // NO_LOCALIDADE
   QString CEP;        // NU_CEP, eight digits
   QString UF;         // SG_UF, two letters
+  // Run data (not owned) whose federation units ValidarUF consults instead
+  // of the database.
+  const TReferenciasCadastro *Referencias = nullptr;
 };
 
 // A code of the address checks widened to the four digits under which the

@@ -34,6 +34,10 @@ void TReferenciasCadastro::Carregar(TIbxUtils *sessao) {
   m_combinacoes.clear();
   m_instituicoes.clear();
   m_aliquotas.clear();
+  m_fpas.clear();
+  m_simples.clear();
+  m_cnaes.clear();
+  m_ufs.clear();
 
   auto d = s->AbrirConsulta(QStringLiteral("SELECT NU_CATEGORIA, IC_CTPS FROM QHBTBT04_CATEGORIA_EMPREGADO"));
   for (d->First(); !d->Eof(); d->Next())
@@ -71,7 +75,45 @@ void TReferenciasCadastro::Carregar(TIbxUtils *sessao) {
          d->Campo(QStringLiteral("VR_REMUNERACAO_MINIMA")).AsFloat(),
          d->Campo(QStringLiteral("VR_SALDO_RESCISORIO_MINIMO")).AsFloat(),
          d->Campo(QStringLiteral("PC_ALIQUOTA")).AsFloat()});
+  d = s->AbrirConsulta(QStringLiteral("SELECT NU_INSS FROM QHBTBT01_FPAS"));
+  for (d->First(); !d->Eof(); d->Next())
+    m_fpas.insert(d->Campo(0).AsInteger());
+  d = s->AbrirConsulta(QStringLiteral("SELECT NU_SIMPLES FROM QHBTBT02_TIPO_OPCAO_SIMPLES"));
+  for (d->First(); !d->Eof(); d->Next())
+    m_simples.insert(d->Campo(0).AsInteger());
+  d = s->AbrirConsulta(QStringLiteral("SELECT NU_IBGE FROM QHBTBT03_ATIVIDADE_CNAE_NIVEL_5"));
+  for (d->First(); !d->Eof(); d->Next())
+    m_cnaes.insert(d->Campo(0).AsInt64());
+  d = s->AbrirConsulta(QStringLiteral("SELECT SG_UF FROM QHBTBT08_UNIDADE_FEDERACAO"));
+  for (d->First(); !d->Eof(); d->Next())
+    m_ufs.insert(Normalizar(d->Campo(0).AsString()));
 }
+
+void TReferenciasCadastro::CarregarContagemCategoria(int categoria, TIbxUtils *sessao) {
+  m_contagemCategoria.clear();
+  m_categoriaContada = -1;
+  // A bond without a category counts on neither side, as "NU_CATEGORIA = c"
+  // and "NU_CATEGORIA <> c" both leave it out.
+  const QString c = QString::number(categoria);
+  auto d = Conexao(sessao)->AbrirConsulta(
+      QStringLiteral("SELECT NU_TIPO_INSO_EMPRA, NU_INSCRICAO, SUM(IIF(NU_CATEGORIA = ") + c +
+      QStringLiteral(", 1, 0)), SUM(IIF(NU_CATEGORIA <> ") + c +
+      QStringLiteral(", 1, 0)) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE NU_TIPO_INSO_EMPRA IS NOT NULL "
+                     "GROUP BY NU_TIPO_INSO_EMPRA, NU_INSCRICAO"));
+  for (d->First(); !d->Eof(); d->Next())
+    m_contagemCategoria.insert({d->Campo(0).AsInteger(), d->Campo(1).AsInt64()},
+                               {d->Campo(2).AsInteger(), d->Campo(3).AsInteger()});
+  m_categoriaContada = categoria;
+}
+
+int TReferenciasCadastro::VinculosCategoria(int tipo, qint64 inscricao, int categoria, bool igual) const {
+  if (categoria != m_categoriaContada)
+    return -1;
+  const QPair<int, int> n = m_contagemCategoria.value({tipo, inscricao});
+  return igual ? n.first : n.second;
+}
+
+bool TReferenciasCadastro::UfExiste(const QString &uf) const { return m_ufs.contains(Normalizar(uf)); }
 
 void TReferenciasCadastro::CarregarAgregados(int tipo, qint64 inscricao, TIbxUtils *sessao) {
   TIbxUtils *s = Conexao(sessao);

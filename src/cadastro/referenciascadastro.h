@@ -14,6 +14,7 @@
 #include "dados/dbutils.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -46,6 +47,21 @@ public:
   bool Aliquota(int categoria, int anoMes, double &remuneracaoMinima, double &saldoMinimo,
                 double &aliquota) const;
 
+  // The company checks' tables: FPAS codes, SIMPLES options, CNAE
+  // subclasses and federation units (as the columns compare them).
+  bool FpasExiste(int fpas) const { return m_fpas.contains(fpas); }
+  bool SimplesExiste(int simples) const { return m_simples.contains(simples); }
+  bool CnaeExiste(qint64 cnae) const { return m_cnaes.contains(cnae); }
+  bool UfExiste(const QString &uf) const;
+
+  // Reads, for every company, how many stored bonds have the category and how
+  // many another one (a run that checks many companies without writing
+  // bonds). Raises EBancoDados on a database failure.
+  void CarregarContagemCategoria(int categoria, TIbxUtils *sessao = nullptr);
+  // The company's stored bonds whose category is (igual) or is not the one
+  // given; -1 when that category was not counted.
+  int VinculosCategoria(int tipo, qint64 inscricao, int categoria, bool igual) const;
+
   // Earliest stored admission of the PIS (the empty date when none).
   double MenorAdmissao(qint64 pis) const { return m_menorAdmissao.value(pis, NullDate); }
   // Latest complement competence (yyyymm) of the bond, 0 when none.
@@ -66,6 +82,14 @@ private:
   QSet<QString> m_combinacoes; // "categoria|movimentação|saque"
   QSet<QString> m_instituicoes;
   QHash<int, QVector<TAliquota>> m_aliquotas; // by category, latest competence first
+  QSet<int> m_fpas;
+  QSet<int> m_simples;
+  QSet<qint64> m_cnaes;
+  QSet<QString> m_ufs;
+  // Of CarregarContagemCategoria: by company, bonds of the category and of
+  // other categories.
+  int m_categoriaContada = -1;
+  QHash<QPair<int, qint64>, QPair<int, int>> m_contagemCategoria;
   bool m_agregados = false;
   QHash<qint64, double> m_menorAdmissao;
   QHash<TChaveVinculo, int> m_maiorComplemento;

@@ -90,15 +90,8 @@ bool TArquivo::CarregarLinhas() {
   // Read in pieces and split as it comes: a file of hundreds of megabytes
   // is never held whole beside its lines.
   TDivisorLinhas divisor;
-  QByteArray bloco;
-  for (;;) {
-    bloco = m_arquivo.read(4 << 20);
-    if (m_arquivo.error() != QFileDevice::NoError)
-      return false;
-    if (bloco.isEmpty())
-      break;
-    divisor.Acrescentar(bloco.constData(), bloco.size());
-  }
+  if (!LerLinhas(m_arquivo, divisor))
+    return false;
   Linhas = divisor.Concluir();
   return true;
 }

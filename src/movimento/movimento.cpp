@@ -33,11 +33,14 @@ QString CondicaoVinculo(const TRecArvore &r) {
 // Writes the bond's state; only a bond in one of the states `de` (empty:
 // any) changes, so that a closed bond is never moved by a stale record.
 int GravarEstado(const TRecArvore &r, int estado, const QList<int> &de = {}) {
+  // The state is compared as "+ 0" so that the engine keeps to the bond key's
+  // index: ANDed with the state index it would walk every bond in that state
+  // for each bond.
   return movimento::Sessao(nullptr).ExecutarComando(
       QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") + QString::number(estado) +
       CondicaoVinculo(r) +
       (de.isEmpty() ? QString()
-                    : QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (") + Utilitarios().ListaInteiros(de) +
+                    : QStringLiteral(" AND IC_ESTADO_MOVIMENTO + 0 IN (") + Utilitarios().ListaInteiros(de) +
                           QStringLiteral(")")));
 }
 
@@ -544,11 +547,14 @@ bool TMovimento::DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados)
   TRecArvore *e = m_arvore.Registro(noEmpresa);
   if (!no || !e || !EhEmpresa(*e, no) || estados.isEmpty())
     return false;
+  // The state is compared as "+ 0" so that the engine keeps to the bond key's
+  // index: ANDed with the state index it would walk every bond in that state
+  // for each company.
   try {
     movimento::Sessao(nullptr).ExecutarComando(
         QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 0 WHERE NU_TIPO_INSO_EMPRA = ") +
         QString::number(e->TipoInscricao) + QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(e->Inscricao) +
-        QStringLiteral(" AND IC_ESTADO_MOVIMENTO IN (") + Utilitarios().ListaInteiros(estados) +
+        QStringLiteral(" AND IC_ESTADO_MOVIMENTO + 0 IN (") + Utilitarios().ListaInteiros(estados) +
         QStringLiteral(")"));
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

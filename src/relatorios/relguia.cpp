@@ -402,10 +402,13 @@ bool ExcluirGuiasEmpresa(const QStringList &linhasDigitaveis, int *vinculosDevol
       c.ExecutarComando(QStringLiteral("DELETE FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = ") + chave);
     }
     // A bond whose processed guide is gone is again only in a closed movement.
+    // The state is compared as "+ 0" so that the engine keeps to the bond key's
+    // index: ANDed with the state index it would walk every bond in that state
+    // for each company.
     for (const auto &[tipo, inscricao] : empresas)
       devolvidos += c.ExecutarComando(
           QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO V SET IC_ESTADO_MOVIMENTO = 2 WHERE "
-                         "V.IC_ESTADO_MOVIMENTO = 3 AND V.NU_TIPO_INSO_EMPRA = ") +
+                         "V.IC_ESTADO_MOVIMENTO + 0 = 3 AND V.NU_TIPO_INSO_EMPRA = ") +
           u.FormatarInteiroSql(tipo) + QStringLiteral(" AND V.NU_INSCRICAO = ") + u.FormatarInteiro64Sql(inscricao) +
           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL G JOIN QHBTBG08_GUIA_TOTALIZADORA T "
                          "ON T.CO_BARRAS = G.CO_BARRAS WHERE T.NU_TIPO_INSCRICAO_GUIA = V.NU_TIPO_INSO_EMPRA AND "

@@ -203,6 +203,13 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
       {"CPF com dígito errado", [](QStringList &l) { Trocar(l[2], 231, QStringLiteral("12345678901")); }, "0038:3"},
       {"sexo fora da tabela", [](QStringList &l) { Trocar(l[2], 178, QStringLiteral("7")); }, "0122:3"},
       {"CBO desconhecido", [](QStringList &l) { Trocar(l[2], 172, QStringLiteral("999999")); }, "0337:3"},
+      // And of the company record's, against the tables read for the run.
+      {"FPAS desconhecido", [](QStringList &l) { Trocar(l[1], 207, QStringLiteral("999")); }, "0244:2"},
+      {"FPAS doméstico com vínculos de outra categoria", [](QStringList &l) { Trocar(l[1], 207, QStringLiteral("868")); },
+       "0432:2"},
+      {"CNAE desconhecido", [](QStringList &l) { Trocar(l[1], 210, QStringLiteral("0000001")); }, "0140:2"},
+      {"UF desconhecida", [](QStringList &l) { Trocar(l[1], 192, QStringLiteral("XX")); }, "0133:2"},
+      {"SIMPLES desconhecido", [](QStringList &l) { Trocar(l[1], 206, QStringLiteral("9")); }, "0213:2"},
       {"empresa repetida", [](QStringList &l) {
          const QStringList bloco = l.mid(1, 6);
          for (int k = 0; k < bloco.size(); ++k)

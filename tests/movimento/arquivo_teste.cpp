@@ -34,13 +34,31 @@ TEST(ArquivoLinhas, QualquerFimDeLinhaLatin1) {
     // at every place, a CR LF between two pieces included.
     for (qsizetype corte = 0; corte <= c.dados.size(); ++corte)
       for (qsizetype segundo = corte; segundo <= c.dados.size(); ++segundo) {
-        TDivisorLinhas d;
-        d.Acrescentar(c.dados.constData(), corte);
-        d.Acrescentar(c.dados.constData() + corte, segundo - corte);
-        d.Acrescentar(c.dados.constData() + segundo, c.dados.size() - segundo);
-        EXPECT_EQ(d.Concluir(), c.linhas) << c.dados.toStdString() << " cortes " << corte << ", " << segundo;
+        // As text lines, and kept as bytes.
+        TDivisorLinhas texto;
+        TLinhasLatin1 compactas;
+        TDivisorLinhas bytes(&compactas);
+        for (TDivisorLinhas *d : {&texto, &bytes}) {
+          d->Acrescentar(c.dados.constData(), corte);
+          d->Acrescentar(c.dados.constData() + corte, segundo - corte);
+          d->Acrescentar(c.dados.constData() + segundo, c.dados.size() - segundo);
+        }
+        EXPECT_EQ(texto.Concluir(), c.linhas) << c.dados.toStdString() << " cortes " << corte << ", " << segundo;
+        EXPECT_TRUE(bytes.Concluir().isEmpty());
+        EXPECT_EQ(compactas.Lista(), c.linhas) << c.dados.toStdString() << " cortes " << corte << ", " << segundo;
       }
   }
+}
+
+TEST(ArquivoLinhas, LinhasGuardadasComoBytesPerdemSoOsBrancosFinais) {
+  TLinhasLatin1 linhas;
+  TDivisorLinhas d(&linhas);
+  const QByteArray dados("a  \r\n   \r\n\tb c \t \r\nJOS\xC9 ");
+  d.Acrescentar(dados.constData(), dados.size());
+  d.Concluir();
+  linhas.RemoverBrancosFinais();
+  EXPECT_EQ(linhas.Lista(), QStringList({"a", "", "\tb c \t", QStringLiteral("JOSÉ")}));
+  EXPECT_EQ(linhas.Vista(2).mid(1, 3), QLatin1StringView("b c"));
 }
 
 class ArquivoTeste : public TesteComBase {};
