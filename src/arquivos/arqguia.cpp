@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
+
 namespace {
 
 constexpr int TamanhoRegistro = 500;
@@ -754,16 +756,24 @@ void TArqGuia::ValidarTrabalhador(int i) {
 void TArqGuia::ValidarValores(int i) {
   const QString l = m_linhas.Linha(i);
   ++m_empresa.qt42;
-  static const char *const blocos[4] = {"Mês Anterior: ", "Mês Rescisão: ", "Aviso Prévio: ", "Multa Rescisória: "};
-  static const char *const valores[5] = {"Depósito QUAV ", "JAM Calculado ", "Multa ", "Contribuição Social ",
-                                         "Multa Contribuição Social "};
+  // The field labels of the inconsistency rows, put together once.
+  static const auto rotulos = [] {
+    const char *const blocos[4] = {"Mês Anterior: ", "Mês Rescisão: ", "Aviso Prévio: ", "Multa Rescisória: "};
+    const char *const valores[5] = {"Depósito QUAV ", "JAM Calculado ", "Multa ", "Contribuição Social ",
+                                    "Multa Contribuição Social "};
+    std::array<std::array<QString, 5>, 4> r;
+    for (int b = 0; b < 4; ++b)
+      for (int k = 0; k < 5; ++k)
+        r[b][k] = QString::fromUtf8(valores[k]) + QString::fromUtf8(blocos[b]);
+    return r;
+  }();
   qint64 *somas[5] = {&m_empresa.deposito, &m_empresa.jam, &m_empresa.multa, &m_empresa.contribuicao,
                       &m_empresa.multaContribuicao};
   for (int b = 0; b < 4; ++b)
     for (int k = 0; k < 5; ++k) {
       const int pos = 54 + 65 * b + 13 * k;
       const QString campo = Pos(l, pos, pos + 12);
-      if (Inteiro(i, campo, QString::fromUtf8(valores[k]) + QString::fromUtf8(blocos[b])))
+      if (Inteiro(i, campo, rotulos[b][k]))
         *somas[k] += Inteiro64(campo);
     }
   Brancos(i, 314, 494);

@@ -2,10 +2,12 @@
 
 #include "app/codigos.h"
 #include "movimento/apoiomovimento.h"
+#include "util/formatos.h"
 #include "util/utilitarios.h"
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 using movimento::DataCampo;
@@ -31,46 +33,102 @@ const char *const ColunasIniciais[15] = {
     "DT_NASCIMENTO",   "NU_CTPS",      "NU_SERIE_CTPS",    "NU_TIPO_INSO_TMDR_GUIA", "NU_INSCRICAO_TMDR_GUIA"};
 
 // The 39 columns in table order.
-QStringList Colunas() {
-  QStringList c;
-  for (const char *n : ColunasIniciais)
-    c << QString::fromLatin1(n);
-  for (const char *n : ColunasBases)
-    c << QString::fromLatin1(n);
-  for (const auto &parcela : ColunasParcelas)
-    for (const char *n : parcela)
+const QStringList &Colunas() {
+  static const QStringList colunas = [] {
+    QStringList c;
+    for (const char *n : ColunasIniciais)
       c << QString::fromLatin1(n);
-  return c;
+    for (const char *n : ColunasBases)
+      c << QString::fromLatin1(n);
+    for (const auto &parcela : ColunasParcelas)
+      for (const char *n : parcela)
+        c << QString::fromLatin1(n);
+    return c;
+  }();
+  return colunas;
 }
 
-// A stored row's values (the columns of Colunas(), in order) written as
-// GravarGuiaTrabalhador writes the values of its update: two rows with the
-// same text store the same values.
-QString LiteralGuardado(TDataSet &d) {
-  const TUtilitarios &u = Utilitarios();
-  const auto data = [&](int i) { return u.FormatarDataSql(d.Campo(i).IsNull() ? NullDate : d.Campo(i).AsDateTime()); };
-  const auto texto = [&](int i) { return u.FormatarTextoSql(d.Campo(i).AsString()); };
-  const auto inteiro = [&](int i) {
-    return d.Campo(i).IsNull() ? QStringLiteral("Null") : QString::number(d.Campo(i).AsInt64());
-  };
-  QStringList v{texto(0),
-                u.FormatarInteiro64Sql(d.Campo(1).AsInt64()),
-                data(2),
-                u.FormatarInteiroSql(d.Campo(3).AsInteger()),
-                texto(4),
-                data(5),
-                data(6),
-                texto(7),
-                d.Campo(8).IsNull() ? QStringLiteral("Null") : u.FormatarTextoSql(d.Campo(8).AsString().trimmed()),
-                data(9),
-                data(10),
-                inteiro(11),
-                inteiro(12),
-                inteiro(13),
-                inteiro(14)};
-  for (int i = 15; i < d.FieldCount(); ++i)
-    v << (d.Campo(i).IsNull() ? QStringLiteral("Null") : u.FormatarValorPonto(d.Campo(i).AsFloat()));
-  return v.join(QLatin1Char('|'));
+// A row's values reduced to what decides the text of its update (the
+// literal helpers' forms): two rows whose reductions are equal store the same
+// values. Each value is a tag and a typed form, so the reduction needs no text
+// of dates and amounts.
+class TReducao {
+public:
+  QByteArray Bytes() const { return m_b; }
+  void Nulo() { m_b.append('n'); }
+  // As FormatarTextoSql writes it: blank is Null, any other text as it is.
+  void Texto(const QString &t) {
+    if (t.trimmed().isEmpty())
+      return Nulo();
+    m_b.append('t');
+    Numero(t.size());
+    m_b.append(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+  }
+  void Inteiro(qint64 v, bool nulo) {
+    if (nulo)
+      return Nulo();
+    m_b.append('i');
+    Numero(v);
+  }
+  // As FormatarDataSql writes it: the calendar day, Null at or below the empty date.
+  void Data(double d) {
+    if (d <= NullDate)
+      return Nulo();
+    const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(d);
+    m_b.append('d');
+    Numero(qint64(p.ano) * 10000 + p.mes * 100 + p.dia);
+  }
+  // As FormatarValorPonto writes it: an amount within a hair of whole cents
+  // is its cents (the text has two decimals); any other keeps its text.
+  void Valor(double x) {
+    const double c = x * 100.0;
+    const double r = std::nearbyint(c);
+    if (std::isfinite(c) && std::fabs(c - r) < 1e-6 && std::fabs(r) < 9e15) {
+      m_b.append('c');
+      Numero(static_cast<qint64>(r));
+    } else {
+      m_b.append('f');
+      m_b.append(Utilitarios().FormatarValorPonto(x).toLatin1());
+      m_b.append('\0');
+    }
+  }
+
+private:
+  void Numero(qint64 v) { m_b.append(reinterpret_cast<const char *>(&v), sizeof v); }
+  QByteArray m_b;
+};
+
+// NumeroSql's reading of a digits field: Null unless 1 to 18 digits.
+void DigitosReduzidos(TReducao &r, const QString &digitos) {
+  const QString t = NumeroSql(digitos);
+  r.Inteiro(t.toLongLong(), t == QLatin1String("Null"));
+}
+
+// The reduction of a stored row (the columns of Colunas(), in order).
+QByteArray ReducaoGuardada(TDataSet &d) {
+  TReducao r;
+  const auto data = [&](int i) { r.Data(d.Campo(i).IsNull() ? NullDate : d.Campo(i).AsDateTime()); };
+  const auto inteiro = [&](int i) { r.Inteiro(d.Campo(i).AsInt64(), d.Campo(i).IsNull()); };
+  r.Texto(d.Campo(0).AsString());
+  r.Inteiro(d.Campo(1).AsInt64(), d.Campo(1).AsInt64() == 0);
+  data(2);
+  r.Inteiro(d.Campo(3).AsInteger(), d.Campo(3).AsInteger() == 0);
+  r.Texto(d.Campo(4).AsString());
+  data(5);
+  data(6);
+  r.Texto(d.Campo(7).AsString());
+  r.Texto(d.Campo(8).IsNull() ? QString() : d.Campo(8).AsString().trimmed());
+  data(9);
+  data(10);
+  for (int i = 11; i <= 14; ++i)
+    inteiro(i);
+  for (int i = 15; i < d.FieldCount(); ++i) {
+    if (d.Campo(i).IsNull())
+      r.Nulo();
+    else
+      r.Valor(d.Campo(i).AsFloat());
+  }
+  return r.Bytes();
 }
 
 TParcelaRescisao *Parcela(TRescisao &r, int i) {
@@ -169,14 +227,16 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
   const TTrabalhador &t = *m_trabalhador;
   const TVinculo &v = *m_vinculo;
   TRescisao &r = *m_rescisao;
-  const QString pis = u.FormatarInteiro64Sql(v.PIS);
-  const QString admissao = u.FormatarDataSql(v.Admissao);
-  const QString categoria = u.FormatarInteiroSql(v.Categoria);
+  // The statements' texts are put together only when a text is needed (a
+  // statement run as text, the log): a run with prepared statements spares it.
+  const auto pis = [&] { return u.FormatarInteiro64Sql(v.PIS); };
+  const auto admissao = [&] { return u.FormatarDataSql(v.Admissao); };
+  const auto categoria = [&] { return u.FormatarInteiroSql(v.Categoria); };
   const auto valoresTexto = [&] {
     QStringList valores{u.FormatarTextoSql(Chave),
-                        pis,
-                        admissao,
-                        categoria,
+                        pis(),
+                        admissao(),
+                        categoria(),
                         u.FormatarTextoSql(t.Nome),
                         u.FormatarDataSql(v.DataOpcao),
                         u.FormatarDataSql(v.DataMovimentacao),
@@ -198,11 +258,12 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
     return valores;
   };
-  const QStringList colunas = Colunas();
-  const QString chave = QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
-                        QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis +
-                        QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") + admissao +
-                        QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria;
+  const QStringList &colunas = Colunas();
+  const auto chave = [&] {
+    return QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
+           QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis() + QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") +
+           admissao() + QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria();
+  };
   const auto textoInclusao = [&] {
     return QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + valoresTexto().join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -214,7 +275,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       Descarregar();
     const bool existe =
         Existentes ? Existentes->Existe(c, Chave, v.PIS, v.Admissao, v.Categoria)
-                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave)
+                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave())
                           ->IsEmpty();
     // The insert (and, in a run that knows its rows, the update) with bound
     // values when every value has a bound form that stores the same as its
@@ -303,8 +364,8 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
       // A row that already holds these very values (the bank echoing what
       // the closing stored) is left as it is: the update would change nothing.
-      const QString literal = Existentes ? valoresTexto().join(QLatin1Char('|')) : QString();
-      if (Existentes && Existentes->Igual(Chave, v.PIS, v.Admissao, v.Categoria, literal))
+      const QByteArray reducao = Existentes ? Reducao() : QByteArray();
+      if (Existentes && Existentes->Igual(Chave, v.PIS, v.Admissao, v.Categoria, reducao))
         return true;
       if (m_lote && m_lote->Pendentes() > 0)
         Descarregar();
@@ -314,7 +375,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         for (int i = 0; i < colunas.size(); ++i)
           atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
         return QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
-               chave;
+               chave();
       };
       if (preparada) {
         // A run that updates many rows (a processed return) prepares the
@@ -335,13 +396,43 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         c.ExecutarComando(textoAtualizacao());
       }
       if (Existentes)
-        Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria, literal);
+        Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria, reducao);
     }
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
     return false;
   }
+}
+
+QByteArray TGuiaTrabalhador::Reducao() const {
+  const TTrabalhador &t = *m_trabalhador;
+  const TVinculo &v = *m_vinculo;
+  TRescisao &r = *m_rescisao;
+  // The values of the row in the order and forms of the stored row's
+  // reduction (ReducaoGuardada).
+  TReducao x;
+  x.Texto(Chave);
+  x.Inteiro(v.PIS, v.PIS == 0);
+  x.Data(v.Admissao);
+  x.Inteiro(v.Categoria, v.Categoria == 0);
+  x.Texto(t.Nome);
+  x.Data(v.DataOpcao);
+  x.Data(v.DataMovimentacao);
+  x.Texto(v.CodigoMovimentacao);
+  x.Texto(v.AvisoPrevio > 0 ? QString::number(v.AvisoPrevio) : QString());
+  x.Data(r.DataDissidio);
+  x.Data(t.Nascimento);
+  DigitosReduzidos(x, t.CTPS);
+  DigitosReduzidos(x, t.SerieCTPS);
+  x.Inteiro(v.TipoTomador, false);
+  x.Inteiro(v.InscricaoTomador, false);
+  for (double base : {r.RemuneracaoAnterior, r.RemuneracaoRescisao, r.ValorAvisoPrevio, r.SaldoRescisorio})
+    x.Valor(base);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 5; ++j)
+      x.Valor(*Valor(*Parcela(r, i), j));
+  return x.Bytes();
 }
 
 void TGuiaTrabalhador::Descarregar() {
@@ -459,37 +550,37 @@ void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
         continue;
       const QDate dia = d->Campo(2).Valor().toDate();
       m_linhas[c].insert({d->Campo(1).AsInt64(), dia.toJulianDay(), d->Campo(3).AsInteger()},
-                         Resumo(LiteralGuardado(*d)));
+                         Resumo(ReducaoGuardada(*d)));
     }
   }
 }
 
 void TGuiasExistentes::Incluida(const QString &chave, qint64 pis, double admissao, int categoria,
-                                const QString &literal) {
+                                const QByteArray &reducao) {
   TChave k;
   if (chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
     return;
   const auto it = m_linhas.find(Normalizada(chave));
   if (it != m_linhas.end())
-    it->insert(k, Resumo(literal));
+    it->insert(k, Resumo(reducao));
 }
 
-TGuiasExistentes::TResumo TGuiasExistentes::Resumo(const QString &literal) {
-  if (literal.isEmpty())
+TGuiasExistentes::TResumo TGuiasExistentes::Resumo(const QByteArray &reducao) {
+  if (reducao.isEmpty())
     return {};
-  return {qHash(literal, size_t(0x2545F4914F6CDD1DULL)), qHash(literal, size_t(0x9E3779B97F4A7C15ULL)), true};
+  return {qHash(reducao, size_t(0x2545F4914F6CDD1DULL)), qHash(reducao, size_t(0x9E3779B97F4A7C15ULL)), true};
 }
 
 bool TGuiasExistentes::Igual(const QString &chave, qint64 pis, double admissao, int categoria,
-                             const QString &literal) const {
+                             const QByteArray &reducao) const {
   TChave k;
-  if (literal.isEmpty() || chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
+  if (reducao.isEmpty() || chave.trimmed().isEmpty() || !Chave(pis, admissao, categoria, k))
     return false;
   const auto it = m_linhas.constFind(Normalizada(chave));
   if (it == m_linhas.constEnd())
     return false;
   const auto linha = it->constFind(k);
-  return linha != it->constEnd() && *linha == Resumo(literal);
+  return linha != it->constEnd() && *linha == Resumo(reducao);
 }
 
 void TGuiasExistentes::Movidas(const QString &anterior, const QString &nova) {

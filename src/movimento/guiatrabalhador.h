@@ -29,12 +29,12 @@ public:
   // Reads the rows of the keys not read yet, many keys to a statement (a
   // run that knows its keys beforehand spares a statement per key).
   void Ler(TIbxUtils &conexao, const QStringList &chaves);
-  // literal: the row's values as the literal helpers write them, in column
-  // order (empty when not known).
-  void Incluida(const QString &chave, qint64 pis, double admissao, int categoria, const QString &literal = {});
+  // reducao: the row's values reduced to what decides the text of their
+  // update, in column order (empty when not known).
+  void Incluida(const QString &chave, qint64 pis, double admissao, int categoria, const QByteArray &reducao = {});
   // Whether the existing row of the key holds exactly the values of
-  // `literal` (an update would change nothing); false when not known.
-  bool Igual(const QString &chave, qint64 pis, double admissao, int categoria, const QString &literal) const;
+  // `reducao` (an update would change nothing); false when not known.
+  bool Igual(const QString &chave, qint64 pis, double admissao, int categoria, const QByteArray &reducao) const;
   // Whether the rows of the key were read.
   bool Conhecida(const QString &chave) const { return m_linhas.contains(Normalizada(chave)); }
   // After "UPDATE ... SET CO_BARRAS = nova WHERE CO_BARRAS = anterior" (or
@@ -55,15 +55,15 @@ private:
   };
   friend size_t qHash(const TChave &c, size_t semente) { return qHashMulti(semente, c.pis, c.dia, c.categoria); }
   static bool Chave(qint64 pis, double admissao, int categoria, TChave &chave);
-  // A row's literal kept as two hashes of it under different seeds (the
-  // text itself would double the memory of a long return).
+  // A row's reduction kept as two hashes of it under different seeds (the
+  // values themselves would double the memory of a long return).
   struct TResumo {
     size_t a = 0, b = 0;
     bool conhecido = false;
     bool operator==(const TResumo &o) const { return conhecido && o.conhecido && a == o.a && b == o.b; }
   };
-  static TResumo Resumo(const QString &literal);
-  // By CO_BARRAS without trailing blanks: each row's key and its literal.
+  static TResumo Resumo(const QByteArray &reducao);
+  // By CO_BARRAS without trailing blanks: each row's key and its reduction.
   QHash<QString, QHash<TChave, TResumo>> m_linhas;
   QHash<QString, int> m_lidas;
 };
@@ -125,6 +125,8 @@ private:
   std::unique_ptr<TInsercaoEmLote> m_lote;
   // Writes the kept rows; their keys now have rows in the database.
   void Descarregar();
+  // The row's values as TGuiasExistentes compares them.
+  QByteArray Reducao() const;
   QSet<QString> m_chavesPendentes; // keys of the kept rows
   QSet<QString> m_chavesGravadas;  // keys with rows written by this object since they last moved
   std::unique_ptr<TTrabalhador> m_trabalhador;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -57,6 +58,14 @@ QString TUtilitarios::FormatarRealSql(double valor) const {
 QString TUtilitarios::FormatarDataSql(double data, bool somenteData, bool milissegundos) const {
   if (data <= NullDate)
     return QStringLiteral("NULL");
+  if (somenteData) {
+    // The common form written at once (the loaders write it by the hundred
+    // thousand): the same text the format "yyyy-mm-dd" gives.
+    const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(data);
+    char texto[40];
+    const int n = std::snprintf(texto, sizeof texto, "'%04d-%02d-%02d'", p.ano, p.mes, p.dia);
+    return QString::fromLatin1(texto, n);
+  }
   QString formato = QStringLiteral("yyyy-mm-dd");
   if (!somenteData)
     formato += milissegundos ? QStringLiteral(" hh:mm:ss.zzz") : QStringLiteral(" hh:mm:ss");

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -115,6 +116,18 @@ protected:
     return Contar(
         QStringLiteral("SELECT * FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = %1").arg(estado));
   }
+  // The record version of each worker-guide row, by its bond: a row
+  // rewritten by an update gets a new one even when its values are the same.
+  static inline const QString ChaveGuia =
+      QStringLiteral("NU_PIS_GUIA || '|' || DT_ADMISSAO_GUIA || '|' || NU_CATEGORIA_GUIA");
+  QMap<QString, qint64> Versoes() {
+    QMap<QString, qint64> r;
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT ") + ChaveGuia + QStringLiteral(", RDB$RECORD_VERSION FROM QHBTBG09_GUIA_INDIVIDUAL"));
+    for (d->First(); !d->Eof(); d->Next())
+      r.insert(d->Campo(0).AsString(), d->Campo(1).AsInt64());
+    return r;
+  }
   QString Valido() {
     return Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
                  identificador + QStringLiteral("'"));
@@ -150,9 +163,12 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   EXPECT_EQ(Valido(), QStringLiteral("S"));
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
 
-  // The same return again updates in place; the bonds stay in state 3.
+  // The same return again rewrites nothing; the bonds stay in state 3.
+  const QMap<QString, qint64> versoes = Versoes();
+  ASSERT_EQ(versoes.size(), 2);
   TArqRetornoGuia denovo;
   ASSERT_TRUE(Carregar(Processado(), denovo));
+  EXPECT_EQ(Versoes(), versoes);
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL")), 2);
   EXPECT_EQ(denovo.VinculosProcessados, 0);
   EXPECT_EQ(EmEstado(3), 2);
@@ -164,6 +180,11 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   ASSERT_TRUE(Carregar(outroNome, alterado)) << Inconsistencias().join(' ').toStdString();
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NO_EMPREGADO = 'MARIA DA SILVA'")), 1);
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG09_GUIA_INDIVIDUAL")), 2);
+  const QString alteradaChave = Texto(QStringLiteral("SELECT ") + ChaveGuia +
+                                     QStringLiteral(" FROM QHBTBG09_GUIA_INDIVIDUAL WHERE NO_EMPREGADO = 'MARIA DA SILVA'"));
+  const QMap<QString, qint64> depois = Versoes();
+  for (auto it = versoes.cbegin(); it != versoes.cend(); ++it)
+    EXPECT_EQ(depois.value(it.key()) != it.value(), it.key() == alteradaChave) << it.key().toStdString();
 
   // A bad re-load of the accepted return leaves its registry rows alone.
   QStringList ruim = Processado();

@@ -60,6 +60,10 @@ TEST(FormatacaoSql, LiteraisDeCadaTipo) {
        QStringLiteral("'2020-03-05 13:04:07'")},
       {"com milissegundos", u.FormatarDataSql(DataHora(2020, 3, 5, 13, 4, 7, 25), false, true),
        QStringLiteral("'2020-03-05 13:04:07.025'")},
+      {"so data antes de 1899", u.FormatarDataSql(DataHora(1850, 6, 1, 6, 0, 0), true, false),
+       QStringLiteral("'1850-06-01'")},
+      {"so data no ultimo instante do dia", u.FormatarDataSql(DataHora(2020, 3, 5, 23, 59, 59) + 0.99995 / 86400.0),
+       QStringLiteral("'2020-03-06'")},
       {"antes de 1899 com hora", u.FormatarDataSql(DataHora(1850, 6, 1, 6, 0, 0), false, false),
        QStringLiteral("'1850-06-01 06:00:00'")},
   });
