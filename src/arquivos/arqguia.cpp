@@ -675,12 +675,12 @@ void TArqGuia::ValidarTrabalhador(int i) {
     }
     return true;
   };
-  auto inteiro = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const std::function<bool()> &f) {
+  auto inteiro = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const auto &f) {
     const QString texto = Pos(l, inicio, fim);
     const bool formato = Inteiro(i, texto, rotulo);
     return conferir(formato, texto, entidade, formato && f());
   };
-  auto data = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const std::function<bool()> &f) {
+  auto data = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const auto &f) {
     const QString texto = Pos(l, inicio, fim);
     const bool formato = DataDia(i, texto, rotulo);
     return conferir(formato, texto, entidade, formato && f());

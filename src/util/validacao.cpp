@@ -281,6 +281,28 @@ void TUtilitarios::ValidarDataTexto(const QString &texto, bool anoPrimeiro, QStr
     ErroConversao = "0212"_msg;
     ValorErroConversao = texto;
   };
+  // Eight digits, day first (every date field of a file, by the hundred
+  // thousand): read at once, with the result the general path below gives.
+  if (!anoPrimeiro && t.size() == 8) {
+    int d[8];
+    bool digitos = true;
+    for (int i = 0; i < 8 && digitos; ++i) {
+      const char16_t c = t.at(i).unicode();
+      digitos = c >= u'0' && c <= u'9';
+      d[i] = c - u'0';
+    }
+    if (digitos) {
+      const int dia = d[0] * 10 + d[1], mes = d[2] * 10 + d[3];
+      const int ano = d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7];
+      if (dia == 0 && mes == 0 && ano == 0)
+        exibido = vazio;
+      else if (ano < 1 || CodificarData(ano, mes, dia) == DataInvalida)
+        falhar();
+      else
+        exibido = t.left(2) + QLatin1Char('/') + t.mid(2, 2) + QLatin1Char('/') + t.mid(4, 4);
+      return;
+    }
+  }
   int numero = 0;
   if (!LerInteiro32(t, numero)) {
     falhar();
