@@ -84,13 +84,18 @@ public:
     const double c = x * 100.0;
     const double r = std::nearbyint(c);
     if (std::isfinite(c) && std::fabs(c - r) < 1e-6 && std::fabs(r) < 9e15) {
-      m_b.append('c');
-      Numero(static_cast<qint64>(r));
+      Centavos(static_cast<qint64>(r));
     } else {
       m_b.append('f');
       m_b.append(Utilitarios().FormatarValorPonto(x).toLatin1());
       m_b.append('\0');
     }
+  }
+
+  // An amount of whole cents (a column of two decimals holds no other).
+  void Centavos(qint64 c) {
+    m_b.append('c');
+    Numero(c);
   }
 
 private:
@@ -104,7 +109,8 @@ void DigitosReduzidos(TReducao &r, const QString &digitos) {
   r.Inteiro(t.toLongLong(), t == QLatin1String("Null"));
 }
 
-// The reduction of a stored row (the columns of Colunas(), in order).
+// The reduction of a stored row: the first 15 columns of Colunas(), then the
+// amounts as ValoresEmCentavos() gives them.
 QByteArray ReducaoGuardada(TDataSet &d) {
   TReducao r;
   const auto data = [&](int i) { r.Data(d.Campo(i).IsNull() ? NullDate : d.Campo(i).AsDateTime()); };
@@ -122,13 +128,32 @@ QByteArray ReducaoGuardada(TDataSet &d) {
   data(10);
   for (int i = 11; i <= 14; ++i)
     inteiro(i);
-  for (int i = 15; i < d.FieldCount(); ++i) {
-    if (d.Campo(i).IsNull())
+  // The 24 amounts come as one text of ValoresEmCentavos().
+  const QString valores = d.Campo(15).AsString();
+  qsizetype inicio = 0;
+  for (int i = 0; i < 24; ++i) {
+    qsizetype fim = valores.indexOf(QLatin1Char('|'), inicio);
+    if (fim < 0)
+      fim = valores.size();
+    const QStringView v = QStringView(valores).mid(inicio, fim - inicio);
+    if (v == QLatin1String("N"))
       r.Nulo();
     else
-      r.Valor(d.Campo(i).AsFloat());
+      r.Centavos(v.toLongLong());
+    inicio = fim + 1;
   }
   return r.Bytes();
+}
+
+// The 24 amount columns (of Colunas(), in order) as one text: each one's
+// whole cents, or N for Null, separated by "|". The engine turns an amount
+// into text far more cheaply than its 24 values travel one by one.
+QString ValoresEmCentavos() {
+  QStringList partes;
+  for (qsizetype i = 15; i < Colunas().size(); ++i)
+    partes << QStringLiteral("COALESCE(CAST(CAST(") + Colunas().at(i) +
+                  QStringLiteral(" * 100 AS BIGINT) AS VARCHAR(20)), 'N')");
+  return partes.join(QStringLiteral(" || '|' || "));
 }
 
 TParcelaRescisao *Parcela(TRescisao &r, int i) {
@@ -540,7 +565,9 @@ void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
       m_linhas.insert(c, {});
       m_lidas.insert(c, 0);
     }
-    const auto d = conexao.AbrirConsulta(QStringLiteral("SELECT ") + Colunas().join(QStringLiteral(", ")) +
+    static const QString colunas = Colunas().mid(0, 15).join(QStringLiteral(", ")) + QStringLiteral(", ") +
+                                   ValoresEmCentavos();
+    const auto d = conexao.AbrirConsulta(QStringLiteral("SELECT ") + colunas +
                                          QStringLiteral(" FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS IN (") +
                                          literais.join(QStringLiteral(", ")) + QStringLiteral(")"));
     for (d->First(); !d->Eof(); d->Next()) {
