@@ -356,15 +356,13 @@ int TUtilitarios::ClassificarData(double data) const {
   const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(data);
   if (!p.temData && data > 0)
     return 1; // beyond any calendar
-  const QString texto = Formatos::TextoDataCurta(data);
   if (p.ano < 1900)
     return 2;
   if (p.ano == 1900)
     return (p.dia <= 1 && p.mes <= 1) ? 2 : 0;
-  if (texto.size() < 10)
-    return 1;
-  double lida = 0;
-  return (Formatos::LerDataCurta(texto, lida) && lida > 0) ? 0 : 1;
+  // A later calendar day reads back from its "dd/mm/yyyy" text unless the
+  // year needs a fifth digit.
+  return p.ano <= 9999 ? 0 : 1;
 }
 
 // ----- inscriptions

@@ -205,6 +205,8 @@ TEST(ValidacaoDatas, ClassificarData) {
       {"data vazia", NullDate, 0},
       {"15/03/2020 com hora", CodificarDataHora(2020, 3, 15, 10, 0, 0), 0},
       {"alem de qualquer calendario", 1.0e9, 1},
+      {"31/12/9999", CodificarData(9999, 12, 31), 0},
+      {"ano de cinco algarismos", CodificarData(9999, 12, 31) + 1, 1},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.caso);
