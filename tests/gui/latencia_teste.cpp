@@ -324,6 +324,14 @@ TEST_F(LatenciaArquivosEnviados, DetalhesEOrdenacaoNaoTravamAJanela) {
   EXPECT_EQ(janela.sgTrabalhador->Texto(janela.sgTrabalhador->LinhaAtual(), 0), selecionado);
   EXPECT_EQ(janela.sgTrabalhador->selectionModel()->selectedRows().size(), 1);
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
+  // With ZORV_CAPTURAS set to a folder, the details and the list are saved there as PNG.
+  if (const QString capturas = qEnvironmentVariable("ZORV_CAPTURAS"); !capturas.isEmpty()) {
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_trabalhadores.png"));
+    janela.pgcDetalhes->setCurrentIndex(0);
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_empresas.png"));
+    janela.pgcArquivos->setCurrentIndex(0);
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_lista.png"));
+  }
 }
 
 } // namespace

@@ -190,6 +190,7 @@ TEST_F(SaldoTelasTeste, TelaDeSolicitacaoOrdenadaMoveAsEmpresasMarcadas) {
   clicar(tela.GridEmpSel, 1);
   ASSERT_EQ(nomes(tela.GridEmpSel), (QStringList{"Zélia Comércio", "ágape serviços"}));
   tela.GridEmpSel->selectRow(0);
+  Capturar(tela, "solicitacao_ordenada");
   tela.btnDesmarcarEmp->click();
   EXPECT_EQ(nomes(tela.GridEmpSel), QStringList{"ágape serviços"});
   // The workers page shows the company highlighted.
