@@ -32,6 +32,7 @@
 #include "app/interacao.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
+#include "fecha_simulacao.h"
 #include "folha_gerador.h"
 #include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
@@ -230,19 +231,12 @@ int main(int argc, char **argv) {
       Falhar(QStringLiteral("desmarcação: %1 ainda marcados").arg(Contar(marcados)));
     Medir("marcar todos de novo", [&] { Disparar(*janela, "mnMarcar"); });
 
-    qsizetype simulados = -1;
-    QTimer fechaSimulacao;
-    QObject::connect(&fechaSimulacao, &QTimer::timeout, [&simulados] {
-      if (auto *s = qobject_cast<TfrmSimulaMovimento *>(QApplication::activeModalWidget())) {
-        simulados = s->Resultado().Trabalhadores.size();
-        s->accept();
-      }
-    });
-    fechaSimulacao.start(50);
-    Medir("simular todos (até a janela da simulação)", [&] { Disparar(*janela, "mnSimulacao"); });
-    fechaSimulacao.stop();
-    if (simulados != p.vinculos)
-      Falhar(QStringLiteral("simulação: %1 trabalhadores").arg(simulados));
+    {
+      TFechaSimulacao fechaSimulacao;
+      Medir("simular todos (até a janela da simulação)", [&] { Disparar(*janela, "mnSimulacao"); });
+      if (fechaSimulacao.Simulados != p.vinculos)
+        Falhar(QStringLiteral("simulação: %1 trabalhadores").arg(fechaSimulacao.Simulados));
+    }
 
     Medir("fechar (verificações, pergunta, arquivo, árvore)", [&] {
       if (!ExecutarFechamento(janela.get()))

@@ -18,6 +18,7 @@
 
 #include "apoio_gui.h"
 #include "base_teste.h"
+#include "fecha_simulacao.h"
 #include "folha_gerador.h"
 #include "vigia_laco.h"
 
@@ -116,17 +117,8 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
   ASSERT_NE(janela.NoSelecionado(), nullptr);
   ASSERT_EQ(janela.NivelSelecionado(), 0);
 
-  // The simulation's window is closed as soon as it shows, after noting how
-  // many workers it lists.
-  qsizetype simulados = -1;
-  QTimer fechaSimulacao;
-  QObject::connect(&fechaSimulacao, &QTimer::timeout, [&simulados] {
-    if (auto *s = qobject_cast<TfrmSimulaMovimento *>(QApplication::activeModalWidget())) {
-      simulados = s->Resultado().Trabalhadores.size();
-      s->accept();
-    }
-  });
-  fechaSimulacao.start(50);
+  // The simulation's window is closed as soon as it shows.
+  auto fechaSimulacao = std::make_unique<TFechaSimulacao>();
   QAction *simular = janela.findChild<QAction *>(QStringLiteral("mnSimulacao"));
   ASSERT_NE(simular, nullptr);
 
@@ -136,13 +128,13 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
     duracao.start();
     simular->trigger();
     QTest::qWait(60); // the gap up to the command's end is ticked too
-    EXPECT_EQ(simulados, kVinculos);
+    EXPECT_EQ(fechaSimulacao->Simulados, kVinculos);
     EXPECT_EQ(vigia.Travamentos, 0) << "maior intervalo: " << vigia.Maior << " ms";
     EXPECT_LT(vigia.Maior * 2, duracao.elapsed());
     std::printf("simulação de %d vínculos: maior intervalo do laço de eventos %lld ms\n", kVinculos,
                 static_cast<long long>(vigia.Maior));
   }
-  fechaSimulacao.stop();
+  fechaSimulacao.reset();
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
 
   {

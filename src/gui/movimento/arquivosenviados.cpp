@@ -520,7 +520,7 @@ bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
     if (!PosicionarPorChave(sgEmpresa, {{QStringLiteral("INSCRICAO"), 0}}, QStringLiteral("AE"), false,
                             QStringLiteral("INSCRICAO-") + d->Campo(0).AsString()))
       return false;
-    CarregarTrabalhadores();
+    // The company's workers were read as it became the current row.
     pgcDetalhes->setCurrentIndex(1);
     return PosicionarPorChave(sgTrabalhador, {{QStringLiteral("PIS/PASEP"), 0}}, QStringLiteral("AE"), false, chave);
   }
