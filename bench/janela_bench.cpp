@@ -20,6 +20,11 @@
 // load do), and the sent-files window opened on the file the closing made,
 // its details (companies, the first company's workers) shown. Run with
 // EMPRESAS 1 the file's one company lists every worker.
+//
+// JANELA_PASTA=folder keeps the register there. When that folder already
+// holds a register closed by an earlier run, the building of the register
+// and the movement commands are skipped: only the window's opening and the
+// sent-files window are measured again.
 
 #include "app/ambiente.h"
 #include "app/arvore.h"
@@ -27,7 +32,9 @@
 #include "app/interacao.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
+#include "fecha_simulacao.h"
 #include "folha_gerador.h"
+#include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
@@ -113,15 +120,23 @@ int main(int argc, char **argv) {
   p.vinculos = argc > 1 ? std::atoi(argv[1]) : 100000;
   p.empresas = argc > 2 ? std::atoi(argv[2]) : qMax(2, p.vinculos / 100);
 
-  QTemporaryDir pasta;
+  QTemporaryDir temporaria;
+  const QString pastaFixa = qEnvironmentVariable("JANELA_PASTA");
+  const QDir pasta(pastaFixa.isEmpty() ? temporaria.path() : QDir(pastaFixa).absolutePath());
   QTemporaryDir saida;
   QDir().mkpath(pasta.filePath(QStringLiteral("BD")));
   const QString banco = pasta.filePath(QStringLiteral("BD/ZORV.FDB"));
-  if (!QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco))
-    Falhar(QStringLiteral("base modelo ausente: ") + QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  const QString marcaFechado = pasta.filePath(QStringLiteral("registro-fechado"));
+  // A register closed by an earlier run in the kept folder.
+  const bool reuso = !pastaFixa.isEmpty() && QFile::exists(banco) && QFile::exists(marcaFechado);
+  if (!reuso) {
+    QFile::remove(banco);
+    if (!QFile::copy(QStringLiteral(ZORV_MODELO_INDICES_FDB), banco))
+      Falhar(QStringLiteral("base modelo ausente: ") + QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  }
   QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString arquivo = pasta.filePath(QStringLiteral("ZORV.re"));
-  {
+  if (!reuso) {
     QFile ini(pasta.filePath(QStringLiteral("KLEP.ini")));
     ini.open(QIODevice::WriteOnly);
     QFile folha(arquivo);
@@ -138,7 +153,7 @@ int main(int argc, char **argv) {
   DefinirInteracao(&interacao);
 
   // The register (not measured: the import's own bench times it).
-  {
+  if (!reuso) {
     TArqFolha folha;
     folha.NomeArquivo = arquivo;
     folha.AtualizarArvore = [] {};
@@ -151,7 +166,12 @@ int main(int argc, char **argv) {
   // The inconsistency report's preview is not opened by the bench.
   TMovimento::RelatorioInconsistencias() = {};
 
-  std::printf("%d vínculos, %d empresas\n\n", p.vinculos, p.empresas);
+  if (reuso) {
+    p.vinculos = Contar(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO"));
+    p.empresas = Contar(QStringLiteral("SELECT COUNT(*) FROM QHBTBG02_EMPRESA"));
+  }
+  std::printf("%d vínculos, %d empresas%s\n\n", p.vinculos, p.empresas,
+              reuso ? " (registro fechado de uma execução anterior)" : "");
   std::printf("| comando | maior intervalo do laço de eventos (ms) | intervalos > 0,5 s | tempo (s) | CPU (s) |\n");
   std::printf("|---|---|---|---|---|\n");
   // Pictures of the modal windows, one per title.
@@ -194,39 +214,37 @@ int main(int argc, char **argv) {
     Falhar(QStringLiteral("a raiz da árvore não está selecionada"));
   janela->SelecionarAba(abaMovimento);
 
-  const QString marcados =
-      QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
-  Medir("marcar todos", [&] { Disparar(*janela, "mnMarcar"); });
-  if (Contar(marcados) != p.vinculos)
-    Falhar(QStringLiteral("marcação: %1 marcados").arg(Contar(marcados)));
-  if (!pastaCaptura.isEmpty()) {
-    janela->tvCadastro->expand(janela->tvCadastro->model()->index(0, 0, janela->tvCadastro->model()->index(0, 0)));
-    QApplication::processEvents();
-    janela->grab().save(QDir(pastaCaptura).filePath(QStringLiteral("principal-marcada.png")));
-  }
-  Medir("desmarcar todos", [&] { Disparar(*janela, "mnDesmarcar"); });
-  if (Contar(marcados) != 0)
-    Falhar(QStringLiteral("desmarcação: %1 ainda marcados").arg(Contar(marcados)));
-  Medir("marcar todos de novo", [&] { Disparar(*janela, "mnMarcar"); });
-
-  qsizetype simulados = -1;
-  QTimer fechaSimulacao;
-  QObject::connect(&fechaSimulacao, &QTimer::timeout, [&simulados] {
-    if (auto *s = qobject_cast<TfrmSimulaMovimento *>(QApplication::activeModalWidget())) {
-      simulados = s->Resultado().Trabalhadores.size();
-      s->accept();
+  // The movement commands, on a register built by this run.
+  if (!reuso) {
+    const QString marcados =
+        QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 1");
+    Medir("marcar todos", [&] { Disparar(*janela, "mnMarcar"); });
+    if (Contar(marcados) != p.vinculos)
+      Falhar(QStringLiteral("marcação: %1 marcados").arg(Contar(marcados)));
+    if (!pastaCaptura.isEmpty()) {
+      janela->tvCadastro->expand(janela->tvCadastro->model()->index(0, 0, janela->tvCadastro->model()->index(0, 0)));
+      QApplication::processEvents();
+      janela->grab().save(QDir(pastaCaptura).filePath(QStringLiteral("principal-marcada.png")));
     }
-  });
-  fechaSimulacao.start(50);
-  Medir("simular todos (até a janela da simulação)", [&] { Disparar(*janela, "mnSimulacao"); });
-  fechaSimulacao.stop();
-  if (simulados != p.vinculos)
-    Falhar(QStringLiteral("simulação: %1 trabalhadores").arg(simulados));
+    Medir("desmarcar todos", [&] { Disparar(*janela, "mnDesmarcar"); });
+    if (Contar(marcados) != 0)
+      Falhar(QStringLiteral("desmarcação: %1 ainda marcados").arg(Contar(marcados)));
+    Medir("marcar todos de novo", [&] { Disparar(*janela, "mnMarcar"); });
 
-  Medir("fechar (verificações, pergunta, arquivo, árvore)", [&] {
-    if (!ExecutarFechamento(janela.get()))
-      Falhar(QStringLiteral("fechamento falhou"));
-  });
+    {
+      TFechaSimulacao fechaSimulacao;
+      Medir("simular todos (até a janela da simulação)", [&] { Disparar(*janela, "mnSimulacao"); });
+      if (fechaSimulacao.Simulados != p.vinculos)
+        Falhar(QStringLiteral("simulação: %1 trabalhadores").arg(fechaSimulacao.Simulados));
+    }
+
+    Medir("fechar (verificações, pergunta, arquivo, árvore)", [&] {
+      if (!ExecutarFechamento(janela.get()))
+        Falhar(QStringLiteral("fechamento falhou"));
+    });
+    QFile marca(marcaFechado);
+    marca.open(QIODevice::WriteOnly);
+  }
   int empresas = 0, trabalhadores = 0;
   Medir("abrir os arquivos enviados e os detalhes do arquivo", [&] {
     TfrmArquivosEnviadosCx enviados(janela.get());
@@ -235,8 +253,8 @@ int main(int argc, char **argv) {
     enviados.show();
     enviados.pgcArquivos->setCurrentIndex(1);
     QApplication::processEvents();
-    empresas = enviados.sgEmpresa->rowCount();
-    trabalhadores = enviados.sgTrabalhador->rowCount();
+    empresas = enviados.sgEmpresa->Linhas();
+    trabalhadores = enviados.sgTrabalhador->Linhas();
   });
   std::printf("(arquivos enviados: %d empresas, %d trabalhadores da primeira)\n", empresas, trabalhadores);
   Medir("reconstruir a árvore (linha principal)", [&] { janela->AtualizarArvore(abaCadastro); });

@@ -225,7 +225,7 @@ TRegLocalizar PesquisarEmpresaRegistro(QWidget *pai) {
   return r;
 }
 
-bool PosicionarPorChave(QTableWidget *grade, const QHash<QString, int> &colunas, const QString &prefixo,
+bool PosicionarPorChave(QTableView *grade, const QHash<QString, int> &colunas, const QString &prefixo,
                         bool parcial, const QString &chave) {
   TUtilitarios &u = Utilitarios();
   const QString valor = chave.mid(chave.indexOf(QLatin1Char('-')) + 1);
@@ -243,16 +243,17 @@ bool PosicionarPorChave(QTableWidget *grade, const QHash<QString, int> &colunas,
   const qint64 procurado = digitos.size() <= 18 ? digitos.toLongLong() : -1;
   const QString nome = NomeComparavel(valor.trimmed());
   int achada = -1;
-  for (int linha = 0; linha < grade->rowCount() && achada < 0 && (!numero || !digitos.isEmpty()); ++linha) {
-    const QTableWidgetItem *item = grade->item(linha, coluna);
-    if (!item)
+  const QAbstractItemModel *modelo = grade->model();
+  for (int linha = 0; linha < modelo->rowCount() && achada < 0 && (!numero || !digitos.isEmpty()); ++linha) {
+    const QVariant texto = modelo->index(linha, coluna).data();
+    if (!texto.isValid())
       continue;
     if (numero) {
-      const QString celula = u.SomenteDigitos(item->text());
+      const QString celula = u.SomenteDigitos(texto.toString());
       if (!celula.isEmpty() && celula.size() <= 18 && celula.toLongLong() == procurado)
         achada = linha;
     } else {
-      const QString celula = NomeComparavel(item->text().trimmed());
+      const QString celula = NomeComparavel(texto.toString().trimmed());
       if (parcial ? celula.contains(nome) : celula == nome)
         achada = linha;
     }
@@ -261,10 +262,9 @@ bool PosicionarPorChave(QTableWidget *grade, const QHash<QString, int> &colunas,
     Informar(prefixo + "0092"_msg);
     return false;
   }
-  grade->clearSelection();
-  grade->setCurrentCell(achada, coluna);
-  grade->selectRow(achada);
-  grade->scrollToItem(grade->item(achada, coluna));
+  const QModelIndex alvo = modelo->index(achada, coluna);
+  grade->selectionModel()->setCurrentIndex(alvo, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grade->scrollTo(alvo);
   return true;
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
 
 // ----- key-entry dialogs
@@ -106,7 +107,7 @@ TRegLocalizar PesquisarEmpresaRegistro(QWidget *pai = nullptr);
 // accents, containing the value when parcial, else whole. Without a match
 // the grid stays where it was and prefixo + "0092" is shown. A key of a kind
 // the grid has no column for raises ENegocio.
-bool PosicionarPorChave(QTableWidget *grade, const QHash<QString, int> &colunas, const QString &prefixo,
+bool PosicionarPorChave(QTableView *grade, const QHash<QString, int> &colunas, const QString &prefixo,
                         bool parcial, const QString &chave);
 
 // ----- combined search

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 QHash<int, TDefinicaoOperacao> &Operacoes() {
@@ -324,6 +326,24 @@ void AguardarThread(QThread *thread) {
   // run): the events keep flowing meanwhile, the user's input held back.
   while (!thread->wait(QDeadlineTimer(10)))
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+}
+
+void LerForaDaLinhaPrincipal(const std::function<void()> &leitura) {
+  std::exception_ptr erro;
+  QThread *thread = QThread::create([&leitura, &erro] {
+    try {
+      leitura();
+    } catch (...) {
+      erro = std::current_exception();
+    }
+  });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  thread->start();
+  AguardarThread(thread);
+  delete thread;
+  QApplication::restoreOverrideCursor();
+  if (erro)
+    std::rethrow_exception(erro);
 }
 
 void TfrmProgImporta::btnCancelarClick() {

@@ -154,6 +154,12 @@ bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etap
 // Waits for a thread to end while the main thread's events keep flowing
 // (the user's input held back until it has ended).
 void AguardarThread(QThread *thread);
+// Runs a read on a thread of its own (with its own database connection,
+// closed when it ends) while this thread keeps painting and running its
+// timers, the hourglass shown and the user's input held back until it has
+// ended; what the read raises is raised here. The read hands its rows over
+// through what it captures, never touching a widget.
+void LerForaDaLinhaPrincipal(const std::function<void()> &leitura);
 
 // Runs the payroll import of a file in the progress window (caption
 // "Importação de Folha de Pagamento" and its four stages); true when the

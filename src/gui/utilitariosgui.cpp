@@ -217,10 +217,10 @@ namespace {
 // The name column takes the width the others leave; when they leave too
 // little (a long barcode on a narrow screen), it keeps a readable width and
 // the grid scrolls sideways instead.
-void AjustarColunaElastica(QTableWidget *g, int elastica) {
+void AjustarColunaElastica(QTableView *g, int elastica) {
   QHeaderView *h = g->horizontalHeader();
   int outras = 0;
-  for (int c = 0; c < g->columnCount(); ++c)
+  for (int c = 0; c < h->count(); ++c)
     if (c != elastica && !g->isColumnHidden(c))
       outras += h->sectionSize(c);
   const int conteudo = std::max(h->sectionSizeHint(elastica),
@@ -236,7 +236,7 @@ void AjustarColunaElastica(QTableWidget *g, int elastica) {
 
 class TAjusteElastica : public QObject {
 public:
-  TAjusteElastica(QTableWidget *g, int elastica) : QObject(g), m_grade(g), m_elastica(elastica) {}
+  TAjusteElastica(QTableView *g, int elastica) : QObject(g), m_grade(g), m_elastica(elastica) {}
   bool eventFilter(QObject *objeto, QEvent *evento) override {
     if (evento->type() == QEvent::Resize)
       AjustarColunaElastica(m_grade, m_elastica);
@@ -244,16 +244,16 @@ public:
   }
 
 private:
-  QTableWidget *m_grade;
+  QTableView *m_grade;
   int m_elastica;
 };
 
+// Set on a grid once the user has given a column a width of their own.
+constexpr const char *kLarguraDoUsuario = "zorvLarguraDoUsuario";
+
 } // namespace
 
-QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
-  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
-  g->setObjectName(nome);
-  g->setHorizontalHeaderLabels(titulos);
+void PrepararGradeLeitura(QTableView *g, int elastica) {
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -265,33 +265,40 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
   QHeaderView *cabecalho = g->horizontalHeader();
   cabecalho->setSectionResizeMode(QHeaderView::Interactive);
   cabecalho->setSectionResizeMode(elastica, QHeaderView::Stretch);
-  struct TEstado {
-    bool ajustado = false; // the user set a width: it stays
-    bool pendente = false; // one fitting is already queued
-  };
-  auto estado = std::make_shared<TEstado>();
-  OrdenarPeloCabecalho(g);
   g->viewport()->installEventFilter(new TAjusteElastica(g, elastica));
-  QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [estado](int, int, int) {
+  QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [g](int, int, int) {
     if (QApplication::mouseButtons() & Qt::LeftButton)
-      estado->ajustado = true;
+      g->setProperty(kLarguraDoUsuario, true);
   });
-  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, estado, elastica] {
-    if (estado->pendente)
+}
+
+void AjustarColunasGrade(QTableView *g, int elastica) {
+  if (!g->property(kLarguraDoUsuario).toBool())
+    for (int c = 0; c < g->horizontalHeader()->count(); ++c)
+      if (c != elastica)
+        g->resizeColumnToContents(c);
+  AjustarColunaElastica(g, elastica);
+}
+
+QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai) {
+  auto *g = new QTableWidget(0, static_cast<int>(titulos.size()), pai);
+  g->setObjectName(nome);
+  g->setHorizontalHeaderLabels(titulos);
+  PrepararGradeLeitura(g, elastica);
+  OrdenarPeloCabecalho(g);
+  auto pendente = std::make_shared<bool>(false); // one fitting is already queued
+  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, pendente, elastica] {
+    if (*pendente)
       return;
-    estado->pendente = true;
+    *pendente = true;
     // Once per filling, after the rows are in.
-    QTimer::singleShot(0, g, [g, estado, elastica] {
-      estado->pendente = false;
+    QTimer::singleShot(0, g, [g, pendente, elastica] {
+      *pendente = false;
       // Rows filled in after the user sorted follow the header's order.
       const QHeaderView *h = g->horizontalHeader();
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0)
         OrdenarGrade(g, h->sortIndicatorSection(), h->sortIndicatorOrder());
-      if (!estado->ajustado)
-        for (int c = 0; c < g->columnCount(); ++c)
-          if (c != elastica)
-            g->resizeColumnToContents(c);
-      AjustarColunaElastica(g, elastica);
+      AjustarColunasGrade(g, elastica);
     });
   });
   return g;
@@ -322,22 +329,15 @@ void LeituraLegivel(QWidget *w) {
   w->setPalette(p);
 }
 
-namespace {
+QCollator CollatorGrade() {
+  QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setIgnorePunctuation(false);
+  return collator;
+}
 
-// What a cell sorts by: blanks first, then numbers and dates by value, then
-// digits by their number, then texts as a reader orders them.
-struct TChaveOrdem {
-  int classe = 0; // 0 blank, 1 number or date, 2 digits, 3 text
-  double numero = 0;
-  QString digitos;
-  std::optional<QCollatorSortKey> texto;
-};
-
-TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) {
+TChaveOrdem ChaveOrdemCelula(const QVariant &ordem, const QString &texto, const QCollator &collator) {
   TChaveOrdem k;
-  if (!item)
-    return k;
-  const QVariant ordem = item->data(PapelOrdemGrade);
   if (ordem.isValid()) {
     if (ordem.typeId() == QMetaType::QDateTime || ordem.typeId() == QMetaType::QDate) {
       k.classe = 1;
@@ -351,7 +351,7 @@ TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) 
       return k;
     }
   }
-  const QString t = (ordem.isValid() ? ordem.toString() : item->text()).trimmed();
+  const QString t = (ordem.isValid() ? ordem.toString() : texto).trimmed();
   if (t.isEmpty())
     return k;
   static const QRegularExpression data(QStringLiteral(R"(^(\d{2})/(\d{2})/(\d{4})(?: (\d{2}):(\d{2})(?::(\d{2}))?)?$)"));
@@ -382,7 +382,7 @@ TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) 
         d += c;
     while (d.size() > 1 && d.startsWith(QLatin1Char('0')))
       d.remove(0, 1);
-    k.digitos = d.rightJustified(64, QLatin1Char('0'));
+    k.digitos = d;
     return k;
   }
   k.classe = 3;
@@ -390,14 +390,15 @@ TChaveOrdem ChaveOrdem(const QTableWidgetItem *item, const QCollator &collator) 
   return k;
 }
 
-bool Menor(const TChaveOrdem &a, const TChaveOrdem &b) {
+bool ChaveMenor(const TChaveOrdem &a, const TChaveOrdem &b) {
   if (a.classe != b.classe)
     return a.classe < b.classe;
   switch (a.classe) {
   case 1:
     return a.numero < b.numero;
   case 2:
-    return a.digitos < b.digitos;
+    // Numbers without their leading zeros: the shorter is the smaller.
+    return a.digitos.size() != b.digitos.size() ? a.digitos.size() < b.digitos.size() : a.digitos < b.digitos;
   case 3:
     return a.texto->compare(*b.texto) < 0;
   default:
@@ -405,24 +406,22 @@ bool Menor(const TChaveOrdem &a, const TChaveOrdem &b) {
   }
 }
 
-} // namespace
-
 void OrdenarGrade(QTableWidget *grade, int coluna, Qt::SortOrder ordem) {
   const int linhas = grade->rowCount();
   const int colunas = grade->columnCount();
   if (coluna < 0 || coluna >= colunas || linhas < 2)
     return;
-  QCollator collator{QLocale(QLocale::Portuguese, QLocale::Brazil)};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  collator.setIgnorePunctuation(false);
+  const QCollator collator = CollatorGrade();
   std::vector<TChaveOrdem> chaves;
   chaves.reserve(static_cast<size_t>(linhas));
-  for (int l = 0; l < linhas; ++l)
-    chaves.push_back(ChaveOrdem(grade->item(l, coluna), collator));
+  for (int l = 0; l < linhas; ++l) {
+    const QTableWidgetItem *item = grade->item(l, coluna);
+    chaves.push_back(item ? ChaveOrdemCelula(item->data(PapelOrdemGrade), item->text(), collator) : TChaveOrdem{});
+  }
   std::vector<int> nova(static_cast<size_t>(linhas)); // new row -> old row
   std::iota(nova.begin(), nova.end(), 0);
   std::stable_sort(nova.begin(), nova.end(), [&](int a, int b) {
-    return ordem == Qt::AscendingOrder ? Menor(chaves[a], chaves[b]) : Menor(chaves[b], chaves[a]);
+    return ordem == Qt::AscendingOrder ? ChaveMenor(chaves[a], chaves[b]) : ChaveMenor(chaves[b], chaves[a]);
   });
   std::vector<int> destino(static_cast<size_t>(linhas)); // old row -> new row
   for (int l = 0; l < linhas; ++l)

@@ -3,13 +3,18 @@
 // filtering and moving the focus on.
 
 #include <QChar>
+#include <QCollator>
 #include <Qt>
 #include <QLabel>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
 
 class QComboBox;
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -61,6 +66,11 @@ void AvancarSeCompleto(QChar tecla);
 // on the same header reverses the order); after each filling the rows are put
 // back in the order the header shows.
 QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome, int elastica, QWidget *pai);
+// The same rules on any grid (rows, selection, columns), without its
+// sorting; AjustarColunasGrade then fits the columns after each filling
+// (except once the user gave a column a width of their own).
+void PrepararGradeLeitura(QTableView *grade, int elastica);
+void AjustarColunasGrade(QTableView *grade, int elastica);
 
 // The role whose value sorts a cell instead of its text (a date-time with its
 // milliseconds, a number shown with its mask).
@@ -73,6 +83,22 @@ constexpr int PapelOrdemGrade = Qt::UserRole + 40;
 // stay with their records; no selection signal is sent, because the same
 // records stay selected.
 void OrdenarGrade(QTableWidget *grade, int coluna, Qt::SortOrder ordem);
+
+// What a cell sorts by under those rules, made once per cell and compared
+// many times: blanks first, then numbers and dates by value, then digits by
+// their number, then texts as a reader orders them.
+struct TChaveOrdem {
+  int classe = 0; // 0 blank, 1 number or date, 2 digits, 3 text
+  double numero = 0;
+  QString digitos; // without leading zeros
+  std::optional<QCollatorSortKey> texto;
+};
+// The collator of the grids: Brazilian Portuguese, case aside.
+QCollator CollatorGrade();
+// The key of a cell showing texto, with its PapelOrdemGrade value ordem
+// (invalid when it has none).
+TChaveOrdem ChaveOrdemCelula(const QVariant &ordem, const QString &texto, const QCollator &collator);
+bool ChaveMenor(const TChaveOrdem &a, const TChaveOrdem &b);
 // Header clicks sort the grid through OrdenarGrade, with the sort arrow shown.
 void OrdenarPeloCabecalho(QTableWidget *grade);
 // Header clicks sort the grid by its items' own order (items that carry

@@ -11,6 +11,7 @@
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 #include "cadastro/vinculo_fixture.h"
+#include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/envelopador.h"
@@ -123,9 +124,9 @@ protected:
     ASSERT_TRUE(janela.SelecionarArquivo(identificador));
   }
   QString Celula(const TfrmArquivosEnviadosCx &janela, int coluna) const {
-    for (int l = 0; l < janela.sgEnvio->rowCount(); ++l)
-      if (janela.sgEnvio->item(l, TfrmArquivosEnviadosCx::colIdentificador)->text() == identificador)
-        return janela.sgEnvio->item(l, coluna)->text();
+    for (int l = 0; l < janela.sgEnvio->Linhas(); ++l)
+      if (janela.sgEnvio->Texto(l, TfrmArquivosEnviadosCx::colIdentificador) == identificador)
+        return janela.sgEnvio->Texto(l, coluna);
     return QStringLiteral("<sem linha>");
   }
   // A protocol file for the registered file, signed by the test's own

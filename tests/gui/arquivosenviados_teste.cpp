@@ -5,6 +5,7 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
+#include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
 #include "gui/relatorios/previsualizacao.h"
 
@@ -63,8 +64,8 @@ protected:
             Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL WHERE CO_BARRAS = '%1'").arg(barras))};
   }
   int Linha(const TfrmArquivosEnviadosCx &j, const QString &id) {
-    for (int l = 0; l < j.sgEnvio->rowCount(); ++l)
-      if (j.sgEnvio->item(l, TfrmArquivosEnviadosCx::colIdentificador)->text() == id)
+    for (int l = 0; l < j.sgEnvio->Linhas(); ++l)
+      if (j.sgEnvio->Texto(l, TfrmArquivosEnviadosCx::colIdentificador) == id)
         return l;
     return -1;
   }
@@ -74,22 +75,22 @@ protected:
 TEST_F(TelaArquivosEnviados, ListaEDetalhesDoArquivo) {
   TfrmArquivosEnviadosCx janela;
   ASSERT_TRUE(janela.Carregar());
-  ASSERT_EQ(janela.sgEnvio->rowCount(), 2);
+  ASSERT_EQ(janela.sgEnvio->Linhas(), 2);
   const int linha = Linha(janela, QStringLiteral("111"));
   ASSERT_GE(linha, 0);
-  EXPECT_EQ(janela.sgEnvio->item(linha, TfrmArquivosEnviadosCx::colTipo)->text(), QStringLiteral("3"));
-  EXPECT_EQ(janela.sgEnvio->item(linha, TfrmArquivosEnviadosCx::colGeracao)->text(),
+  EXPECT_EQ(janela.sgEnvio->Texto(linha, TfrmArquivosEnviadosCx::colTipo), QStringLiteral("3"));
+  EXPECT_EQ(janela.sgEnvio->Texto(linha, TfrmArquivosEnviadosCx::colGeracao),
             QStringLiteral("05/06/2006 10:00:00"));
   janela.sgEnvio->selectRow(linha);
   EXPECT_TRUE(janela.btnSalvarArquivo->isVisibleTo(&janela));
   janela.pgcArquivos->setCurrentIndex(1);
   EXPECT_EQ(janela.pgcArquivos->currentIndex(), 1);
-  ASSERT_EQ(janela.sgEmpresa->rowCount(), 1);
-  EXPECT_EQ(janela.sgEmpresa->item(0, 0)->text(), QStringLiteral("11.222.333/0001-81"));
-  EXPECT_EQ(janela.sgEmpresa->item(0, 3)->text(), QStringLiteral("1.234,50"));
+  ASSERT_EQ(janela.sgEmpresa->Linhas(), 1);
+  EXPECT_EQ(janela.sgEmpresa->Texto(0, 0), QStringLiteral("11.222.333/0001-81"));
+  EXPECT_EQ(janela.sgEmpresa->Texto(0, 3), QStringLiteral("1.234,50"));
   EXPECT_EQ(janela.lblDataRecolhimento->text(), QStringLiteral("05/06/2006"));
-  ASSERT_EQ(janela.sgTrabalhador->rowCount(), 1);
-  EXPECT_EQ(janela.sgTrabalhador->item(0, 1)->text(), QStringLiteral("ANA PEREIRA"));
+  ASSERT_EQ(janela.sgTrabalhador->Linhas(), 1);
+  EXPECT_EQ(janela.sgTrabalhador->Texto(0, 1), QStringLiteral("ANA PEREIRA"));
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
 }
 
@@ -102,7 +103,7 @@ TEST_F(TelaArquivosEnviados, ExcluirRemoveGuiasELinhas) {
   ASSERT_EQ(interacao.Dialogos.size(), 2);
   EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("AE0036")));
   EXPECT_TRUE(interacao.Dialogos.at(1).texto.startsWith(QStringLiteral("AE0068")));
-  EXPECT_EQ(janela.sgEnvio->rowCount(), 1);
+  EXPECT_EQ(janela.sgEnvio->Linhas(), 1);
   EXPECT_EQ(Linha(janela, QStringLiteral("111")), -1);
   EXPECT_EQ(Restantes(QStringLiteral("111"), QStringLiteral("B111")), (QList<int>{0, 0, 0}));
   EXPECT_EQ(Restantes(QStringLiteral("222"), QStringLiteral("B222")), (QList<int>{1, 1, 1}));
@@ -115,21 +116,21 @@ TEST_F(TelaArquivosEnviados, OrdenadaAsAcoesUsamALinhaVista) {
   ASSERT_TRUE(janela.Carregar());
   ASSERT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("111")); // the load order
   janela.sgEnvio->horizontalHeader()->setSortIndicator(TfrmArquivosEnviadosCx::colGeracao, Qt::DescendingOrder);
-  EXPECT_EQ(janela.sgEnvio->item(0, TfrmArquivosEnviadosCx::colGeracao)->text(), QStringLiteral("06/06/2006 11:00:00"));
+  EXPECT_EQ(janela.sgEnvio->Texto(0, TfrmArquivosEnviadosCx::colGeracao), QStringLiteral("06/06/2006 11:00:00"));
   EXPECT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("111")); // the selection follows its file
   janela.sgEnvio->selectRow(0);
   EXPECT_EQ(janela.IdentificadorSelecionado(), QStringLiteral("222"));
   janela.pgcArquivos->setCurrentIndex(1);
   EXPECT_EQ(janela.lblDataGeracao->text(), QStringLiteral("06/06/2006 11:00:00"));
-  ASSERT_EQ(janela.sgEmpresa->rowCount(), 1);
-  EXPECT_EQ(janela.sgEmpresa->item(0, 4)->text(), QStringLiteral("B222")); // short codes stay as they are
+  ASSERT_EQ(janela.sgEmpresa->Linhas(), 1);
+  EXPECT_EQ(janela.sgEmpresa->Texto(0, 4), QStringLiteral("B222")); // short codes stay as they are
   janela.pgcArquivos->setCurrentIndex(0);
   interacao.Respostas = {mrYes};
   janela.btnExcluirClick();
   EXPECT_EQ(Restantes(QStringLiteral("222"), QStringLiteral("B222")), (QList<int>{0, 0, 0}));
   EXPECT_EQ(Restantes(QStringLiteral("111"), QStringLiteral("B111")), (QList<int>{1, 1, 1}));
-  ASSERT_EQ(janela.sgEnvio->rowCount(), 1);
-  EXPECT_EQ(janela.sgEnvio->item(0, TfrmArquivosEnviadosCx::colIdentificador)->text(), QStringLiteral("111"));
+  ASSERT_EQ(janela.sgEnvio->Linhas(), 1);
+  EXPECT_EQ(janela.sgEnvio->Texto(0, TfrmArquivosEnviadosCx::colIdentificador), QStringLiteral("111"));
 }
 
 TEST_F(TelaArquivosEnviados, SemArquivoAvisa0310) {
@@ -168,7 +169,7 @@ TEST_F(TelaArquivosEnviados, LocalizarEImprimir) {
   janela.pgcArquivos->setCurrentIndex(1);
   janela.pgcDetalhes->setCurrentIndex(1);
   EXPECT_TRUE(janela.Localizar(QStringLiteral("NOME-PEREIRA")));
-  EXPECT_EQ(janela.sgTrabalhador->currentRow(), 0);
+  EXPECT_EQ(janela.sgTrabalhador->LinhaAtual(), 0);
   janela.pgcDetalhes->setCurrentIndex(0);
   EXPECT_TRUE(janela.Localizar(QStringLiteral("PIS/PASEP-13000000010")));
   EXPECT_EQ(janela.pgcDetalhes->currentIndex(), 1);

@@ -2,6 +2,7 @@
 // (dates, amounts, masked numbers, names with accents), a second click
 // reverses, and the selected row stays with its record.
 
+#include "gui/modelograde.h"
 #include "gui/utilitariosgui.h"
 
 #include <QDialog>
@@ -58,7 +59,78 @@ TEST(OrdenacaoGrade, CadaTipoDeCelulaOrdenaPeloQueMostra) {
     // Every row moved whole.
     for (int l = 0; l < g->rowCount(); ++l)
       EXPECT_EQ(c.valores.value(g->item(l, 0)->text().toInt()), Coluna(g.get(), 1).at(l));
+    // A grid over a model sorts the same way.
+    TModeloGrade modelo({QStringLiteral("Chave"), QStringLiteral("Coluna")});
+    TLinhasGrade linhasModelo;
+    for (const QString &v : c.valores) {
+      const int n = static_cast<int>(linhasModelo.size());
+      linhasModelo.push_back({{{QString::number(n)}, {v}}, n});
+    }
+    modelo.Adotar(std::move(linhasModelo));
+    modelo.Ordenar(1, Qt::AscendingOrder);
+    QStringList ordenados;
+    for (int l = 0; l < modelo.rowCount(); ++l) {
+      ordenados << modelo.Texto(l, 1);
+      EXPECT_EQ(c.valores.value(modelo.Linha(l).Chave.toInt()), modelo.Texto(l, 1));
+    }
+    EXPECT_EQ(ordenados, c.esperado);
   }
+}
+
+// The grid over a model: a header click sorts, a second reverses, the
+// selected record stays selected and current without a word to its
+// listeners; a filling follows the header; a removed row is gone.
+TEST(OrdenacaoGrade, GradeSobreModeloOrdenaEInverteMantendoORegistro) {
+  TGradeModelo g({QStringLiteral("Chave"), QStringLiteral("Valor"), QStringLiteral("Data")}, QStringLiteral("g"), 0);
+  // A date's sort value, when it has one, decides over its text.
+  const auto linha = [](const char *chave, const char *valor, const char *data, const QVariant &ordemData) {
+    TLinhaGrade l;
+    l.Chave = QString::fromLatin1(chave);
+    l.Celulas = {{QString::fromLatin1(chave)}, {QString::fromLatin1(valor)}, {QString::fromLatin1(data), ordemData}};
+    return l;
+  };
+  g.Preencher({linha("A", "10,00", "01/01/2001", 3.0), linha("B", "2,00", "01/01/2001", 2.0),
+               linha("C", "2,00", "01/01/2001", 1.0), linha("D", "300,00", "01/01/2001", 4.0)});
+  const auto coluna = [&g](int c) {
+    QStringList r;
+    for (int l = 0; l < g.Linhas(); ++l)
+      r << g.Texto(l, c);
+    return r;
+  };
+  g.resize(400, 200);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  g.SelecionarLinha(0); // "A"
+  int sinais = 0;
+  QObject::connect(&g, &TGradeModelo::RegistroMudou, [&sinais] { ++sinais; });
+  QHeaderView *h = g.horizontalHeader();
+  const auto clicar = [h](int c) {
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+  };
+  clicar(1);
+  EXPECT_EQ(coluna(0), (QStringList{"B", "C", "A", "D"})); // equal amounts keep their order
+  EXPECT_EQ(g.LinhaAtual(), 2);
+  ASSERT_EQ(g.selectionModel()->selectedRows().size(), 1);
+  EXPECT_EQ(g.selectionModel()->selectedRows().first().row(), 2);
+  clicar(1);
+  EXPECT_EQ(coluna(0), (QStringList{"D", "A", "B", "C"}));
+  EXPECT_EQ(g.Texto(g.LinhaAtual(), 0), QStringLiteral("A"));
+  // The dates show alike: their sort values order them.
+  clicar(2);
+  EXPECT_EQ(coluna(0), (QStringList{"C", "B", "A", "D"}));
+  EXPECT_EQ(sinais, 0); // the same record stays selected
+  g.SelecionarLinha(g.Modelo()->Procurar(QStringLiteral("D")));
+  EXPECT_EQ(sinais, 1);
+
+  // Rows filled in again follow the order the header shows.
+  g.Preencher({linha("E", "1,00", "02/02/2002", {}), linha("F", "5,00", "03/03/2003", {}),
+               linha("G", "3,00", "01/01/2001", {})});
+  EXPECT_EQ(g.LinhaAtual(), -1);
+  EXPECT_EQ(coluna(2), (QStringList{"01/01/2001", "02/02/2002", "03/03/2003"}));
+  g.Modelo()->RemoverLinha(g.Modelo()->Procurar(QStringLiteral("E")));
+  EXPECT_EQ(coluna(0), (QStringList{"G", "F"}));
+  EXPECT_EQ(g.Modelo()->Procurar(QStringLiteral("E")), -1);
 }
 
 TEST(OrdenacaoGrade, CliqueNoCabecalhoOrdenaEInverteMantendoASelecao) {

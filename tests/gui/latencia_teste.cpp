@@ -11,9 +11,14 @@
 // tree on the main thread and from a worker, as the payroll import does it)
 // run on a register grown to 32,000 bonds, where each takes long enough to
 // show as one long gap if the main thread did it.
+//
+// The sent-files window opens a registered file of 3,000 companies, one of
+// them with 30,000 workers, shows its details and that company's workers,
+// then sorts them by a header click, without a long gap either.
 
 #include "apoio_gui.h"
 #include "base_teste.h"
+#include "fecha_simulacao.h"
 #include "folha_gerador.h"
 #include "vigia_laco.h"
 
@@ -22,6 +27,8 @@
 #include "app/codigos.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"
+#include "gui/modelograde.h"
+#include "gui/movimento/arquivosenviados.h"
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
 #include "gui/principal.h"
@@ -34,6 +41,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -108,17 +117,8 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
   ASSERT_NE(janela.NoSelecionado(), nullptr);
   ASSERT_EQ(janela.NivelSelecionado(), 0);
 
-  // The simulation's window is closed as soon as it shows, after noting how
-  // many workers it lists.
-  qsizetype simulados = -1;
-  QTimer fechaSimulacao;
-  QObject::connect(&fechaSimulacao, &QTimer::timeout, [&simulados] {
-    if (auto *s = qobject_cast<TfrmSimulaMovimento *>(QApplication::activeModalWidget())) {
-      simulados = s->Resultado().Trabalhadores.size();
-      s->accept();
-    }
-  });
-  fechaSimulacao.start(50);
+  // The simulation's window is closed as soon as it shows.
+  auto fechaSimulacao = std::make_unique<TFechaSimulacao>();
   QAction *simular = janela.findChild<QAction *>(QStringLiteral("mnSimulacao"));
   ASSERT_NE(simular, nullptr);
 
@@ -128,13 +128,13 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
     duracao.start();
     simular->trigger();
     QTest::qWait(60); // the gap up to the command's end is ticked too
-    EXPECT_EQ(simulados, kVinculos);
+    EXPECT_EQ(fechaSimulacao->Simulados, kVinculos);
     EXPECT_EQ(vigia.Travamentos, 0) << "maior intervalo: " << vigia.Maior << " ms";
     EXPECT_LT(vigia.Maior * 2, duracao.elapsed());
     std::printf("simulação de %d vínculos: maior intervalo do laço de eventos %lld ms\n", kVinculos,
                 static_cast<long long>(vigia.Maior));
   }
-  fechaSimulacao.stop();
+  fechaSimulacao.reset();
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
 
   {
@@ -234,6 +234,96 @@ TEST_F(Latencia, ArvoreEMarcacaoNaoTravamAJanela) {
                 kVinculos + 30000, static_cast<long long>(vigia.Maior), static_cast<long long>(duracao.elapsed()));
   }
   EXPECT_TRUE(janela.tvCadastro->isEnabled());
+}
+
+// A registered termination file of 3,000 companies; the first, "EMPRESA
+// GRANDE", holds 30,000 workers (names and amounts by their number).
+class LatenciaArquivosEnviados : public TesteComBase {
+protected:
+  static constexpr int kEmpresas = 3000;
+  static constexpr int kTrabalhadores = 30000;
+  void SetUp() override {
+    TesteComBase::SetUp();
+    const QString numeros = QStringLiteral(
+        "WITH RECURSIVE D (I) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM D WHERE I < 9), "
+        "N (I) AS (SELECT A.I + 10 * B.I + 100 * C.I + 1000 * E.I + 10000 * F.I FROM D A, D B, D C, D E, D F) ");
+    conexao->ExecutarComando(
+        QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                       "DT_GERACAO_ARQUIVO) VALUES ('777', 3, '/tmp/GuiaZORV.ZVF', '2025-12-15 10:00:00')"));
+    conexao->ExecutarComando(
+        QStringLiteral("INSERT INTO QHBTBG15_ENVIO_EMPRESA (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                       "NU_INSCRICAO_ENVIO, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO, CO_BARRAS_ENVIO_EMPRESA, "
+                       "DT_RECOLHIMENTO_ENVIO_EMPRESA) ") +
+        numeros +
+        QStringLiteral("SELECT '777', 1, 11222333000100 + I, IIF(I = 0, 'EMPRESA GRANDE', 'EMPRESA ' || I), "
+                       "100 + I, '8' || LPAD(I, 43, '0'), '2025-12-15' FROM N WHERE I < %1")
+            .arg(kEmpresas));
+    conexao->ExecutarComando(
+        QStringLiteral("INSERT INTO QHBTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, "
+                       "NU_INSCRICAO_ENVIO, NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, "
+                       "VR_TOTAL_RECOLHIDO) ") +
+        numeros +
+        QStringLiteral("SELECT '777', 1, 11222333000100, 19000000000 + I, 1, DATEADD(MOD(I, 5000) DAY TO DATE "
+                       "'2000-01-03'), 'TRABALHADOR ' || I, 1 + I / 100.00 FROM N WHERE I < %1")
+            .arg(kTrabalhadores));
+  }
+  TInteracaoTeste interacao;
+};
+
+TEST_F(LatenciaArquivosEnviados, DetalhesEOrdenacaoNaoTravamAJanela) {
+  TfrmArquivosEnviadosCx janela;
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  {
+    TVigia vigia;
+    QElapsedTimer duracao;
+    duracao.start();
+    ASSERT_TRUE(janela.Carregar());
+    janela.pgcArquivos->setCurrentIndex(1);
+    ASSERT_EQ(janela.sgEmpresa->Linhas(), kEmpresas);
+    int grande = -1;
+    for (int l = 0; l < janela.sgEmpresa->Linhas() && grande < 0; ++l)
+      if (janela.sgEmpresa->Texto(l, 1) == QLatin1String("EMPRESA GRANDE"))
+        grande = l;
+    ASSERT_GE(grande, 0);
+    janela.pgcDetalhes->setCurrentIndex(1);
+    janela.sgEmpresa->selectRow(grande);
+    QTest::qWait(60);
+    EXPECT_EQ(janela.sgTrabalhador->Linhas(), kTrabalhadores);
+    EXPECT_EQ(vigia.Travamentos, 0) << "maior intervalo: " << vigia.Maior << " ms";
+    EXPECT_LT(vigia.Maior * 2, duracao.elapsed());
+    std::printf("arquivos enviados (%d empresas, %d trabalhadores): maior intervalo do laço de eventos %lld ms em "
+                "%lld ms\n",
+                kEmpresas, kTrabalhadores, static_cast<long long>(vigia.Maior),
+                static_cast<long long>(duracao.elapsed()));
+  }
+  // Sorted by amount, largest first, by a header click; the selected worker
+  // stays selected.
+  janela.sgTrabalhador->selectRow(0);
+  const QString selecionado = janela.sgTrabalhador->Texto(0, 0);
+  QHeaderView *h = janela.sgTrabalhador->horizontalHeader();
+  const QPoint valor(h->sectionViewportPosition(3) + h->sectionSize(3) / 2, h->height() / 2);
+  TVigia vigia;
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, valor);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, valor);
+  QTest::qWait(60);
+  EXPECT_EQ(vigia.Travamentos, 0) << "maior intervalo: " << vigia.Maior << " ms";
+  std::printf("ordenação de %d trabalhadores: maior intervalo do laço de eventos %lld ms\n", kTrabalhadores,
+              static_cast<long long>(vigia.Maior));
+  EXPECT_EQ(janela.sgTrabalhador->Texto(0, 3), QStringLiteral("300,99"));
+  EXPECT_EQ(janela.sgTrabalhador->Texto(kTrabalhadores - 1, 3), QStringLiteral("1,00"));
+  ASSERT_GE(janela.sgTrabalhador->LinhaAtual(), 0);
+  EXPECT_EQ(janela.sgTrabalhador->Texto(janela.sgTrabalhador->LinhaAtual(), 0), selecionado);
+  EXPECT_EQ(janela.sgTrabalhador->selectionModel()->selectedRows().size(), 1);
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+  // With ZORV_CAPTURAS set to a folder, the details and the list are saved there as PNG.
+  if (const QString capturas = qEnvironmentVariable("ZORV_CAPTURAS"); !capturas.isEmpty()) {
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_trabalhadores.png"));
+    janela.pgcDetalhes->setCurrentIndex(0);
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_empresas.png"));
+    janela.pgcArquivos->setCurrentIndex(0);
+    janela.grab().save(capturas + QStringLiteral("/arquivos_enviados_lista.png"));
+  }
 }
 
 } // namespace

@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -140,6 +142,80 @@ TEST_F(SaldoTelasTeste, TelaDeSolicitacaoSelecionaEGera) {
           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(linhas.size(), 1 + 1 + 3 + 1 + 1 + 1);
   EXPECT_EQ(linhas.last().mid(1, 6), QStringLiteral("000002"));
+}
+
+// The company lists sorted by a header click (names as read, accents and
+// case aside; a second click reverses): the buttons move the companies
+// highlighted, not those that held the same rows before the sorting, and the
+// request holds exactly the workers of the companies moved.
+TEST_F(SaldoTelasTeste, TelaDeSolicitacaoOrdenadaMoveAsEmpresasMarcadas) {
+  const QString a = QStringLiteral("11222333000181"), b = QStringLiteral("11223333000104");
+  conexao->ExecutarComando(
+      QStringLiteral("UPDATE QHBTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'Zélia Comércio' WHERE NU_INSCRICAO = ") + a);
+  conexao->ExecutarComando(
+      QStringLiteral("UPDATE QHBTBG02_EMPRESA SET NO_RAZAO_SOCIAL = 'ágape serviços' WHERE NU_INSCRICAO = ") + b);
+  TInteracaoTeste interacao;
+  TfrmSolicitacaoIS tela;
+  ASSERT_TRUE(tela.Preencher());
+  tela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+  const auto nomes = [](const QTableWidget *g) {
+    QStringList r;
+    for (int l = 0; l < g->rowCount(); ++l)
+      r << g->item(l, 1)->text();
+    return r;
+  };
+  const auto clicar = [](QTableWidget *g, int coluna) {
+    QHeaderView *h = g->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(coluna) + h->sectionSize(coluna) / 2, h->height() / 2));
+  };
+  // Loaded by inscription: Zélia, then ágape.
+  ASSERT_EQ(nomes(tela.GridEmpDisp), (QStringList{"Zélia Comércio", "ágape serviços"}));
+  clicar(tela.GridEmpDisp, 1);
+  EXPECT_EQ(nomes(tela.GridEmpDisp), (QStringList{"ágape serviços", "Zélia Comércio"}));
+  clicar(tela.GridEmpDisp, 1);
+  EXPECT_EQ(nomes(tela.GridEmpDisp), (QStringList{"Zélia Comércio", "ágape serviços"}));
+  clicar(tela.GridEmpDisp, 1);
+  ASSERT_EQ(nomes(tela.GridEmpDisp), (QStringList{"ágape serviços", "Zélia Comércio"}));
+  // The first row shown is ágape (the second entry of the list).
+  tela.GridEmpDisp->selectRow(0);
+  tela.btnSelecionarEmp->click();
+  EXPECT_EQ(nomes(tela.GridEmpSel), QStringList{"ágape serviços"});
+  EXPECT_EQ(nomes(tela.GridEmpDisp), QStringList{"Zélia Comércio"});
+  // Both selected, then Zélia taken back from the list sorted by name,
+  // reversed: its row is the first.
+  tela.btnSelecionarTodosEmp->click();
+  clicar(tela.GridEmpSel, 1);
+  clicar(tela.GridEmpSel, 1);
+  ASSERT_EQ(nomes(tela.GridEmpSel), (QStringList{"Zélia Comércio", "ágape serviços"}));
+  tela.GridEmpSel->selectRow(0);
+  Capturar(tela, "solicitacao_ordenada");
+  tela.btnDesmarcarEmp->click();
+  EXPECT_EQ(nomes(tela.GridEmpSel), QStringList{"ágape serviços"});
+  // The workers page shows the company highlighted.
+  tela.GridEmpSel->selectRow(0);
+  tela.PageControl1->setCurrentIndex(1);
+  ASSERT_EQ(tela.PageControl1->currentIndex(), 1);
+  EXPECT_EQ(tela.edtInscricao->text(), QStringLiteral("11.223.333/0001-04"));
+  EXPECT_EQ(tela.GridTrabSel->rowCount(), 3);
+  interacao.ArquivosSalvar << pasta->Caminho() + QStringLiteral("ORDENADA.ZVF");
+  tela.btnSolicitar->click();
+  ASSERT_FALSE(tela.Identificador.isEmpty());
+  const QStringList linhas =
+      QString::fromLatin1(LerDoEnvelope(pasta->Caminho() + QStringLiteral("ORDENADA.ZVF"), "SolicitacaoIS.ZV"))
+          .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  // The company record and its workers' records, by the inscription they carry.
+  QStringList empresas, trabalhadores;
+  for (const QString &l : linhas) {
+    if (l.startsWith(QLatin1Char('1')))
+      empresas << l.mid(2, 14);
+    else if (l.startsWith(QLatin1Char('2')))
+      trabalhadores << l.mid(2, 14);
+  }
+  EXPECT_EQ(empresas, QStringList{b});
+  EXPECT_EQ(trabalhadores, (QStringList{b, b, b}));
+  EXPECT_TRUE(interacao.Dialogos.isEmpty());
 }
 
 TEST_F(SaldoTelasTeste, CargaNaJanelaDeProgressoConfirmaVinculoEmMovimentoEConsulta) {

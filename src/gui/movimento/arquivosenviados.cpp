@@ -11,6 +11,8 @@
 #include "util/utilitarios.h"
 #include "gui/relatorios/consultaguias.h"
 #include "gui/localizar.h"
+#include "gui/modelograde.h"
+#include "gui/progimporta.h"
 #include "relatorios/relcadastro.h"
 #include "relatorios/relocorrenciachave.h"
 #include "relatorios/relsaldo.h"
@@ -23,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -30,27 +33,7 @@
 
 namespace {
 
-// An item that sorts by its UserRole value when it has one.
-class TItemOrdenado : public QTableWidgetItem {
-public:
-  explicit TItemOrdenado(const QString &texto) : QTableWidgetItem(texto) {
-    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  }
-  bool operator<(const QTableWidgetItem &outro) const override {
-    const QVariant a = data(Qt::UserRole);
-    const QVariant b = outro.data(Qt::UserRole);
-    if (a.isValid() && b.isValid())
-      return a.toDouble() < b.toDouble();
-    return QTableWidgetItem::operator<(outro);
-  }
-};
-
-QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto *item = new TItemOrdenado(texto);
-  item->setTextAlignment(alinhamento);
-  return item;
-}
-
+TCelulaGrade Celula(const QString &texto, const QVariant &ordem = QVariant()) { return {texto, ordem}; }
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
@@ -60,6 +43,93 @@ QString Inscricao(int tipo, const QString &numero) {
 }
 void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento = QString()) {
   Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, -1, argumento);
+}
+
+// The icons of the list's first column.
+enum { icAtendido, icRejeitado };
+
+// The list's row of the registry's current file.
+TLinhaGrade LinhaArquivo(const TProtocolo &protocolo) {
+  TLinhaGrade l;
+  l.Chave = protocolo.Identificador;
+  l.Celulas.resize(TfrmArquivosEnviadosCx::colQuantidade);
+  if (protocolo.Atendido == QLatin1String("S")) {
+    const bool valido = protocolo.Valido == QLatin1String("S");
+    l.Icone = valido ? icAtendido : icRejeitado;
+    l.Dica = valido ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado");
+    l.Celulas[TfrmArquivosEnviadosCx::colIcone].Ordem = l.Dica;
+  }
+  const QDateTime geracao = DataParaQDateTime(protocolo.DataGeracao);
+  l.Celulas[TfrmArquivosEnviadosCx::colTipo] = Celula(QString::number(protocolo.TipoArquivo));
+  l.Celulas[TfrmArquivosEnviadosCx::colArquivo] = Celula(protocolo.DescricaoTipo.trimmed());
+  // Files made within one second keep their order.
+  l.Celulas[TfrmArquivosEnviadosCx::colGeracao] =
+      Celula(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")), protocolo.DataGeracao);
+  l.Celulas[TfrmArquivosEnviadosCx::colNome] = Celula(QDir::toNativeSeparators(protocolo.NomeArquivo.trimmed()));
+  l.Celulas[TfrmArquivosEnviadosCx::colOrdemGeracao] =
+      Celula(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss,zzz")), protocolo.DataGeracao);
+  l.Celulas[TfrmArquivosEnviadosCx::colValido] = Celula(protocolo.Valido);
+  l.Celulas[TfrmArquivosEnviadosCx::colProtocolo] = Celula(protocolo.Protocolo.trimmed());
+  l.Celulas[TfrmArquivosEnviadosCx::colIdentificador] = Celula(protocolo.Identificador);
+  l.Celulas[TfrmArquivosEnviadosCx::colAtendido] = Celula(protocolo.Atendido);
+  return l;
+}
+
+// The companies of a file: their rows, keyed by inscription number and
+// kind, and the payment date of the first.
+struct TEmpresasArquivo {
+  TLinhasGrade linhas;
+  QString dataRecolhimento;
+};
+
+TEmpresasArquivo LerEmpresas(const QString &identificador) {
+  TEmpresasArquivo r;
+  TProtocolo protocolo;
+  const auto empresas = protocolo.ConsultarEmpresasEnvio(identificador);
+  if (!empresas)
+    return r;
+  r.linhas.reserve(static_cast<size_t>(empresas->RecordCount()));
+  for (empresas->First(); !empresas->Eof(); empresas->Next()) {
+    const QString numero = empresas->Campo(QStringLiteral("NU_INSCRICAO_ENVIO")).AsString().trimmed();
+    const int tipo = empresas->Campo(QStringLiteral("NU_TIPO_INSCRICAO_ENVIO")).AsInteger();
+    const QString recolhimento =
+        Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA"))));
+    if (r.linhas.empty())
+      r.dataRecolhimento = recolhimento;
+    TLinhaGrade l;
+    l.Chave = QStringList{numero, QString::number(tipo)};
+    l.Celulas = {Celula(Inscricao(tipo, numero)),
+                 Celula(empresas->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed()),
+                 Celula(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_PROCESSAMENTO"))))),
+                 Celula(Valor(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency())),
+                 Celula(CodigoEmGrupos(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString())),
+                 Celula(recolhimento)};
+    r.linhas.push_back(std::move(l));
+  }
+  return r;
+}
+
+// The workers of one company of a file.
+TLinhasGrade LerTrabalhadores(const QString &identificador, const QString &inscricao) {
+  TLinhasGrade linhas;
+  TProtocolo protocolo;
+  const auto trabalhadores = protocolo.ConsultarEmpregadosEnvio(identificador, inscricao);
+  if (!trabalhadores)
+    return linhas;
+  const TUtilitarios &u = Utilitarios();
+  linhas.reserve(static_cast<size_t>(trabalhadores->RecordCount()));
+  for (trabalhadores->First(); !trabalhadores->Eof(); trabalhadores->Next()) {
+    const QString pis = trabalhadores->Campo(QStringLiteral("NU_PIS_ENVIO")).AsString().trimmed();
+    const double admissao = movimento::DataCampo(trabalhadores->Campo(QStringLiteral("DT_ADMISSAO_ENVIO")));
+    TLinhaGrade l;
+    l.Chave = pis + QLatin1Char('-') + QString::number(admissao, 'f', 0);
+    l.Celulas = {Celula(u.FormatarPis(pis)),
+                 Celula(trabalhadores->Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed()),
+                 Celula(Data(admissao)),
+                 Celula(Valor(trabalhadores->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()))};
+    linhas.push_back(std::move(l));
+  }
+  return linhas;
 }
 
 } // namespace
@@ -76,10 +146,13 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   // The list.
   auto *abaLista = new QWidget(pgcArquivos);
   auto *ll = new QVBoxLayout(abaLista);
-  sgEnvio = CriarGradeLeitura({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
-                   QStringLiteral("Nome do Arquivo"), QString(), QString(), QStringLiteral("Protocolo"), QString(),
-                   QString()},
-                  QStringLiteral("sgEnvio"), colNome, abaLista);
+  sgEnvio = new TGradeModelo({QString(), QStringLiteral("Tipo"), QStringLiteral("Arquivo"), QStringLiteral("Data de Geração"),
+                              QStringLiteral("Nome do Arquivo"), QString(), QString(), QStringLiteral("Protocolo"),
+                              QString(), QString()},
+                             QStringLiteral("sgEnvio"), colNome, abaLista);
+  sgEnvio->Modelo()->DefinirIcones({style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                    style()->standardIcon(QStyle::SP_DialogCancelButton)});
+  sgEnvio->Modelo()->DefinirAlinhamento(colTipo, Qt::AlignCenter);
   for (int c = colOrdemGeracao; c < colQuantidade; ++c)
     sgEnvio->setColumnHidden(c, c != colProtocolo);
   // The protocol shows before the file name, which takes the rest of the row.
@@ -123,17 +196,22 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   ld->addLayout(form);
   pgcDetalhes = new QTabWidget(abaDetalhes);
   pgcDetalhes->setObjectName(QStringLiteral("pgcDetalhes"));
-  sgEmpresa = CriarGradeLeitura({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
-                     QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
-                     QStringLiteral("Código de Barras"), QStringLiteral("Data de Pagamento")},
-                    QStringLiteral("sgEmpresa"), 1, pgcDetalhes);
+  sgEmpresa = new TGradeModelo({QStringLiteral("Inscrição"), QStringLiteral("Razão Social"),
+                                QStringLiteral("Data de Processamento"), QStringLiteral("Valor Total"),
+                                QStringLiteral("Código de Barras"), QStringLiteral("Data de Pagamento")},
+                               QStringLiteral("sgEmpresa"), 1, pgcDetalhes);
+  for (int c : {2, 5})
+    sgEmpresa->Modelo()->DefinirAlinhamento(c, Qt::AlignCenter);
+  sgEmpresa->Modelo()->DefinirAlinhamento(3, Qt::AlignRight | Qt::AlignVCenter);
   // The workers, under the company they belong to (the one selected on "Empresa").
   auto *abaTrabalhador = new QWidget(pgcDetalhes);
   auto *lt = new QVBoxLayout(abaTrabalhador);
   lblEmpresaTrabalhadores = rotulo(QStringLiteral("lblEmpresaTrabalhadores"));
-  sgTrabalhador = CriarGradeLeitura({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
-                         QStringLiteral("Valor")},
-                        QStringLiteral("sgTrabalhador"), 1, abaTrabalhador);
+  sgTrabalhador = new TGradeModelo({QStringLiteral("PIS/PASEP"), QStringLiteral("Nome"), QStringLiteral("Admissão"),
+                                    QStringLiteral("Valor")},
+                                   QStringLiteral("sgTrabalhador"), 1, abaTrabalhador);
+  sgTrabalhador->Modelo()->DefinirAlinhamento(2, Qt::AlignCenter);
+  sgTrabalhador->Modelo()->DefinirAlinhamento(3, Qt::AlignRight | Qt::AlignVCenter);
   lt->addWidget(lblEmpresaTrabalhadores);
   lt->addWidget(sgTrabalhador);
   pgcDetalhes->addTab(sgEmpresa, QStringLiteral("Empresa"));
@@ -154,10 +232,10 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   botoes->addWidget(btnFechar);
   layout->addLayout(botoes);
 
-  connect(sgEnvio, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::SelecaoMudou);
-  connect(sgEnvio, &QTableWidget::cellDoubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
+  connect(sgEnvio, &TGradeModelo::RegistroMudou, this, &TfrmArquivosEnviadosCx::SelecaoMudou);
+  connect(sgEnvio, &QTableView::doubleClicked, this, [this] { pgcArquivos->setCurrentIndex(1); });
   connect(pgcArquivos, &QTabWidget::currentChanged, this, &TfrmArquivosEnviadosCx::MudouAba);
-  connect(sgEmpresa, &QTableWidget::itemSelectionChanged, this, &TfrmArquivosEnviadosCx::CarregarTrabalhadores);
+  connect(sgEmpresa, &TGradeModelo::RegistroMudou, this, &TfrmArquivosEnviadosCx::CarregarTrabalhadores);
   connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
   connect(btnExcluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnExcluirClick);
   connect(btnPorProtocolo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnPorProtocoloClick);
@@ -167,46 +245,29 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
 }
 
 bool TfrmArquivosEnviadosCx::Carregar() {
-  sgEnvio->setSortingEnabled(false);
-  sgEnvio->setRowCount(0);
-  TProtocolo protocolo;
-  if (!protocolo.LocalizarPorTipos({taRescisorio, taReenvio, taSolicitacaoSaldo, taRescisorioPagamento})) {
+  // The registry is read off this thread; the list takes its rows in one step.
+  bool lido = false;
+  TLinhasGrade linhas;
+  LerForaDaLinhaPrincipal([&lido, &linhas] {
+    TProtocolo protocolo;
+    lido = protocolo.LocalizarPorTipos({taRescisorio, taReenvio, taSolicitacaoSaldo, taRescisorioPagamento});
+    if (!lido)
+      return;
+    linhas.reserve(static_cast<size_t>(protocolo.QuantidadeRegistros()));
+    for (protocolo.Primeiro(); !protocolo.FimDeDados(); protocolo.Proximo())
+      linhas.push_back(LinhaArquivo(protocolo));
+  });
+  if (!lido) {
     Mensagem("AE0144"_msg, mtErro);
     return false;
   }
-  if (protocolo.QuantidadeRegistros() == 0) {
+  if (linhas.empty()) {
+    sgEnvio->Preencher({});
     Mensagem("AE0310"_msg, mtInformacao);
     return false;
   }
-  for (protocolo.Primeiro(); !protocolo.FimDeDados(); protocolo.Proximo()) {
-    const int linha = sgEnvio->rowCount();
-    sgEnvio->insertRow(linha);
-    QTableWidgetItem *icone = Item(QString());
-    if (protocolo.Atendido == QLatin1String("S")) {
-      const bool valido = protocolo.Valido == QLatin1String("S");
-      icone->setIcon(style()->standardIcon(valido ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
-      icone->setToolTip(valido ? QStringLiteral("Atendido") : QStringLiteral("Rejeitado"));
-      icone->setData(PapelOrdemGrade, icone->toolTip());
-    }
-    sgEnvio->setItem(linha, colIcone, icone);
-    QTableWidgetItem *tipo = Item(QString::number(protocolo.TipoArquivo), Qt::AlignCenter);
-    tipo->setData(Qt::UserRole, protocolo.TipoArquivo);
-    sgEnvio->setItem(linha, colTipo, tipo);
-    sgEnvio->setItem(linha, colArquivo, Item(protocolo.DescricaoTipo.trimmed()));
-    const QDateTime geracao = DataParaQDateTime(protocolo.DataGeracao);
-    QTableWidgetItem *textoGeracao = Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    textoGeracao->setData(PapelOrdemGrade, protocolo.DataGeracao); // files made within one second keep their order
-    sgEnvio->setItem(linha, colGeracao, textoGeracao);
-    sgEnvio->setItem(linha, colNome, Item(QDir::toNativeSeparators(protocolo.NomeArquivo.trimmed())));
-    QTableWidgetItem *ordem = Item(geracao.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss,zzz")));
-    ordem->setData(Qt::UserRole, protocolo.DataGeracao);
-    sgEnvio->setItem(linha, colOrdemGeracao, ordem);
-    sgEnvio->setItem(linha, colValido, Item(protocolo.Valido));
-    sgEnvio->setItem(linha, colProtocolo, Item(protocolo.Protocolo.trimmed()));
-    sgEnvio->setItem(linha, colIdentificador, Item(protocolo.Identificador));
-    sgEnvio->setItem(linha, colAtendido, Item(protocolo.Atendido));
-  }
-  sgEnvio->selectRow(0);
+  sgEnvio->Preencher(std::move(linhas));
+  sgEnvio->SelecionarLinha(0);
   SelecaoMudou();
   return true;
 }
@@ -218,17 +279,16 @@ void TfrmArquivosEnviadosCx::Abrir(QWidget *pai) {
 }
 
 QString TfrmArquivosEnviadosCx::IdentificadorSelecionado() const {
-  const int linha = sgEnvio->currentRow();
-  if (linha < 0 || !sgEnvio->item(linha, colIdentificador))
-    return {};
-  return sgEnvio->item(linha, colIdentificador)->text();
+  return sgEnvio->Texto(sgEnvio->LinhaAtual(), colIdentificador);
 }
 
 int TfrmArquivosEnviadosCx::TipoSelecionado() const {
-  const int linha = sgEnvio->currentRow();
-  if (linha < 0 || !sgEnvio->item(linha, colTipo))
-    return 0;
-  return sgEnvio->item(linha, colTipo)->text().toInt();
+  return sgEnvio->Texto(sgEnvio->LinhaAtual(), colTipo).toInt();
+}
+
+QString TfrmArquivosEnviadosCx::InscricaoSelecionada() const {
+  const int linha = sgEmpresa->LinhaAtual();
+  return linha < 0 ? QString() : sgEmpresa->Modelo()->Linha(linha).Chave.toStringList().value(0);
 }
 
 void TfrmArquivosEnviadosCx::SelecaoMudou() {
@@ -248,79 +308,48 @@ bool TfrmArquivosEnviadosCx::MostrarDetalhes() {
     return false;
   }
   const int tipo = TipoSelecionado();
-  const int linha = sgEnvio->currentRow();
-  TProtocolo protocolo;
-  const auto empresas = protocolo.ConsultarEmpresasEnvio(identificador);
-  if (!empresas || empresas->IsEmpty()) {
+  const int linha = sgEnvio->LinhaAtual();
+  TEmpresasArquivo empresas;
+  LerForaDaLinhaPrincipal([&empresas, &identificador] { empresas = LerEmpresas(identificador); });
+  if (empresas.linhas.empty()) {
     Mensagem("AE0297"_msg, mtInformacao);
     return false;
   }
   m_identificadorDetalhes = identificador;
-  lblArquivo->setText(sgEnvio->item(linha, colArquivo)->text());
-  lblDataGeracao->setText(sgEnvio->item(linha, colGeracao)->text());
+  lblArquivo->setText(sgEnvio->Texto(linha, colArquivo));
+  lblDataGeracao->setText(sgEnvio->Texto(linha, colGeracao));
   const bool comProtocolo = tipo != taReenvio && tipo != taSolicitacaoSaldo;
   lblTituloProtocolo->setVisible(comProtocolo);
   lblProtocolo->setVisible(comProtocolo);
-  lblProtocolo->setText(sgEnvio->item(linha, colProtocolo)->text());
+  lblProtocolo->setText(sgEnvio->Texto(linha, colProtocolo));
   const bool comRecolhimento = tipo == taRescisorio || tipo == taRescisorioPagamento;
   lblTituloRecolhimento->setVisible(comRecolhimento);
   lblDataRecolhimento->setVisible(comRecolhimento);
-  empresas->First();
-  lblDataRecolhimento->setText(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA")))));
+  lblDataRecolhimento->setText(empresas.dataRecolhimento);
   pgcDetalhes->setTabVisible(1, tipo != taReenvio);
-  sgEmpresa->horizontalHeaderItem(2)->setText(tipo == taRescisorioPagamento ? QStringLiteral("Data de Pagamento")
-                                                                            : QStringLiteral("Data de Processamento"));
-
-  sgEmpresa->blockSignals(true);
-  sgEmpresa->setRowCount(0);
-  for (empresas->First(); !empresas->Eof(); empresas->Next()) {
-    const int l = sgEmpresa->rowCount();
-    sgEmpresa->insertRow(l);
-    const QString numero = empresas->Campo(QStringLiteral("NU_INSCRICAO_ENVIO")).AsString().trimmed();
-    QTableWidgetItem *inscricao =
-        Item(Inscricao(empresas->Campo(QStringLiteral("NU_TIPO_INSCRICAO_ENVIO")).AsInteger(), numero));
-    inscricao->setData(Qt::UserRole + 1, numero);
-    sgEmpresa->setItem(l, 0, inscricao);
-    sgEmpresa->setItem(l, 1, Item(empresas->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed()));
-    sgEmpresa->setItem(l, 2, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_PROCESSAMENTO")))),
-                                  Qt::AlignCenter));
-    sgEmpresa->setItem(l, 3, Item(Valor(empresas->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
-                                  Qt::AlignRight | Qt::AlignVCenter));
-    sgEmpresa->setItem(l, 4, Item(CodigoEmGrupos(empresas->Campo(QStringLiteral("CO_BARRAS_ENVIO_EMPRESA")).AsString())));
-    sgEmpresa->setItem(
-        l, 5, Item(Data(movimento::DataCampo(empresas->Campo(QStringLiteral("DT_RECOLHIMENTO_ENVIO_EMPRESA")))),
-                   Qt::AlignCenter));
-  }
-  sgEmpresa->selectRow(0);
-  sgEmpresa->blockSignals(false);
-  CarregarTrabalhadores();
+  sgEmpresa->Modelo()->DefinirTitulo(2, tipo == taRescisorioPagamento ? QStringLiteral("Data de Pagamento")
+                                                                        : QStringLiteral("Data de Processamento"));
+  // The workers follow the company selected (the first at once).
+  sgEmpresa->Preencher(std::move(empresas.linhas));
+  sgEmpresa->SelecionarLinha(0);
   return true;
 }
 
 void TfrmArquivosEnviadosCx::CarregarTrabalhadores() {
-  sgTrabalhador->setRowCount(0);
+  const int leitura = ++m_leituraTrabalhadores;
+  sgTrabalhador->Preencher({});
   lblEmpresaTrabalhadores->clear();
-  const int linha = sgEmpresa->currentRow();
+  const int linha = sgEmpresa->LinhaAtual();
   if (linha < 0 || m_identificadorDetalhes.isEmpty() || !pgcDetalhes->isTabVisible(1))
     return;
-  lblEmpresaTrabalhadores->setText(QStringLiteral("Empresa: %1 - %2")
-                                       .arg(sgEmpresa->item(linha, 0)->text(), sgEmpresa->item(linha, 1)->text()));
-  const QString inscricao = sgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toString();
-  TProtocolo protocolo;
-  const auto trabalhadores = protocolo.ConsultarEmpregadosEnvio(m_identificadorDetalhes, inscricao);
-  if (!trabalhadores)
-    return;
-  for (trabalhadores->First(); !trabalhadores->Eof(); trabalhadores->Next()) {
-    const int l = sgTrabalhador->rowCount();
-    sgTrabalhador->insertRow(l);
-    sgTrabalhador->setItem(
-        l, 0, Item(Utilitarios().FormatarPis(trabalhadores->Campo(QStringLiteral("NU_PIS_ENVIO")).AsString().trimmed())));
-    sgTrabalhador->setItem(l, 1, Item(trabalhadores->Campo(QStringLiteral("NO_EMPREGADO")).AsString().trimmed()));
-    sgTrabalhador->setItem(
-        l, 2, Item(Data(movimento::DataCampo(trabalhadores->Campo(QStringLiteral("DT_ADMISSAO_ENVIO")))), Qt::AlignCenter));
-    sgTrabalhador->setItem(l, 3, Item(Valor(trabalhadores->Campo(QStringLiteral("VR_TOTAL_RECOLHIDO")).AsCurrency()),
-                                      Qt::AlignRight | Qt::AlignVCenter));
-  }
+  lblEmpresaTrabalhadores->setText(
+      QStringLiteral("Empresa: %1 - %2").arg(sgEmpresa->Texto(linha, 0), sgEmpresa->Texto(linha, 1)));
+  TLinhasGrade linhas;
+  LerForaDaLinhaPrincipal([&linhas, identificador = m_identificadorDetalhes, inscricao = InscricaoSelecionada()] {
+    linhas = LerTrabalhadores(identificador, inscricao);
+  });
+  if (leitura == m_leituraTrabalhadores)
+    sgTrabalhador->Preencher(std::move(linhas));
 }
 
 void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
@@ -337,7 +366,8 @@ void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
   }
   if (arquivo.NomeArquivo.isEmpty())
     return; // the dialog was cancelled
-  sgEnvio->item(sgEnvio->currentRow(), colNome)->setText(QDir::toNativeSeparators(arquivo.NomeArquivo));
+  sgEnvio->Modelo()->DefinirTexto(sgEnvio->Modelo()->Procurar(identificador), colNome,
+                                  QDir::toNativeSeparators(arquivo.NomeArquivo));
   Mensagem("AE0485"_msg, mtInformacao, QStringLiteral("salvo"));
 }
 
@@ -373,19 +403,18 @@ void TfrmArquivosEnviadosCx::btnExcluirClick() {
     Mensagem("AE0258"_msg, mtErro);
     return;
   }
-  sgEnvio->removeRow(sgEnvio->currentRow());
+  sgEnvio->Modelo()->RemoverLinha(sgEnvio->Modelo()->Procurar(identificador));
   SelecaoMudou();
   Mensagem("AE0068"_msg, mtInformacao);
 }
 
 bool TfrmArquivosEnviadosCx::SelecionarArquivo(const QString &identificador) {
-  for (int l = 0; l < sgEnvio->rowCount(); ++l)
-    if (sgEnvio->item(l, colIdentificador) && sgEnvio->item(l, colIdentificador)->text() == identificador) {
-      sgEnvio->selectRow(l);
-      SelecaoMudou();
-      return true;
-    }
-  return false;
+  const int linha = sgEnvio->Modelo()->Procurar(identificador);
+  if (linha < 0)
+    return false;
+  sgEnvio->SelecionarLinha(linha);
+  SelecaoMudou();
+  return true;
 }
 
 void TfrmArquivosEnviadosCx::btnImprimirClick() {
@@ -406,10 +435,9 @@ void TfrmArquivosEnviadosCx::btnImprimirClick() {
   }
   // On the details, the company selected there; otherwise the whole file.
   qint64 inscricao = 0;
-  const int linha = sgEmpresa->currentRow();
-  if (pgcArquivos->currentIndex() == 1 && identificador == m_identificadorDetalhes && linha >= 0 &&
-      sgEmpresa->item(linha, 0) && !sgEmpresa->selectedItems().isEmpty())
-    inscricao = sgEmpresa->item(linha, 0)->data(Qt::UserRole + 1).toString().toLongLong();
+  if (pgcArquivos->currentIndex() == 1 && identificador == m_identificadorDetalhes &&
+      sgEmpresa->selectionModel()->hasSelection())
+    inscricao = InscricaoSelecionada().toLongLong();
   TRelArquivosEnviados().Imprimir(identificador, inscricao);
 }
 
@@ -429,7 +457,7 @@ namespace {
 
 // "Seleção de Arquivo": one of the files that hold the key; its row in the
 // list, or -1.
-int EscolherArquivo(QWidget *pai, QTableWidget *lista, const QList<int> &linhas) {
+int EscolherArquivo(QWidget *pai, const TGradeModelo *lista, const QList<int> &linhas) {
   QDialog dialogo(pai);
   dialogo.setObjectName(QStringLiteral("frmSelecaoArquivo"));
   dialogo.setWindowTitle(QStringLiteral("Seleção de Arquivo"));
@@ -439,9 +467,14 @@ int EscolherArquivo(QWidget *pai, QTableWidget *lista, const QList<int> &linhas)
   for (int linha : linhas) {
     const int l = grade->rowCount();
     grade->insertRow(l);
-    grade->setItem(l, 0, Item(lista->item(linha, TfrmArquivosEnviadosCx::colArquivo)->text()));
-    grade->setItem(l, 1, Item(lista->item(linha, TfrmArquivosEnviadosCx::colGeracao)->text()));
-    grade->setItem(l, 2, Item(lista->item(linha, TfrmArquivosEnviadosCx::colProtocolo)->text()));
+    const int colunas[] = {TfrmArquivosEnviadosCx::colArquivo, TfrmArquivosEnviadosCx::colGeracao,
+                           TfrmArquivosEnviadosCx::colProtocolo};
+    for (int c = 0; c < 3; ++c) {
+      auto *item = new QTableWidgetItem(lista->Texto(linha, colunas[c]));
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      item->setData(Qt::UserRole, linha); // the row follows its file when sorted here
+      grade->setItem(l, c, item);
+    }
   }
   grade->selectRow(0);
   layout->addWidget(grade);
@@ -451,9 +484,9 @@ int EscolherArquivo(QWidget *pai, QTableWidget *lista, const QList<int> &linhas)
   QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
   QObject::connect(grade, &QTableWidget::cellDoubleClicked, &dialogo, &QDialog::accept);
   dialogo.resize(560, 260);
-  if (dialogo.exec() != QDialog::Accepted || grade->currentRow() < 0)
+  if (dialogo.exec() != QDialog::Accepted || grade->currentRow() < 0 || !grade->item(grade->currentRow(), 0))
     return -1;
-  return linhas.value(grade->currentRow(), -1);
+  return grade->item(grade->currentRow(), 0)->data(Qt::UserRole).toInt();
 }
 
 } // namespace
@@ -487,7 +520,7 @@ bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
     if (!PosicionarPorChave(sgEmpresa, {{QStringLiteral("INSCRICAO"), 0}}, QStringLiteral("AE"), false,
                             QStringLiteral("INSCRICAO-") + d->Campo(0).AsString()))
       return false;
-    CarregarTrabalhadores();
+    // The company's workers were read as it became the current row.
     pgcDetalhes->setCurrentIndex(1);
     return PosicionarPorChave(sgTrabalhador, {{QStringLiteral("PIS/PASEP"), 0}}, QStringLiteral("AE"), false, chave);
   }
@@ -495,8 +528,8 @@ bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
   QList<int> linhas;
   if (busca.Tipo == QLatin1String("PROTOCOLO")) {
     const QString procurado = u.RemoverPontos(busca.Valor).remove(QLatin1Char(' '));
-    for (int l = 0; l < sgEnvio->rowCount(); ++l) {
-      const QString protocolo = u.RemoverPontos(sgEnvio->item(l, colProtocolo)->text()).remove(QLatin1Char(' '));
+    for (int l = 0; l < sgEnvio->Linhas(); ++l) {
+      const QString protocolo = u.RemoverPontos(sgEnvio->Texto(l, colProtocolo)).remove(QLatin1Char(' '));
       if (!procurado.isEmpty() && protocolo.startsWith(procurado, Qt::CaseInsensitive))
         linhas << l;
     }
@@ -507,11 +540,11 @@ bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
                   QString::number(digitos.toLongLong())
             : QStringLiteral("SELECT DISTINCT NU_IDENTIFICADOR_ARQUIVO FROM QHBTBG15_ENVIO_EMPRESA WHERE NU_INSCRICAO_ENVIO = ") +
                   QString::number(digitos.toLongLong()));
-    QStringList arquivos;
+    QSet<QString> arquivos;
     for (d->First(); !d->Eof(); d->Next())
       arquivos << d->Campo(0).AsString().trimmed();
-    for (int l = 0; l < sgEnvio->rowCount(); ++l)
-      if (arquivos.contains(sgEnvio->item(l, colIdentificador)->text().trimmed()))
+    for (int l = 0; l < sgEnvio->Linhas(); ++l)
+      if (arquivos.contains(sgEnvio->Texto(l, colIdentificador).trimmed()))
         linhas << l;
   }
   if (linhas.isEmpty()) {
@@ -521,10 +554,7 @@ bool TfrmArquivosEnviadosCx::Localizar(const QString &chave) {
   const int linha = linhas.size() == 1 ? linhas.first() : EscolherArquivo(this, sgEnvio, linhas);
   if (linha < 0)
     return false;
-  sgEnvio->clearSelection();
-  sgEnvio->setCurrentCell(linha, colArquivo);
-  sgEnvio->selectRow(linha);
-  sgEnvio->scrollToItem(sgEnvio->item(linha, colArquivo));
+  sgEnvio->SelecionarLinha(linha, colArquivo);
   SelecaoMudou();
   return true;
 }

@@ -11,7 +11,7 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class TGradeModelo;
 
 class TfrmArquivosEnviadosCx : public QDialog {
   Q_OBJECT
@@ -27,6 +27,9 @@ public:
   bool MostrarDetalhes();
   // The workers of the company selected on the details.
   void CarregarTrabalhadores();
+  // The inscription number of the company selected on the details (empty
+  // without one).
+  QString InscricaoSelecionada() const;
   // Writes the selected termination file again, from its stored lines, into
   // the envelope chosen through the save dialog.
   void btnSalvarArquivoClick();
@@ -44,10 +47,10 @@ public:
          colIdentificador, colAtendido, colQuantidade };
 
   QTabWidget *pgcArquivos = nullptr;
-  QTableWidget *sgEnvio = nullptr;
+  TGradeModelo *sgEnvio = nullptr;
   QTabWidget *pgcDetalhes = nullptr;
-  QTableWidget *sgEmpresa = nullptr;
-  QTableWidget *sgTrabalhador = nullptr;
+  TGradeModelo *sgEmpresa = nullptr;
+  TGradeModelo *sgTrabalhador = nullptr;
   QLabel *lblArquivo = nullptr;
   QLabel *lblDataGeracao = nullptr;
   QLabel *lblTituloProtocolo = nullptr;
@@ -79,6 +82,7 @@ private:
   void SelecaoMudou();
   void MudouAba(int aba);
   QString m_identificadorDetalhes;
+  int m_leituraTrabalhadores = 0; // the latest read asked for: an older one that ends later is dropped
 };
 
 // Picks the protocol file through the open dialog and records its protocol:

@@ -58,12 +58,21 @@ QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, int 
   return g;
 }
 
-QTableWidgetItem *Item(const QString &texto, const QString &ordem = QString()) {
+QTableWidgetItem *Item(const QString &texto) {
   auto *i = new QTableWidgetItem(texto);
   i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
-  if (!ordem.isEmpty())
-    i->setData(Qt::UserRole, ordem);
   return i;
+}
+
+// The role of a row's first cell that names the entry it shows (a company's
+// key, a worker's place in its list): the rows may be sorted on the screen.
+constexpr int PapelEntrada = Qt::UserRole + 1;
+
+// The grid's rows in the order its header shows, once they are filled in.
+void ReordenarPeloCabecalho(QTableWidget *g) {
+  const QHeaderView *h = g->horizontalHeader();
+  if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < g->columnCount())
+    OrdenarGrade(g, h->sortIndicatorSection(), h->sortIndicatorOrder());
 }
 
 QString InscricaoExibida(const TEmpresaSolicitacao &e) {
@@ -71,11 +80,13 @@ QString InscricaoExibida(const TEmpresaSolicitacao &e) {
   return u.FormatarInscricao(e.TipoInscricao, QString::number(e.Inscricao));
 }
 
-QList<int> LinhasMarcadas(const QTableWidget *g) {
-  QSet<int> linhas;
+// The entries of the highlighted rows, whatever the order shown.
+QList<qint64> EntradasMarcadas(const QTableWidget *g) {
+  QSet<qint64> entradas;
   for (const QModelIndex &i : g->selectionModel()->selectedRows())
-    linhas.insert(i.row());
-  QList<int> r(linhas.begin(), linhas.end());
+    if (const QTableWidgetItem *item = g->item(i.row(), 0))
+      entradas.insert(item->data(PapelEntrada).toLongLong());
+  QList<qint64> r(entradas.begin(), entradas.end());
   std::sort(r.begin(), r.end());
   return r;
 }
@@ -217,8 +228,10 @@ TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai) : QDialog(pai) {
     g->viewport()->installEventFilter(this);
     connect(g, &QTableWidget::itemSelectionChanged, this, &TfrmSolicitacaoIS::AtualizarBotoes);
   }
-  for (QTableWidget *g : {GridTrabDisp, GridTrabSel})
-    OrdenarItensPeloCabecalho(g);
+  // Each list sorts by a header click (by value, names as read; a second
+  // click reverses); the buttons act on the entries highlighted.
+  for (QTableWidget *g : {GridEmpDisp, GridEmpSel, GridTrabDisp, GridTrabSel})
+    OrdenarPeloCabecalho(g);
   AtualizarBotoes();
 }
 
@@ -296,10 +309,13 @@ void TfrmSolicitacaoIS::PreencherEmpresas(QTableWidget *grade, const QList<TEmpr
   grade->clearSelection();
   grade->setRowCount(static_cast<int>(lista.size()));
   for (int i = 0; i < lista.size(); ++i) {
-    grade->setItem(i, 0, Item(InscricaoExibida(lista[i])));
+    QTableWidgetItem *inscricao = Item(InscricaoExibida(lista[i]));
+    inscricao->setData(PapelEntrada, Chave(lista[i]));
+    grade->setItem(i, 0, inscricao);
     grade->setItem(i, 1, Item(lista[i].RazaoSocial));
     grade->setItem(i, 2, Item(QString::number(lista[i].TipoInscricao)));
   }
+  ReordenarPeloCabecalho(grade);
   AtualizarBotoes();
 }
 
@@ -307,14 +323,11 @@ void TfrmSolicitacaoIS::MoverEmpresas(bool paraSelecionadas, bool todas) {
   QList<TEmpresaSolicitacao> &de = paraSelecionadas ? m_disponiveis : m_selecionadas;
   QList<TEmpresaSolicitacao> &para = paraSelecionadas ? m_selecionadas : m_disponiveis;
   QTableWidget *grade = paraSelecionadas ? GridEmpDisp : GridEmpSel;
-  QList<int> linhas;
-  if (todas)
-    for (int i = 0; i < de.size(); ++i)
-      linhas << i;
-  else
-    linhas = LinhasMarcadas(grade);
-  for (auto it = linhas.crbegin(); it != linhas.crend(); ++it) {
-    const TEmpresaSolicitacao e = de.takeAt(*it);
+  const QList<qint64> marcadas = EntradasMarcadas(grade);
+  for (qsizetype i = de.size() - 1; i >= 0; --i) {
+    if (!todas && !marcadas.contains(Chave(de.at(i))))
+      continue;
+    const TEmpresaSolicitacao e = de.takeAt(i);
     // A company taken back from the selection loses its worker lists.
     if (!paraSelecionadas) {
       m_listas.remove(Chave(e));
@@ -339,7 +352,7 @@ bool TfrmSolicitacaoIS::CriarListas(const TEmpresaSolicitacao &e) {
 }
 
 bool TfrmSolicitacaoIS::MudarPagina(int pagina) {
-  const QList<int> marcadas = LinhasMarcadas(GridEmpSel);
+  const QList<qint64> marcadas = EntradasMarcadas(GridEmpSel);
   if (marcadas.isEmpty()) {
     Erro("0116"_msg);
     return false;
@@ -348,7 +361,13 @@ bool TfrmSolicitacaoIS::MudarPagina(int pagina) {
     Erro("0403"_msg);
     return false;
   }
-  const TEmpresaSolicitacao e = m_selecionadas.at(marcadas.first());
+  const auto marcada = std::find_if(m_selecionadas.cbegin(), m_selecionadas.cend(),
+                                    [&marcadas](const TEmpresaSolicitacao &e) { return Chave(e) == marcadas.first(); });
+  if (marcada == m_selecionadas.cend()) {
+    Erro("0116"_msg);
+    return false;
+  }
+  const TEmpresaSolicitacao e = *marcada;
   if (pagina == 1 && !CriarListas(e)) {
     Erro("0350"_msg);
     return false;
@@ -367,15 +386,17 @@ void TfrmSolicitacaoIS::PreencherTrabalhadores() {
     g->setRowCount(static_cast<int>(lista.size()));
     for (int i = 0; i < lista.size(); ++i) {
       const TTrabalhadorSolicitacao &t = lista[i];
-      auto *estado = Item(QString(), QString::number(t.EstadoMovimento));
+      auto *estado = Item(QString());
       estado->setIcon(TModeloArvore::Icone(IconeTrabalhador(t.EstadoMovimento)));
-      estado->setData(Qt::UserRole + 1, i);
+      estado->setData(PapelOrdemGrade, t.EstadoMovimento);
+      estado->setData(PapelEntrada, i);
       g->setItem(i, 0, estado);
       g->setItem(i, 1, Item(u.FormatarPis(u.PreencherZerosEsquerda(QString::number(t.Pis), 11))));
       g->setItem(i, 2, Item(t.Nome));
       g->setItem(i, 3, Item(u.FormatarDataExibicao(t.Admissao)));
       g->setItem(i, 4, Item(QString::number(t.Categoria)));
     }
+    ReordenarPeloCabecalho(g);
     AtualizarBotoes();
   };
   const auto it = m_listas.constFind(m_atual);
@@ -391,17 +412,16 @@ void TfrmSolicitacaoIS::MoverTrabalhadores(bool paraSelecionados, bool todos) {
   QList<TTrabalhadorSolicitacao> &para = paraSelecionados ? it->selecionados : it->disponiveis;
   QTableWidget *grade = paraSelecionados ? GridTrabDisp : GridTrabSel;
   // The rows may be sorted on the screen: each row knows its entry.
-  QList<int> indices;
+  QList<qint64> indices;
   if (todos) {
     for (int i = 0; i < de.size(); ++i)
       indices << i;
   } else {
-    for (int linha : LinhasMarcadas(grade))
-      indices << grade->item(linha, 0)->data(Qt::UserRole + 1).toInt();
-    std::sort(indices.begin(), indices.end());
+    indices = EntradasMarcadas(grade);
   }
   for (auto i = indices.crbegin(); i != indices.crend(); ++i)
-    para << de.takeAt(*i);
+    if (*i >= 0 && *i < de.size())
+      para << de.takeAt(*i);
   std::sort(para.begin(), para.end(), [](const TTrabalhadorSolicitacao &a, const TTrabalhadorSolicitacao &b) {
     return a.Nome < b.Nome;
   });
