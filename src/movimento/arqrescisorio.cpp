@@ -15,6 +15,7 @@
 #include "calculo/calculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
+#include "dados/leituraunica.h"
 #include "movimento/envelopador.h"
 #include "movimento/guiaempresa.h"
 #include "util/utilitarios.h"
@@ -192,6 +193,7 @@ struct TArqRescisorio::TCarga {
   TEmpresa empresas;
   TTrabalhador trabalhadores;
   TVinculo vinculoTrabalhador; // the bond part each worker row fills
+  bool trabalhadoresDaLeitura = false; // the workers are the checks' reading
   TRescisao rescisoes;
   QHash<QPair<int, qint64>, int> linhaEmpresa;
   QHash<TChaveVinculo, int> linhaTrabalhador;
@@ -241,15 +243,16 @@ void IndexarPorChave(TDataSet *d, QHash<TChaveVinculo, int> &linhas, const char 
   }
 }
 
-void PosicionarObjeto(TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
+bool PosicionarObjeto(TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
   const int linha = linhas.value(chave, -1);
   if (linha < 0) {
     // Not found: the object as a lookup that found nothing leaves it.
     objeto.Inicializar();
-    return;
+    return false;
   }
   objeto.ObterDataSet()->MoverPara(linha);
   objeto.CarregarCampos();
+  return true;
 }
 
 } // namespace
@@ -265,16 +268,25 @@ void TArqRescisorio::CarregarExecucao() {
   c.trabalhadores.Referencias = &c.referencias;
   c.trabalhadores.CarregaAssociados = false;
   c.trabalhadores.AssociarVinculo(&c.vinculoTrabalhador);
-  // The large sets of the run are kept packed.
-  c.trabalhadores.DefinirDataSet(conexao->AbrirConsultaCompacta(
-      c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
-      QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
-  IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
-                  "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
+  // The large sets of the run are kept packed. The workers the closing's
+  // checks read (every bond's, or its one company's) serve here as well:
+  // a bond they lack has its workers read as the writer reads them alone.
+  TLeituraUnica *leitura = TLeituraUnica::Atual();
+  std::unique_ptr<TDataSet> lidos = leitura ? leitura->CopiaComInicio(c.trabalhadores.SqlSelect) : nullptr;
+  c.trabalhadoresDaLeitura = lidos != nullptr;
+  if (lidos) {
+    c.trabalhadores.DefinirDataSet(std::move(lidos));
+    IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
+                    "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
+  } else {
+    LerTrabalhadores();
+  }
 
-  // Terminations, first row of each key.
+  // Terminations, first row of each key (the checks' own reading).
   c.rescisoes.CarregaAssociados = false;
-  c.rescisoes.DefinirDataSet(conexao->AbrirConsultaCompacta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
+  const QString sqlRescisoes = c.rescisoes.SqlSelect + c.rescisoes.SqlFrom;
+  c.rescisoes.DefinirDataSet(leitura ? leitura->Consultar(*conexao, sqlRescisoes)
+                                     : conexao->AbrirConsultaCompacta(sqlRescisoes));
   IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
                   "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
 
@@ -334,6 +346,20 @@ void TArqRescisorio::CarregarExecucao() {
   m_leitor->GuiaTrabalhador.Existentes = &c.guias;
   m_protocolo->EmpregadosEmLote = true;
   m_calculo->IniciarExecucao();
+  // From here the run writes: nothing more is answered from the sets read.
+  if (leitura)
+    leitura->Encerrar();
+}
+
+void TArqRescisorio::LerTrabalhadores() {
+  TCarga &c = *m_carga;
+  c.trabalhadoresDaLeitura = false;
+  c.linhaTrabalhador.clear();
+  c.trabalhadores.DefinirDataSet(ConexaoGlobal()->AbrirConsultaCompacta(
+      c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
+      QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
+  IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
+                  "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
 }
 
 void TArqRescisorio::LiberarExecucao() {
@@ -352,7 +378,10 @@ void TArqRescisorio::Posicionar() {
   TCarga &c = *m_carga;
   TVinculo &v = *m_vinculo;
   const TChaveVinculo chave = v.Chave();
-  PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave);
+  if (!PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave) && c.trabalhadoresDaLeitura) {
+    LerTrabalhadores();
+    PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave);
+  }
   PosicionarObjeto(c.rescisoes, c.linhaRescisao, chave);
   const int linha = c.linhaEmpresa.value({v.TipoInscricao, v.Inscricao}, -1);
   if (linha < 0) {
