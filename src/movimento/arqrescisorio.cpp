@@ -18,6 +18,7 @@
 #include "dados/leituraunica.h"
 #include "movimento/envelopador.h"
 #include "movimento/guiaempresa.h"
+#include "util/formatos.h"
 #include "util/utilitarios.h"
 
 #include <QDateTime>
@@ -34,6 +35,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -158,7 +160,14 @@ QString TArqRescisorio::Digitos(double valor, int tamanho) {
 QString TArqRescisorio::Centavos(double valor, int tamanho) { return Digitos(valor * 100.0, tamanho); }
 
 QString TArqRescisorio::Data(double data) {
-  return Utilitarios().FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, data);
+  // FormatarDataOuZeros("ddmmyyyy") without reading the format for every
+  // date of every record: day, month and year with leading zeros.
+  if (!(data > 0))
+    return QStringLiteral("00000000");
+  const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(data);
+  char texto[40];
+  const int n = std::snprintf(texto, sizeof texto, "%02d%02d%04d", p.dia, p.mes, p.ano);
+  return QString::fromLatin1(texto, n);
 }
 
 QString TArqRescisorio::Maiusculas(const QString &texto) {
