@@ -28,6 +28,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QVector>
 
 #include <QCoreApplication>
@@ -535,9 +536,9 @@ void TArqRescisorio::SubstituirRegistro10(const QString &linha) {
 
 QString TArqRescisorio::Chave53(const QString &tipo) {
   const TVinculo &v = *m_vinculo;
-  return tipo + Digitos(v.TipoInscricao, 1) + Digitos(static_cast<double>(v.Inscricao), 14) +
-         Digitos(v.TipoTomador, 1) + Digitos(static_cast<double>(v.InscricaoTomador), 14) +
-         Digitos(static_cast<double>(v.PIS), 11) + Data(v.Admissao) + Digitos(v.Categoria, 2);
+  return tipo % Digitos(v.TipoInscricao, 1) % Digitos(static_cast<double>(v.Inscricao), 14) %
+         Digitos(v.TipoTomador, 1) % Digitos(static_cast<double>(v.InscricaoTomador), 14) %
+         Digitos(static_cast<double>(v.PIS), 11) % Data(v.Admissao) % Digitos(v.Categoria, 2);
 }
 
 void TArqRescisorio::EscreverRegistro00() {
@@ -602,7 +603,7 @@ bool TArqRescisorio::EscreverRegistro40() {
   m_alteracao->Categoria = QString::number(v.Categoria);
   m_alteracao->Admissao = v.Admissao;
   m_alteracao->EmpregadoBelvo.clear();
-  QString s = Chave53(QStringLiteral("40")) + Esquerda(Maiusculas(t.Nome), 70) +
+  QString s = Chave53(QStringLiteral("40")) % Esquerda(Maiusculas(t.Nome), 70) %
               (AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
 
   m_totalTrabalhador = m_calculo->Calcular(&v);
@@ -623,21 +624,21 @@ bool TArqRescisorio::EscreverRegistro40() {
     }
   }
   const QString tipoPensao = Maiusculas(r.TipoPensao);
-  s += TextoNumero(t.CTPS, 7) + TextoNumero(t.SerieCTPS, 5) + Data(v.DataOpcao) + Data(t.Nascimento) +
-       Data(v.DataMovimentacao) + Esquerda(Maiusculas(v.CodigoMovimentacao), 2) + Data(r.DataDissidio) +
-       QString::number(v.AvisoPrevio) + Esquerda(v.CBO, 6) + QString::number(t.Sexo) +
-       TextoNumero(t.GrauInstrucao, 2) + Digitos(v.HorasSemanais, 2) + Esquerda(v.CodigoSaque, 3) +
-       Data(v.InicioAvisoPrevio) + Esquerda(Maiusculas(v.ReposicaoVagas), 1) + Centavos(r.ValorDissidio, 15) +
-       tipoPensao + (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) +
-       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) +
-       TextoNumero(t.CPF, 11) + QStringLiteral("000") + QStringLiteral("0000") + QString(13, QLatin1Char('0')) +
-       Data(r.ParcelaAnterior.DataDevida) + Centavos(r.RemuneracaoAnterior, 15) + Data(r.ParcelaRescisao.DataDevida) +
-       Centavos(r.RemuneracaoRescisao, 15) + Data(r.ParcelaAvisoPrevio.DataDevida) + Centavos(r.ValorAvisoPrevio, 15) +
-       Data(r.ParcelaMultaRescisoria.DataDevida) + Centavos(base, 15) + v.Consignado +
-       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) + Esquerda(v.Instituicao, 5) +
-       Esquerda(v.Contrato.trimmed(), 15) + (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) +
-       Digitos(v.DDDRecrutador, 2) + Digitos(v.TelefoneRecrutador, 9) + Esquerda(v.EmailRecrutador, 60) +
-       TextoNumero(v.CBOReposicao, 6) + Digitos(t.DDDCelular, 2) + Digitos(t.TelefoneCelular, 9) + Brancos(30) +
+  s += TextoNumero(t.CTPS, 7) % TextoNumero(t.SerieCTPS, 5) % Data(v.DataOpcao) % Data(t.Nascimento) %
+       Data(v.DataMovimentacao) % Esquerda(Maiusculas(v.CodigoMovimentacao), 2) % Data(r.DataDissidio) %
+       QString::number(v.AvisoPrevio) % Esquerda(v.CBO, 6) % QString::number(t.Sexo) %
+       TextoNumero(t.GrauInstrucao, 2) % Digitos(v.HorasSemanais, 2) % Esquerda(v.CodigoSaque, 3) %
+       Data(v.InicioAvisoPrevio) % Esquerda(Maiusculas(v.ReposicaoVagas), 1) % Centavos(r.ValorDissidio, 15) %
+       tipoPensao % (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) %
+       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) %
+       TextoNumero(t.CPF, 11) % QStringLiteral("000") % QStringLiteral("0000") % QString(13, QLatin1Char('0')) %
+       Data(r.ParcelaAnterior.DataDevida) % Centavos(r.RemuneracaoAnterior, 15) % Data(r.ParcelaRescisao.DataDevida) %
+       Centavos(r.RemuneracaoRescisao, 15) % Data(r.ParcelaAvisoPrevio.DataDevida) % Centavos(r.ValorAvisoPrevio, 15) %
+       Data(r.ParcelaMultaRescisoria.DataDevida) % Centavos(base, 15) % v.Consignado %
+       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) % Esquerda(v.Instituicao, 5) %
+       Esquerda(v.Contrato.trimmed(), 15) % (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) %
+       Digitos(v.DDDRecrutador, 2) % Digitos(v.TelefoneRecrutador, 9) % Esquerda(v.EmailRecrutador, 60) %
+       TextoNumero(v.CBOReposicao, 6) % Digitos(t.DDDCelular, 2) % Digitos(t.TelefoneCelular, 9) % Brancos(30) %
        Sequencia();
   if (!AdicionarLinha(s))
     return false;
@@ -664,7 +665,7 @@ bool TArqRescisorio::EscreverRegistro42() {
   }
   m_somaEmpresa[0] += r.RemuneracaoAnterior + r.RemuneracaoRescisao + r.ValorAvisoPrevio;
   m_somaEmpresa[6] += m_calculo->ParcelaMulta.VrBaseMulta;
-  s += Brancos(181) + Sequencia();
+  s += Brancos(181) % Sequencia();
   if (!AdicionarLinha(s))
     return false;
   m_leitor->Ler(s);

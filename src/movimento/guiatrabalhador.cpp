@@ -30,17 +30,20 @@ const char *const ColunasIniciais[15] = {
     "DT_OPCAO",        "DT_MOVIMENTACAO", "CO_MOVIMENTACAO_GUIA", "IC_AVISO_PREVIO", "DT_DISSIDIO",
     "DT_NASCIMENTO",   "NU_CTPS",      "NU_SERIE_CTPS",    "NU_TIPO_INSO_TMDR_GUIA", "NU_INSCRICAO_TMDR_GUIA"};
 
-// The 39 columns in table order.
-QStringList Colunas() {
-  QStringList c;
-  for (const char *n : ColunasIniciais)
-    c << QString::fromLatin1(n);
-  for (const char *n : ColunasBases)
-    c << QString::fromLatin1(n);
-  for (const auto &parcela : ColunasParcelas)
-    for (const char *n : parcela)
+// The 39 columns in table order (built once: every guide row asks).
+const QStringList &Colunas() {
+  static const QStringList colunas = [] {
+    QStringList c;
+    for (const char *n : ColunasIniciais)
       c << QString::fromLatin1(n);
-  return c;
+    for (const char *n : ColunasBases)
+      c << QString::fromLatin1(n);
+    for (const auto &parcela : ColunasParcelas)
+      for (const char *n : parcela)
+        c << QString::fromLatin1(n);
+    return c;
+  }();
+  return colunas;
 }
 
 // A stored row's values (the columns of Colunas(), in order) written as
@@ -169,14 +172,16 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
   const TTrabalhador &t = *m_trabalhador;
   const TVinculo &v = *m_vinculo;
   TRescisao &r = *m_rescisao;
-  const QString pis = u.FormatarInteiro64Sql(v.PIS);
-  const QString admissao = u.FormatarDataSql(v.Admissao);
-  const QString categoria = u.FormatarInteiroSql(v.Categoria);
+  // The statement texts are written only when asked (the SQL log, or a
+  // row that goes as text).
+  const auto pis = [&] { return u.FormatarInteiro64Sql(v.PIS); };
+  const auto admissao = [&] { return u.FormatarDataSql(v.Admissao); };
+  const auto categoria = [&] { return u.FormatarInteiroSql(v.Categoria); };
   const auto valoresTexto = [&] {
     QStringList valores{u.FormatarTextoSql(Chave),
-                        pis,
-                        admissao,
-                        categoria,
+                        pis(),
+                        admissao(),
+                        categoria(),
                         u.FormatarTextoSql(t.Nome),
                         u.FormatarDataSql(v.DataOpcao),
                         u.FormatarDataSql(v.DataMovimentacao),
@@ -198,11 +203,12 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
     return valores;
   };
-  const QStringList colunas = Colunas();
-  const QString chave = QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
-                        QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis +
-                        QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") + admissao +
-                        QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria;
+  const QStringList &colunas = Colunas();
+  const auto chave = [&] {
+    return QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
+           QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis() + QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") +
+           admissao() + QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria();
+  };
   const auto textoInclusao = [&] {
     return QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
            QStringLiteral(") VALUES (") + valoresTexto().join(QStringLiteral(", ")) + QStringLiteral(")");
@@ -214,7 +220,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       Descarregar();
     const bool existe =
         Existentes ? Existentes->Existe(c, Chave, v.PIS, v.Admissao, v.Categoria)
-                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave)
+                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave())
                           ->IsEmpty();
     // The insert (and, in a run that knows its rows, the update) with bound
     // values when every value has a bound form that stores the same as its
@@ -314,7 +320,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         for (int i = 0; i < colunas.size(); ++i)
           atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
         return QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
-               chave;
+               chave();
       };
       if (preparada) {
         // A run that updates many rows (a processed return) prepares the
