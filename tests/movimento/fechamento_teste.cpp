@@ -62,6 +62,15 @@ protected:
     EXPECT_EQ(LerDoEnvelope(envelope, "GuiaZORV.ZV"), registradas);
   }
   void Executar(const QString &sql) { conexao->ExecutarComando(sql); }
+  // n further workers of the fixture's company (valid PIS numbers, names
+  // without digits), in one transaction.
+  void CopiarVinculos(int n) {
+    conexao->IniciarTransacao();
+    for (int i = 0; i < n; ++i)
+      CopiarVinculo(PisValido(1400000000LL + i), 1, 11222333000181LL);
+    Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
+    conexao->ConfirmarTransacao();
+  }
   // A valid PIS number: ten digits and the check digit of weights 3, 2, 9 ... 2.
   static qint64 PisValido(qint64 dez) {
     const QString d = QString::number(dez);
@@ -488,11 +497,7 @@ TEST_F(Fechamento, AberturaComDataVaziaE0062) {
 // write its mark, and the complete validation and the file read the bonds
 // as they then stand.
 TEST_F(Fechamento, VinculoValidadoDeNovoNoFechamento) {
-  conexao->IniciarTransacao();
-  for (int i = 0; i < 30; ++i)
-    CopiarVinculo(PisValido(1400000000LL + i), 1, 11222333000181LL);
-  Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
-  conexao->ConfirmarTransacao();
+  CopiarVinculos(30);
   Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S' WHERE NU_PIS = 13000000010"));
   const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
   ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString();
@@ -506,13 +511,7 @@ TEST_F(Fechamento, VinculoValidadoDeNovoNoFechamento) {
 }
 
 TEST_F(Fechamento, EmpresaGrandeGravadaAosPoucos) {
-  // The further workers in one transaction.
-  conexao->IniciarTransacao();
-  for (int i = 0; i < 700; ++i)
-    CopiarVinculo(PisValido(1400000000LL + i), 1, 11222333000181LL);
-  // Names without digits.
-  Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
-  conexao->ConfirmarTransacao();
+  CopiarVinculos(700);
   const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
   ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString() << " "
                         << Texto(QStringLiteral("SELECT FIRST 1 NU_MENSAGEM || ' ' || COALESCE(DE_CONTEUDO_CAMPO, '') || ' ' || COALESCE(NO_EMPREGADO, '') "
