@@ -7,8 +7,9 @@
 // the participants, the terminations and the workers of the register once.
 //
 // The owner of the run decides how long the sets stay true: a stage that
-// writes rows a kept set holds calls Encerrar first (or Esquecer for the
-// sets of one statement), after which every read goes to the database.
+// writes rows a kept set holds calls Encerrar first, after which every read
+// goes to the database, or Esquecer for the sets of the statements it
+// changed (read again when next asked).
 // The sets kept share their rows with the copies answered, so keeping them
 // costs little memory while the stages hold their copies.
 
