@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
@@ -32,6 +33,12 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
   }
   Utilitarios().LimparInconsistencias(tiFechamento);
+  // The checks read the register's large sets once; run alone (the window
+  // asks its question between the checks and the file) they read them for
+  // themselves.
+  std::optional<TLeituraUnica> leituraPropria;
+  if (!TLeituraUnica::Atual())
+    leituraPropria.emplace();
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.
