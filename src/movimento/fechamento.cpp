@@ -84,10 +84,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   if (!falhas.isEmpty())
     participantesIntactos = false;
   TLeituraUnica *leitura = TLeituraUnica::Atual();
-  // The bonds' sets are read again when their rows may have changed.
-  const QString leituraVinculos = TVinculo().SqlSelect;
+  // Every set is read again when a bond's row may have changed (the
+  // workers' sets hold the bonds' columns too).
   if (leitura && !participantesIntactos)
-    leitura->Esquecer(leituraVinculos);
+    leitura->Esquecer(QString());
   if (movimento.DesmarcarVinculos(falhas) < 0)
     return movimento.Mensagem;
   if (progresso) {
@@ -110,7 +110,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   if (progresso)
     progresso->MarcarEtapa(6);
   if (leitura && validacao.VinculosInconsistentes > 0)
-    leitura->Esquecer(leituraVinculos);
+    leitura->Esquecer(QString());
   inconsistentes += validacao.VinculosInconsistentes;
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
