@@ -592,8 +592,7 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   }
   // The same statement prepared once with its values bound: the run stores
   // one row per bond.
-  TComando &comando = conexao->Comando();
-  if (!m_atualizacao || m_conexaoAtualizacao != comando.NomeConexao()) {
+  if (!m_atualizacao) {
     QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ?");
     for (int i = 0; i < 4; ++i) {
       const QString s = QLatin1String(kSufixos[i]);
@@ -604,50 +603,18 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
     }
     sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
                           "AND DT_ADMISSAO_VINCULO = ?");
-    m_atualizacao = std::make_unique<QSqlQuery>(comando.Banco());
-    if (!m_atualizacao->prepare(sql)) {
-      const QString erro = m_atualizacao->lastError().text();
-      m_atualizacao.reset();
-      throw EBancoDados(erro);
-    }
-    m_conexaoAtualizacao = comando.NomeConexao();
+    m_atualizacao = std::make_unique<TComandoPreparado>(conexao, sql);
   }
-  QSqlQuery &q = *m_atualizacao;
   auto data = [](double d) {
     return d <= NullDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(DataParaQDate(d));
   };
-  int i = 0;
-  q.bindValue(i++, entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
-  for (const TParcela *p : {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta}) {
-    q.bindValue(i++, data(p->DtDevida));
-    q.bindValue(i++, p->VrDeposito);
-    q.bindValue(i++, p->VrJam);
-    q.bindValue(i++, p->VrMulta);
-    q.bindValue(i++, p->VrCntro);
-    q.bindValue(i++, p->VrMultaCntro);
-  }
-  q.bindValue(i++, k.TipoInscricao);
-  q.bindValue(i++, k.Inscricao);
-  q.bindValue(i++, k.Pis);
-  q.bindValue(i++, k.Categoria);
-  q.bindValue(i++, DataParaQDate(k.Admissao));
-  const bool ativa = comando.EmTransacao();
-  if (!ativa)
-    comando.Iniciar();
-  if (!q.exec()) {
-    EBancoDados erro(q.lastError().text());
-    if (conexao->LogSql)
-      conexao->GravarLog(TextoAtualizacao(entrada), &erro);
-    if (!ativa)
-      comando.Desfazer();
-    throw erro;
-  }
-  const int linhas = q.numRowsAffected();
-  if (conexao->LogSql)
-    conexao->GravarLog(TextoAtualizacao(entrada));
-  if (!ativa)
-    comando.Confirmar();
-  return linhas;
+  QVariantList valores;
+  valores.reserve(30);
+  valores << (entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
+  for (const TParcela *p : {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta})
+    valores << data(p->DtDevida) << p->VrDeposito << p->VrJam << p->VrMulta << p->VrCntro << p->VrMultaCntro;
+  valores << k.TipoInscricao << k.Inscricao << k.Pis << k.Categoria << DataParaQDate(k.Admissao);
+  return m_atualizacao->Executar(valores, [&] { return TextoAtualizacao(entrada); });
 }
 
 void TCalculo::AplicarArmazenado(TRescisao &r, int linhas) const {

@@ -18,7 +18,7 @@
 #include <QString>
 #include <memory>
 
-class QSqlQuery;
+class TComandoPreparado;
 
 class TDiaUtil;
 class TRescisao;
@@ -160,8 +160,7 @@ private:
   std::shared_ptr<TDiaUtil> m_diaUtil;
   // The storing UPDATE prepared once for the run, on the connection it
   // belongs to.
-  std::unique_ptr<QSqlQuery> m_atualizacao;
-  QString m_conexaoAtualizacao;
+  std::unique_ptr<TComandoPreparado> m_atualizacao;
   TIndices m_indices;
   TEntradaCalculo m_entrada;
   QHash<TChaveVinculo, TEntradaCalculo> m_lote;

@@ -397,6 +397,9 @@ struct TPosicoesRecentes {
   static constexpr int Listas = 16;
   TPosicoesDaLista listas[Listas];
   quint64 relogio = 0;
+  // The entry of the last lookup: an object loading its fields asks the same
+  // set again and again.
+  TPosicoesDaLista *ultima = nullptr;
 };
 
 TPosicoesRecentes &PosicoesRecentes() {
@@ -412,19 +415,24 @@ int TDataSet::Indice(const QString &nome) const {
   TPosicoesRecentes &recentes = PosicoesRecentes();
   const QString *lista = m_campos.constData();
   TPosicoesDaLista *entrada = nullptr;
-  TPosicoesDaLista *antiga = &recentes.listas[0];
-  for (TPosicoesDaLista &e : recentes.listas) {
-    if (e.campos.constData() == lista) {
-      entrada = &e;
-      break;
+  if (recentes.ultima && recentes.ultima->campos.constData() == lista) {
+    entrada = recentes.ultima;
+  } else {
+    TPosicoesDaLista *antiga = &recentes.listas[0];
+    for (TPosicoesDaLista &e : recentes.listas) {
+      if (e.campos.constData() == lista) {
+        entrada = &e;
+        break;
+      }
+      if (e.uso < antiga->uso)
+        antiga = &e;
     }
-    if (e.uso < antiga->uso)
-      antiga = &e;
-  }
-  if (!entrada) {
-    entrada = antiga;
-    entrada->porNome.clear();
-    entrada->campos = m_campos;
+    if (!entrada) {
+      entrada = antiga;
+      entrada->porNome.clear();
+      entrada->campos = m_campos;
+    }
+    recentes.ultima = entrada;
   }
   entrada->uso = ++recentes.relogio;
   const auto it = entrada->porNome.constFind(nome.constData());

@@ -1,5 +1,7 @@
 #include "dados/negocio.h"
 
+#include "dados/leituraunica.h"
+
 TNegocio::TNegocio() : Sessao(ConexaoGlobal()) {}
 
 TNegocio::~TNegocio() {
@@ -16,7 +18,12 @@ TDataSet &TNegocio::DadosObrigatorios() const {
 }
 
 std::unique_ptr<TDataSet> TNegocio::ConsultarConjunto(const QString &sql) const {
-  return LeituraCompacta ? Sessao->AbrirConsultaCompacta(sql) : Sessao->AbrirConsulta(sql);
+  if (!LeituraCompacta)
+    return Sessao->AbrirConsulta(sql);
+  // A run that reads its sets once answers a set already read from memory.
+  if (TLeituraUnica *leitura = TLeituraUnica::Atual())
+    return leitura->Consultar(*Sessao, sql);
+  return Sessao->AbrirConsultaCompacta(sql);
 }
 
 void TNegocio::DefinirDataSet(std::unique_ptr<TDataSet> dataSet) {

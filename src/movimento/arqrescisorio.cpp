@@ -15,8 +15,10 @@
 #include "calculo/calculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
+#include "dados/leituraunica.h"
 #include "movimento/envelopador.h"
 #include "movimento/guiaempresa.h"
+#include "util/formatos.h"
 #include "util/utilitarios.h"
 
 #include <QDateTime>
@@ -26,6 +28,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringBuilder>
 #include <QVector>
 
 #include <QCoreApplication>
@@ -33,6 +36,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -157,7 +161,14 @@ QString TArqRescisorio::Digitos(double valor, int tamanho) {
 QString TArqRescisorio::Centavos(double valor, int tamanho) { return Digitos(valor * 100.0, tamanho); }
 
 QString TArqRescisorio::Data(double data) {
-  return Utilitarios().FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, data);
+  // FormatarDataOuZeros("ddmmyyyy") without reading the format for every
+  // date of every record: day, month and year with leading zeros.
+  if (!(data > 0))
+    return QStringLiteral("00000000");
+  const Formatos::TPartesDataHora p = Formatos::DecomporDataHora(data);
+  char texto[40];
+  const int n = std::snprintf(texto, sizeof texto, "%02d%02d%04d", p.dia, p.mes, p.ano);
+  return QString::fromLatin1(texto, n);
 }
 
 QString TArqRescisorio::Maiusculas(const QString &texto) {
@@ -192,6 +203,7 @@ struct TArqRescisorio::TCarga {
   TEmpresa empresas;
   TTrabalhador trabalhadores;
   TVinculo vinculoTrabalhador; // the bond part each worker row fills
+  bool trabalhadoresDaLeitura = false; // the workers are the checks' reading
   TRescisao rescisoes;
   QHash<QPair<int, qint64>, int> linhaEmpresa;
   QHash<TChaveVinculo, int> linhaTrabalhador;
@@ -241,15 +253,16 @@ void IndexarPorChave(TDataSet *d, QHash<TChaveVinculo, int> &linhas, const char 
   }
 }
 
-void PosicionarObjeto(TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
+bool PosicionarObjeto(TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
   const int linha = linhas.value(chave, -1);
   if (linha < 0) {
     // Not found: the object as a lookup that found nothing leaves it.
     objeto.Inicializar();
-    return;
+    return false;
   }
   objeto.ObterDataSet()->MoverPara(linha);
   objeto.CarregarCampos();
+  return true;
 }
 
 } // namespace
@@ -265,16 +278,25 @@ void TArqRescisorio::CarregarExecucao() {
   c.trabalhadores.Referencias = &c.referencias;
   c.trabalhadores.CarregaAssociados = false;
   c.trabalhadores.AssociarVinculo(&c.vinculoTrabalhador);
-  // The large sets of the run are kept packed.
-  c.trabalhadores.DefinirDataSet(conexao->AbrirConsultaCompacta(
-      c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
-      QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
-  IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
-                  "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
+  // The large sets of the run are kept packed. The workers the closing's
+  // checks read (every bond's, or its one company's) serve here as well:
+  // a bond they lack has its workers read as the writer reads them alone.
+  TLeituraUnica *leitura = TLeituraUnica::Atual();
+  std::unique_ptr<TDataSet> lidos = leitura ? leitura->CopiaComInicio(c.trabalhadores.SqlSelect) : nullptr;
+  c.trabalhadoresDaLeitura = lidos != nullptr;
+  if (lidos) {
+    c.trabalhadores.DefinirDataSet(std::move(lidos));
+    IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
+                    "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
+  } else {
+    LerTrabalhadores();
+  }
 
-  // Terminations, first row of each key.
+  // Terminations, first row of each key (the checks' own reading).
   c.rescisoes.CarregaAssociados = false;
-  c.rescisoes.DefinirDataSet(conexao->AbrirConsultaCompacta(c.rescisoes.SqlSelect + c.rescisoes.SqlFrom));
+  const QString sqlRescisoes = c.rescisoes.SqlSelect + c.rescisoes.SqlFrom;
+  c.rescisoes.DefinirDataSet(leitura ? leitura->Consultar(*conexao, sqlRescisoes)
+                                     : conexao->AbrirConsultaCompacta(sqlRescisoes));
   IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
                   "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
 
@@ -334,6 +356,20 @@ void TArqRescisorio::CarregarExecucao() {
   m_leitor->GuiaTrabalhador.Existentes = &c.guias;
   m_protocolo->EmpregadosEmLote = true;
   m_calculo->IniciarExecucao();
+  // From here the run writes: nothing more is answered from the sets read.
+  if (leitura)
+    leitura->Encerrar();
+}
+
+void TArqRescisorio::LerTrabalhadores() {
+  TCarga &c = *m_carga;
+  c.trabalhadoresDaLeitura = false;
+  c.linhaTrabalhador.clear();
+  c.trabalhadores.DefinirDataSet(ConexaoGlobal()->AbrirConsultaCompacta(
+      c.trabalhadores.SqlSelect + c.trabalhadores.SqlFrom +
+      QStringLiteral("WHERE VINCULO.IC_ESTADO_MOVIMENTO = 1 ORDER BY EMPREGADO.NO_EMPREGADO, EMPREGADO.NU_PIS")));
+  IndexarPorChave(c.trabalhadores.ObterDataSet(), c.linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO",
+                  "PIS_EMPREGADO", "CATEGORIA", "DT_ADMISSAO");
 }
 
 void TArqRescisorio::LiberarExecucao() {
@@ -352,7 +388,10 @@ void TArqRescisorio::Posicionar() {
   TCarga &c = *m_carga;
   TVinculo &v = *m_vinculo;
   const TChaveVinculo chave = v.Chave();
-  PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave);
+  if (!PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave) && c.trabalhadoresDaLeitura) {
+    LerTrabalhadores();
+    PosicionarObjeto(c.trabalhadores, c.linhaTrabalhador, chave);
+  }
   PosicionarObjeto(c.rescisoes, c.linhaRescisao, chave);
   const int linha = c.linhaEmpresa.value({v.TipoInscricao, v.Inscricao}, -1);
   if (linha < 0) {
@@ -497,9 +536,9 @@ void TArqRescisorio::SubstituirRegistro10(const QString &linha) {
 
 QString TArqRescisorio::Chave53(const QString &tipo) {
   const TVinculo &v = *m_vinculo;
-  return tipo + Digitos(v.TipoInscricao, 1) + Digitos(static_cast<double>(v.Inscricao), 14) +
-         Digitos(v.TipoTomador, 1) + Digitos(static_cast<double>(v.InscricaoTomador), 14) +
-         Digitos(static_cast<double>(v.PIS), 11) + Data(v.Admissao) + Digitos(v.Categoria, 2);
+  return tipo % Digitos(v.TipoInscricao, 1) % Digitos(static_cast<double>(v.Inscricao), 14) %
+         Digitos(v.TipoTomador, 1) % Digitos(static_cast<double>(v.InscricaoTomador), 14) %
+         Digitos(static_cast<double>(v.PIS), 11) % Data(v.Admissao) % Digitos(v.Categoria, 2);
 }
 
 void TArqRescisorio::EscreverRegistro00() {
@@ -564,7 +603,7 @@ bool TArqRescisorio::EscreverRegistro40() {
   m_alteracao->Categoria = QString::number(v.Categoria);
   m_alteracao->Admissao = v.Admissao;
   m_alteracao->EmpregadoBelvo.clear();
-  QString s = Chave53(QStringLiteral("40")) + Esquerda(Maiusculas(t.Nome), 70) +
+  QString s = Chave53(QStringLiteral("40")) % Esquerda(Maiusculas(t.Nome), 70) %
               (AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
 
   m_totalTrabalhador = m_calculo->Calcular(&v);
@@ -585,21 +624,21 @@ bool TArqRescisorio::EscreverRegistro40() {
     }
   }
   const QString tipoPensao = Maiusculas(r.TipoPensao);
-  s += TextoNumero(t.CTPS, 7) + TextoNumero(t.SerieCTPS, 5) + Data(v.DataOpcao) + Data(t.Nascimento) +
-       Data(v.DataMovimentacao) + Esquerda(Maiusculas(v.CodigoMovimentacao), 2) + Data(r.DataDissidio) +
-       QString::number(v.AvisoPrevio) + Esquerda(v.CBO, 6) + QString::number(t.Sexo) +
-       TextoNumero(t.GrauInstrucao, 2) + Digitos(v.HorasSemanais, 2) + Esquerda(v.CodigoSaque, 3) +
-       Data(v.InicioAvisoPrevio) + Esquerda(Maiusculas(v.ReposicaoVagas), 1) + Centavos(r.ValorDissidio, 15) +
-       tipoPensao + (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) +
-       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) +
-       TextoNumero(t.CPF, 11) + QStringLiteral("000") + QStringLiteral("0000") + QString(13, QLatin1Char('0')) +
-       Data(r.ParcelaAnterior.DataDevida) + Centavos(r.RemuneracaoAnterior, 15) + Data(r.ParcelaRescisao.DataDevida) +
-       Centavos(r.RemuneracaoRescisao, 15) + Data(r.ParcelaAvisoPrevio.DataDevida) + Centavos(r.ValorAvisoPrevio, 15) +
-       Data(r.ParcelaMultaRescisoria.DataDevida) + Centavos(base, 15) + v.Consignado +
-       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) + Esquerda(v.Instituicao, 5) +
-       Esquerda(v.Contrato.trimmed(), 15) + (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) +
-       Digitos(v.DDDRecrutador, 2) + Digitos(v.TelefoneRecrutador, 9) + Esquerda(v.EmailRecrutador, 60) +
-       TextoNumero(v.CBOReposicao, 6) + Digitos(t.DDDCelular, 2) + Digitos(t.TelefoneCelular, 9) + Brancos(30) +
+  s += TextoNumero(t.CTPS, 7) % TextoNumero(t.SerieCTPS, 5) % Data(v.DataOpcao) % Data(t.Nascimento) %
+       Data(v.DataMovimentacao) % Esquerda(Maiusculas(v.CodigoMovimentacao), 2) % Data(r.DataDissidio) %
+       QString::number(v.AvisoPrevio) % Esquerda(v.CBO, 6) % QString::number(t.Sexo) %
+       TextoNumero(t.GrauInstrucao, 2) % Digitos(v.HorasSemanais, 2) % Esquerda(v.CodigoSaque, 3) %
+       Data(v.InicioAvisoPrevio) % Esquerda(Maiusculas(v.ReposicaoVagas), 1) % Centavos(r.ValorDissidio, 15) %
+       tipoPensao % (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) %
+       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) %
+       TextoNumero(t.CPF, 11) % QStringLiteral("000") % QStringLiteral("0000") % QString(13, QLatin1Char('0')) %
+       Data(r.ParcelaAnterior.DataDevida) % Centavos(r.RemuneracaoAnterior, 15) % Data(r.ParcelaRescisao.DataDevida) %
+       Centavos(r.RemuneracaoRescisao, 15) % Data(r.ParcelaAvisoPrevio.DataDevida) % Centavos(r.ValorAvisoPrevio, 15) %
+       Data(r.ParcelaMultaRescisoria.DataDevida) % Centavos(base, 15) % v.Consignado %
+       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) % Esquerda(v.Instituicao, 5) %
+       Esquerda(v.Contrato.trimmed(), 15) % (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) %
+       Digitos(v.DDDRecrutador, 2) % Digitos(v.TelefoneRecrutador, 9) % Esquerda(v.EmailRecrutador, 60) %
+       TextoNumero(v.CBOReposicao, 6) % Digitos(t.DDDCelular, 2) % Digitos(t.TelefoneCelular, 9) % Brancos(30) %
        Sequencia();
   if (!AdicionarLinha(s))
     return false;
@@ -626,7 +665,7 @@ bool TArqRescisorio::EscreverRegistro42() {
   }
   m_somaEmpresa[0] += r.RemuneracaoAnterior + r.RemuneracaoRescisao + r.ValorAvisoPrevio;
   m_somaEmpresa[6] += m_calculo->ParcelaMulta.VrBaseMulta;
-  s += Brancos(181) + Sequencia();
+  s += Brancos(181) % Sequencia();
   if (!AdicionarLinha(s))
     return false;
   m_leitor->Ler(s);

@@ -163,6 +163,8 @@ private:
   // workers, companies, terminations, pending registration changes and
   // balance complements; each bond is then given its own (Posicionar).
   void CarregarExecucao();
+  // The workers of the bonds in movement state 1, read for the run alone.
+  void LerTrabalhadores();
   void Posicionar();
   void LiberarExecucao();
   bool AlteracaoPendente();

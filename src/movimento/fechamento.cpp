@@ -6,6 +6,7 @@
 #include "app/inicializacao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
+#include "dados/leituraunica.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
@@ -13,7 +14,9 @@
 #include "util/utilitarios.h"
 
 #include <QFileInfo>
+#include <QSet>
 
+#include <optional>
 #include <vector>
 
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
@@ -30,29 +33,61 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
   }
   Utilitarios().LimparInconsistencias(tiFechamento);
+  // The checks read the register's large sets once; run alone (the window
+  // asks its question between the checks and the file) they read them for
+  // themselves.
+  std::optional<TLeituraUnica> leituraPropria;
+  if (!TLeituraUnica::Atual())
+    leituraPropria.emplace();
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.
   TMovimento movimento(arvore);
   QList<TChaveVinculo> falhas;
+  // Within a run that reads its sets once (TLeituraUnica), the participants
+  // read here serve the complete validation and the file as long as none of
+  // their rows changes: no bond unmarked, none flagged inconsistent (its
+  // mark is written again when it is validated again). The complete
+  // validation writes 'N' on every bond that passes, which a bond read
+  // before with another mark that is not 'S' reads alike (not inconsistent);
+  // a bond that fails stops the closing before the file.
+  bool participantesIntactos = true;
   {
     TParticipacaoLote lote;
+    lote.SomenteParticipantes = true;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
     TExecucaoLote execucao(movimento, lote);
+    QSet<int> posicionados;
     for (const TChaveVinculo &chave : selecionados) {
       if (progresso) {
         if (progresso->Cancelado())
           return QString();
         progresso->AvancarProgresso();
       }
-      const bool valido =
-          lote.Posicionar(chave) && movimento.ValidarParticipacao(lote, QStringLiteral("FECHAMENTO"), responsavel);
+      bool valido = lote.Posicionar(chave);
+      if (valido) {
+        const TVinculo &v = lote.Vinculo();
+        posicionados.insert(v.ObterDataSet()->RecNo());
+        if (v.Inconsistente)
+          participantesIntactos = false;
+        valido = movimento.ValidarParticipacao(lote, QStringLiteral("FECHAMENTO"), responsavel);
+      }
       if (!valido) {
         falhas << chave;
         ++inconsistentes;
       }
     }
+    const TDataSet *lidos = lote.Vinculo().ObterDataSet();
+    if (!lidos || lidos->RecordCount() != posicionados.size())
+      participantesIntactos = false;
   }
+  if (!falhas.isEmpty())
+    participantesIntactos = false;
+  TLeituraUnica *leitura = TLeituraUnica::Atual();
+  // Every set is read again when a bond's row may have changed (the
+  // workers' sets hold the bonds' columns too).
+  if (leitura && !participantesIntactos)
+    leitura->Esquecer(QString());
   if (movimento.DesmarcarVinculos(falhas) < 0)
     return movimento.Mensagem;
   if (progresso) {
@@ -74,6 +109,8 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   }
   if (progresso)
     progresso->MarcarEtapa(6);
+  if (leitura && validacao.VinculosInconsistentes > 0)
+    leitura->Esquecer(QString());
   inconsistentes += validacao.VinculosInconsistentes;
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
@@ -88,6 +125,9 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   if (!destino.isEmpty())
     LimparPastasAbandonadas(QFileInfo(destino).absolutePath());
   TArvore &arvore = Arvore();
+  // The checks and the file read the register's large sets once; the
+  // writer ends the reading once it starts writing.
+  TLeituraUnica leitura;
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {

@@ -32,7 +32,7 @@ const char *const ColunasIniciais[15] = {
     "DT_OPCAO",        "DT_MOVIMENTACAO", "CO_MOVIMENTACAO_GUIA", "IC_AVISO_PREVIO", "DT_DISSIDIO",
     "DT_NASCIMENTO",   "NU_CTPS",      "NU_SERIE_CTPS",    "NU_TIPO_INSO_TMDR_GUIA", "NU_INSCRICAO_TMDR_GUIA"};
 
-// The 39 columns in table order.
+// The 39 columns in table order (built once: every guide row asks).
 const QStringList &Colunas() {
   static const QStringList colunas = [] {
     QStringList c;

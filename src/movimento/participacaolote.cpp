@@ -99,7 +99,10 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
   m_vinculos->Sessao = &sessao;
   // Every set of the run is kept packed: a register of many bonds.
   m_vinculos->LeituraCompacta = true;
-  m_vinculos->CarregarPorEmpresa(m_tipo, m_inscricao);
+  if (SomenteParticipantes && m_tipo == 0)
+    m_vinculos->CarregarParticipantes(true);
+  else
+    m_vinculos->CarregarPorEmpresa(m_tipo, m_inscricao);
   Indexar(m_vinculos->ObterDataSet(), m_linhaVinculo, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
           "DT_ADMISSAO_VINCULO");
 

@@ -71,6 +71,10 @@ public:
   // registration changes. A database failure is left to Posicionar: the
   // bonds that could not be read are not found.
   void Carregar(const TArvore &arvore, int tipo, qint64 inscricao, TIbxUtils &sessao);
+  // Set before Carregar: only the bonds in movement state 1 are read (as
+  // TVinculo::CarregarParticipantes reads them), for a run that positions
+  // no other (the closing's checks).
+  bool SomenteParticipantes = false;
 
   // Makes Vinculo() the stored bond of the tree record's key, with its
   // termination row associated; false when the register has no such bond.

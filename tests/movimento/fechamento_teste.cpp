@@ -62,6 +62,24 @@ protected:
     EXPECT_EQ(LerDoEnvelope(envelope, "GuiaZORV.ZV"), registradas);
   }
   void Executar(const QString &sql) { conexao->ExecutarComando(sql); }
+  // n further workers of the fixture's company (valid PIS numbers, names
+  // without digits), in one transaction.
+  void CopiarVinculos(int n) {
+    conexao->IniciarTransacao();
+    for (int i = 0; i < n; ++i)
+      CopiarVinculo(PisValido(1400000000LL + i), 1, 11222333000181LL);
+    Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
+    conexao->ConfirmarTransacao();
+  }
+  // A valid PIS number: ten digits and the check digit of weights 3, 2, 9 ... 2.
+  static qint64 PisValido(qint64 dez) {
+    const QString d = QString::number(dez);
+    int soma = 0;
+    const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    for (int i = 0; i < 10; ++i)
+      soma += d.at(i).digitValue() * pesos[i];
+    return dez * 10 + (soma % 11 < 2 ? 0 : 11 - soma % 11);
+  }
   // A trigger that makes one statement of the closing fail.
   void Gatilho(const char *tabela, const char *evento, const char *condicao) {
     Executar(QStringLiteral("CREATE EXCEPTION E_FALHA_TESTE 'falha provocada'"));
@@ -474,22 +492,26 @@ TEST_F(Fechamento, AberturaComDataVaziaE0062) {
 // while it is still open, and its record 10 gets its barcode afterwards in
 // both. The envelope holds the very lines the registry keeps, numbered in
 // order, and the company's record 10 the barcode of its guide.
+// Bonds of one company beyond the number the checks read one by one, one of
+// them flagged inconsistent: the participation checks validate it again and
+// write its mark, and the complete validation and the file read the bonds
+// as they then stand.
+TEST_F(Fechamento, VinculoValidadoDeNovoNoFechamento) {
+  CopiarVinculos(30);
+  Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S' WHERE NU_PIS = 13000000010"));
+  const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+  ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString();
+  EXPECT_EQ(r.Vinculos, 31);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2 AND "
+                                  "IC_VALIDACAO_VINCULO = 'N'")),
+            31);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL")), 31);
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG14_OCORRENCIA_GUIA WHERE DE_LINHA_ARQUIVO STARTING WITH '40'")),
+            31);
+}
+
 TEST_F(Fechamento, EmpresaGrandeGravadaAosPoucos) {
-  // Valid PIS numbers (check digit of weights 3, 2, 9 ... 2), in one transaction.
-  auto pis = [](qint64 dez) {
-    const QString d = QString::number(dez);
-    int soma = 0;
-    const int pesos[] = {3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    for (int i = 0; i < 10; ++i)
-      soma += d.at(i).digitValue() * pesos[i];
-    return dez * 10 + (soma % 11 < 2 ? 0 : 11 - soma % 11);
-  };
-  conexao->IniciarTransacao();
-  for (int i = 0; i < 700; ++i)
-    CopiarVinculo(pis(1400000000LL + i), 1, 11222333000181LL);
-  // Names without digits.
-  Executar(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'Bruno Souza' WHERE NU_PIS <> 13000000010"));
-  conexao->ConfirmarTransacao();
+  CopiarVinculos(700);
   const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
   ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString() << " "
                         << Texto(QStringLiteral("SELECT FIRST 1 NU_MENSAGEM || ' ' || COALESCE(DE_CONTEUDO_CAMPO, '') || ' ' || COALESCE(NO_EMPREGADO, '') "
