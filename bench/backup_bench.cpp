@@ -1,6 +1,8 @@
 // Backup and restore of a register of N bonds with its closed collection.
 //
-// backup_bench [N]   (default 100000)
+// backup_bench [N [DIR]]   (default 100000; DIR keeps a copy of the backup made)
+// backup_bench --extrair ARQ.zip DIR   (the backup files of an archive, with
+//                                      the archive password, to compare two)
 //
 // The register is made as the table files of a backup: N workers, bonds,
 // termination records, worker guides and sent-worker rows, one company per
@@ -123,7 +125,17 @@ qint64 ContarLinhas(TIbxUtils &c) {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  if (argc == 4 && QByteArray(argv[1]) == "--extrair") {
+    TBackup b;
+    QDir().mkpath(QString::fromLocal8Bit(argv[3]));
+    if (!b.Extrair(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), TBackup::SenhaArquivo())) {
+      std::fprintf(stderr, "%s\n", qPrintable(b.Erro));
+      return 1;
+    }
+    return 0;
+  }
   const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+  const QString manter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   qputenv("FIREBIRD_LOCK", QByteArray(ZORV_FBLOCK));
   TInteracaoConsole console;
   console.Silenciar(true);
@@ -175,6 +187,11 @@ int main(int argc, char **argv) {
   const qint64 linhas = ContarLinhas(*c);
   const QString copia = dir.filePath(QStringLiteral("ZORV_db.zip"));
   const TTempo t2 = Medir([&] { r2 = FazerBackup(copia); });
+  if (!manter.isEmpty()) {
+    QDir().mkpath(manter);
+    QFile::remove(QDir(manter).filePath(QStringLiteral("ZORV_db.zip")));
+    QFile::copy(copia, QDir(manter).filePath(QStringLiteral("ZORV_db.zip")));
+  }
   DefinirConexaoGlobal(nullptr);
   c.reset();
   c = Conectar(b);

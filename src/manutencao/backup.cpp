@@ -111,31 +111,48 @@ QString NomeColuna(const QString &nome, int dialeto) {
   return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString Aspas(QString texto) {
-  return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+// The text between single quotes, an inner quote doubled.
+void AnexarAspas(QString &destino, QStringView texto) {
+  destino += QLatin1Char('\'');
+  qsizetype inicio = 0;
+  for (qsizetype aspa = texto.indexOf(QLatin1Char('\'')); aspa >= 0;
+       aspa = texto.indexOf(QLatin1Char('\''), inicio)) {
+    destino += texto.mid(inicio, aspa + 1 - inicio);
+    destino += QLatin1Char('\'');
+    inicio = aspa + 1;
+  }
+  destino += texto.mid(inicio);
+  destino += QLatin1Char('\'');
 }
 
 // "hh:mm:ss[.ffff]" as the server writes it; a fraction of zero is left out.
-QString HoraDoServidor(const QString &hora) {
-  QString h = hora.trimmed();
-  const int ponto = h.indexOf(QLatin1Char('.'));
+void AnexarHora(QString &destino, QStringView hora) {
+  QStringView h = hora.trimmed();
+  const qsizetype ponto = h.indexOf(QLatin1Char('.'));
   if (ponto >= 0) {
     bool fracao = false;
-    for (int i = ponto + 1; i < h.size(); ++i)
+    for (qsizetype i = ponto + 1; i < h.size(); ++i)
       fracao = fracao || h.at(i) != QLatin1Char('0');
     if (!fracao)
       h.truncate(ponto);
   }
-  return h;
+  destino += h;
 }
 
-// "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> "mm/dd/yyyy[ hh:mm:ss[.ffff]]".
-QString DataDoServidor(const QString &iso) {
-  const QString t = iso.trimmed();
-  QString r = t.mid(5, 2) + QLatin1Char('/') + t.mid(8, 2) + QLatin1Char('/') + t.left(4);
-  if (t.size() > 10)
-    r += QLatin1Char(' ') + HoraDoServidor(t.mid(11));
-  return r;
+// "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> 'mm/dd/yyyy[ hh:mm:ss[.ffff]]'.
+void AnexarData(QString &destino, QStringView iso) {
+  const QStringView t = iso.trimmed();
+  destino += QLatin1Char('\'');
+  destino += t.mid(5, 2);
+  destino += QLatin1Char('/');
+  destino += t.mid(8, 2);
+  destino += QLatin1Char('/');
+  destino += t.left(4);
+  if (t.size() > 10) {
+    destino += QLatin1Char(' ');
+    AnexarHora(destino, t.mid(11));
+  }
+  destino += QLatin1Char('\'');
 }
 
 void VerificarCancelamento(TProgresso *p) {
@@ -461,6 +478,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
         return false;
       }
     }
+    if (ArquivoPronto)
+      ArquivoPronto(kVersao, dir.filePath(kVersao));
     TIbxUtils *c = ConexaoGlobal();
     const int dialeto = DialetoBanco();
     // One snapshot for every table: the files agree with each other even when
@@ -486,12 +505,13 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       if (!arquivo.open(QIODevice::WriteOnly))
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
       QString texto;
+      texto.reserve((1 << 21) + (1 << 16));
       // The lines go to the file a block at a time; each block in Latin-1,
       // or in UTF-8 when it holds a character Latin-1 lacks.
       auto gravar = [&] {
         if (arquivo.write(CodificarArquivoTabela(texto)) < 0)
           throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
-        texto.clear();
+        texto.resize(0); // the block's room serves the next one
       };
       if (!colunas.isEmpty()) {
         const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -503,32 +523,35 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
           throw EBancoDados(q.lastError().text());
         const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
                                nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
-        QStringList valores;
         int n = 0;
         while (q.next()) {
-          valores.clear();
+          texto += inicio;
           for (int i = 0; i < colunas.size(); ++i) {
+            if (i > 0)
+              texto += QLatin1String(", ");
             const QVariant v = q.value(i);
             const TColuna &col = colunas.at(i);
             if (v.isNull()) {
-              valores << QStringLiteral("NULL");
+              texto += QLatin1String("NULL");
             } else if (col.Texto()) {
               const QString s = v.toString();
               if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
                 throw EZorv(QStringLiteral("%1.%2 tem um texto com quebra de linha, que o backup não comporta")
                                 .arg(tabela, col.nome));
-              valores << Aspas(s);
+              AnexarAspas(texto, s);
             } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
-              valores << QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+              texto += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
             } else if (col.tipo == tcDate || col.tipo == tcTimestamp) {
-              valores << Aspas(DataDoServidor(v.toString()));
+              AnexarData(texto, v.toString());
             } else if (col.tipo == tcTime) {
-              valores << Aspas(HoraDoServidor(v.toString()));
+              texto += QLatin1Char('\'');
+              AnexarHora(texto, v.toString());
+              texto += QLatin1Char('\'');
             } else {
-              valores << v.toString().trimmed();
+              texto += QStringView(v.toString()).trimmed();
             }
           }
-          texto += inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n");
+          texto += QLatin1String(");\r\n");
           if ((++n & 4095) == 0) {
             VerificarCancelamento(Progresso);
             if (texto.size() > (1 << 21))
@@ -539,6 +562,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       gravar();
       if (!arquivo.commit())
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+      if (ArquivoPronto)
+        ArquivoPronto(tabela + QStringLiteral(".txt"), dir.filePath(tabela + QStringLiteral(".txt")));
       if (Progresso)
         Progresso->AvancarProgresso();
     }
@@ -698,18 +723,14 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
 bool TBackup::Compactar(const QString &pasta, const QString &arquivo, const QString &senha) {
   Erro.clear();
   const QDir dir(pasta);
-  QList<TEntradaZipNova> entradas;
+  TCompressaoAntecipada compressao;
   QStringList nomes = {kVersao};
   for (const QString &t : Tabelas)
     nomes << t + QStringLiteral(".txt");
   for (const QString &n : nomes)
     if (QFileInfo::exists(dir.filePath(n)))
-      entradas.append({n, dir.filePath(n)});
-  if (entradas.isEmpty()) {
-    Erro = QStringLiteral("nenhum arquivo para compactar");
-    return false;
-  }
-  return GravarZip(arquivo, entradas, senha, Erro);
+      compressao.Adicionar({n, dir.filePath(n)});
+  return compressao.Gravar(arquivo, senha, Erro);
 }
 
 bool TBackup::Extrair(const QString &arquivo, const QString &pasta, const QString &senha) {
@@ -780,7 +801,16 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     return r;
   }
   backup.LimparPasta(w);
-  const bool ok = backup.ExportarTabelas(w) && backup.Compactar(w, arquivo, TBackup::SenhaArquivo());
+  bool ok;
+  {
+    // Each table file is compressed on another thread as soon as it is
+    // complete, while the next table is read.
+    TCompressaoAntecipada compressao;
+    backup.ArquivoPronto = [&compressao](const QString &nome, const QString &caminho) {
+      compressao.Adicionar({nome, caminho});
+    };
+    ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, TBackup::SenhaArquivo(), backup.Erro);
+  }
   // The table files are the register in clear text: they do not stay behind.
   backup.LimparPasta(w);
   if (!ok) {
