@@ -52,11 +52,14 @@ public:
 
 // Firebird's field type codes (RDB$FIELDS.RDB$FIELD_TYPE).
 enum TTipoCampo {
+  tcSmallint = 7,
+  tcInteger = 8,
   tcFloat = 10,
   tcDate = 12,
   tcTime = 13,
   tcChar = 14,
   tcDouble = 27,
+  tcBigint = 16,
   tcTimestamp = 35,
   tcVarchar = 37,
   tcBlob = 261
@@ -65,15 +68,18 @@ enum TTipoCampo {
 struct TColuna {
   QString nome;
   int tipo = 0;
+  int escala = 0;
   int tamanho = 0; // characters, for texts
   bool Texto() const { return tipo == tcChar || tipo == tcVarchar; }
+  // A whole number without decimals (not NUMERIC/DECIMAL with a scale).
+  bool Inteiro() const { return (tipo == tcSmallint || tipo == tcInteger || tipo == tcBigint) && escala == 0; }
 };
 
 // The columns of a table in their order, without BLOB and array columns.
 QList<TColuna> ColunasTabela(const QString &tabela) {
   auto d = ConexaoGlobal()->AbrirConsulta(
       QStringLiteral("SELECT RF.RDB$FIELD_NAME AS NOME, F.RDB$FIELD_TYPE AS TIPO, F.RDB$DIMENSIONS AS DIMENSOES, "
-                     "F.RDB$CHARACTER_LENGTH AS TAMANHO FROM RDB$RELATION_FIELDS RF "
+                     "F.RDB$CHARACTER_LENGTH AS TAMANHO, F.RDB$FIELD_SCALE AS ESCALA FROM RDB$RELATION_FIELDS RF "
                      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                      "WHERE RF.RDB$RELATION_NAME = ") +
       Utilitarios().FormatarTextoSql(tabela) + QStringLiteral(" ORDER BY RF.RDB$FIELD_POSITION"));
@@ -86,6 +92,7 @@ QList<TColuna> ColunasTabela(const QString &tabela) {
     c.nome = d->Campo(QStringLiteral("NOME")).AsString().trimmed();
     c.tipo = d->Campo(QStringLiteral("TIPO")).AsInteger();
     c.tamanho = d->Campo(QStringLiteral("TAMANHO")).AsInteger();
+    c.escala = d->Campo(QStringLiteral("ESCALA")).AsInteger();
     const bool matriz = d->Campo(QStringLiteral("DIMENSOES")).AsInteger() > 0;
     if (c.tipo != tcBlob && !matriz)
       colunas << c;
@@ -137,6 +144,17 @@ void AnexarHora(QString &destino, QStringView hora) {
       h.truncate(ponto);
   }
   destino += h;
+}
+
+// A date as 'mm/dd/yyyy', the year in four digits as the server writes it.
+void AnexarDia(QString &destino, const QDate &dia) {
+  destino += QLatin1Char('\'');
+  destino += QString::number(dia.month()).rightJustified(2, QLatin1Char('0'));
+  destino += QLatin1Char('/');
+  destino += QString::number(dia.day()).rightJustified(2, QLatin1Char('0'));
+  destino += QLatin1Char('/');
+  destino += QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
+  destino += QLatin1Char('\'');
 }
 
 // "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> 'mm/dd/yyyy[ hh:mm:ss[.ffff]]'.
@@ -495,8 +513,9 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       for (const TColuna &col : colunas) {
         const QString nome = NomeColuna(col.nome, 3);
         nomes << NomeColuna(col.nome, dialeto);
-        // The server writes every value but the floating ones as exact text.
-        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto())
+        // Whole numbers and dates are read as they are and written here;
+        // the server writes every other value but the floating ones as exact text.
+        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto() || col.Inteiro() || col.tipo == tcDate)
           selecao << nome;
         else
           selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
@@ -541,7 +560,11 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
               AnexarAspas(texto, s);
             } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
               texto += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            } else if (col.tipo == tcDate || col.tipo == tcTimestamp) {
+            } else if (col.Inteiro()) {
+              texto += QString::number(v.toLongLong());
+            } else if (col.tipo == tcDate) {
+              AnexarDia(texto, v.toDate());
+            } else if (col.tipo == tcTimestamp) {
               AnexarData(texto, v.toString());
             } else if (col.tipo == tcTime) {
               texto += QLatin1Char('\'');
