@@ -3,10 +3,7 @@
 #include <QStringDecoder>
 
 QByteArray CodificarArquivoTabela(const QString &texto) {
-  for (const QChar c : texto)
-    if (c.unicode() > 0xFF)
-      return texto.toUtf8();
-  return texto.toLatin1();
+  return QtPrivate::isLatin1(texto) ? texto.toLatin1() : texto.toUtf8();
 }
 
 QString DecodificarArquivoTabela(QByteArrayView bytes) {

@@ -59,9 +59,18 @@ bool FecharZipTemporario(zip_t *z, bool ok, const QString &temporario, const QSt
   return true;
 }
 
-// Deflate level 9 as the archive's entries are written, and AES-256 with
-// the password when there is one.
-bool ConfigurarEntrada(zip_t *z, zip_uint64_t indice, const QByteArray &senha) {
+// Adds the entry of the source (taken over by the archive; freed here when
+// it cannot be added): deflate level 9, and AES-256 with the password when
+// there is one.
+bool AdicionarEntrada(zip_t *z, const QString &nome, zip_source_t *fonte, const QByteArray &senha) {
+  const zip_int64_t i =
+      fonte ? zip_file_add(z, nome.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+  if (i < 0) {
+    if (fonte)
+      zip_source_free(fonte);
+    return false;
+  }
+  const zip_uint64_t indice = static_cast<zip_uint64_t>(i);
   return zip_set_file_compression(z, indice, ZIP_CM_DEFLATE, 9) == 0 &&
          (senha.isEmpty() || zip_file_set_encryption(z, indice, ZIP_EM_AES_256, senha.constData()) == 0);
 }
@@ -128,20 +137,9 @@ bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, c
     return false;
   const QByteArray pw = senha.toUtf8();
   bool ok = true;
-  for (const TEntradaZipNova &e : entradas) {
-    zip_source_t *fonte = zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1);
-    const zip_int64_t i =
-        fonte ? zip_file_add(z, e.nome.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (i < 0) {
-      if (fonte)
-        zip_source_free(fonte);
-      ok = false;
+  for (const TEntradaZipNova &e : entradas)
+    if (!(ok = AdicionarEntrada(z, e.nome, zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1), pw)))
       break;
-    }
-    ok = ConfigurarEntrada(z, static_cast<zip_uint64_t>(i), pw);
-    if (!ok)
-      break;
-  }
   return FecharZipTemporario(z, ok, temporario, arquivo, erro);
 }
 
@@ -320,20 +318,8 @@ bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha,
     return false;
   const QByteArray pw = senha.toUtf8();
   bool ok = true;
-  for (const auto &c : m_entradas) {
-    zip_source_t *fonte = zip_source_function(z, FonteComprimida, c.get());
-    const zip_int64_t i = fonte ? zip_file_add(z, c->entrada.nome.toUtf8().constData(), fonte,
-                                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8)
-                                : -1;
-    if (i < 0) {
-      if (fonte)
-        zip_source_free(fonte);
-      ok = false;
+  for (const auto &c : m_entradas)
+    if (!(ok = AdicionarEntrada(z, c->entrada.nome, zip_source_function(z, FonteComprimida, c.get()), pw)))
       break;
-    }
-    ok = ConfigurarEntrada(z, static_cast<zip_uint64_t>(i), pw);
-    if (!ok)
-      break;
-  }
   return FecharZipTemporario(z, ok, temporario, arquivo, erro);
 }
