@@ -1,6 +1,8 @@
 // Backup and restore of a register of N bonds with its closed collection.
 //
-// backup_bench [N]   (default 100000)
+// backup_bench [N [DIR]]   (default 100000; DIR keeps a copy of the backup made)
+// backup_bench --extrair ARQ.zip DIR   (the backup files of an archive, with
+//                                      the archive password, to compare two)
 //
 // The register is made as the table files of a backup: N workers, bonds,
 // termination records, worker guides and sent-worker rows, one company per
@@ -10,7 +12,7 @@
 // restore of that backup into the database (1), backup of the database (2),
 // restore of that backup into a fresh database (3); the row counts of (1) and
 // (3) must agree. Prints one table row: bonds, rows, archive size (MiB), and
-// wall and CPU seconds of each step.
+// wall, CPU and calling-thread CPU seconds of each step.
 
 #include "app/ambiente.h"
 #include "app/interacao.h"
@@ -31,16 +33,26 @@
 
 namespace {
 
+// Wall time, CPU time of the process (every thread) and of the calling
+// thread alone (the work that other threads cannot take over: on an idle
+// machine the wall time cannot be shorter).
 struct TTempo {
-  double parede = 0, cpu = 0;
+  double parede = 0, cpu = 0, linha = 0;
 };
+
+double CpuDaLinha() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 template <typename F> TTempo Medir(F f) {
   QElapsedTimer relogio;
   relogio.start();
   const std::clock_t c = std::clock();
+  const double l = CpuDaLinha();
   f();
-  return {relogio.nsecsElapsed() / 1e9, double(std::clock() - c) / CLOCKS_PER_SEC};
+  return {relogio.nsecsElapsed() / 1e9, double(std::clock() - c) / CLOCKS_PER_SEC, CpuDaLinha() - l};
 }
 
 std::unique_ptr<TIbxUtils> Conectar(const QString &pasta) {
@@ -123,7 +135,17 @@ qint64 ContarLinhas(TIbxUtils &c) {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  if (argc == 4 && QByteArray(argv[1]) == "--extrair") {
+    TBackup b;
+    QDir().mkpath(QString::fromLocal8Bit(argv[3]));
+    if (!b.Extrair(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), TBackup::SenhaArquivo())) {
+      std::fprintf(stderr, "%s\n", qPrintable(b.Erro));
+      return 1;
+    }
+    return 0;
+  }
   const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+  const QString manter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   qputenv("FIREBIRD_LOCK", QByteArray(ZORV_FBLOCK));
   TInteracaoConsole console;
   console.Silenciar(true);
@@ -175,6 +197,11 @@ int main(int argc, char **argv) {
   const qint64 linhas = ContarLinhas(*c);
   const QString copia = dir.filePath(QStringLiteral("ZORV_db.zip"));
   const TTempo t2 = Medir([&] { r2 = FazerBackup(copia); });
+  if (!manter.isEmpty()) {
+    QDir().mkpath(manter);
+    QFile::remove(QDir(manter).filePath(QStringLiteral("ZORV_db.zip")));
+    QFile::copy(copia, QDir(manter).filePath(QStringLiteral("ZORV_db.zip")));
+  }
   DefinirConexaoGlobal(nullptr);
   c.reset();
   c = Conectar(b);
@@ -183,11 +210,12 @@ int main(int argc, char **argv) {
   DefinirConexaoGlobal(nullptr);
   c.reset();
 
-  std::printf("| vínculos | linhas | arquivo (MiB) | restauração 1 (s, CPU s) | backup (s, CPU s) | "
-              "restauração 2 (s, CPU s) | confere |\n");
+  std::printf("| vínculos | linhas | arquivo (MiB) | restauração 1 (s, CPU s, linha s) | backup (s, CPU s, linha s) | "
+              "restauração 2 (s, CPU s, linha s) | confere |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|:---:|\n");
-  std::printf("| %d | %lld | %.1f | %.1f (%.1f) | %.1f (%.1f) | %.1f (%.1f) | %s |\n", n, linhas,
-              QFileInfo(copia).size() / 1048576.0, t1.parede, t1.cpu, t2.parede, t2.cpu, t3.parede, t3.cpu,
+  std::printf("| %d | %lld | %.1f | %.1f (%.1f, %.1f) | %.1f (%.1f, %.1f) | %.1f (%.1f, %.1f) | %s |\n", n, linhas,
+              QFileInfo(copia).size() / 1048576.0, t1.parede, t1.cpu, t1.linha, t2.parede, t2.cpu, t2.linha,
+              t3.parede, t3.cpu, t3.linha,
               r1.codigo == QLatin1String("0255") && r2.codigo == QLatin1String("0252") &&
                       r3.codigo == QLatin1String("0255") && linhas == linhas3
                   ? "sim"

@@ -7,7 +7,12 @@ namespace {
 class TLeitorInsercao {
 public:
   // With saida, the column names and the literals read are kept there.
-  explicit TLeitorInsercao(const QString &texto, TLinhaInsercao *saida = nullptr) : m_t(texto), m_saida(saida) {}
+  explicit TLeitorInsercao(const QString &texto, TLinhaInsercao *saida = nullptr,
+                           QList<TValorLido> *brutos = nullptr)
+      : m_t(texto), m_saida(saida), m_brutos(brutos) {}
+
+  // Where the VALUES list begins, past its "(", once Ler has got there.
+  int InicioValores() const { return m_inicioValores; }
 
   bool Ler(const QString &tabela) {
     Brancos();
@@ -35,7 +40,21 @@ public:
     if (!Palavra(QLatin1String("VALUES")))
       return false;
     Brancos();
-    if (!Caractere(QLatin1Char('(')) || !Lista([this] { return Literal(); }))
+    if (!Caractere(QLatin1Char('(')))
+      return false;
+    m_inicioValores = m_p;
+    return LerValores();
+  }
+
+  // The rest of a line from its VALUES list on, past the "(" at inicio.
+  bool LerValoresDesde(int inicio) {
+    m_p = inicio;
+    return LerValores();
+  }
+
+private:
+  bool LerValores() {
+    if (!Lista([this] { return Literal(); }))
       return false;
     Brancos();
     if (Caractere(QLatin1Char(';')))
@@ -43,7 +62,6 @@ public:
     return m_p == m_t.size();
   }
 
-private:
   QChar Atual() const { return m_p < m_t.size() ? m_t.at(m_p) : QChar(); }
   void Brancos() {
     while (m_p < m_t.size() && (m_t.at(m_p) == QLatin1Char(' ') || m_t.at(m_p) == QLatin1Char('\t')))
@@ -177,6 +195,15 @@ private:
       tipo = TLinhaInsercao::vNumero;
       ok = Numero();
     }
+    if (ok && m_brutos) {
+      if (tipo == TLinhaInsercao::vTexto) {
+        const int tamanho = m_p - inicio - 2;
+        m_brutos->append({tipo, inicio + 1, tamanho,
+                          QStringView(m_t).mid(inicio + 1, tamanho).contains(QLatin1Char('\''))});
+      } else {
+        m_brutos->append({tipo, inicio, m_p - inicio, false});
+      }
+    }
     if (ok && m_saida) {
       QString valor;
       if (tipo == TLinhaInsercao::vTexto) {
@@ -193,7 +220,9 @@ private:
 
   const QString &m_t;
   TLinhaInsercao *m_saida = nullptr;
+  QList<TValorLido> *m_brutos = nullptr;
   int m_p = 0;
+  int m_inicioValores = -1;
 };
 
 } // namespace
@@ -212,3 +241,26 @@ bool LerLinhaInsercao(const QString &linha, const QString &tabela, TLinhaInserca
   return leitor.Ler(tabela);
 }
 
+
+bool TLeitorLinhasInsercao::Ler(const QString &linha, QList<TValorLido> &valores) {
+  valores.clear();
+  m_colunasNovas = false;
+  if (!m_inicio.isEmpty() && linha.startsWith(m_inicio)) {
+    TLeitorInsercao leitor(linha, nullptr, &valores);
+    return leitor.LerValoresDesde(static_cast<int>(m_inicio.size()));
+  }
+  TLinhaInsercao lida;
+  TLeitorInsercao leitor(linha, &lida, &valores);
+  const bool ok = leitor.Ler(m_tabela);
+  if (!ok || leitor.InicioValores() < 0) {
+    m_inicio.clear();
+    return false;
+  }
+  m_inicio = linha.left(leitor.InicioValores());
+  if (lida.temColunas != m_temColunas || lida.colunas != m_colunas) {
+    m_colunasNovas = true;
+    m_temColunas = lida.temColunas;
+    m_colunas = lida.colunas;
+  }
+  return true;
+}

@@ -3,13 +3,10 @@
 #include <QStringDecoder>
 
 QByteArray CodificarArquivoTabela(const QString &texto) {
-  for (const QChar c : texto)
-    if (c.unicode() > 0xFF)
-      return texto.toUtf8();
-  return texto.toLatin1();
+  return QtPrivate::isLatin1(texto) ? texto.toLatin1() : texto.toUtf8();
 }
 
-QString DecodificarArquivoTabela(const QByteArray &bytes) {
+QString DecodificarArquivoTabela(QByteArrayView bytes) {
   bool ascii = true;
   for (const char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -25,40 +22,63 @@ QString DecodificarArquivoTabela(const QByteArray &bytes) {
   return QString::fromLatin1(bytes);
 }
 
-bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
-                            const std::function<void(const TLinhaTabela &)> &cada) {
+QString TLinhaTabelaLida::Valor(int i) const {
+  const TValorLido &v = valores.at(i);
+  if (v.tipo == TLinhaInsercao::vNulo)
+    return QString();
+  QString t = linha.mid(v.inicio, v.tamanho);
+  if (v.aspasDobradas)
+    t.replace(QStringLiteral("''"), QStringLiteral("'"));
+  return t;
+}
+
+QString TLinhaTabelaLida::Texto() const {
+  QString t = linha.trimmed();
+  if (t.endsWith(QLatin1Char(';')))
+    t.chop(1);
+  return t;
+}
+
+bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
+                           const std::function<void(const TLinhaTabelaLida &)> &cada) {
   qsizetype inicio = 0;
   int numero = 0;
-  QStringList colunasAnteriores;
+  TLeitorLinhasInsercao leitor(tabela);
+  QList<TValorLido> valores;
   while (inicio < conteudo.size()) {
     qsizetype fim = conteudo.indexOf('\n', inicio);
     if (fim < 0)
       fim = conteudo.size();
     ++numero;
-    QByteArray bytes = conteudo.mid(inicio, fim - inicio);
+    qsizetype tamanho = fim - inicio;
+    if (tamanho > 0 && conteudo.at(inicio + tamanho - 1) == '\r')
+      --tamanho;
+    const QString linha = DecodificarArquivoTabela(QByteArrayView(conteudo).sliced(inicio, tamanho));
     inicio = fim + 1;
-    if (bytes.endsWith('\r'))
-      bytes.chop(1);
-    const QString linha = DecodificarArquivoTabela(bytes);
     if (linha.trimmed().isEmpty())
       continue;
-    TLinhaTabela l;
-    l.numero = numero;
-    if (!LerLinhaInsercao(linha, tabela, l.insercao)) {
+    if (!leitor.Ler(linha, valores)) {
       erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(numero).arg(tabela);
       return false;
     }
-    // Lines of one file name the same columns: one list serves them all.
-    if (l.insercao.colunas == colunasAnteriores)
-      l.insercao.colunas = colunasAnteriores;
-    else
-      colunasAnteriores = l.insercao.colunas;
-    l.texto = linha.trimmed();
-    if (l.texto.endsWith(QLatin1Char(';')))
-      l.texto.chop(1);
-    cada(l);
+    cada(TLinhaTabelaLida{numero, linha, leitor, valores});
   }
   return true;
+}
+
+bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
+                            const std::function<void(const TLinhaTabela &)> &cada) {
+  return PercorrerLinhasTabela(conteudo, tabela, erro, [&](const TLinhaTabelaLida &lida) {
+    TLinhaTabela l;
+    l.numero = lida.numero;
+    l.insercao.temColunas = lida.leitor.TemColunas();
+    l.insercao.colunas = lida.leitor.Colunas();
+    l.insercao.valores.reserve(lida.valores.size());
+    for (int i = 0; i < lida.valores.size(); ++i)
+      l.insercao.valores.append({lida.valores.at(i).tipo, lida.Valor(i)});
+    l.texto = lida.Texto();
+    cada(l);
+  });
 }
 
 bool LerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QList<TLinhaTabela> &linhas, QString &erro) {

@@ -17,6 +17,24 @@ struct TLinhaTabela {
   QString texto;            // the statement without its ";"
 };
 
+// One statement of a table file as the check read it, without copies: its
+// values are spans of the line, its columns the reader's.
+struct TLinhaTabelaLida {
+  int numero;                          // line number in the file
+  const QString &linha;                // the line as written, without its line end
+  const TLeitorLinhasInsercao &leitor; // TemColunas, Colunas, ColunasNovas
+  const QList<TValorLido> &valores;
+  // The value's text: a text unquoted, the others as written.
+  QString Valor(int i) const;
+  // The statement without the blanks around it and without its ";".
+  QString Texto() const;
+};
+
+// The check of PercorrerArquivoTabela, handing each statement to cada as
+// read; stops at the first line refused.
+bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
+                           const std::function<void(const TLinhaTabelaLida &)> &cada);
+
 // Reads the text of a table file (Latin-1; a line that is valid UTF-8 as UTF-8):
 // every line that is not blank must be one INSERT INTO tabela with literal
 // values. False with the file's line in erro otherwise.
@@ -31,4 +49,4 @@ bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, Q
 QByteArray CodificarArquivoTabela(const QString &texto);
 // The text of a table file's line: UTF-8 when it is valid UTF-8 and not
 // plain ASCII, Latin-1 otherwise.
-QString DecodificarArquivoTabela(const QByteArray &bytes);
+QString DecodificarArquivoTabela(QByteArrayView bytes);

@@ -27,7 +27,9 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,11 +52,14 @@ public:
 
 // Firebird's field type codes (RDB$FIELDS.RDB$FIELD_TYPE).
 enum TTipoCampo {
+  tcSmallint = 7,
+  tcInteger = 8,
   tcFloat = 10,
   tcDate = 12,
   tcTime = 13,
   tcChar = 14,
   tcDouble = 27,
+  tcBigint = 16,
   tcTimestamp = 35,
   tcVarchar = 37,
   tcBlob = 261
@@ -63,15 +68,18 @@ enum TTipoCampo {
 struct TColuna {
   QString nome;
   int tipo = 0;
+  int escala = 0;
   int tamanho = 0; // characters, for texts
   bool Texto() const { return tipo == tcChar || tipo == tcVarchar; }
+  // A whole number without decimals (not NUMERIC/DECIMAL with a scale).
+  bool Inteiro() const { return (tipo == tcSmallint || tipo == tcInteger || tipo == tcBigint) && escala == 0; }
 };
 
 // The columns of a table in their order, without BLOB and array columns.
 QList<TColuna> ColunasTabela(const QString &tabela) {
   auto d = ConexaoGlobal()->AbrirConsulta(
       QStringLiteral("SELECT RF.RDB$FIELD_NAME AS NOME, F.RDB$FIELD_TYPE AS TIPO, F.RDB$DIMENSIONS AS DIMENSOES, "
-                     "F.RDB$CHARACTER_LENGTH AS TAMANHO FROM RDB$RELATION_FIELDS RF "
+                     "F.RDB$CHARACTER_LENGTH AS TAMANHO, F.RDB$FIELD_SCALE AS ESCALA FROM RDB$RELATION_FIELDS RF "
                      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                      "WHERE RF.RDB$RELATION_NAME = ") +
       Utilitarios().FormatarTextoSql(tabela) + QStringLiteral(" ORDER BY RF.RDB$FIELD_POSITION"));
@@ -84,6 +92,7 @@ QList<TColuna> ColunasTabela(const QString &tabela) {
     c.nome = d->Campo(QStringLiteral("NOME")).AsString().trimmed();
     c.tipo = d->Campo(QStringLiteral("TIPO")).AsInteger();
     c.tamanho = d->Campo(QStringLiteral("TAMANHO")).AsInteger();
+    c.escala = d->Campo(QStringLiteral("ESCALA")).AsInteger();
     const bool matriz = d->Campo(QStringLiteral("DIMENSOES")).AsInteger() > 0;
     if (c.tipo != tcBlob && !matriz)
       colunas << c;
@@ -109,31 +118,59 @@ QString NomeColuna(const QString &nome, int dialeto) {
   return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString Aspas(QString texto) {
-  return QLatin1Char('\'') + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+// The text between single quotes, an inner quote doubled.
+void AnexarAspas(QString &destino, QStringView texto) {
+  destino += QLatin1Char('\'');
+  qsizetype inicio = 0;
+  for (qsizetype aspa = texto.indexOf(QLatin1Char('\'')); aspa >= 0;
+       aspa = texto.indexOf(QLatin1Char('\''), inicio)) {
+    destino += texto.mid(inicio, aspa + 1 - inicio);
+    destino += QLatin1Char('\'');
+    inicio = aspa + 1;
+  }
+  destino += texto.mid(inicio);
+  destino += QLatin1Char('\'');
 }
 
 // "hh:mm:ss[.ffff]" as the server writes it; a fraction of zero is left out.
-QString HoraDoServidor(const QString &hora) {
-  QString h = hora.trimmed();
-  const int ponto = h.indexOf(QLatin1Char('.'));
+void AnexarHora(QString &destino, QStringView hora) {
+  QStringView h = hora.trimmed();
+  const qsizetype ponto = h.indexOf(QLatin1Char('.'));
   if (ponto >= 0) {
     bool fracao = false;
-    for (int i = ponto + 1; i < h.size(); ++i)
+    for (qsizetype i = ponto + 1; i < h.size(); ++i)
       fracao = fracao || h.at(i) != QLatin1Char('0');
     if (!fracao)
       h.truncate(ponto);
   }
-  return h;
+  destino += h;
 }
 
-// "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> "mm/dd/yyyy[ hh:mm:ss[.ffff]]".
-QString DataDoServidor(const QString &iso) {
-  const QString t = iso.trimmed();
-  QString r = t.mid(5, 2) + QLatin1Char('/') + t.mid(8, 2) + QLatin1Char('/') + t.left(4);
-  if (t.size() > 10)
-    r += QLatin1Char(' ') + HoraDoServidor(t.mid(11));
-  return r;
+// A date as 'mm/dd/yyyy', the year in four digits as the server writes it.
+void AnexarDia(QString &destino, const QDate &dia) {
+  destino += QLatin1Char('\'');
+  destino += QString::number(dia.month()).rightJustified(2, QLatin1Char('0'));
+  destino += QLatin1Char('/');
+  destino += QString::number(dia.day()).rightJustified(2, QLatin1Char('0'));
+  destino += QLatin1Char('/');
+  destino += QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
+  destino += QLatin1Char('\'');
+}
+
+// "yyyy-mm-dd[ hh:mm:ss[.ffff]]" as the server writes it -> 'mm/dd/yyyy[ hh:mm:ss[.ffff]]'.
+void AnexarData(QString &destino, QStringView iso) {
+  const QStringView t = iso.trimmed();
+  destino += QLatin1Char('\'');
+  destino += t.mid(5, 2);
+  destino += QLatin1Char('/');
+  destino += t.mid(8, 2);
+  destino += QLatin1Char('/');
+  destino += t.left(4);
+  if (t.size() > 10) {
+    destino += QLatin1Char(' ');
+    AnexarHora(destino, t.mid(11));
+  }
+  destino += QLatin1Char('\'');
 }
 
 void VerificarCancelamento(TProgresso *p) {
@@ -141,109 +178,194 @@ void VerificarCancelamento(TProgresso *p) {
     throw ECancelado();
 }
 
-// A table file checked and kept as its bytes: its lines are read again
-// from memory when they are loaded, so a large register is not held twice.
-struct TArquivoLido {
+// A table file checked and kept compact for its load, so that no line is
+// read twice and the file's text is not held meanwhile. Each line is a
+// record of `dados`: its line number, then either
+//   - a row for the prepared insert of its column list: the list's index in
+//     `listas`, the count of values and each value as its length (-1 for a
+//     null) and its Latin-1 bytes, exactly the text the statement would bind;
+//     with the SQL log on, the statement's text follows, for the log; or
+//   - a statement to run by itself as written (UTF-8): a line the prepared
+//     form cannot carry as it stands (no column list, a typed literal, a
+//     number in exponent form, a text longer than its column or outside
+//     Latin-1), kept in the file's order.
+struct TTabelaCompacta {
   QString tabela;
-  QByteArray conteudo;
+  QList<TColuna> colunas;
+  QList<QStringList> listas;
+  QList<QList<int>> larguras; // of each list's columns, for the casts
+  QByteArray dados;
+  int linhas = 0;
 };
 
-// Runs the statements of one table. Lines with the same column list go
-// several to a statement, prepared once: every value is bound as text and
-// converted by the server to its column's type, exactly as the literal in the
-// line would be. A line the prepared form cannot carry as it stands (no
-// column list, a typed literal, a number in exponent form, a text longer
-// than its column or outside Latin-1) runs by itself as written, after the
-// lines before it, so the rows keep the file's order.
+enum : char { kLinhaLote = 0, kLinhaComando = 1 };
+
+void AnexarInteiro(QByteArray &dados, qint32 valor) {
+  dados.append(reinterpret_cast<const char *>(&valor), sizeof valor);
+}
+
+void AnexarTexto(QByteArray &dados, const QByteArray &texto) {
+  AnexarInteiro(dados, static_cast<qint32>(texto.size()));
+  dados.append(texto);
+}
+
+// Reads TTabelaCompacta::dados in turn.
+class TLeitorCompacto {
+public:
+  explicit TLeitorCompacto(const QByteArray &dados) : m_p(dados.constData()), m_fim(dados.constData() + dados.size()) {}
+  bool Fim() const { return m_p >= m_fim; }
+  char Byte() { return *m_p++; }
+  qint32 Inteiro() {
+    qint32 v;
+    std::memcpy(&v, m_p, sizeof v);
+    m_p += sizeof v;
+    return v;
+  }
+  QByteArrayView Bytes(qint32 tamanho) {
+    const QByteArrayView v(m_p, tamanho);
+    m_p += tamanho;
+    return v;
+  }
+
+private:
+  const char *m_p;
+  const char *m_fim;
+};
+
+// The width a value of the column may have in the prepared insert: dates,
+// times and numbers fit in 40 characters; texts in their column.
+int LarguraColuna(const TColuna &c) { return c.Texto() ? qMax(1, c.tamanho) : 40; }
+
+// Keeps one checked line in the table's compact form (see TTabelaCompacta).
+// lista: the index of the line's column list, or -1 without one.
+void CompactarLinha(TTabelaCompacta &t, const TLinhaTabelaLida &l, int lista, bool comTexto) {
+  const int inicio = static_cast<int>(t.dados.size());
+  AnexarInteiro(t.dados, l.numero);
+  bool lote = lista >= 0 && t.listas.at(lista).size() == l.valores.size();
+  if (lote) {
+    const QList<int> &larguras = t.larguras.at(lista);
+    t.dados.append(kLinhaLote);
+    AnexarInteiro(t.dados, lista);
+    AnexarInteiro(t.dados, static_cast<qint32>(l.valores.size()));
+    for (int i = 0; i < l.valores.size() && lote; ++i) {
+      const TValorLido &v = l.valores.at(i);
+      if (v.tipo == TLinhaInsercao::vNulo) {
+        AnexarInteiro(t.dados, -1);
+        continue;
+      }
+      if (v.tipo == TLinhaInsercao::vTipado ||
+          (v.tipo == TLinhaInsercao::vNumero &&
+           QStringView(l.linha).mid(v.inicio, v.tamanho).contains(QLatin1Char('e'), Qt::CaseInsensitive))) {
+        lote = false;
+        break;
+      }
+      QString texto = l.Valor(i);
+      // Blanks past the column's width are cut by the server without a
+      // word (a CHAR column written padded): cut here, the row is the same.
+      const int largura = larguras.at(i);
+      if (texto.size() > largura && TodosBrancos(QStringView(texto).mid(largura)))
+        texto.truncate(largura);
+      if (!TInsercaoEmLote::TextoCabe(texto, largura)) {
+        lote = false;
+        break;
+      }
+      AnexarTexto(t.dados, texto.toLatin1());
+    }
+    if (lote && comTexto)
+      AnexarTexto(t.dados, l.Texto().toUtf8());
+  }
+  if (!lote) {
+    t.dados.truncate(inicio);
+    AnexarInteiro(t.dados, l.numero);
+    t.dados.append(kLinhaComando);
+    AnexarTexto(t.dados, l.Texto().toUtf8());
+  }
+  ++t.linhas;
+}
+
+// Loads a table's compact lines in their order. Rows with the same column
+// list go several to a statement, prepared once: every value is bound as
+// text and converted by the server to its column's type, exactly as the
+// literal in the line would be. A line kept as a statement runs by itself,
+// after the rows before it.
 class TCarregadorTabela {
 public:
-  TCarregadorTabela(QString tabela, const QList<TColuna> &colunas) : m_tabela(std::move(tabela)) {
-    for (const TColuna &c : colunas)
-      m_colunas.insert(c.nome, c);
-  }
+  explicit TCarregadorTabela(const TTabelaCompacta &t) : m_t(t), m_lotes(t.listas.size()) {}
 
-  void Executar(const TLinhaTabela &linha) {
-    TLote *lote = Lote(linha.insercao);
-    QVariantList valores;
-    if (lote) {
-      valores.reserve(linha.insercao.valores.size());
-      for (int i = 0; i < linha.insercao.valores.size() && lote; ++i) {
-        const TLinhaInsercao::TValor &v = linha.insercao.valores.at(i);
-        // Blanks past the column's width are cut by the server without a
-        // word (a CHAR column written padded): cut here, the row is the same.
-        const int largura = lote->larguras.at(i);
-        const bool brancosAlem = v.texto.size() > largura && TodosBrancos(QStringView(v.texto).mid(largura));
-        const QString texto = brancosAlem ? v.texto.left(largura) : v.texto;
-        if (v.tipo == TLinhaInsercao::vTipado || !TInsercaoEmLote::TextoCabe(texto, largura) ||
-            (v.tipo == TLinhaInsercao::vNumero && v.texto.contains(QLatin1Char('e'), Qt::CaseInsensitive)))
-          lote = nullptr;
-        else if (v.tipo == TLinhaInsercao::vNulo)
-          valores << QVariant(QMetaType::fromType<QString>());
-        else
-          valores << texto;
+  // numero: the line being loaded; cada: after each line.
+  void Carregar(int &numero, const std::function<void()> &cada) {
+    TLeitorCompacto leitor(m_t.dados);
+    TIbxUtils *c = ConexaoGlobal();
+    while (!leitor.Fim()) {
+      numero = leitor.Inteiro();
+      if (leitor.Byte() == kLinhaComando) {
+        const QString sql = QString::fromUtf8(leitor.Bytes(leitor.Inteiro()));
+        Descarregar();
+        c->ExecutarComando(sql);
+      } else {
+        TLote &lote = Lote(leitor.Inteiro());
+        const int n = leitor.Inteiro();
+        QVariantList valores;
+        valores.reserve(n);
+        for (int i = 0; i < n; ++i) {
+          const qint32 tamanho = leitor.Inteiro();
+          if (tamanho < 0)
+            valores << QVariant(QMetaType::fromType<QString>());
+          else
+            valores << QString::fromLatin1(leitor.Bytes(tamanho));
+        }
+        std::function<QString()> texto;
+        if (c->LogSql) {
+          const QString sql = QString::fromUtf8(leitor.Bytes(leitor.Inteiro()));
+          texto = [sql] { return sql; };
+        }
+        if (&lote != m_atual)
+          Descarregar();
+        m_atual = &lote;
+        lote.insercao->Adicionar(std::move(valores), std::move(texto));
+        if (lote.insercao->Pendentes() >= lote.porComando)
+          lote.insercao->Descarregar();
       }
+      cada();
     }
-    if (lote && lote != m_atual)
-      Descarregar();
-    if (!lote) {
-      Descarregar();
-      ConexaoGlobal()->ExecutarComando(linha.texto);
-      return;
-    }
-    m_atual = lote;
-    const QString texto = linha.texto;
-    lote->insercao->Adicionar(std::move(valores), [texto] { return texto; });
-    if (lote->insercao->Pendentes() >= lote->porComando)
-      lote->insercao->Descarregar();
+    Descarregar();
   }
 
-  // Writes the lines kept.
+private:
+  struct TLote {
+    std::unique_ptr<TInsercaoEmLote> insercao;
+    int porComando = 1;
+  };
+
+  // Writes the rows kept.
   void Descarregar() {
     if (m_atual)
       m_atual->insercao->Descarregar();
     m_atual = nullptr;
   }
 
-private:
-  struct TLote {
-    std::unique_ptr<TInsercaoEmLote> insercao;
-    QList<int> larguras;
-    int porComando = 1;
-  };
-
-  TLote *Lote(const TLinhaInsercao &l) {
-    if (!l.temColunas || l.colunas.size() != l.valores.size())
-      return nullptr;
-    const QString chave = l.colunas.join(QLatin1Char('\x1f'));
-    auto it = m_lotes.find(chave);
-    if (it != m_lotes.end())
-      return it->get();
+  TLote &Lote(int lista) {
+    TLote &lote = m_lotes[lista];
+    if (lote.insercao)
+      return lote;
     QStringList nomes, tipos;
-    auto lote = std::make_shared<TLote>();
     int bytes = 0;
-    for (const QString &nome : l.colunas) {
-      const auto coluna = m_colunas.constFind(nome);
-      if (coluna == m_colunas.constEnd()) {
-        m_lotes.insert(chave, nullptr); // the statement as written reports the column
-        return nullptr;
-      }
-      // Dates, times and numbers fit in 40 characters; texts in their column.
-      const int largura = coluna->Texto() ? qMax(1, coluna->tamanho) : 40;
-      nomes << NomeColuna(nome, 3);
+    const QStringList &colunas = m_t.listas.at(lista);
+    for (int i = 0; i < colunas.size(); ++i) {
+      const int largura = m_t.larguras.at(lista).at(i);
+      nomes << NomeColuna(colunas.at(i), 3);
       tipos << QStringLiteral("VARCHAR(%1)").arg(largura);
-      lote->larguras << largura;
       bytes += largura * 4 + 8;
     }
     // Several rows to a statement, within a modest message size.
-    lote->porComando = qBound(1, 48000 / qMax(1, bytes), qMin(32, 1000 / qMax(1, int(nomes.size()))));
-    lote->insercao = std::make_unique<TInsercaoEmLote>(ConexaoGlobal(), m_tabela, nomes, tipos, lote->porComando);
-    m_lotes.insert(chave, lote);
-    return lote.get();
+    lote.porComando = qBound(1, 48000 / qMax(1, bytes), qMin(32, 1000 / qMax(1, int(nomes.size()))));
+    lote.insercao =
+        std::make_unique<TInsercaoEmLote>(ConexaoGlobal(), m_t.tabela, nomes, tipos, lote.porComando);
+    return lote;
   }
 
-  QString m_tabela;
-  QHash<QString, TColuna> m_colunas;
-  QHash<QString, std::shared_ptr<TLote>> m_lotes;
+  const TTabelaCompacta &m_t;
+  std::vector<TLote> m_lotes;
   TLote *m_atual = nullptr;
 };
 
@@ -374,6 +496,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
         return false;
       }
     }
+    if (ArquivoPronto)
+      ArquivoPronto(kVersao, dir.filePath(kVersao));
     TIbxUtils *c = ConexaoGlobal();
     const int dialeto = DialetoBanco();
     // One snapshot for every table: the files agree with each other even when
@@ -389,8 +513,9 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       for (const TColuna &col : colunas) {
         const QString nome = NomeColuna(col.nome, 3);
         nomes << NomeColuna(col.nome, dialeto);
-        // The server writes every value but the floating ones as exact text.
-        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto())
+        // Whole numbers and dates are read as they are and written here;
+        // the server writes every other value but the floating ones as exact text.
+        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto() || col.Inteiro() || col.tipo == tcDate)
           selecao << nome;
         else
           selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
@@ -399,12 +524,13 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       if (!arquivo.open(QIODevice::WriteOnly))
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
       QString texto;
+      texto.reserve((1 << 21) + (1 << 16));
       // The lines go to the file a block at a time; each block in Latin-1,
       // or in UTF-8 when it holds a character Latin-1 lacks.
       auto gravar = [&] {
         if (arquivo.write(CodificarArquivoTabela(texto)) < 0)
           throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
-        texto.clear();
+        texto.resize(0); // the block's room serves the next one
       };
       if (!colunas.isEmpty()) {
         const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
@@ -416,32 +542,39 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
           throw EBancoDados(q.lastError().text());
         const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
                                nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
-        QStringList valores;
         int n = 0;
         while (q.next()) {
-          valores.clear();
+          texto += inicio;
           for (int i = 0; i < colunas.size(); ++i) {
+            if (i > 0)
+              texto += QLatin1String(", ");
             const QVariant v = q.value(i);
             const TColuna &col = colunas.at(i);
             if (v.isNull()) {
-              valores << QStringLiteral("NULL");
+              texto += QLatin1String("NULL");
             } else if (col.Texto()) {
               const QString s = v.toString();
               if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
                 throw EZorv(QStringLiteral("%1.%2 tem um texto com quebra de linha, que o backup não comporta")
                                 .arg(tabela, col.nome));
-              valores << Aspas(s);
+              AnexarAspas(texto, s);
             } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
-              valores << QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            } else if (col.tipo == tcDate || col.tipo == tcTimestamp) {
-              valores << Aspas(DataDoServidor(v.toString()));
+              texto += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            } else if (col.Inteiro()) {
+              texto += QString::number(v.toLongLong());
+            } else if (col.tipo == tcDate) {
+              AnexarDia(texto, v.toDate());
+            } else if (col.tipo == tcTimestamp) {
+              AnexarData(texto, v.toString());
             } else if (col.tipo == tcTime) {
-              valores << Aspas(HoraDoServidor(v.toString()));
+              texto += QLatin1Char('\'');
+              AnexarHora(texto, v.toString());
+              texto += QLatin1Char('\'');
             } else {
-              valores << v.toString().trimmed();
+              texto += QStringView(v.toString()).trimmed();
             }
           }
-          texto += inicio + valores.join(QStringLiteral(", ")) + QStringLiteral(");\r\n");
+          texto += QLatin1String(");\r\n");
           if ((++n & 4095) == 0) {
             VerificarCancelamento(Progresso);
             if (texto.size() > (1 << 21))
@@ -452,6 +585,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       gravar();
       if (!arquivo.commit())
         throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+      if (ArquivoPronto)
+        ArquivoPronto(tabela + QStringLiteral(".txt"), dir.filePath(tabela + QStringLiteral(".txt")));
       if (Progresso)
         Progresso->AvancarProgresso();
     }
@@ -476,52 +611,75 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
   const double pagamentoAnterior = DataPagamentoRecolhimento;
   const double editalAnterior = DataEditalProrata;
   try {
-    // Every line of every file is read and checked before anything changes.
-    QList<TArquivoLido> arquivos;
-    QHash<QString, QList<TColuna>> colunasTabela;
+    // Every line of every file is read and checked before anything changes;
+    // what was read is kept compact for the load (each file's text is let
+    // go once read).
+    std::vector<TTabelaCompacta> arquivos;
+    const bool comTexto = ConexaoGlobal()->LogSql;
     int total = 0;
     for (const QString &tabela : Tabelas) {
       const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
       if (!QFileInfo::exists(caminho))
         continue;
       VerificarCancelamento(Progresso);
-      const QList<TColuna> colunas = ColunasTabela(tabela);
-      colunasTabela.insert(tabela, colunas);
-      TArquivoLido lido;
+      TTabelaCompacta lido;
       lido.tabela = tabela;
-      QFile f(caminho);
-      if (!f.open(QIODevice::ReadOnly))
-        throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
-      lido.conteudo = f.readAll();
-      QSet<QString> nomesTabela;
-      for (const TColuna &c : colunas)
-        nomesTabela.insert(c.nome);
+      lido.colunas = ColunasTabela(tabela);
+      QHash<QString, int> larguraColuna;
+      for (const TColuna &c : std::as_const(lido.colunas))
+        larguraColuna.insert(c.nome, LarguraColuna(c));
+      QByteArray conteudo;
+      {
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+          throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+        conteudo = f.readAll();
+      }
+      lido.dados.reserve(conteudo.size() / 2);
       bool primeira = true;
+      int lista = -1;
       QString erro;
-      const bool ok = PercorrerArquivoTabela(lido.conteudo, tabela, erro, [&](const TLinhaTabela &l) {
-        // A column the table does not have: the backup is of another structure.
-        for (const QString &nome : l.insercao.colunas)
-          if (!nomesTabela.contains(nome))
-            throw EEstrutura(QStringLiteral("%1.txt, linha %2: a coluna %3 não existe na tabela")
-                                 .arg(tabela).arg(l.numero).arg(nome));
+      const bool ok = PercorrerLinhasTabela(conteudo, tabela, erro, [&](const TLinhaTabelaLida &l) {
+        if (primeira || l.leitor.ColunasNovas()) {
+          // A column the table does not have: the backup is of another structure.
+          QList<int> larguras;
+          for (const QString &nome : l.leitor.Colunas()) {
+            const auto largura = larguraColuna.constFind(nome);
+            if (largura == larguraColuna.constEnd())
+              throw EEstrutura(QStringLiteral("%1.txt, linha %2: a coluna %3 não existe na tabela")
+                                   .arg(tabela).arg(l.numero).arg(nome));
+            larguras << *largura;
+          }
+          lista = -1;
+          if (l.leitor.TemColunas()) {
+            lista = static_cast<int>(lido.listas.indexOf(l.leitor.Colunas()));
+            if (lista < 0) {
+              lista = static_cast<int>(lido.listas.size());
+              lido.listas << l.leitor.Colunas();
+              lido.larguras << larguras;
+            }
+          }
+        }
         // The table's columns must all be in the file's first statement (a
         // backup that lacks some table file is not held to this).
         if (primeira && !Incompleto) {
-          for (const TColuna &c : colunas) {
-            const bool presente = l.insercao.temColunas ? l.insercao.colunas.contains(c.nome)
-                                                        : QString(l.texto).remove(QLatin1Char(',')).contains(c.nome);
+          const QString texto = l.leitor.TemColunas() ? QString() : QString(l.linha).remove(QLatin1Char(','));
+          for (const TColuna &c : std::as_const(lido.colunas)) {
+            const bool presente = l.leitor.TemColunas() ? l.leitor.Colunas().contains(c.nome) : texto.contains(c.nome);
             if (!presente)
               throw EEstrutura(QStringLiteral("%1.txt: falta a coluna %2 da tabela").arg(tabela, c.nome));
           }
         }
         primeira = false;
+        CompactarLinha(lido, l, lista, comTexto);
         ++total;
         if ((total & 8191) == 0)
           VerificarCancelamento(Progresso);
       });
       if (!ok)
         throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
-      arquivos << lido;
+      lido.dados.squeeze();
+      arquivos.push_back(std::move(lido));
     }
 
     TIbxUtils *c = ConexaoGlobal();
@@ -530,26 +688,22 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       Progresso->DefinirMaximo(total / 1000 + 1);
     ExcluirDados();
     int feitas = 0;
-    for (const TArquivoLido &arquivo : std::as_const(arquivos)) {
-      TCarregadorTabela carregador(arquivo.tabela, colunasTabela.value(arquivo.tabela));
+    for (TTabelaCompacta &arquivo : arquivos) {
       int numero = 0;
       try {
-        QString erro;
-        PercorrerArquivoTabela(arquivo.conteudo, arquivo.tabela, erro, [&](const TLinhaTabela &linha) {
-          numero = linha.numero;
-          carregador.Executar(linha);
+        TCarregadorTabela(arquivo).Carregar(numero, [&] {
           if ((++feitas % 1000) == 0) {
             VerificarCancelamento(Progresso);
             if (Progresso)
               Progresso->AvancarProgresso();
           }
         });
-        carregador.Descarregar();
       } catch (const EBancoDados &e) {
         // Rows go several to a statement: the failure is at this line or a
         // little before it.
         throw EBancoDados(QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
       }
+      arquivo.dados = QByteArray(); // loaded: let it go
     }
     if (Tabelas.contains(QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO")))
       AjustarGerador(QStringLiteral("GEN_QHBTBG18_ARQUIVO_ID"), QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"),
@@ -592,18 +746,14 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
 bool TBackup::Compactar(const QString &pasta, const QString &arquivo, const QString &senha) {
   Erro.clear();
   const QDir dir(pasta);
-  QList<TEntradaZipNova> entradas;
+  TCompressaoAntecipada compressao;
   QStringList nomes = {kVersao};
   for (const QString &t : Tabelas)
     nomes << t + QStringLiteral(".txt");
   for (const QString &n : nomes)
     if (QFileInfo::exists(dir.filePath(n)))
-      entradas.append({n, dir.filePath(n)});
-  if (entradas.isEmpty()) {
-    Erro = QStringLiteral("nenhum arquivo para compactar");
-    return false;
-  }
-  return GravarZip(arquivo, entradas, senha, Erro);
+      compressao.Adicionar({n, dir.filePath(n)});
+  return compressao.Gravar(arquivo, senha, Erro);
 }
 
 bool TBackup::Extrair(const QString &arquivo, const QString &pasta, const QString &senha) {
@@ -674,7 +824,16 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     return r;
   }
   backup.LimparPasta(w);
-  const bool ok = backup.ExportarTabelas(w) && backup.Compactar(w, arquivo, TBackup::SenhaArquivo());
+  bool ok;
+  {
+    // Each table file is compressed on another thread as soon as it is
+    // complete, while the next table is read.
+    TCompressaoAntecipada compressao;
+    backup.ArquivoPronto = [&compressao](const QString &nome, const QString &caminho) {
+      compressao.Adicionar({nome, caminho});
+    };
+    ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, TBackup::SenhaArquivo(), backup.Erro);
+  }
   // The table files are the register in clear text: they do not stay behind.
   backup.LimparPasta(w);
   if (!ok) {

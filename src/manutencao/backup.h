@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TProgresso;
 
 
@@ -86,6 +88,9 @@ public:
   bool Incompleto = false;
   bool EstruturaAlterada = false;
   bool InconsistenciasEncontradas = false;
+  // Optional: called by ExportarTabelas as each file of the folder is
+  // complete (the version file, then each table's), with its name and path.
+  std::function<void(const QString &nome, const QString &caminho)> ArquivoPronto;
   QString Erro;                    // what went wrong, for the error log and the command line
   TProgresso *Progresso = nullptr; // optional; its cancel ends the run
 };

@@ -4,13 +4,76 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
 
+#include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 QString ErroZip(zip_t *z) { return QString::fromLocal8Bit(zip_strerror(z)); }
+
+// A new archive under a name of our own beside arquivo (the rename into
+// place then stays on one disk). Null with the reason in erro.
+zip_t *AbrirZipTemporario(const QString &arquivo, QString &temporario, QString &erro) {
+  const QFileInfo destino(arquivo);
+  {
+    QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
+                           QStringLiteral(".XXXXXX"));
+    reserva.setAutoRemove(false);
+    if (!reserva.open()) {
+      erro = QStringLiteral("não foi possível gravar na pasta %1: %2")
+                 .arg(QDir::toNativeSeparators(destino.absolutePath()), reserva.errorString());
+      return nullptr;
+    }
+    temporario = reserva.fileName();
+  }
+  int codigo = 0;
+  zip_t *z = zip_open(QFile::encodeName(temporario).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+  if (!z) {
+    QFile::remove(temporario);
+    erro = QStringLiteral("não foi possível criar o arquivo compactado");
+  }
+  return z;
+}
+
+// Writes the archive opened by AbrirZipTemporario and renames it into
+// place; with ok false (an entry could not be added) it is discarded.
+bool FecharZipTemporario(zip_t *z, bool ok, const QString &temporario, const QString &arquivo, QString &erro) {
+  if (!ok || zip_close(z) != 0) {
+    erro = QStringLiteral("não foi possível gravar o arquivo compactado: %1").arg(ErroZip(z));
+    zip_discard(z);
+    QFile::remove(temporario);
+    return false;
+  }
+  if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
+    QFile::remove(temporario);
+    erro = QStringLiteral("não foi possível gravar %1").arg(QDir::toNativeSeparators(arquivo));
+    return false;
+  }
+  return true;
+}
+
+// Adds the entry of the source (taken over by the archive; freed here when
+// it cannot be added): deflate level 9, and AES-256 with the password when
+// there is one.
+bool AdicionarEntrada(zip_t *z, const QString &nome, zip_source_t *fonte, const QByteArray &senha) {
+  const zip_int64_t i =
+      fonte ? zip_file_add(z, nome.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+  if (i < 0) {
+    if (fonte)
+      zip_source_free(fonte);
+    return false;
+  }
+  const zip_uint64_t indice = static_cast<zip_uint64_t>(i);
+  return zip_set_file_compression(z, indice, ZIP_CM_DEFLATE, 9) == 0 &&
+         (senha.isEmpty() || zip_file_set_encryption(z, indice, ZIP_EM_AES_256, senha.constData()) == 0);
+}
 } // namespace
 
 QString NomeSimplesEntradaZip(const char *bruto) {
@@ -68,55 +131,195 @@ bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIOD
 }
 
 bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, const QString &senha, QString &erro) {
-  const QFileInfo destino(arquivo);
-  // A name of our own beside the target: the rename then stays on one disk.
   QString temporario;
-  {
-    QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
-                           QStringLiteral(".XXXXXX"));
-    reserva.setAutoRemove(false);
-    if (!reserva.open()) {
-      erro = QStringLiteral("não foi possível gravar na pasta %1: %2")
-                 .arg(QDir::toNativeSeparators(destino.absolutePath()), reserva.errorString());
-      return false;
-    }
-    temporario = reserva.fileName();
-  }
-  int codigo = 0;
-  zip_t *z = zip_open(QFile::encodeName(temporario).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-  if (!z) {
-    QFile::remove(temporario);
-    erro = QStringLiteral("não foi possível criar o arquivo compactado");
+  zip_t *z = AbrirZipTemporario(arquivo, temporario, erro);
+  if (!z)
     return false;
-  }
   const QByteArray pw = senha.toUtf8();
   bool ok = true;
-  for (const TEntradaZipNova &e : entradas) {
-    zip_source_t *fonte = zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1);
-    const zip_int64_t i =
-        fonte ? zip_file_add(z, e.nome.toUtf8().constData(), fonte, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (i < 0) {
-      if (fonte)
-        zip_source_free(fonte);
-      ok = false;
+  for (const TEntradaZipNova &e : entradas)
+    if (!(ok = AdicionarEntrada(z, e.nome, zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1), pw)))
+      break;
+  return FecharZipTemporario(z, ok, temporario, arquivo, erro);
+}
+
+// ---------------------------------------------------------------- TCompressaoAntecipada
+
+struct TCompressaoAntecipada::TComprimida {
+  TEntradaZipNova entrada;
+  QByteArray dados; // the raw deflate stream
+  quint64 tamanho = 0;
+  quint32 crc = 0;
+  time_t modificacao = 0;
+  quint32 modo = 0;
+  QString erro;
+  // The archive's reading of the stream.
+  qint64 lido = 0;
+  zip_error_t erroZip;
+  TComprimida() { zip_error_init(&erroZip); }
+  ~TComprimida() { zip_error_fini(&erroZip); }
+};
+
+namespace {
+
+// The deflate stream of the file: level 9, a window of 32 KiB and the
+// largest memory level, the very stream the archive library makes of it.
+void Comprimir(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &abandonar) {
+  QFile f(c.entrada.caminho);
+  struct stat info;
+  if (!f.open(QIODevice::ReadOnly) || ::stat(QFile::encodeName(c.entrada.caminho).constData(), &info) != 0) {
+    c.erro = QStringLiteral("%1: %2").arg(c.entrada.nome, f.errorString());
+    return;
+  }
+  c.modificacao = info.st_mtime;
+  c.modo = static_cast<quint32>(info.st_mode);
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+    c.erro = QStringLiteral("%1: sem memória para compactar").arg(c.entrada.nome);
+    return;
+  }
+  c.dados.reserve(static_cast<qsizetype>(info.st_size / 8 + 1024));
+  QByteArray bloco(1 << 20, Qt::Uninitialized);
+  uLong crc = crc32(0, nullptr, 0);
+  constexpr int kSaida = 1 << 16;
+  bool fim = false;
+  while (!fim) {
+    if (abandonar) {
+      c.erro = QStringLiteral("compactação interrompida");
       break;
     }
-    const zip_uint64_t indice = static_cast<zip_uint64_t>(i);
-    ok = zip_set_file_compression(z, indice, ZIP_CM_DEFLATE, 9) == 0 &&
-         (senha.isEmpty() || zip_file_set_encryption(z, indice, ZIP_EM_AES_256, pw.constData()) == 0);
-    if (!ok)
+    const qint64 n = f.read(bloco.data(), bloco.size());
+    if (n < 0) {
+      c.erro = QStringLiteral("%1: %2").arg(c.entrada.nome, f.errorString());
       break;
+    }
+    crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), static_cast<uInt>(n));
+    c.tamanho += static_cast<quint64>(n);
+    // The data, and once it is all read an empty call that ends the stream.
+    fim = n == 0;
+    z.next_in = reinterpret_cast<Bytef *>(bloco.data());
+    z.avail_in = static_cast<uInt>(n);
+    int r = Z_OK;
+    do {
+      const qsizetype antes = c.dados.size();
+      c.dados.resize(antes + kSaida);
+      z.next_out = reinterpret_cast<Bytef *>(c.dados.data() + antes);
+      z.avail_out = kSaida;
+      r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
+      c.dados.resize(antes + kSaida - z.avail_out);
+    } while (r == Z_OK && (z.avail_out == 0 || (fim && r != Z_STREAM_END)));
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+      c.erro = QStringLiteral("%1: falha ao compactar").arg(c.entrada.nome);
+      break;
+    }
   }
-  if (!ok || zip_close(z) != 0) {
-    erro = QStringLiteral("não foi possível gravar o arquivo compactado: %1").arg(ErroZip(z));
-    zip_discard(z);
-    QFile::remove(temporario);
+  deflateEnd(&z);
+  c.crc = static_cast<quint32>(crc);
+  c.dados.squeeze();
+}
+
+// The archive's source of an entry compressed ahead: the deflate stream
+// with the file's size, checksum, time and attributes, as the archive would
+// have found them compressing the file itself.
+zip_int64_t FonteComprimida(void *ud, void *dados, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+  auto &c = *static_cast<TCompressaoAntecipada::TComprimida *>(ud);
+  switch (comando) {
+  case ZIP_SOURCE_OPEN:
+    c.lido = 0;
+    return 0;
+  case ZIP_SOURCE_READ: {
+    const qint64 n = qMin<qint64>(static_cast<qint64>(tamanho), c.dados.size() - c.lido);
+    std::memcpy(dados, c.dados.constData() + c.lido, static_cast<size_t>(n));
+    c.lido += n;
+    return n;
+  }
+  case ZIP_SOURCE_CLOSE:
+  case ZIP_SOURCE_FREE:
+    return 0;
+  case ZIP_SOURCE_STAT: {
+    auto *st = static_cast<zip_stat_t *>(dados);
+    zip_stat_init(st);
+    st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+    st->size = c.tamanho;
+    st->comp_size = static_cast<zip_uint64_t>(c.dados.size());
+    st->crc = c.crc;
+    st->comp_method = ZIP_CM_DEFLATE;
+    st->encryption_method = ZIP_EM_NONE;
+    st->mtime = c.modificacao;
+    return sizeof(zip_stat_t);
+  }
+  case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+    if (tamanho < sizeof(zip_file_attributes_t))
+      return -1;
+    auto *a = static_cast<zip_file_attributes_t *>(dados);
+    zip_file_attributes_init(a);
+    // A Unix file's mode; deflate (version 2.0) at its maximum level.
+    a->valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
+               ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+    a->host_system = ZIP_OPSYS_UNIX;
+    a->external_file_attributes = (c.modo << 16) | ((c.modo & S_IWUSR) ? 0u : 1u);
+    a->version_needed = 20;
+    a->general_purpose_bit_flags = 1 << 1;
+    a->general_purpose_bit_mask = 0x0006;
+    return sizeof(zip_file_attributes_t);
+  }
+  case ZIP_SOURCE_ERROR:
+    return zip_error_to_data(&c.erroZip, dados, tamanho);
+  case ZIP_SOURCE_SUPPORTS:
+    return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                          ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
+  default:
+    zip_error_set(&c.erroZip, ZIP_ER_OPNOTSUPP, 0);
+    return -1;
+  }
+}
+
+} // namespace
+
+TCompressaoAntecipada::TCompressaoAntecipada()
+    : m_pool(std::make_unique<QThreadPool>()), m_abandonar(std::make_shared<std::atomic_bool>(false)) {
+  m_pool->setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+}
+
+TCompressaoAntecipada::~TCompressaoAntecipada() {
+  *m_abandonar = true;
+  m_pool->waitForDone();
+}
+
+void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
+  auto c = std::make_shared<TComprimida>();
+  c->entrada = entrada;
+  // One before of the same name may still be running: it ends on its own.
+  const auto antes = std::find_if(m_entradas.begin(), m_entradas.end(),
+                                  [&](const auto &e) { return e->entrada.nome == entrada.nome; });
+  if (antes != m_entradas.end())
+    *antes = c;
+  else
+    m_entradas.push_back(c);
+  m_pool->start([c, abandonar = m_abandonar] { Comprimir(*c, *abandonar); });
+}
+
+bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha, QString &erro) {
+  m_pool->waitForDone();
+  for (const auto &c : m_entradas)
+    if (!c->erro.isEmpty()) {
+      erro = c->erro;
+      return false;
+    }
+  if (m_entradas.empty()) {
+    erro = QStringLiteral("nenhum arquivo para compactar");
     return false;
   }
-  if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
-    QFile::remove(temporario);
-    erro = QStringLiteral("não foi possível gravar %1").arg(QDir::toNativeSeparators(arquivo));
+  QString temporario;
+  zip_t *z = AbrirZipTemporario(arquivo, temporario, erro);
+  if (!z)
     return false;
-  }
-  return true;
+  const QByteArray pw = senha.toUtf8();
+  bool ok = true;
+  for (const auto &c : m_entradas)
+    if (!(ok = AdicionarEntrada(z, c->entrada.nome, zip_source_function(z, FonteComprimida, c.get()), pw)))
+      break;
+  return FecharZipTemporario(z, ok, temporario, arquivo, erro);
 }

@@ -8,6 +8,12 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class QThreadPool;
+
 typedef struct zip zip_t;
 
 // The entry's name when it is a plain file name (no folder separators, not
@@ -31,3 +37,32 @@ struct TEntradaZipNova {
 // a temporary name beside the target and renamed into place, so an existing
 // file is replaced only by a complete archive. False with the reason in erro.
 bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, const QString &senha, QString &erro);
+
+// The entries of an archive compressed ahead, each on a thread of the pool
+// as soon as its file is complete, while the caller goes on writing the
+// next ones: Gravar then writes the archive that GravarZip would write (the
+// same deflate stream, level 9, and AES-256 with the password), only without
+// compressing anything again.
+class TCompressaoAntecipada {
+public:
+  TCompressaoAntecipada();
+  // Waits for the work still running (nothing is written).
+  ~TCompressaoAntecipada();
+  TCompressaoAntecipada(const TCompressaoAntecipada &) = delete;
+  TCompressaoAntecipada &operator=(const TCompressaoAntecipada &) = delete;
+
+  // Starts compressing the file; it must not change any more. An entry of
+  // the same name replaces the one added before.
+  void Adicionar(const TEntradaZipNova &entrada);
+  // Waits for every entry and writes the archive (entries in the order
+  // given) to a temporary name beside it, renamed into place. False with the
+  // reason in erro.
+  bool Gravar(const QString &arquivo, const QString &senha, QString &erro);
+
+  struct TComprimida;
+
+private:
+  std::unique_ptr<QThreadPool> m_pool;
+  std::vector<std::shared_ptr<TComprimida>> m_entradas;
+  std::shared_ptr<std::atomic_bool> m_abandonar;
+};

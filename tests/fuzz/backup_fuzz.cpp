@@ -2,7 +2,8 @@
 // of the file, the line split and the check that every line is one INSERT
 // INTO the file's own table with literal values. A line it accepts must read
 // the same again when written back from what was read (so nothing of a line
-// goes unread), and no value may carry a line break.
+// goes unread), and no value may carry a line break; and each line read in
+// the file must read the same by itself.
 
 #include "manutencao/arquivotabela.h"
 
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
     // Plain column names are kept in upper case, quoted ones as written:
     // written back quoted, a plain name reads the same.
     if (!Iguais(l.insercao, outra))
+      std::abort();
+    // The file's reader takes a line's beginning from the line before when
+    // they agree: the line read by itself must give the same.
+    TLinhaInsercao sozinha;
+    if (!LerLinhaInsercao(l.texto, tabela, sozinha) || !Iguais(l.insercao, sozinha))
       std::abort();
   }
   return 0;

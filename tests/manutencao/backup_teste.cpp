@@ -372,3 +372,39 @@ TEST_F(BackupTeste, BrancosAlemDaLarguraDaColunaSaoCortadosComoPeloServidor) {
   EXPECT_EQ(d->Campo(1).AsInteger(), 100);
   EXPECT_EQ(d->Campo(2).AsString(), QStringLiteral("ANA"));
 }
+
+// The lines of a table file load in the file's order whatever their form:
+// rows bound to a prepared insert of their column list (the list changing and
+// coming back), and lines that run as written (a typed literal, a number in
+// exponent form). With the SQL log on, each row is logged as its statement.
+TEST_F(BackupTeste, LinhasDeFormasDiferentesCarregamNaOrdemDoArquivo) {
+  const QString base = Arquivo(QStringLiteral("formas"));
+  FazerEExtrair(base);
+  QFile f(base + QStringLiteral("/QHBTBG01_ABERTURA_RECOLHIMENTO.txt"));
+  ASSERT_TRUE(f.open(QIODevice::Append));
+  const QByteArray lista = "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (\"NU_TIPO_INSO_EMPRA\", \"NU_INSCRICAO\", "
+                           "\"DT_PAGAMENTO\") VALUES ";
+  f.write(lista + "(1, 101, DATE '2024-03-01');\r\n" + lista + "(1, 1.02e2, '03/02/2024');\r\n" + lista +
+          "(1, 103, '03/03/2024');\r\n"
+          "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (NU_INSCRICAO, NU_TIPO_INSO_EMPRA) VALUES (104, 1);\r\n" +
+          lista + "(1, 105, NULL);\r\n");
+  f.close();
+  const QString zip = Arquivo(QStringLiteral("formas.zip"));
+  CompactarPasta(base, zip, TBackup::SenhaArquivo());
+  const QString log = Arquivo(QStringLiteral("sql.log"));
+  conexao->DefinirArquivoLog(log);
+  conexao->DefinirLogSql(true);
+  const TResultadoBackup r = RestaurarBackup(zip);
+  conexao->DefinirLogSql(false);
+  ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+  auto d = conexao->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO, DT_PAGAMENTO FROM QHBTBG01_ABERTURA_RECOLHIMENTO "
+                                                 "WHERE NU_INSCRICAO > 100 ORDER BY NU_INSCRICAO"));
+  QStringList linhas;
+  for (d->First(); !d->Eof(); d->Next())
+    linhas << d->Campo(0).AsString() + QLatin1Char(' ') + d->Campo(1).AsString();
+  EXPECT_EQ(linhas, QStringList({QStringLiteral("101 01/03/2024"), QStringLiteral("102 02/03/2024"),
+                                 QStringLiteral("103 03/03/2024"), QStringLiteral("104 "), QStringLiteral("105 ")}));
+  const QByteArray registro = LerArquivo(log);
+  EXPECT_TRUE(registro.contains(lista + "(1, 103, '03/03/2024')")) << registro.right(2000).toStdString();
+  EXPECT_TRUE(registro.contains(lista + "(1, 101, DATE '2024-03-01')"));
+}

@@ -1,0 +1,87 @@
+// Archives written from entries compressed ahead on other threads: the same
+// archive, entry for entry, as the direct writing gives.
+
+#include "util/arquivozip.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+QByteArray Entrada(zip_t *z, zip_uint64_t i, const QString &senha) {
+  QBuffer b;
+  b.open(QIODevice::WriteOnly);
+  QString erro;
+  EXPECT_TRUE(CopiarEntradaZip(z, i, senha, b, qint64(1) << 30, erro)) << erro.toStdString();
+  return b.data();
+}
+
+// Per entry, the same name, size, checksum, method, encryption and
+// compressed size (so the same deflate stream), and the same bytes back.
+TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QList<TEntradaZipNova> entradas;
+  auto gravar = [&](const QString &nome, const QByteArray &conteudo) {
+    QFile f(dir.filePath(nome));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    entradas.append({nome, f.fileName()});
+  };
+  QByteArray grande; // past the reading block, repetitive like a table file
+  for (int i = 0; grande.size() < (3 << 20); ++i)
+    grande += "INSERT INTO T (\"A\", \"B\") VALUES (" + QByteArray::number(i * 7919 % 100003) + ", 'D''\xc1VILA');\r\n";
+  gravar(QStringLiteral("VERSAO.txt"), "3.3.9 01/02/2024\r\n");
+  gravar(QStringLiteral("T.txt"), grande);
+  gravar(QStringLiteral("VAZIA.txt"), QByteArray());
+  const QString senha = QStringLiteral("mavt1837");
+  const QString direto = dir.filePath(QStringLiteral("direto.zip"));
+  const QString antecipado = dir.filePath(QStringLiteral("antecipado.zip"));
+  QString erro;
+  ASSERT_TRUE(GravarZip(direto, entradas, senha, erro)) << erro.toStdString();
+  {
+    TCompressaoAntecipada c;
+    for (const TEntradaZipNova &e : entradas)
+      c.Adicionar(e);
+    ASSERT_TRUE(c.Gravar(antecipado, senha, erro)) << erro.toStdString();
+  }
+  zip_t *a = zip_open(QFile::encodeName(direto).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+  zip_t *b = zip_open(QFile::encodeName(antecipado).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(zip_get_num_entries(b, 0), entradas.size());
+  for (zip_uint64_t i = 0; i < zip_uint64_t(entradas.size()); ++i) {
+    zip_stat_t sa, sb;
+    ASSERT_EQ(zip_stat_index(a, i, 0, &sa), 0);
+    ASSERT_EQ(zip_stat_index(b, i, 0, &sb), 0);
+    EXPECT_STREQ(sb.name, sa.name);
+    EXPECT_EQ(sb.size, sa.size) << sa.name;
+    EXPECT_EQ(sb.comp_size, sa.comp_size) << sa.name;
+    EXPECT_EQ(sb.crc, sa.crc) << sa.name;
+    EXPECT_EQ(sb.comp_method, sa.comp_method) << sa.name;
+    EXPECT_EQ(sb.encryption_method, ZIP_EM_AES_256) << sa.name;
+    QFile f(entradas.at(int(i)).caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Entrada(b, i, senha), f.readAll()) << sa.name;
+  }
+  zip_discard(a);
+  zip_discard(b);
+}
+
+// A file that cannot be read: no archive, and the reason.
+TEST(CompressaoAntecipada, ArquivoIlegivelNaoGravaNada) {
+  QTemporaryDir dir;
+  const QString destino = dir.filePath(QStringLiteral("b.zip"));
+  TCompressaoAntecipada c;
+  c.Adicionar({QStringLiteral("T.txt"), dir.filePath(QStringLiteral("nao_existe.txt"))});
+  QString erro;
+  EXPECT_FALSE(c.Gravar(destino, QStringLiteral("s"), erro));
+  EXPECT_FALSE(erro.isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+} // namespace
