@@ -7,7 +7,7 @@ PACOTES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
-  libzint-dev libzip-dev libssl-dev libzbar-dev poppler-utils
+  libzint-dev libzip-dev zlib1g-dev libssl-dev libzbar-dev poppler-utils
   googletest libgtest-dev libbenchmark-dev
 )
 
