@@ -18,8 +18,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -886,6 +888,48 @@ TArqRetornoGuia::TArqRetornoGuia(int tipoGuia) : TipoGuia(tipoGuia), m_ultimaDat
 
 TArqRetornoGuia::~TArqRetornoGuia() = default;
 
+namespace {
+
+// The stored worker-guide rows of the file's company guides, read on a thread
+// of its own (with its own connection) while the file is checked: nothing
+// writes them before the checks end.
+class TLeituraGuias {
+public:
+  TLeituraGuias(TIbxUtils &conexao, QStringList chaves) {
+    m_thread.reset(QThread::create([this, &conexao, chaves = std::move(chaves)] {
+      try {
+        m_existentes.Ler(conexao, chaves, &m_parar);
+      } catch (const std::exception &) {
+        m_falhou = true;
+      }
+    }));
+    m_thread->start();
+  }
+  ~TLeituraGuias() {
+    m_parar = true;
+    Aguardar();
+  }
+  TLeituraGuias(const TLeituraGuias &) = delete;
+  TLeituraGuias &operator=(const TLeituraGuias &) = delete;
+  // Waits for the read; false when it failed.
+  bool Aguardar() {
+    if (m_thread) {
+      m_thread->wait();
+      m_thread.reset();
+    }
+    return !m_falhou;
+  }
+  TGuiasExistentes &Existentes() { return m_existentes; }
+
+private:
+  TGuiasExistentes m_existentes;
+  std::atomic_bool m_parar{false};
+  bool m_falhou = false;
+  std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace
+
 bool TArqRetornoGuia::Processar() {
   bool sucesso = false;
   m_registroValido = true;
@@ -921,8 +965,14 @@ bool TArqRetornoGuia::Processar() {
       m_linhas.RemoverBrancosFinais();
       if (Progresso)
         Progresso->DefinirMaximo(5 * static_cast<int>(m_linhas.size()));
+      QStringList chaves;
+      for (qsizetype i = 0; i < m_linhas.size(); ++i)
+        if (m_linhas.Vista(i).startsWith(QLatin1StringView("10")))
+          chaves << TLeitorRegistro500::ChaveGuiaEmpresa(m_linhas.Linha(i));
+      TLeituraGuias leitura(Sessao ? *Sessao : *ConexaoGlobal(), std::move(chaves));
       if (ValidarEstrutura() && ValidarChaves() && ValidarInformacoes()) {
-        if (GravarInformacoes()) {
+        const bool lidas = leitura.Aguardar();
+        if (GravarInformacoes(leitura.Existentes(), lidas)) {
           sucesso = true;
         } else {
           Mensagem = "0442"_msg;
@@ -946,25 +996,14 @@ bool TArqRetornoGuia::Processar() {
   return sucesso;
 }
 
-bool TArqRetornoGuia::GravarInformacoes() {
+bool TArqRetornoGuia::GravarInformacoes(TGuiasExistentes &existentes, bool lidas) {
   Etapa(3);
-  TGuiasExistentes existentes;
+  if (!lidas) {
+    Mensagem = "0144"_msg;
+    return false;
+  }
   m_leitor->GuiaTrabalhador.Existentes = &existentes;
   TTransacao transacao(Sessao);
-  {
-    // The stored rows of every company guide of the file, read at once.
-    QStringList chaves;
-    for (qsizetype i = 0; i < m_linhas.size(); ++i)
-      if (m_linhas.Vista(i).startsWith(QLatin1StringView("10")))
-        chaves << TLeitorRegistro500::ChaveGuiaEmpresa(m_linhas.Linha(i));
-    try {
-      existentes.Ler(Sessao ? *Sessao : *ConexaoGlobal(), chaves);
-    } catch (const std::exception &) {
-      Mensagem = "0144"_msg;
-      m_leitor->GuiaTrabalhador.Existentes = nullptr;
-      return false;
-    }
-  }
   bool ok = true;
   const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n && ok; ++i) {

@@ -29,6 +29,7 @@
 #include <memory>
 
 class TArvore;
+class TGuiasExistentes;
 class TProgresso;
 class TLeitorRegistro500;
 
@@ -139,7 +140,9 @@ public:
   int VinculosProcessados = 0;
 
 private:
-  bool GravarInformacoes();
+  // Stores the checked file; `existentes` holds the stored rows of its
+  // company guides, `lidas` false when reading them failed.
+  bool GravarInformacoes(TGuiasExistentes &existentes, bool lidas);
   // Moves the file's bonds in state 2 to 3 (in the running transaction) and
   // collects their keys for the tree; false on a cancel or a failure.
   bool AtualizarMovimento(QSet<TChaveVinculo> &chaves);

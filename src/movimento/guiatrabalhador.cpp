@@ -545,7 +545,7 @@ bool TGuiasExistentes::Existe(TIbxUtils &conexao, const QString &chave, qint64 p
   return m_linhas.value(c).contains(k);
 }
 
-void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
+void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves, const std::atomic_bool *parar) {
   const TUtilitarios &u = Utilitarios();
   QStringList faltam;
   QSet<QString> vistas;
@@ -558,6 +558,8 @@ void TGuiasExistentes::Ler(TIbxUtils &conexao, const QStringList &chaves) {
   }
   constexpr int PorComando = 25;
   for (int inicio = 0; inicio < faltam.size(); inicio += PorComando) {
+    if (parar && *parar)
+      return;
     const QStringList parte = faltam.mid(inicio, PorComando);
     QStringList literais;
     for (const QString &c : parte) {

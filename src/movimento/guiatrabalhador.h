@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 // The worker guide rows known to exist, for a run that saves many guides
@@ -27,8 +28,10 @@ public:
   // part written as Null finds nothing). Reads the rows of c on first use.
   bool Existe(TIbxUtils &conexao, const QString &chave, qint64 pis, double admissao, int categoria);
   // Reads the rows of the keys not read yet, many keys to a statement (a
-  // run that knows its keys beforehand spares a statement per key).
-  void Ler(TIbxUtils &conexao, const QStringList &chaves);
+  // run that knows its keys beforehand spares a statement per key). With
+  // `parar`, stops between statements once it is set (the rows are then not
+  // to be used).
+  void Ler(TIbxUtils &conexao, const QStringList &chaves, const std::atomic_bool *parar = nullptr);
   // reducao: the row's values reduced to what decides the text of their
   // update, in column order (empty when not known).
   void Incluida(const QString &chave, qint64 pis, double admissao, int categoria, const QByteArray &reducao = {});
