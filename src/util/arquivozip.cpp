@@ -130,17 +130,33 @@ bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIOD
   return ok;
 }
 
-bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, const QString &senha, QString &erro) {
+namespace {
+
+// Writes the archive through a temporary file renamed into place: each of
+// the entries, by name, from the source fonte(z, entrada) gives.
+template <typename Lista, typename Nome, typename Fonte>
+bool GravarEntradas(const QString &arquivo, const Lista &entradas, const QString &senha, QString &erro,
+                    const Nome &nome, const Fonte &fonte) {
   QString temporario;
   zip_t *z = AbrirZipTemporario(arquivo, temporario, erro);
   if (!z)
     return false;
   const QByteArray pw = senha.toUtf8();
   bool ok = true;
-  for (const TEntradaZipNova &e : entradas)
-    if (!(ok = AdicionarEntrada(z, e.nome, zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1), pw)))
+  for (const auto &e : entradas)
+    if (!(ok = AdicionarEntrada(z, nome(e), fonte(z, e), pw)))
       break;
   return FecharZipTemporario(z, ok, temporario, arquivo, erro);
+}
+
+} // namespace
+
+bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, const QString &senha, QString &erro) {
+  return GravarEntradas(
+      arquivo, entradas, senha, erro, [](const TEntradaZipNova &e) { return e.nome; },
+      [](zip_t *z, const TEntradaZipNova &e) {
+        return zip_source_file(z, QFile::encodeName(e.caminho).constData(), 0, -1);
+      });
 }
 
 // ---------------------------------------------------------------- TCompressaoAntecipada
@@ -312,14 +328,7 @@ bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha,
     erro = QStringLiteral("nenhum arquivo para compactar");
     return false;
   }
-  QString temporario;
-  zip_t *z = AbrirZipTemporario(arquivo, temporario, erro);
-  if (!z)
-    return false;
-  const QByteArray pw = senha.toUtf8();
-  bool ok = true;
-  for (const auto &c : m_entradas)
-    if (!(ok = AdicionarEntrada(z, c->entrada.nome, zip_source_function(z, FonteComprimida, c.get()), pw)))
-      break;
-  return FecharZipTemporario(z, ok, temporario, arquivo, erro);
+  return GravarEntradas(
+      arquivo, m_entradas, senha, erro, [](const auto &c) { return c->entrada.nome; },
+      [](zip_t *z, const auto &c) { return zip_source_function(z, FonteComprimida, c.get()); });
 }
