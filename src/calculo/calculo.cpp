@@ -263,6 +263,7 @@ void TCalculo::IniciarExecucao() {
 
 void TCalculo::EncerrarExecucao() {
   m_execucao = false;
+  RescisaoExiste = nullptr;
   m_creditos.clear();
   m_creditosCarregados = false;
 }
@@ -614,6 +615,13 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   for (const TParcela *p : {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta})
     valores << data(p->DtDevida) << p->VrDeposito << p->VrJam << p->VrMulta << p->VrCntro << p->VrMultaCntro;
   valores << k.TipoInscricao << k.Inscricao << k.Pis << k.Categoria << DataParaQDate(k.Admissao);
+  if (m_execucao && RescisaoExiste) {
+    const bool existe = RescisaoExiste(k);
+    using TEsperadas = TComandoPreparado::TLinhasEsperadas;
+    m_atualizacao->ExecutarAdiado(std::move(valores), [&] { return TextoAtualizacao(entrada); },
+                                  existe ? TEsperadas::Alguma : TEsperadas::Nenhuma);
+    return existe ? 1 : 0;
+  }
   return m_atualizacao->Executar(valores, [&] { return TextoAtualizacao(entrada); });
 }
 

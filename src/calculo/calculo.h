@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TComandoPreparado;
@@ -124,6 +125,11 @@ public:
   // again. EncerrarExecucao returns to reading per bond.
   void IniciarExecucao();
   void EncerrarExecucao();
+  // Within such a run, whether a bond's termination row exists (the run
+  // holds every row in memory): the stored amounts are then written without
+  // waiting for the engine's count of rows, which is checked when the
+  // statement has run. Empty: the store waits for the count.
+  std::function<bool(const TChaveVinculo &)> RescisaoExiste;
 
   // Payment date of the open collection; 0 without one.
   double LerDataPagamento();

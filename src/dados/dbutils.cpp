@@ -2,6 +2,7 @@
 
 #include "app/ambiente.h"
 #include "app/interrupcao.h"
+#include "dados/delegacaoconexao.h"
 #include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
 
@@ -244,18 +245,39 @@ void TIbxUtils::FecharConexoes() {
   Conectado = false;
 }
 
+TDelegacaoConexao *TIbxUtils::Delegacao() const {
+  TDelegacaoConexao *d = m_delegacao.load(std::memory_order_acquire);
+  return d && d->Origem() == QThread::currentThread() ? d : nullptr;
+}
+
 bool TIbxUtils::EmTransacao() {
+  if (TDelegacaoConexao *d = Delegacao())
+    return d->Executar([this] { return EmTransacao(); }, true);
   ConexoesThread &c = Conexoes();
   return c.principal && c.principal->EmTransacao();
 }
 
-void TIbxUtils::IniciarTransacao() { Comando().Iniciar(); }
-void TIbxUtils::ConfirmarTransacao() { Comando().Confirmar(); }
-void TIbxUtils::DesfazerTransacao() { Comando().Desfazer(); }
+void TIbxUtils::IniciarTransacao() {
+  if (TDelegacaoConexao *d = Delegacao())
+    return d->Executar([this] { IniciarTransacao(); });
+  Comando().Iniciar();
+}
+
+void TIbxUtils::ConfirmarTransacao() {
+  if (TDelegacaoConexao *d = Delegacao())
+    return d->Executar([this] { ConfirmarTransacao(); });
+  Comando().Confirmar();
+}
+
+void TIbxUtils::DesfazerTransacao() {
+  if (TDelegacaoConexao *d = Delegacao())
+    return d->Executar([this] { DesfazerTransacao(); }, true);
+  Comando().Desfazer();
+}
 
 void TIbxUtils::Desconectar() {
   if (EmTransacao())
-    Comando().Desfazer();
+    DesfazerTransacao();
   Conectado = false;
 }
 
@@ -264,6 +286,8 @@ std::unique_ptr<TDataSet> TIbxUtils::AbrirConsulta(const QString &sql) { return 
 std::unique_ptr<TDataSet> TIbxUtils::AbrirConsultaCompacta(const QString &sql) { return Consultar(sql, true); }
 
 std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta) {
+  if (TDelegacaoConexao *d = Delegacao())
+    return d->Executar([&] { return Consultar(sql, compacta); });
   TComando &cmd = Comando();
   const bool ativa = cmd.EmTransacao();
   const QDateTime inicio = QDateTime::currentDateTime();
@@ -320,6 +344,12 @@ std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta
 }
 
 int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
+  // A command object named by the caller (the autonomous one) is the
+  // caller's own connection: only the default transaction is delegated.
+  if (!comando) {
+    if (TDelegacaoConexao *d = Delegacao())
+      return d->Executar([&] { return ExecutarComando(sql); });
+  }
   TComando &cmd = comando ? *comando : Comando();
   const bool ativa = cmd.EmTransacao();
   try {
@@ -404,7 +434,16 @@ void TTransacao::Desfazer() {
 TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
     : m_conexao(conexao ? conexao : ConexaoGlobal()), m_sql(std::move(sql)) {}
 
-TComandoPreparado::~TComandoPreparado() = default;
+TComandoPreparado::~TComandoPreparado() {
+  // Prepared on a delegation's thread: released there, after whatever queued
+  // run may still use it.
+  if (TDelegacaoConexao *d = m_conexao->Delegacao()) {
+    try {
+      d->Esquecer(this);
+    } catch (...) {
+    }
+  }
+}
 
 namespace {
 // The values a prepared statement's result holds for its markers (a
@@ -425,6 +464,8 @@ bool ComandoDeSavepoint(const QString &sql) {
 } // namespace
 
 int TComandoPreparado::Executar(const QVariantList &valores, const std::function<QString()> &texto) {
+  if (TDelegacaoConexao *d = m_conexao->Delegacao())
+    return d->Executar([&] { return Executar(valores, texto); });
   TComando &cmd = m_conexao->Comando();
   const bool ativa = cmd.EmTransacao();
   try {
@@ -439,6 +480,8 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
       m_consulta = std::move(q);
       m_nomeConexao = cmd.NomeConexao();
       m_geracao = cmd.Geracao();
+      if (TDelegacaoConexao *d = TDelegacaoConexao::DaThread())
+        d->Registrar(this);
     }
     QSqlQuery &q = *m_consulta;
     // Once the statement's markers have had values bound, the driver reads
@@ -478,6 +521,27 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
       m_conexao->GravarLog(texto ? texto() : m_sql, &e);
     throw;
   }
+}
+
+void TComandoPreparado::Conferir(int linhas, TLinhasEsperadas esperadas) {
+  if ((esperadas == TLinhasEsperadas::Alguma && linhas <= 0) || (esperadas == TLinhasEsperadas::Nenhuma && linhas > 0))
+    throw EBancoDados(QStringLiteral("A gravação não encontrou as linhas esperadas: a base de dados foi alterada por "
+                                     "outro programa durante a operação. Nada foi gravado; repita a operação."));
+}
+
+void TComandoPreparado::ExecutarAdiado(QVariantList valores, const std::function<QString()> &texto,
+                                       TLinhasEsperadas esperadas) {
+  TDelegacaoConexao *d = m_conexao->Delegacao();
+  if (!d) {
+    Conferir(Executar(valores, texto), esperadas);
+    return;
+  }
+  QString registro;
+  if (m_conexao->LogSql)
+    registro = texto ? texto() : m_sql;
+  d->Adiar([this, valores = std::move(valores), registro = std::move(registro), esperadas] {
+    Conferir(Executar(valores, [&] { return registro; }), esperadas);
+  });
 }
 
 QVariant TComandoPreparado::Texto(const QString &texto) {
@@ -558,12 +622,12 @@ void TInsercaoEmLote::Descarregar() {
     todos.reserve(m_porComando * m_colunas.size());
     for (int k = i; k < i + m_porComando; ++k)
       todos += valores.at(k);
-    m_cheio->Executar(todos, [&] { return texto(i, i + m_porComando); });
+    m_cheio->ExecutarAdiado(std::move(todos), [&] { return texto(i, i + m_porComando); });
   }
   for (; i < valores.size(); ++i) {
     if (!m_unico)
       m_unico = std::make_unique<TComandoPreparado>(m_conexao, Sql(1));
-    m_unico->Executar(valores.at(i), [&] { return texto(i, i + 1); });
+    m_unico->ExecutarAdiado(valores.at(i), [&] { return texto(i, i + 1); });
   }
 }
 

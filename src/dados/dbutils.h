@@ -16,11 +16,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 
 class QSqlDatabase;
 class QThread;
+class TDelegacaoConexao;
 
 // A command object: one connection and its transaction.
 class TComando {
@@ -135,7 +137,13 @@ public:
   // (DDL while building the database).
   void ExecutarDireto(const QString &sql);
 
+  // The delegation opened on the calling thread (TDelegacaoConexao): its
+  // transaction, reads and writes run on the delegation's thread. Null when
+  // none is open or it belongs to another thread.
+  TDelegacaoConexao *Delegacao() const;
+
 private:
+  friend class TDelegacaoConexao;
   std::unique_ptr<TDataSet> Consultar(const QString &sql, bool compacta);
   struct ConexoesThread {
     std::unique_ptr<TComando> principal;
@@ -147,6 +155,7 @@ private:
 
   QMutex m_mutex;
   QHash<QThread *, ConexoesThread *> m_conexoes;
+  std::atomic<TDelegacaoConexao *> m_delegacao{nullptr};
   QString m_prefixo;
   int m_sequencia = 0;
 };
@@ -191,6 +200,15 @@ public:
   // EBancoDados on failure. `texto` is called only when the log is on.
   int Executar(const QVariantList &valores, const std::function<QString()> &texto);
 
+  // The rows a run is known to change, checked when it has run.
+  enum class TLinhasEsperadas { Quaisquer, Nenhuma, Alguma };
+  // The same for a run whose count the caller does not need: with a
+  // delegation open on the calling thread it is queued there and the caller
+  // goes on (a failure, or rows other than `esperadas`, is raised by a later
+  // statement); without one it runs at once. The log's text is taken now.
+  void ExecutarAdiado(QVariantList valores, const std::function<QString()> &texto,
+                      TLinhasEsperadas esperadas = TLinhasEsperadas::Quaisquer);
+
   // Bound values that store what the literal helpers of TUtilitarios write
   // (FormatarTextoSql, FormatarDataSql, FormatarValorPonto, NumeroSql): null
   // where they write Null.
@@ -203,6 +221,8 @@ public:
   static QVariant Digitos(const QString &texto); // a digit text as a number, else null
 
 private:
+  friend class TDelegacaoConexao;
+  static void Conferir(int linhas, TLinhasEsperadas esperadas);
   TIbxUtils *m_conexao;
   QString m_sql;
   QString m_nomeConexao;
@@ -225,7 +245,9 @@ public:
   // being able to fail where its own insert would not: within the column's
   // width and in Latin-1.
   static bool TextoCabe(const QString &texto, int tamanho);
-  // Raises EBancoDados on failure (the rows kept are dropped).
+  // Raises EBancoDados on failure (the rows kept are dropped). With a
+  // delegation open on the calling thread the statements are queued on its
+  // thread (TComandoPreparado::ExecutarAdiado): a failure is raised later.
   void Descarregar();
   int Pendentes() const { return static_cast<int>(m_valores.size()); }
   // Changes the rows kept before they are written.

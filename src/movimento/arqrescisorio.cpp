@@ -15,6 +15,7 @@
 #include "calculo/calculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
+#include "dados/delegacaoconexao.h"
 #include "dados/leituraunica.h"
 #include "movimento/envelopador.h"
 #include "movimento/guiaempresa.h"
@@ -356,6 +357,7 @@ void TArqRescisorio::CarregarExecucao() {
   m_leitor->GuiaTrabalhador.Existentes = &c.guias;
   m_protocolo->EmpregadosEmLote = true;
   m_calculo->IniciarExecucao();
+  m_calculo->RescisaoExiste = [&c](const TChaveVinculo &chave) { return c.linhaRescisao.contains(chave); };
   // From here the run writes: nothing more is answered from the sets read.
   if (leitura)
     leitura->Encerrar();
@@ -805,6 +807,10 @@ bool TArqRescisorio::Gerar() {
   NumeroArquivo = taRescisorio;
   bool resultado = false;
   try {
+    // The run's transaction, reads and writes go to a thread of their own:
+    // the rows of one bond are written while the next bond's lines are made.
+    // An exception leaving this block ends it with a rollback there.
+    TDelegacaoConexao delegacao(conexao);
     LimparInconsistencias();
     if (Progresso) {
       Progresso->DefinirMaximo(conexao->AbrirConsulta(QStringLiteral(

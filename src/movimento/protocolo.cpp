@@ -231,7 +231,7 @@ bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &
         TIbxUtils &c = movimento::Sessao(Sessao);
         if (!m_incluirLinhas)
           m_incluirLinhas = std::make_unique<TComandoPreparado>(&c, sql);
-        m_incluirLinhas->Executar(valores, [&] {
+        m_incluirLinhas->ExecutarAdiado(std::move(valores), [&] {
           QStringList textos;
           for (int k = i; k < i + kPorComando; ++k)
             textos << TextoIncluirLinha(identificador, primeiro + k, linhas.at(k));

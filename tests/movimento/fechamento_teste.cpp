@@ -124,6 +124,13 @@ TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
        false, false, "0144"},
       {"abertura nao removida", nullptr, "QHBTBG01_ABERTURA_RECOLHIMENTO", "BEFORE DELETE", "1 = 1", false, false,
        "0144"},
+      // Statements the writer does not wait for (written on the thread that
+      // runs its transaction): the failure still fails the run.
+      {"valores calculados", nullptr, "QHBTBG06_INFORMACAO_RESCISAO", "BEFORE UPDATE", "NEW.NU_PIS <> 0", false,
+       false, "0144"},
+      {"guia do trabalhador", nullptr, "QHBTBG09_GUIA_INDIVIDUAL", "BEFORE INSERT", "1 = 1", false, false, "0144"},
+      {"linha do arquivo", nullptr, "QHBTBG14_OCORRENCIA_GUIA", "BEFORE INSERT", "NEW.NU_LINHA = 3", false, false,
+       "0144"},
       {"pasta sem gravacao", nullptr, nullptr, nullptr, nullptr, true, false, "0532"},
       {"envelope existente", nullptr, nullptr, nullptr, nullptr, false, true, "0531"},
   };

@@ -1,0 +1,136 @@
+#include "dados/delegacaoconexao.h"
+
+#include "dados/dbutils.h"
+
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+thread_local TDelegacaoConexao *t_daThread = nullptr;
+
+// Queued statements waiting at most: the rows they carry stay bounded while
+// the opening thread runs ahead of the engine.
+constexpr std::size_t kMaximoNaFila = 64;
+} // namespace
+
+TDelegacaoConexao::TDelegacaoConexao(TIbxUtils *conexao)
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_origem(QThread::currentThread()) {
+  if (!m_conexao)
+    throw EBancoDados(QStringLiteral("Sem conexão com a base de dados"));
+  TDelegacaoConexao *nenhuma = nullptr;
+  if (!m_conexao->m_delegacao.compare_exchange_strong(nenhuma, this))
+    throw EBancoDados(QStringLiteral("A conexão já tem suas instruções em outra linha de execução"));
+  m_thread = QThread::create([this] { Laco(); });
+  m_thread->start();
+}
+
+TDelegacaoConexao::~TDelegacaoConexao() {
+  {
+    // Whatever is still queued belongs to a run that is not committed (a
+    // commit waits for the queue): it is dropped, not written.
+    QMutexLocker l(&m_trava);
+    m_fila.clear();
+  }
+  try {
+    Executar(
+        [this] {
+          if (m_conexao->EmTransacao())
+            m_conexao->DesfazerTransacao();
+        },
+        true);
+  } catch (...) {
+  }
+  {
+    QMutexLocker l(&m_trava);
+    m_fim = true;
+    m_haTarefa.wakeAll();
+  }
+  m_thread->wait();
+  delete m_thread;
+  m_conexao->m_delegacao.store(nullptr);
+}
+
+TDelegacaoConexao *TDelegacaoConexao::DaThread() { return t_daThread; }
+
+void TDelegacaoConexao::Esperando(std::function<void()> f, bool limpeza) {
+  bool pronta = false;
+  std::exception_ptr falha;
+  {
+    QMutexLocker l(&m_trava);
+    if (m_falha && !limpeza)
+      std::rethrow_exception(m_falha);
+    m_fila.push_back({std::move(f), limpeza, &pronta, &falha});
+    m_haTarefa.wakeOne();
+    while (!pronta)
+      m_andou.wait(&m_trava);
+  }
+  if (falha)
+    std::rethrow_exception(falha);
+}
+
+void TDelegacaoConexao::Adiar(std::function<void()> f) {
+  QMutexLocker l(&m_trava);
+  while (!m_falha && m_fila.size() >= kMaximoNaFila)
+    m_andou.wait(&m_trava);
+  if (m_falha)
+    std::rethrow_exception(m_falha);
+  m_fila.push_back({std::move(f)});
+  m_haTarefa.wakeOne();
+}
+
+void TDelegacaoConexao::Esperar() {
+  Esperando([] {}, false);
+}
+
+void TDelegacaoConexao::Registrar(TComandoPreparado *comando) { m_preparados.insert(comando); }
+
+void TDelegacaoConexao::Esquecer(TComandoPreparado *comando) {
+  Executar(
+      [this, comando] {
+        if (m_preparados.erase(comando))
+          comando->m_consulta.reset();
+      },
+      true);
+}
+
+void TDelegacaoConexao::Laco() {
+  t_daThread = this;
+  for (;;) {
+    TTarefa t;
+    bool pular = false;
+    {
+      QMutexLocker l(&m_trava);
+      while (m_fila.empty() && !m_fim)
+        m_haTarefa.wait(&m_trava);
+      if (m_fila.empty())
+        break;
+      t = std::move(m_fila.front());
+      m_fila.pop_front();
+      // The queue has room again for a caller held by its limit.
+      m_andou.wakeAll();
+      pular = m_falha && !t.limpeza;
+    }
+    std::exception_ptr erro;
+    if (!pular) {
+      try {
+        t.f();
+      } catch (...) {
+        erro = std::current_exception();
+      }
+    }
+    QMutexLocker l(&m_trava);
+    if (t.pronta) {
+      *t.falha = pular ? m_falha : erro;
+      *t.pronta = true;
+    } else if (erro && !m_falha) {
+      m_falha = erro;
+    }
+    m_andou.wakeAll();
+  }
+  // The statements prepared here go with this thread's connection.
+  for (TComandoPreparado *c : m_preparados)
+    c->m_consulta.reset();
+  m_preparados.clear();
+  m_conexao->LiberarThread(QThread::currentThread());
+  t_daThread = nullptr;
+}
