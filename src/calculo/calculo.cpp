@@ -594,13 +594,15 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   // The same statement prepared once with its values bound: the run stores
   // one row per bond.
   if (!m_atualizacao) {
-    QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ?");
+    // The amounts are bound as whole cents (TComandoPreparado::Centavos).
+    const QString c = QString::fromLatin1(TComandoPreparado::MarcadorCentavos);
+    QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ") + c;
     for (int i = 0; i < 4; ++i) {
       const QString s = QLatin1String(kSufixos[i]);
-      sql += QStringLiteral(", DT_DEVIDA_") + s + QStringLiteral(" = ?, VR_DEPOSITO_") + s +
-             QStringLiteral(" = ?, VR_JAM_") + s + QStringLiteral(" = ?, VR_MULTA_") + s +
-             QStringLiteral(" = ?, VR_CNTRO_") + s + QStringLiteral(" = ?, ") + QLatin1String(kMultaCntro[i]) +
-             QStringLiteral(" = ?");
+      sql += QStringLiteral(", DT_DEVIDA_") + s + QStringLiteral(" = ?, VR_DEPOSITO_") + s + QStringLiteral(" = ") + c +
+             QStringLiteral(", VR_JAM_") + s + QStringLiteral(" = ") + c + QStringLiteral(", VR_MULTA_") + s +
+             QStringLiteral(" = ") + c + QStringLiteral(", VR_CNTRO_") + s + QStringLiteral(" = ") + c +
+             QStringLiteral(", ") + QLatin1String(kMultaCntro[i]) + QStringLiteral(" = ") + c;
     }
     sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
                           "AND DT_ADMISSAO_VINCULO = ?");
@@ -611,9 +613,11 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   };
   QVariantList valores;
   valores.reserve(30);
-  valores << (entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
+  using P = TComandoPreparado;
+  valores << P::Centavos(entrada.valorDissidio > 0 ? 0.0 : VrJamSaldo);
   for (const TParcela *p : {&ParcelaAnterior, &ParcelaRescisao, &ParcelaAvisoPrevio, &ParcelaMulta})
-    valores << data(p->DtDevida) << p->VrDeposito << p->VrJam << p->VrMulta << p->VrCntro << p->VrMultaCntro;
+    valores << data(p->DtDevida) << P::Centavos(p->VrDeposito) << P::Centavos(p->VrJam) << P::Centavos(p->VrMulta)
+            << P::Centavos(p->VrCntro) << P::Centavos(p->VrMultaCntro);
   valores << k.TipoInscricao << k.Inscricao << k.Pis << k.Categoria << DataParaQDate(k.Admissao);
   if (m_execucao && RescisaoExiste) {
     const bool existe = RescisaoExiste(k);

@@ -343,6 +343,15 @@ std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta
   }
 }
 
+void TIbxUtils::ExecutarComandoAdiado(const QString &sql) {
+  TDelegacaoConexao *d = Delegacao();
+  if (!d) {
+    ExecutarComando(sql);
+    return;
+  }
+  d->Adiar([this, sql] { ExecutarComando(sql); });
+}
+
 int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
   // A command object named by the caller (the autonomous one) is the
   // caller's own connection: only the default transaction is delegated.
@@ -568,6 +577,11 @@ QVariant TComandoPreparado::Valor(double valor) {
   return static_cast<double>(static_cast<qint64>(centavos)) / 100.0;
 }
 
+QVariant TComandoPreparado::Centavos(double valor) {
+  // What the driver computes for a two-decimal marker: half a cent up.
+  return static_cast<qlonglong>(std::floor(0.5 + valor * 100.0));
+}
+
 QVariant TComandoPreparado::Digitos(const QString &texto) {
   const QString t = texto.trimmed();
   bool digitos = !t.isEmpty() && t.size() <= 18;
@@ -588,7 +602,8 @@ TInsercaoEmLote::TInsercaoEmLote(TIbxUtils *conexao, QString tabela, QStringList
 QString TInsercaoEmLote::Sql(int linhas) const {
   QStringList marcas;
   for (const QString &t : m_tipos)
-    marcas << QStringLiteral("CAST(? AS ") + t + QLatin1Char(')');
+    marcas << (t == QLatin1String("CENTAVOS") ? QString::fromLatin1(TComandoPreparado::MarcadorCentavos)
+                                              : QStringLiteral("CAST(? AS ") + t + QLatin1Char(')'));
   const QString selecao = QStringLiteral("SELECT ") + marcas.join(QStringLiteral(", ")) +
                           QStringLiteral(" FROM RDB$DATABASE");
   QStringList selecoes;

@@ -122,6 +122,10 @@ public:
   // Runs a statement that returns no rows on the given command object (the
   // calling thread's own when none) and answers the rows affected.
   int ExecutarComando(const QString &sql, TComando *comando = nullptr);
+  // The same on the calling thread's own command object, for a caller that
+  // does not need the count: with a delegation open it is queued on the
+  // delegation's thread (a failure is raised by a later statement).
+  void ExecutarComandoAdiado(const QString &sql);
   // Rolls back the calling thread's transaction when active; Conectado := false.
   void Desconectar();
   // Closes every connection of every thread (before the database file is
@@ -218,6 +222,11 @@ public:
   // writes such a value as text, as before.
   static bool DataRepresentavel(double data);
   static QVariant Valor(double valor);           // the amount written with two decimals
+  // The whole cents the driver stores for an amount bound to a marker of two
+  // decimals, for a marker written as MarcadorCentavos: the same stored
+  // value, without the driver's scaling of every amount.
+  static QVariant Centavos(double valor);
+  static constexpr const char *MarcadorCentavos = "CAST(? AS BIGINT) / 100.00";
   static QVariant Digitos(const QString &texto); // a digit text as a number, else null
 
 private:
@@ -238,7 +247,8 @@ private:
 class TInsercaoEmLote {
 public:
   // tipos: the SQL type of each column, for the casts that describe the
-  // markers (the columns' own types).
+  // markers (the columns' own types); "CENTAVOS" for an amount of two
+  // decimals bound as TComandoPreparado::Centavos.
   TInsercaoEmLote(TIbxUtils *conexao, QString tabela, QStringList colunas, QStringList tipos, int porComando);
   void Adicionar(QVariantList valores, std::function<QString()> texto);
   // True when a text can be kept for a statement of several rows without

@@ -740,7 +740,7 @@ void TArqRescisorio::FecharEmpresa() {
   if (!m_leitor->GuiaTrabalhador.FecharGuias(provisoria, definitiva, moverGuias))
     throw EFalhaGeracao();
   if (moverGuias)
-    ConexaoGlobal()->ExecutarComando(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
+    ConexaoGlobal()->ExecutarComandoAdiado(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
                                      u.FormatarTextoSql(definitiva) + QStringLiteral(" WHERE CO_BARRAS = ") +
                                      u.FormatarTextoSql(provisoria));
   if (m_carga)

@@ -68,7 +68,9 @@ bool TGuiaEmpresa::Consultar(const QString &sql) {
 bool TGuiaEmpresa::Executar(const QString &sql) {
   Mensagem.clear();
   try {
-    movimento::Sessao(Sessao).ExecutarComando(sql);
+    // Nobody reads the count: within a closing the statement is queued on the
+    // thread of its transaction.
+    movimento::Sessao(Sessao).ExecutarComandoAdiado(sql);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

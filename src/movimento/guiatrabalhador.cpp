@@ -332,13 +332,13 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
                            serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
                            v.TipoTomador,
                            v.InscricaoTomador,
-                           P::Valor(r.RemuneracaoAnterior),
-                           P::Valor(r.RemuneracaoRescisao),
-                           P::Valor(r.ValorAvisoPrevio),
-                           P::Valor(r.SaldoRescisorio)};
+                           P::Centavos(P::Valor(r.RemuneracaoAnterior).toDouble()),
+                           P::Centavos(P::Valor(r.RemuneracaoRescisao).toDouble()),
+                           P::Centavos(P::Valor(r.ValorAvisoPrevio).toDouble()),
+                           P::Centavos(P::Valor(r.SaldoRescisorio).toDouble())};
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 5; ++j)
-          valores << P::Valor(*Valor(*Parcela(r, i), j));
+          valores << P::Centavos(P::Valor(*Valor(*Parcela(r, i), j)).toDouble());
       return valores;
     };
     if (!existe) {
@@ -361,13 +361,14 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
                             QStringLiteral("DATE"),        QStringLiteral("DATE"),        QStringLiteral("INTEGER"),
                             QStringLiteral("INTEGER"),     QStringLiteral("INTEGER"),     QStringLiteral("BIGINT")};
           while (tipos.size() < colunas.size())
-            tipos << QStringLiteral("NUMERIC(15,2)");
+            tipos << QStringLiteral("CENTAVOS");
           m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
         }
         if (!emLote && !m_inclusao) {
+          // The amounts (every column after the first 15) as whole cents.
           QStringList marcas;
           for (int i = 0; i < colunas.size(); ++i)
-            marcas << QStringLiteral("?");
+            marcas << (i < 15 ? QStringLiteral("?") : QString::fromLatin1(P::MarcadorCentavos));
           m_inclusao = std::make_unique<TComandoPreparado>(
               &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
@@ -407,8 +408,9 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         // statement once.
         if (!m_atualizacao) {
           QStringList atribuicoes;
-          for (const QString &coluna : colunas)
-            atribuicoes << coluna + QStringLiteral(" = ?");
+          for (int i = 0; i < colunas.size(); ++i)
+            atribuicoes << colunas[i] + QStringLiteral(" = ") +
+                               (i < 15 ? QStringLiteral("?") : QString::fromLatin1(P::MarcadorCentavos));
           m_atualizacao = std::make_unique<TComandoPreparado>(
               &c, QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
                       QStringLiteral(" WHERE CO_BARRAS = ? AND NU_PIS_GUIA = ? AND DT_ADMISSAO_GUIA = ? AND "

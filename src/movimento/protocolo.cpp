@@ -55,9 +55,12 @@ void TProtocolo::CarregarCampos() {
 bool TProtocolo::Executar(const QString &sql, int *linhas) {
   Mensagem.clear();
   try {
-    const int n = movimento::Sessao(Sessao).ExecutarComando(sql);
+    // Without a count asked for, a closing queues it on the thread of its
+    // transaction.
     if (linhas)
-      *linhas = n;
+      *linhas = movimento::Sessao(Sessao).ExecutarComando(sql);
+    else
+      movimento::Sessao(Sessao).ExecutarComandoAdiado(sql);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
@@ -468,7 +471,7 @@ bool TProtocolo::TotalizarEmpresasEnvio() {
     if (d->IsEmpty())
       return false;
     for (d->First(); !d->Eof(); d->Next())
-      c.ExecutarComando(
+      c.ExecutarComandoAdiado(
           QStringLiteral(" UPDATE QHBTBG15_ENVIO_EMPRESA  SET VR_TOTAL_RECOLHIDO = ") +
           u.FormatarRealSql(d->Campo(QStringLiteral("TOT_RECOLHIDO_EMP")).AsCurrency()) +
           QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + u.FormatarTextoSql(Identificador) +

@@ -9,6 +9,7 @@
 
 #include "dados/delegacaoconexao.h"
 
+#include <QSqlQuery>
 #include <QtGlobal>
 
 namespace {
@@ -138,6 +139,25 @@ TEST_F(DelegacaoConexao, FimSemConfirmarNadaGrava) {
   qInstallMessageHandler(anterior);
   EXPECT_EQ(Linhas(), 1);
   EXPECT_TRUE(g_avisos.isEmpty()) << g_avisos.join(QLatin1Char('\n')).toStdString();
+}
+
+// An amount bound as whole cents to the cents marker stores what the same
+// amount bound to a two-decimal marker stores, half cents and binary
+// fractions included.
+TEST_F(DelegacaoConexao, CentavosGravamOMesmoQueODecimal) {
+  QSqlQuery q(conexao->Comando().Banco());
+  ASSERT_TRUE(q.prepare(QStringLiteral("SELECT CAST(CAST(? AS NUMERIC(15,2)) AS VARCHAR(30)), CAST(") +
+                        QLatin1String(TComandoPreparado::MarcadorCentavos) +
+                        QStringLiteral(" AS VARCHAR(30)) FROM RDB$DATABASE")));
+  for (double v : {0.0, 0.01, 0.29, 0.57, 0.285, 1.005, 2.675, 144.0, 7.8, 0.125, -0.005, -2.675, -7.8, 1234567.895, 0.1 + 0.2,
+                   999999999999.995, 1e-9}) {
+    SCOPED_TRACE(v);
+    q.bindValue(0, v);
+    q.bindValue(1, TComandoPreparado::Centavos(v));
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), q.value(1).toString());
+  }
 }
 
 } // namespace
