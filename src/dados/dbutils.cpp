@@ -445,8 +445,10 @@ TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
 
 TComandoPreparado::~TComandoPreparado() {
   // Prepared on a delegation's thread: released there, after whatever queued
-  // run may still use it.
-  if (TDelegacaoConexao *d = m_conexao->Delegacao()) {
+  // run may still use it. (The connection object itself is not touched: it
+  // may be gone already when no delegation is open.)
+  TDelegacaoConexao *d = TDelegacaoConexao::AbertaNaThread();
+  if (d && d->Conexao() == m_conexao) {
     try {
       d->Esquecer(this);
     } catch (...) {
@@ -535,7 +537,7 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
 void TComandoPreparado::Conferir(int linhas, TLinhasEsperadas esperadas) {
   if ((esperadas == TLinhasEsperadas::Alguma && linhas <= 0) || (esperadas == TLinhasEsperadas::Nenhuma && linhas > 0))
     throw EBancoDados(QStringLiteral("A gravação não encontrou as linhas esperadas: a base de dados foi alterada por "
-                                     "outro programa durante a operação. Nada foi gravado; repita a operação."));
+                                     "outro programa durante a operação."));
 }
 
 void TComandoPreparado::ExecutarAdiado(QVariantList valores, const std::function<QString()> &texto,

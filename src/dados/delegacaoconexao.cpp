@@ -7,6 +7,7 @@
 
 namespace {
 thread_local TDelegacaoConexao *t_daThread = nullptr;
+thread_local TDelegacaoConexao *t_aberta = nullptr;
 
 // Queued statements waiting at most: the rows they carry stay bounded while
 // the opening thread runs ahead of the engine.
@@ -22,6 +23,8 @@ TDelegacaoConexao::TDelegacaoConexao(TIbxUtils *conexao)
     throw EBancoDados(QStringLiteral("A conexão já tem suas instruções em outra linha de execução"));
   m_thread = QThread::create([this] { Laco(); });
   m_thread->start();
+  m_anterior = t_aberta;
+  t_aberta = this;
 }
 
 TDelegacaoConexao::~TDelegacaoConexao() {
@@ -48,9 +51,12 @@ TDelegacaoConexao::~TDelegacaoConexao() {
   m_thread->wait();
   delete m_thread;
   m_conexao->m_delegacao.store(nullptr);
+  t_aberta = m_anterior;
 }
 
 TDelegacaoConexao *TDelegacaoConexao::DaThread() { return t_daThread; }
+
+TDelegacaoConexao *TDelegacaoConexao::AbertaNaThread() { return t_aberta; }
 
 void TDelegacaoConexao::Esperando(std::function<void()> f, bool limpeza) {
   bool pronta = false;

@@ -59,6 +59,9 @@ public:
 
   // The thread that opened it (whose statements are delegated).
   QThread *Origem() const { return m_origem; }
+  TIbxUtils *Conexao() const { return m_conexao; }
+  // The delegation the calling thread opened (the innermost), or null.
+  static TDelegacaoConexao *AbertaNaThread();
   // The delegation whose thread is the calling one, or null.
   static TDelegacaoConexao *DaThread();
 
@@ -81,6 +84,7 @@ private:
 
   TIbxUtils *m_conexao;
   QThread *m_origem;
+  TDelegacaoConexao *m_anterior = nullptr; // opened before on the same thread
   QThread *m_thread = nullptr;
   QMutex m_trava;
   QWaitCondition m_haTarefa;
