@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TEmpresa;
@@ -123,10 +124,14 @@ public:
   // Bonds in movement state 1: all, or those matching each positive filter.
   bool CarregarParticipantes(bool todos, int tipo = 0, qint64 inscricao = 0, qint64 pis = 0, int categoria = 0,
                              double admissao = NullDate);
+  // The statement CarregarParticipantes runs with these arguments.
+  QString SqlParticipantes(bool todos, int tipo = 0, qint64 inscricao = 0, qint64 pis = 0, int categoria = 0,
+                           double admissao = NullDate) const;
   bool CarregarTodos();
   // Every bond of one company (or of all companies when tipo or inscricao is
   // not positive), ordered by key.
   bool CarregarPorEmpresa(int tipo, qint64 inscricao);
+  QString SqlPorEmpresa(int tipo, qint64 inscricao) const;
   // Stored movement code and agreement amount of a bond ("" and 0 when absent).
   QString CodigoMovimentacaoGravado(const TChaveVinculo &chave);
   double ValorDissidioGravado(const TChaveVinculo &chave);
@@ -165,6 +170,11 @@ public:
   // register is loaded. The marks are written in one transaction (the
   // caller's, when it holds one).
   bool ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetValidaCadastro &resultado);
+  // The statements of the large packed sets ValidarCadastro reads when it
+  // runs over every row of the loaded dataset (from the first): the workers
+  // and the terminations of the bonds' one company, or of the register; none
+  // for a few bonds, which it reads one by one.
+  QStringList ConjuntosCadastro() const;
   // Writes IC_VALIDACAO_VINCULO: for this bond (an inconsistent bond in
   // movement state 1 also returns to state 0), or with todos for every bond
   // (and every inconsistent bond in state 1 returns to 0). "0144" and false

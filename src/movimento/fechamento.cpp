@@ -19,6 +19,16 @@
 #include <optional>
 #include <vector>
 
+namespace {
+// The participants and the terminations the participation checks read
+// first (TParticipacaoLote::Carregar of the register), read ahead.
+void AnteciparParticipantes(TLeituraUnica &leitura) {
+  TParticipacaoLote lote;
+  lote.SomenteParticipantes = true;
+  leitura.Antecipar(movimento::Sessao(nullptr), lote.Conjuntos(0, 0));
+}
+} // namespace
+
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
   inconsistentes = 0;
   std::vector<TChaveVinculo> selecionados;
@@ -37,8 +47,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   // asks its question between the checks and the file) they read them for
   // themselves.
   std::optional<TLeituraUnica> leituraPropria;
-  if (!TLeituraUnica::Atual())
+  if (!TLeituraUnica::Atual()) {
     leituraPropria.emplace();
+    AnteciparParticipantes(*leituraPropria);
+  }
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.
@@ -56,6 +68,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     TParticipacaoLote lote;
     lote.SomenteParticipantes = true;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
+    // The workers and terminations the complete validation reads for these
+    // participants are read while their participation is checked.
+    if (TLeituraUnica *leitura = TLeituraUnica::Atual())
+      leitura->Antecipar(movimento::Sessao(nullptr), lote.Vinculo().ConjuntosCadastro());
     TExecucaoLote execucao(movimento, lote);
     QSet<int> posicionados;
     for (const TChaveVinculo &chave : selecionados) {
@@ -128,6 +144,8 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   // The checks and the file read the register's large sets once; the
   // writer ends the reading once it starts writing.
   TLeituraUnica leitura;
+  // The checks' first sets are read while the tree is built.
+  AnteciparParticipantes(leitura);
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {
