@@ -304,8 +304,9 @@ bool TVinculo::CarregarVinculo() {
   }
 }
 
-QString TVinculo::SqlParticipantes(bool todos, int tipo, qint64 inscricao, qint64 pis, int categoria,
-                                   double admissao) const {
+bool TVinculo::CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qint64 pis, int categoria,
+                                     double admissao) {
+  Mensagem.clear();
   QString sql = SqlSelect + SqlFrom + QStringLiteral("WHERE VINC.IC_ESTADO_MOVIMENTO = 1");
   if (!todos) {
     if (tipo > 0)
@@ -319,14 +320,8 @@ QString TVinculo::SqlParticipantes(bool todos, int tipo, qint64 inscricao, qint6
     if (admissao > 0)
       sql += QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + Utilitarios().FormatarDataSql(admissao, true);
   }
-  return sql + kOrdemChave;
-}
-
-bool TVinculo::CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qint64 pis, int categoria,
-                                     double admissao) {
-  Mensagem.clear();
   try {
-    DefinirDataSet(ConsultarConjunto(SqlParticipantes(todos, tipo, inscricao, pis, categoria, admissao)));
+    DefinirDataSet(ConsultarConjunto(sql + kOrdemChave));
     if (DataSet->IsEmpty())
       return false;
     Primeiro();
@@ -339,18 +334,14 @@ bool TVinculo::CarregarParticipantes(bool todos, int tipo, qint64 inscricao, qin
 
 bool TVinculo::CarregarTodos() { return CarregarPorEmpresa(0, 0); }
 
-QString TVinculo::SqlPorEmpresa(int tipo, qint64 inscricao) const {
+bool TVinculo::CarregarPorEmpresa(int tipo, qint64 inscricao) {
+  Mensagem.clear();
   QString sql = SqlSelect + SqlFrom;
   if (tipo > 0 && inscricao > 0)
     sql += QStringLiteral("WHERE VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
            QStringLiteral(" AND VINC.NU_INSCRICAO = ") + QString::number(inscricao);
-  return sql + kOrdemChave;
-}
-
-bool TVinculo::CarregarPorEmpresa(int tipo, qint64 inscricao) {
-  Mensagem.clear();
   try {
-    DefinirDataSet(ConsultarConjunto(SqlPorEmpresa(tipo, inscricao)));
+    DefinirDataSet(ConsultarConjunto(sql + kOrdemChave));
     if (DataSet->IsEmpty())
       return false;
     Primeiro();

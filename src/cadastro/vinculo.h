@@ -124,14 +124,10 @@ public:
   // Bonds in movement state 1: all, or those matching each positive filter.
   bool CarregarParticipantes(bool todos, int tipo = 0, qint64 inscricao = 0, qint64 pis = 0, int categoria = 0,
                              double admissao = NullDate);
-  // The statement CarregarParticipantes runs with these arguments.
-  QString SqlParticipantes(bool todos, int tipo = 0, qint64 inscricao = 0, qint64 pis = 0, int categoria = 0,
-                           double admissao = NullDate) const;
   bool CarregarTodos();
   // Every bond of one company (or of all companies when tipo or inscricao is
   // not positive), ordered by key.
   bool CarregarPorEmpresa(int tipo, qint64 inscricao);
-  QString SqlPorEmpresa(int tipo, qint64 inscricao) const;
   // Stored movement code and agreement amount of a bond ("" and 0 when absent).
   QString CodigoMovimentacaoGravado(const TChaveVinculo &chave);
   double ValorDissidioGravado(const TChaveVinculo &chave);

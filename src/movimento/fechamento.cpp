@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
+#include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
@@ -20,12 +21,15 @@
 #include <vector>
 
 namespace {
-// The participants and the terminations the participation checks read
-// first (TParticipacaoLote::Carregar of the register), read ahead.
-void AnteciparParticipantes(TLeituraUnica &leitura) {
-  TParticipacaoLote lote;
-  lote.SomenteParticipantes = true;
-  leitura.Antecipar(movimento::Sessao(nullptr), lote.Conjuntos(0, 0));
+// The termination rows of the register, which the participation checks read
+// right after the participants (TParticipacaoLote::Carregar), read ahead: the
+// tree and the participants are read from other tables meanwhile. The
+// participants are not: two connections reading the same table at once slow
+// each other down (each keeps its own page cache and page locks, and the
+// first reading after a marking also clears the old row versions).
+void AnteciparRescisoes(TLeituraUnica &leitura) {
+  const TRescisao rescisoes;
+  leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)});
 }
 } // namespace
 
@@ -49,7 +53,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   std::optional<TLeituraUnica> leituraPropria;
   if (!TLeituraUnica::Atual()) {
     leituraPropria.emplace();
-    AnteciparParticipantes(*leituraPropria);
+    AnteciparRescisoes(*leituraPropria);
   }
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
@@ -144,8 +148,8 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   // The checks and the file read the register's large sets once; the
   // writer ends the reading once it starts writing.
   TLeituraUnica leitura;
-  // The checks' first sets are read while the tree is built.
-  AnteciparParticipantes(leitura);
+  // The terminations the checks read are read while the tree is built.
+  AnteciparRescisoes(leitura);
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {

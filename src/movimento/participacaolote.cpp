@@ -90,15 +90,6 @@ TParticipacaoLote::~TParticipacaoLote() {
   }
 }
 
-QStringList TParticipacaoLote::Conjuntos(int tipo, qint64 inscricao) const {
-  // As Carregar chooses them.
-  const bool empresa = tipo > 0 && inscricao > 0;
-  const TRescisao rescisoes;
-  return {SomenteParticipantes && !empresa ? m_vinculos->SqlParticipantes(true)
-                                           : m_vinculos->SqlPorEmpresa(tipo, inscricao),
-          rescisoes.SqlPorEmpresa(tipo, inscricao)};
-}
-
 void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscricao, TIbxUtils &sessao) {
   m_sessao = &sessao;
   m_tipo = tipo > 0 && inscricao > 0 ? tipo : 0;

@@ -23,7 +23,6 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 class QSqlQuery;
@@ -76,9 +75,6 @@ public:
   // TVinculo::CarregarParticipantes reads them), for a run that positions
   // no other (the closing's checks).
   bool SomenteParticipantes = false;
-  // The statements of the large packed sets Carregar reads for the company
-  // (or the register): the bonds and the termination rows.
-  QStringList Conjuntos(int tipo, qint64 inscricao) const;
 
   // Makes Vinculo() the stored bond of the tree record's key, with its
   // termination row associated; false when the register has no such bond.
