@@ -98,22 +98,32 @@ protected:
     conexao->DefinirArquivoLog(m_log);
     conexao->DefinirLogSql(true);
   }
-  // Waits until the log holds the statement's entry ending in fim
-  // ("SUCESSO" or "ERRO").
-  bool Registrado(const QString &sql, const QString &fim) const {
+  // The log's entries of the statement that end in fim ("SUCESSO" or "ERRO").
+  int Entradas(const QString &sql, const QString &fim) const {
+    QFile f(m_log);
+    if (!f.open(QIODevice::ReadOnly))
+      return 0;
+    int n = 0;
+    for (const QString &entrada : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n")))
+      n += entrada.contains(sql) && entrada.contains(fim);
+    return n;
+  }
+  // Reads the statements ahead and waits until the first one's reading ends
+  // with fim.
+  bool Antecipado(TLeituraUnica &leitura, const QStringList &sqls, const QString &fim = QStringLiteral("SUCESSO")) {
+    const int antes = Entradas(sqls.first(), fim);
+    leitura.Antecipar(*conexao, sqls);
+    return Registrado(sqls.first(), fim, antes);
+  }
+  bool Registrado(const QString &sql, const QString &fim, int antes = 0) const {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 20000) {
-      QFile f(m_log);
-      if (f.open(QIODevice::ReadOnly)) {
-        const QString texto = QString::fromUtf8(f.readAll());
-        const qsizetype i = texto.indexOf(sql);
-        if (i >= 0 && texto.indexOf(fim, i) >= 0)
-          return true;
-      }
+    while (Entradas(sql, fim) <= antes) {
+      if (t.elapsed() > 20000)
+        return false;
       QThread::msleep(10);
     }
-    return false;
+    return true;
   }
   int Conexoes() {
     return conexao->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"))->Campo(0).AsInteger();
@@ -124,8 +134,7 @@ protected:
 TEST_F(LeituraAntecipada, LidoAntesDePedido) {
   Inserir(1);
   TLeituraUnica leitura;
-  leitura.Antecipar(*conexao, {kLinhas});
-  ASSERT_TRUE(Registrado(kLinhas, QStringLiteral("SUCESSO")));
+  ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
   Inserir(2);
   // The reading ahead answers, then the set kept.
   EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
@@ -139,8 +148,7 @@ TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
   Inserir(1);
   {
     TLeituraUnica leitura;
-    leitura.Antecipar(*conexao, {kLinhas});
-    ASSERT_TRUE(Registrado(kLinhas, QStringLiteral("SUCESSO")));
+    ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
     Inserir(2);
     leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
@@ -164,8 +172,7 @@ TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
     // Asked inside the caller's transaction, which wrote a row the other
     // connection cannot see.
     TLeituraUnica leitura;
-    leitura.Antecipar(*conexao, {kLinhas});
-    ASSERT_TRUE(Registrado(kLinhas, QStringLiteral("SUCESSO")));
+    ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
     TTransacao transacao(conexao.get());
     Inserir(5);
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2, 3, 4, 5}));
@@ -178,8 +185,7 @@ TEST_F(LeituraAntecipada, FalhaLidaDeNovo) {
   const QString nova = QStringLiteral("SELECT NU_LINHA FROM TESTE_ANTECIPADA ORDER BY NU_LINHA");
   const QString ausente = QStringLiteral("SELECT NU_LINHA FROM TESTE_AUSENTE");
   TLeituraUnica leitura;
-  leitura.Antecipar(*conexao, {nova, ausente});
-  ASSERT_TRUE(Registrado(nova, QStringLiteral("ERRO")));
+  ASSERT_TRUE(Antecipado(leitura, {nova, ausente}, QStringLiteral("ERRO")));
   conexao->ExecutarComando(QStringLiteral("CREATE TABLE TESTE_ANTECIPADA (NU_LINHA INTEGER)"));
   conexao->ExecutarComando(QStringLiteral("INSERT INTO TESTE_ANTECIPADA VALUES (7)"));
   EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, nova)), QList<int>{7});
