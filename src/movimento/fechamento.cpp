@@ -73,7 +73,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     lote.SomenteParticipantes = true;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
     // The workers and terminations the complete validation reads for these
-    // participants are read while their participation is checked.
+    // participants are read while their participation is checked. The checks
+    // write no bond, worker or company row unless a bond is flagged
+    // inconsistent or fails, and then every set is forgotten below, one still
+    // being read as well.
     if (TLeituraUnica *leitura = TLeituraUnica::Atual())
       leitura->Antecipar(movimento::Sessao(nullptr), lote.Vinculo().ConjuntosCadastro());
     TExecucaoLote execucao(movimento, lote);
