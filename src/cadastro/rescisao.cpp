@@ -139,14 +139,18 @@ bool TRescisao::LocalizarRescisao(int tipo, int categoria, double admissao, qint
   }
 }
 
-bool TRescisao::CarregarPorEmpresa(int tipo, qint64 inscricao) {
-  Mensagem.clear();
+QString TRescisao::SqlPorEmpresa(int tipo, qint64 inscricao) const {
   QString sql = SqlSelect + SqlFrom;
   if (tipo > 0 && inscricao > 0)
     sql += QStringLiteral("WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
            QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
+  return sql;
+}
+
+bool TRescisao::CarregarPorEmpresa(int tipo, qint64 inscricao) {
+  Mensagem.clear();
   try {
-    DefinirDataSet(ConsultarConjunto(sql));
+    DefinirDataSet(ConsultarConjunto(SqlPorEmpresa(tipo, inscricao)));
     if (!DataSet->IsEmpty())
       Primeiro();
     return true;

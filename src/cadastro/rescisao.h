@@ -82,6 +82,8 @@ public:
   // Every termination row of one company (all companies when tipo or
   // inscricao is not positive).
   bool CarregarPorEmpresa(int tipo, qint64 inscricao);
+  // The statement CarregarPorEmpresa runs.
+  QString SqlPorEmpresa(int tipo, qint64 inscricao) const;
   // The rate row of the object's category in force at the date: the minimum
   // remuneration (with remuneracao) or the minimum balance, and the rate in
   // percent. When no row qualifies the outputs keep what they held.

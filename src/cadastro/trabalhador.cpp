@@ -257,7 +257,7 @@ void TTrabalhador::CarregarPorEmpresaComRescisao(int tipo, qint64 inscricao) {
     Primeiro();
 }
 
-void TTrabalhador::CarregarPorEmpresa(int tipo, qint64 inscricao) {
+QString TTrabalhador::SqlPorEmpresa(int tipo, qint64 inscricao) const {
   QString sql = SqlSelect + QStringLiteral(", EMP.NO_RAZAO_SOCIAL, VINCULO.IC_VALIDACAO_VINCULO ") + SqlFrom +
                 QStringLiteral("LEFT OUTER JOIN QHBTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = "
                                "VINCULO.NU_TIPO_INSO_EMPRA AND EMP.NU_INSCRICAO = VINCULO.NU_INSCRICAO ");
@@ -266,7 +266,11 @@ void TTrabalhador::CarregarPorEmpresa(int tipo, qint64 inscricao) {
            QStringLiteral(" AND VINCULO.NU_INSCRICAO = ") + QString::number(inscricao);
   sql += QStringLiteral(" ORDER BY VINCULO.NU_TIPO_INSO_EMPRA, VINCULO.NU_INSCRICAO, EMPREGADO.NO_EMPREGADO, "
                         "EMPREGADO.NU_PIS, VINCULO.DT_ADMISSAO_VINCULO, VINCULO.NU_CATEGORIA");
-  DefinirDataSet(ConsultarConjunto(sql));
+  return sql;
+}
+
+void TTrabalhador::CarregarPorEmpresa(int tipo, qint64 inscricao) {
+  DefinirDataSet(ConsultarConjunto(SqlPorEmpresa(tipo, inscricao)));
   if (!DataSet->IsEmpty())
     Primeiro();
 }

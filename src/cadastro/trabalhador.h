@@ -68,6 +68,8 @@ public:
   // positive), by company, name and PIS, with the company name
   // (NO_RAZAO_SOCIAL) and the bond's validation mark (IC_VALIDACAO_VINCULO).
   void CarregarPorEmpresa(int tipo, qint64 inscricao);
+  // The statement CarregarPorEmpresa runs.
+  QString SqlPorEmpresa(int tipo, qint64 inscricao) const;
 
   // The name of the first loaded row of that PIS ("" when none). Raises
   // ENegocio without a dataset.

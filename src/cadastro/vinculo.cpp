@@ -248,6 +248,29 @@ bool TVinculo::LocalizarVinculo(int tipo, int categoria, double admissao, qint64
 }
 
 namespace {
+// The one company of the bonds of a dataset from row `de` to the end: the
+// first row's when every row has it, else none (0, 0: the whole register).
+// The dataset is left on the row it was on.
+void EmpresaDasLinhas(TDataSet &dados, int de, int &tipo, qint64 &inscricao) {
+  const int atual = dados.RecNo();
+  tipo = 0;
+  inscricao = 0;
+  for (int i = de; i < dados.RecordCount(); ++i) {
+    dados.MoverPara(i);
+    const int t = dados.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
+    const qint64 n = dados.Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
+    if (i == de) {
+      tipo = t;
+      inscricao = n;
+    } else if (t != tipo || n != inscricao) {
+      tipo = 0;
+      inscricao = 0;
+      break;
+    }
+  }
+  dados.MoverPara(atual);
+}
+
 const QString kOrdemChave = QStringLiteral(" ORDER BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, "
                                            "VINC.DT_ADMISSAO_VINCULO, VINC.NU_CATEGORIA");
 
@@ -812,6 +835,17 @@ QString TVinculo::ExecutarRegras() {
   return codigo;
 }
 
+QStringList TVinculo::ConjuntosCadastro() const {
+  if (!DataSet || DataSet->RecordCount() <= kLimiteCargaIndividual)
+    return {};
+  int tipo = 0;
+  qint64 inscricao = 0;
+  EmpresaDasLinhas(*DataSet, 0, tipo, inscricao);
+  TTrabalhador trabalhadores;
+  TRescisao rescisoes;
+  return {trabalhadores.SqlPorEmpresa(tipo, inscricao), rescisoes.SqlPorEmpresa(tipo, inscricao)};
+}
+
 bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetValidaCadastro &resultado) {
   resultado = TRetValidaCadastro();
   Mensagem.clear();
@@ -854,21 +888,9 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
   qint64 filtroInscricao = 0;
   if (emLote) {
     // One company's bonds, or all of them.
-    int tipo = dados.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger();
-    qint64 inscricao = dados.Campo(QStringLiteral("NU_INSCRICAO")).AsInt64();
-    {
-      const int atual = dados.RecNo();
-      for (int i = atual; i < dados.RecordCount(); ++i) {
-        dados.MoverPara(i);
-        if (dados.Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger() != tipo ||
-            dados.Campo(QStringLiteral("NU_INSCRICAO")).AsInt64() != inscricao) {
-          tipo = 0;
-          inscricao = 0;
-          break;
-        }
-      }
-      dados.MoverPara(atual);
-    }
+    int tipo = 0;
+    qint64 inscricao = 0;
+    EmpresaDasLinhas(dados, dados.RecNo(), tipo, inscricao);
     filtroTipo = tipo;
     filtroInscricao = inscricao;
     referencias.Carregar(Sessao);

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TEmpresa;
@@ -165,6 +166,11 @@ public:
   // register is loaded. The marks are written in one transaction (the
   // caller's, when it holds one).
   bool ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetValidaCadastro &resultado);
+  // The statements of the large packed sets ValidarCadastro reads when it
+  // runs over every row of the loaded dataset (from the first): the workers
+  // and the terminations of the bonds' one company, or of the register; none
+  // for a few bonds, which it reads one by one.
+  QStringList ConjuntosCadastro() const;
   // Writes IC_VALIDACAO_VINCULO: for this bond (an inconsistent bond in
   // movement state 1 also returns to state 0), or with todos for every bond
   // (and every inconsistent bond in state 1 returns to 0). "0144" and false

@@ -12,11 +12,22 @@
 // changed (read again when next asked).
 // The sets kept share their rows with the copies answered, so keeping them
 // costs little memory while the stages hold their copies.
+//
+// A run may also have sets read ahead (Antecipar): a thread of its own, on a
+// connection of its own, reads them in order while the run does other work;
+// Consultar of such a statement takes that reading (waiting while it is
+// under way) instead of reading it again. A set read ahead is forgotten by
+// Esquecer and Encerrar like a kept one, its reading thrown away when it
+// ends; a reading that failed is done again by Consultar on the caller's
+// connection, and one asked inside the caller's open transaction (which may
+// hold rows the other connection does not see) too. The thread stops at the
+// end of the run without finishing the statement under way.
 
 #include "dados/dataset.h"
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TIbxUtils;
@@ -34,6 +45,10 @@ public:
   // The packed set of sql: read from the database on the first call, a copy
   // of that reading afterwards (after Encerrar, always the database's).
   std::unique_ptr<TDataSet> Consultar(TIbxUtils &sessao, const QString &sql);
+  // Starts reading the sets of these statements on the thread of the run's
+  // readings ahead, through connections of sessao (after Encerrar, nothing).
+  // A statement already kept or already waiting is not read twice.
+  void Antecipar(TIbxUtils &sessao, const QStringList &sqls);
   // A copy of a kept set whose statement begins with inicio (the largest
   // when several do); null when none does.
   std::unique_ptr<TDataSet> CopiaComInicio(const QString &inicio) const;
@@ -44,7 +59,9 @@ public:
   bool Encerrada() const { return m_encerrada; }
 
 private:
+  class TAntecipacao;
   QHash<QString, TDataSet> m_lidas;
+  std::unique_ptr<TAntecipacao> m_antecipacao;
   bool m_encerrada = false;
   TLeituraUnica *m_anterior = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
+#include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
@@ -18,6 +19,19 @@
 
 #include <optional>
 #include <vector>
+
+namespace {
+// The termination rows of the register, which the participation checks read
+// right after the participants (TParticipacaoLote::Carregar), read ahead: the
+// tree and the participants are read from other tables meanwhile. The
+// participants are not: two connections reading the same table at once slow
+// each other down (each keeps its own page cache and page locks, and the
+// first reading after a marking also clears the old row versions).
+void AnteciparRescisoes(TLeituraUnica &leitura) {
+  const TRescisao rescisoes;
+  leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)});
+}
+} // namespace
 
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
   inconsistentes = 0;
@@ -37,8 +51,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   // asks its question between the checks and the file) they read them for
   // themselves.
   std::optional<TLeituraUnica> leituraPropria;
-  if (!TLeituraUnica::Atual())
+  if (!TLeituraUnica::Atual()) {
     leituraPropria.emplace();
+    AnteciparRescisoes(*leituraPropria);
+  }
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.
@@ -56,6 +72,13 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     TParticipacaoLote lote;
     lote.SomenteParticipantes = true;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
+    // The workers and terminations the complete validation reads for these
+    // participants are read while their participation is checked. The checks
+    // write no bond, worker or company row unless a bond is flagged
+    // inconsistent or fails, and then every set is forgotten below, one still
+    // being read as well.
+    if (TLeituraUnica *leitura = TLeituraUnica::Atual())
+      leitura->Antecipar(movimento::Sessao(nullptr), lote.Vinculo().ConjuntosCadastro());
     TExecucaoLote execucao(movimento, lote);
     QSet<int> posicionados;
     for (const TChaveVinculo &chave : selecionados) {
@@ -128,6 +151,8 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   // The checks and the file read the register's large sets once; the
   // writer ends the reading once it starts writing.
   TLeituraUnica leitura;
+  // The terminations the checks read are read while the tree is built.
+  AnteciparRescisoes(leitura);
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {

@@ -9,6 +9,10 @@
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
 namespace {
 
 const QString kLinhas = QStringLiteral("SELECT NU_LINHA FROM QHBTBG14_OCORRENCIA_GUIA ORDER BY NU_LINHA");
@@ -82,6 +86,132 @@ TEST_F(LeituraUnica, ConjuntosDosObjetosDeNegocio) {
     EXPECT_EQ(contar(false), antes + 1); // unpacked: the database's
   }
   EXPECT_EQ(contar(true), antes + 1);
+}
+
+// Sets read ahead on a thread of the run's own: the thread's readings are
+// seen in the SQL log, which it writes once a set is read.
+class LeituraAntecipada : public LeituraUnica {
+protected:
+  void SetUp() override {
+    LeituraUnica::SetUp();
+    m_log = pasta->Caminho() + QStringLiteral("sql.log");
+    conexao->DefinirArquivoLog(m_log);
+    conexao->DefinirLogSql(true);
+  }
+  // The log's entries of the statement that end in fim ("SUCESSO" or "ERRO").
+  int Entradas(const QString &sql, const QString &fim) const {
+    QFile f(m_log);
+    if (!f.open(QIODevice::ReadOnly))
+      return 0;
+    int n = 0;
+    for (const QString &entrada : QString::fromUtf8(f.readAll()).split(QStringLiteral("\n\n")))
+      n += entrada.contains(sql) && entrada.contains(fim);
+    return n;
+  }
+  // Reads the statements ahead and waits until the first one's reading ends
+  // with fim.
+  bool Antecipado(TLeituraUnica &leitura, const QStringList &sqls, const QString &fim = QStringLiteral("SUCESSO")) {
+    const int antes = Entradas(sqls.first(), fim);
+    leitura.Antecipar(*conexao, sqls);
+    return Registrado(sqls.first(), fim, antes);
+  }
+  bool Registrado(const QString &sql, const QString &fim, int antes = 0) const {
+    QElapsedTimer t;
+    t.start();
+    while (Entradas(sql, fim) <= antes) {
+      if (t.elapsed() > 20000)
+        return false;
+      QThread::msleep(10);
+    }
+    return true;
+  }
+  int Conexoes() {
+    return conexao->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"))->Campo(0).AsInteger();
+  }
+  QString m_log;
+};
+
+TEST_F(LeituraAntecipada, LidoAntesDePedido) {
+  Inserir(1);
+  TLeituraUnica leitura;
+  ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
+  Inserir(2);
+  // The reading ahead answers, then the set kept.
+  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
+  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
+  EXPECT_EQ(Linhas(*leitura.CopiaComInicio(QStringLiteral("SELECT NU_LINHA"))), QList<int>{1});
+}
+
+// Forgotten or dropped, read or still being read, a set read ahead is never
+// answered: the rows written since are seen.
+TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
+  Inserir(1);
+  {
+    TLeituraUnica leitura;
+    ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
+    Inserir(2);
+    leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
+    EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
+  }
+  {
+    // Whatever point the thread has reached.
+    TLeituraUnica leitura;
+    leitura.Antecipar(*conexao, {kLinhas});
+    leitura.Esquecer(QString());
+    Inserir(3);
+    EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2, 3}));
+  }
+  {
+    TLeituraUnica leitura;
+    leitura.Antecipar(*conexao, {kLinhas});
+    leitura.Encerrar();
+    Inserir(4);
+    EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2, 3, 4}));
+  }
+  {
+    // Asked inside the caller's transaction, which wrote a row the other
+    // connection cannot see.
+    TLeituraUnica leitura;
+    ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
+    TTransacao transacao(conexao.get());
+    Inserir(5);
+    EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2, 3, 4, 5}));
+  }
+}
+
+// A reading ahead that failed does not fail the run: the set is read when
+// asked, and a failure then is the direct reading's own.
+TEST_F(LeituraAntecipada, FalhaLidaDeNovo) {
+  const QString nova = QStringLiteral("SELECT NU_LINHA FROM TESTE_ANTECIPADA ORDER BY NU_LINHA");
+  const QString ausente = QStringLiteral("SELECT NU_LINHA FROM TESTE_AUSENTE");
+  TLeituraUnica leitura;
+  ASSERT_TRUE(Antecipado(leitura, {nova, ausente}, QStringLiteral("ERRO")));
+  conexao->ExecutarComando(QStringLiteral("CREATE TABLE TESTE_ANTECIPADA (NU_LINHA INTEGER)"));
+  conexao->ExecutarComando(QStringLiteral("INSERT INTO TESTE_ANTECIPADA VALUES (7)"));
+  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, nova)), QList<int>{7});
+  EXPECT_THROW(leitura.Consultar(*conexao, ausente), EBancoDados);
+}
+
+// The end of the run does not wait for a long statement under way: it is
+// cancelled, and the thread's connection closed.
+TEST_F(LeituraAntecipada, FimCancelaLeituraEmCurso) {
+  const int antes = Conexoes();
+  const QString longa = QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B "
+                                       "CROSS JOIN RDB$FIELDS C CROSS JOIN RDB$FIELDS D");
+  QElapsedTimer fim;
+  {
+    TLeituraUnica leitura;
+    leitura.Antecipar(*conexao, {longa, kLinhas});
+    QThread::msleep(300);
+    fim.start();
+  }
+  EXPECT_LT(fim.elapsed(), 2000);
+  EXPECT_TRUE(Registrado(longa, QStringLiteral("ERRO")));
+  EXPECT_EQ(Conexoes(), antes);
+  // The run's connection goes on.
+  Inserir(1);
+  TLeituraUnica leitura;
+  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
 }
 
 // Runs nest: the inner one is the thread's until it ends.

@@ -8,6 +8,8 @@
 #include "movimento/movimento.h"
 #include "movimento/simulacao.h"
 #include "cadastro/responsavel.h"
+#include "cadastro/vinculo.h"
+#include "dados/leituraunica.h"
 #include "movimento/rescisorio_fixture.h"
 
 #include <unistd.h>
@@ -515,6 +517,36 @@ TEST_F(Fechamento, VinculoValidadoDeNovoNoFechamento) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG09_GUIA_INDIVIDUAL")), 31);
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG14_OCORRENCIA_GUIA WHERE DE_LINHA_ARQUIVO STARTING WITH '40'")),
             31);
+}
+
+// The sets the closing reads ahead for the complete validation are the very
+// statements it asks: each is kept by the run's reading once it has run; a
+// few bonds are validated one by one, with nothing to read ahead.
+TEST_F(Fechamento, ConjuntosAntecipadosSaoOsDaValidacao) {
+  const auto conjuntos = [] {
+    TVinculo v;
+    v.LeituraCompacta = true;
+    v.CarregarParticipantes(true);
+    return v.ConjuntosCadastro();
+  };
+  EXPECT_TRUE(conjuntos().isEmpty());
+  CopiarVinculos(30);
+  const QStringList sqls = conjuntos();
+  ASSERT_EQ(sqls.size(), 2);
+  TLeituraUnica leitura;
+  TVinculo v;
+  v.LeituraCompacta = true;
+  ASSERT_TRUE(v.CarregarParticipantes(true));
+  TRetValidaCadastro resultado;
+  TResponsavel responsavel;
+  responsavel.CarregarResponsavel();
+  v.ValidarCadastro(false, &responsavel, resultado);
+  EXPECT_EQ(resultado.VinculosExaminados, 31);
+  for (const QString &sql : sqls) {
+    const auto guardado = leitura.CopiaComInicio(sql);
+    ASSERT_NE(guardado, nullptr) << sql.toStdString();
+    EXPECT_GT(guardado->RecordCount(), 0);
+  }
 }
 
 TEST_F(Fechamento, EmpresaGrandeGravadaAosPoucos) {
