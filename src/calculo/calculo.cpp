@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <utility>
 
 using namespace DatasCalculo;
 
@@ -162,6 +163,7 @@ TCalculo::TCalculo() : m_diaUtil(std::make_shared<TDiaUtil>(true)) {
 
 TCalculo::~TCalculo() {
   m_atualizacao.reset();
+  m_atualizacaoLote.reset();
   RetirarDiaUtil(m_diaUtil);
 }
 
@@ -262,6 +264,11 @@ void TCalculo::IniciarExecucao() {
 }
 
 void TCalculo::EncerrarExecucao() {
+  // Amounts still kept belong to a run that did not write them (it failed
+  // before it ended): they are dropped with it.
+  m_armazenados.clear();
+  m_textosArmazenados.clear();
+  m_quantidadeArmazenados = 0;
   m_execucao = false;
   RescisaoExiste = nullptr;
   m_creditos.clear();
@@ -620,13 +627,82 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
             << P::Centavos(p->VrCntro) << P::Centavos(p->VrMultaCntro);
   valores << k.TipoInscricao << k.Inscricao << k.Pis << k.Categoria << DataParaQDate(k.Admissao);
   if (m_execucao && RescisaoExiste) {
-    const bool existe = RescisaoExiste(k);
     using TEsperadas = TComandoPreparado::TLinhasEsperadas;
-    m_atualizacao->ExecutarAdiado(std::move(valores), [&] { return TextoAtualizacao(entrada); },
-                                  existe ? TEsperadas::Alguma : TEsperadas::Nenhuma);
-    return existe ? 1 : 0;
+    if (!RescisaoExiste(k)) {
+      m_atualizacao->ExecutarAdiado(std::move(valores), [&] { return TextoAtualizacao(entrada); },
+                                    TEsperadas::Nenhuma);
+      return 0;
+    }
+    // Kept for a statement of several bonds: the run's rows are written
+    // many to a statement.
+    m_armazenados += valores;
+    if (conexao->LogSql)
+      m_textosArmazenados << TextoAtualizacao(entrada);
+    if (++m_quantidadeArmazenados == kLoteArmazenados)
+      DescarregarArmazenados();
+    return 1;
   }
   return m_atualizacao->Executar(valores, [&] { return TextoAtualizacao(entrada); });
+}
+
+void TCalculo::DescarregarArmazenados() {
+  if (m_quantidadeArmazenados == 0)
+    return;
+  QVariantList valores;
+  QStringList textos;
+  valores.swap(m_armazenados);
+  textos.swap(m_textosArmazenados);
+  const int quantidade = std::exchange(m_quantidadeArmazenados, 0);
+  using TEsperadas = TComandoPreparado::TLinhasEsperadas;
+  const auto registro = [&textos] { return textos.join(QLatin1Char('\n')); };
+  if (quantidade < kLoteArmazenados) {
+    // A short rest: one statement per bond.
+    const int porVinculo = static_cast<int>(valores.size()) / quantidade;
+    for (int i = 0; i < quantidade; ++i)
+      m_atualizacao->ExecutarAdiado(valores.mid(i * porVinculo, porVinculo),
+                                    [&] { return textos.value(i); }, TEsperadas::Alguma);
+    return;
+  }
+  if (!m_atualizacaoLote) {
+    // Each bond's UPDATE as the single one writes it, on the block's
+    // parameters; FALTAS counts the bonds whose row was not found.
+    QStringList parametros;
+    QString corpo;
+    int n = 0;
+    auto parametro = [&](const char *tipo) {
+      const QString nome = QStringLiteral("P") + QString::number(n++);
+      parametros << nome + QLatin1Char(' ') + QLatin1String(tipo) + QStringLiteral(" = ?");
+      // Quoted: the driver takes a colon before a plain name for a marker
+      // of its own.
+      return QStringLiteral(":\"") + nome + QLatin1Char('"');
+    };
+    for (int b = 0; b < kLoteArmazenados; ++b) {
+      QString sql = QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ") +
+                    parametro("BIGINT") + QStringLiteral(" / 100.00");
+      for (int i = 0; i < 4; ++i) {
+        const QString sufixo = QLatin1String(kSufixos[i]);
+        sql += QStringLiteral(", DT_DEVIDA_") + sufixo + QStringLiteral(" = ") + parametro("DATE");
+        for (const char *coluna : {"VR_DEPOSITO_", "VR_JAM_", "VR_MULTA_", "VR_CNTRO_"})
+          sql += QStringLiteral(", ") + QLatin1String(coluna) + sufixo + QStringLiteral(" = ") + parametro("BIGINT") +
+                 QStringLiteral(" / 100.00");
+        sql += QStringLiteral(", ") + QLatin1String(kMultaCntro[i]) + QStringLiteral(" = ") + parametro("BIGINT") +
+               QStringLiteral(" / 100.00");
+      }
+      // One parameter per statement: the names follow the order of the text.
+      sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + parametro("INTEGER");
+      sql += QStringLiteral(" AND NU_INSCRICAO = ") + parametro("BIGINT");
+      sql += QStringLiteral(" AND NU_PIS = ") + parametro("BIGINT");
+      sql += QStringLiteral(" AND NU_CATEGORIA = ") + parametro("INTEGER");
+      sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + parametro("DATE");
+      corpo += sql + QStringLiteral("; IF (ROW_COUNT = 0) THEN FALTAS = FALTAS + 1; ");
+    }
+    m_atualizacaoLote = std::make_unique<TComandoPreparado>(
+        ConexaoGlobal(), QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", ")) +
+                             QStringLiteral(") RETURNS (FALTAS INTEGER) AS BEGIN FALTAS = 0; ") + corpo +
+                             QStringLiteral("SUSPEND; END"));
+    m_atualizacaoLote->RespondeSaida = true;
+  }
+  m_atualizacaoLote->ExecutarAdiado(std::move(valores), registro, TEsperadas::Nenhuma);
 }
 
 void TCalculo::AplicarArmazenado(TRescisao &r, int linhas) const {

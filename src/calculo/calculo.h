@@ -16,6 +16,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -130,6 +132,11 @@ public:
   // waiting for the engine's count of rows, which is checked when the
   // statement has run. Empty: the store waits for the count.
   std::function<bool(const TChaveVinculo &)> RescisaoExiste;
+  // Writes the stored amounts still kept for a statement of several bonds
+  // (within such a run they are written kLoteArmazenados at a time). The
+  // run calls it before it reads the termination rows again or ends.
+  void DescarregarArmazenados();
+  static constexpr int kLoteArmazenados = 16;
 
   // Payment date of the open collection; 0 without one.
   double LerDataPagamento();
@@ -167,6 +174,12 @@ private:
   // The storing UPDATE prepared once for the run, on the connection it
   // belongs to.
   std::unique_ptr<TComandoPreparado> m_atualizacao;
+  // The same UPDATE for kLoteArmazenados bonds in one EXECUTE BLOCK that
+  // answers how many of them found no row, and the bonds kept for it.
+  std::unique_ptr<TComandoPreparado> m_atualizacaoLote;
+  QVariantList m_armazenados;
+  QStringList m_textosArmazenados;
+  int m_quantidadeArmazenados = 0;
   TIndices m_indices;
   TEntradaCalculo m_entrada;
   QHash<TChaveVinculo, TEntradaCalculo> m_lote;

@@ -509,7 +509,16 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
     if (!q.exec())
       throw EBancoDados(ErroSql(q.lastError()));
     // A savepoint statement changes no row (and the driver warns when asked).
-    const int linhas = ComandoDeSavepoint(m_sql) ? 0 : q.numRowsAffected();
+    int linhas = 0;
+    if (RespondeSaida) {
+      // The block runs as its row is fetched.
+      if (!q.next())
+        throw EBancoDados(q.lastError().isValid() ? ErroSql(q.lastError())
+                                                  : QStringLiteral("A instrução não respondeu o seu valor."));
+      linhas = q.value(0).toInt();
+    } else if (!ComandoDeSavepoint(m_sql)) {
+      linhas = q.numRowsAffected();
+    }
     if (m_conexao->LogSql)
       m_conexao->GravarLog(texto ? texto() : m_sql, nullptr);
     if (!ativa) {

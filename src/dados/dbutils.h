@@ -204,7 +204,13 @@ public:
   // EBancoDados on failure. `texto` is called only when the log is on.
   int Executar(const QVariantList &valores, const std::function<QString()> &texto);
 
-  // The rows a run is known to change, checked when it has run.
+  // A statement that answers one row of one value (a selectable EXECUTE
+  // BLOCK, run as its row is fetched, answering e.g. how many of its updates
+  // found nothing): Executar answers that value instead of the rows affected.
+  bool RespondeSaida = false;
+
+  // The rows a run is known to change, checked when it has run (for a
+  // statement that answers its output, the value it answers).
   enum class TLinhasEsperadas { Quaisquer, Nenhuma, Alguma };
   // The same for a run whose count the caller does not need: with a
   // delegation open on the calling thread it is queued there and the caller

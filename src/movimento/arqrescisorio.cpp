@@ -364,6 +364,9 @@ void TArqRescisorio::CarregarExecucao() {
 }
 
 void TArqRescisorio::LerTrabalhadores() {
+  // The amounts kept for a statement of several bonds are written before the
+  // register is read again.
+  m_calculo->DescarregarArmazenados();
   TCarga &c = *m_carga;
   c.trabalhadoresDaLeitura = false;
   c.linhaTrabalhador.clear();
@@ -871,6 +874,7 @@ bool TArqRescisorio::Gerar() {
     }
     if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
       FecharEmpresa();
+    m_calculo->DescarregarArmazenados();
     EscreverRegistro90();
     m_leitor->TotalEmpresa = 0;
     if (!Mensagem.isEmpty())

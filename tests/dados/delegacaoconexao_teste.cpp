@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QtGlobal>
 
+#include <tuple>
+
 namespace {
 
 const QString kInsercao = QStringLiteral(
@@ -114,6 +116,29 @@ TEST_F(DelegacaoConexao, LinhasDiferentesDasAnunciadasSaoFalha) {
   // Every delegation ended without a commit: the rows are as the runs
   // outside any delegation left them.
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG14_OCORRENCIA_GUIA WHERE DE_LINHA_ARQUIVO = 'z'")), 1);
+
+  // A statement that answers its own count of rows not found (an EXECUTE
+  // BLOCK of several updates) is checked on that count.
+  TComandoPreparado bloco(conexao.get(),
+                          QStringLiteral("EXECUTE BLOCK (A INTEGER = ?, B INTEGER = ?) RETURNS (FALTAS INTEGER) AS "
+                                         "BEGIN FALTAS = 0; "
+                                         "UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = 'v' WHERE NU_LINHA = :A; "
+                                         "IF (ROW_COUNT = 0) THEN FALTAS = FALTAS + 1; "
+                                         "UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = 'v' WHERE NU_LINHA = :B; "
+                                         "IF (ROW_COUNT = 0) THEN FALTAS = FALTAS + 1; SUSPEND; END"));
+  bloco.RespondeSaida = true;
+  for (const auto &[a, b, faltas] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 1}, std::tuple{3, 2, 2}}) {
+    SCOPED_TRACE(faltas);
+    TDelegacaoConexao delegacao(conexao.get());
+    conexao->IniciarTransacao();
+    bloco.ExecutarAdiado({a, b}, nullptr, E::Nenhuma);
+    if (faltas > 0)
+      EXPECT_THROW(delegacao.Esperar(), EBancoDados);
+    else
+      EXPECT_NO_THROW(delegacao.Esperar());
+  }
+  for (const auto &[a, b, faltas] : {std::tuple{1, 1, 0}, std::tuple{1, 2, 1}, std::tuple{3, 2, 2}})
+    EXPECT_EQ(bloco.Executar({a, b}, nullptr), faltas);
 }
 
 TEST_F(DelegacaoConexao, FimSemConfirmarNadaGrava) {
