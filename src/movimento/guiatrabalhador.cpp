@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using movimento::DataCampo;
@@ -163,6 +164,19 @@ TParcelaRescisao *Parcela(TRescisao &r, int i) {
   case 2: return &r.ParcelaAvisoPrevio;
   default: return &r.ParcelaMultaRescisoria;
   }
+}
+
+// The marker of column i in the prepared statements: the amounts (every
+// column after the initial ones) are bound as whole cents.
+QString Marcador(qsizetype i) {
+  if (i < static_cast<qsizetype>(std::size(ColunasIniciais)))
+    return QStringLiteral("?");
+  return QString::fromLatin1(TComandoPreparado::MarcadorCentavos);
+}
+
+// An amount as the row's text stores it (two decimals), in whole cents.
+QVariant EmCentavos(double valor) {
+  return TComandoPreparado::Centavos(TComandoPreparado::Valor(valor).toDouble());
 }
 
 double *Valor(TParcelaRescisao &p, int j) {
@@ -332,13 +346,13 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
                            serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
                            v.TipoTomador,
                            v.InscricaoTomador,
-                           P::Centavos(P::Valor(r.RemuneracaoAnterior).toDouble()),
-                           P::Centavos(P::Valor(r.RemuneracaoRescisao).toDouble()),
-                           P::Centavos(P::Valor(r.ValorAvisoPrevio).toDouble()),
-                           P::Centavos(P::Valor(r.SaldoRescisorio).toDouble())};
+                           EmCentavos(r.RemuneracaoAnterior),
+                           EmCentavos(r.RemuneracaoRescisao),
+                           EmCentavos(r.ValorAvisoPrevio),
+                           EmCentavos(r.SaldoRescisorio)};
       for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 5; ++j)
-          valores << P::Centavos(P::Valor(*Valor(*Parcela(r, i), j)).toDouble());
+          valores << EmCentavos(*Valor(*Parcela(r, i), j));
       return valores;
     };
     if (!existe) {
@@ -365,10 +379,9 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
           m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
         }
         if (!emLote && !m_inclusao) {
-          // The amounts (every column after the first 15) as whole cents.
           QStringList marcas;
-          for (int i = 0; i < colunas.size(); ++i)
-            marcas << (i < 15 ? QStringLiteral("?") : QString::fromLatin1(P::MarcadorCentavos));
+          for (qsizetype i = 0; i < colunas.size(); ++i)
+            marcas << Marcador(i);
           m_inclusao = std::make_unique<TComandoPreparado>(
               &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
                       QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
@@ -408,9 +421,8 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
         // statement once.
         if (!m_atualizacao) {
           QStringList atribuicoes;
-          for (int i = 0; i < colunas.size(); ++i)
-            atribuicoes << colunas[i] + QStringLiteral(" = ") +
-                               (i < 15 ? QStringLiteral("?") : QString::fromLatin1(P::MarcadorCentavos));
+          for (qsizetype i = 0; i < colunas.size(); ++i)
+            atribuicoes << colunas[i] + QStringLiteral(" = ") + Marcador(i);
           m_atualizacao = std::make_unique<TComandoPreparado>(
               &c, QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
                       QStringLiteral(" WHERE CO_BARRAS = ? AND NU_PIS_GUIA = ? AND DT_ADMISSAO_GUIA = ? AND "
