@@ -590,6 +590,34 @@ QString TCalculo::TextoAtualizacao(const TEntradaCalculo &entrada) const {
   return sql;
 }
 
+QString TCalculo::SqlAtualizacao(const std::function<QString(const char *)> &marcador) {
+  // One marker per statement: the markers follow the order of the text.
+  QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ");
+  sql += marcador("CENTAVOS");
+  for (int i = 0; i < 4; ++i) {
+    const QString sufixo = QLatin1String(kSufixos[i]);
+    sql += QStringLiteral(", DT_DEVIDA_") + sufixo + QStringLiteral(" = ");
+    sql += marcador("DATE");
+    for (const char *coluna : {"VR_DEPOSITO_", "VR_JAM_", "VR_MULTA_", "VR_CNTRO_"}) {
+      sql += QStringLiteral(", ") + QLatin1String(coluna) + sufixo + QStringLiteral(" = ");
+      sql += marcador("CENTAVOS");
+    }
+    sql += QStringLiteral(", ") + QLatin1String(kMultaCntro[i]) + QStringLiteral(" = ");
+    sql += marcador("CENTAVOS");
+  }
+  sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ");
+  sql += marcador("INTEGER");
+  sql += QStringLiteral(" AND NU_INSCRICAO = ");
+  sql += marcador("BIGINT");
+  sql += QStringLiteral(" AND NU_PIS = ");
+  sql += marcador("BIGINT");
+  sql += QStringLiteral(" AND NU_CATEGORIA = ");
+  sql += marcador("INTEGER");
+  sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ");
+  sql += marcador("DATE");
+  return sql;
+}
+
 int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   TIbxUtils *conexao = ConexaoGlobal();
   const TChaveVinculo &k = entrada.chave;
@@ -602,18 +630,11 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
   // one row per bond.
   if (!m_atualizacao) {
     // The amounts are bound as whole cents (TComandoPreparado::Centavos).
-    const QString c = QString::fromLatin1(TComandoPreparado::MarcadorCentavos);
-    QString sql = QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO  SET  VR_JAM_SALDO_RESCISORIO = ") + c;
-    for (int i = 0; i < 4; ++i) {
-      const QString s = QLatin1String(kSufixos[i]);
-      sql += QStringLiteral(", DT_DEVIDA_") + s + QStringLiteral(" = ?, VR_DEPOSITO_") + s + QStringLiteral(" = ") + c +
-             QStringLiteral(", VR_JAM_") + s + QStringLiteral(" = ") + c + QStringLiteral(", VR_MULTA_") + s +
-             QStringLiteral(" = ") + c + QStringLiteral(", VR_CNTRO_") + s + QStringLiteral(" = ") + c +
-             QStringLiteral(", ") + QLatin1String(kMultaCntro[i]) + QStringLiteral(" = ") + c;
-    }
-    sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ? AND NU_INSCRICAO = ? AND NU_PIS = ? AND NU_CATEGORIA = ? "
-                          "AND DT_ADMISSAO_VINCULO = ?");
-    m_atualizacao = std::make_unique<TComandoPreparado>(conexao, sql);
+    m_atualizacao = std::make_unique<TComandoPreparado>(
+        conexao, SqlAtualizacao([](const char *tipo) {
+          return qstrcmp(tipo, "CENTAVOS") == 0 ? QString::fromLatin1(TComandoPreparado::MarcadorCentavos)
+                                                : QStringLiteral("?");
+        }));
   }
   auto data = [](double d) {
     return d <= NullDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(DataParaQDate(d));
@@ -667,35 +688,17 @@ void TCalculo::DescarregarArmazenados() {
     // Each bond's UPDATE as the single one writes it, on the block's
     // parameters; FALTAS counts the bonds whose row was not found.
     QStringList parametros;
-    QString corpo;
-    int n = 0;
-    auto parametro = [&](const char *tipo) {
-      const QString nome = QStringLiteral("P") + QString::number(n++);
-      parametros << nome + QLatin1Char(' ') + QLatin1String(tipo) + QStringLiteral(" = ?");
+    auto parametro = [&parametros](const char *tipo) {
+      const bool centavos = qstrcmp(tipo, "CENTAVOS") == 0;
+      const QString nome = QStringLiteral("P") + QString::number(parametros.size());
+      parametros << nome + QLatin1Char(' ') + QLatin1String(centavos ? "BIGINT" : tipo) + QStringLiteral(" = ?");
       // Quoted: the driver takes a colon before a plain name for a marker
       // of its own.
-      return QStringLiteral(":\"") + nome + QLatin1Char('"');
+      return QStringLiteral(":\"") + nome + QLatin1Char('"') + (centavos ? QStringLiteral(" / 100.00") : QString());
     };
-    for (int b = 0; b < kLoteArmazenados; ++b) {
-      QString sql = QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_JAM_SALDO_RESCISORIO = ") +
-                    parametro("BIGINT") + QStringLiteral(" / 100.00");
-      for (int i = 0; i < 4; ++i) {
-        const QString sufixo = QLatin1String(kSufixos[i]);
-        sql += QStringLiteral(", DT_DEVIDA_") + sufixo + QStringLiteral(" = ") + parametro("DATE");
-        for (const char *coluna : {"VR_DEPOSITO_", "VR_JAM_", "VR_MULTA_", "VR_CNTRO_"})
-          sql += QStringLiteral(", ") + QLatin1String(coluna) + sufixo + QStringLiteral(" = ") + parametro("BIGINT") +
-                 QStringLiteral(" / 100.00");
-        sql += QStringLiteral(", ") + QLatin1String(kMultaCntro[i]) + QStringLiteral(" = ") + parametro("BIGINT") +
-               QStringLiteral(" / 100.00");
-      }
-      // One parameter per statement: the names follow the order of the text.
-      sql += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + parametro("INTEGER");
-      sql += QStringLiteral(" AND NU_INSCRICAO = ") + parametro("BIGINT");
-      sql += QStringLiteral(" AND NU_PIS = ") + parametro("BIGINT");
-      sql += QStringLiteral(" AND NU_CATEGORIA = ") + parametro("INTEGER");
-      sql += QStringLiteral(" AND DT_ADMISSAO_VINCULO = ") + parametro("DATE");
-      corpo += sql + QStringLiteral("; IF (ROW_COUNT = 0) THEN FALTAS = FALTAS + 1; ");
-    }
+    QString corpo;
+    for (int b = 0; b < kLoteArmazenados; ++b)
+      corpo += SqlAtualizacao(parametro) + QStringLiteral("; IF (ROW_COUNT = 0) THEN FALTAS = FALTAS + 1; ");
     m_atualizacaoLote = std::make_unique<TComandoPreparado>(
         ConexaoGlobal(), QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", ")) +
                              QStringLiteral(") RETURNS (FALTAS INTEGER) AS BEGIN FALTAS = 0; ") + corpo +

@@ -169,6 +169,9 @@ private:
   bool LerCreditoJuros(TEntradaCalculo &entrada);
 
   QString TextoAtualizacao(const TEntradaCalculo &entrada) const;
+  // The storing UPDATE of one bond, each value's marker given by its type
+  // ("CENTAVOS": an amount bound as whole cents), asked in the text's order.
+  static QString SqlAtualizacao(const std::function<QString(const char *)> &marcador);
 
   std::shared_ptr<TDiaUtil> m_diaUtil;
   // The storing UPDATE prepared once for the run, on the connection it
