@@ -355,6 +355,9 @@ void TArqRescisorio::CarregarExecucao() {
   }
 
   m_leitor->GuiaTrabalhador.Existentes = &c.guias;
+  // Every company's guide is stored with a key the run knows to be new or
+  // not without asking the database.
+  m_leitor->GuiaEmpresa.ConhecerChaves();
   m_protocolo->EmpregadosEmLote = true;
   m_calculo->IniciarExecucao();
   m_calculo->RescisaoExiste = [&c](const TChaveVinculo &chave) { return c.linhaRescisao.contains(chave); };
@@ -381,6 +384,7 @@ void TArqRescisorio::LiberarExecucao() {
   m_calculo->EncerrarExecucao();
   m_leitor->GuiaTrabalhador.DescartarGuias();
   m_leitor->GuiaTrabalhador.Existentes = nullptr;
+  m_leitor->GuiaEmpresa.EsquecerChaves();
   m_protocolo->DescartarEmpregados();
   m_protocolo->EmpregadosEmLote = false;
   m_vinculo->AssociarEmpresa(nullptr);
@@ -905,8 +909,18 @@ bool TArqRescisorio::Gerar() {
     Ponto("linhas");
 
     // The files are written before anything is committed: a folder that
-    // cannot take them fails the run here, with nothing stored.
-    if (!PrepararEnvelope(nullptr, m_protocolo->Identificador, true, DataPagamentoRecolhimento))
+    // cannot take them fails the run here, with nothing stored. The closing's
+    // own change of the bonds (from state 1 to 2) is queued once the envelope
+    // has read what it needs, and the engine writes it while the envelope is
+    // packed and sealed; its count is checked below.
+    VinculosEncerrados = -1;
+    const auto encerrarVinculos = [this, conexao, &delegacao] {
+      delegacao.Adiar([this, conexao] {
+        VinculosEncerrados = conexao->ExecutarComando(QStringLiteral(
+            "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
+      });
+    };
+    if (!PrepararEnvelope(nullptr, m_protocolo->Identificador, true, DataPagamentoRecolhimento, encerrarVinculos))
       throw EFalhaGeracao();
     Ponto("arquivos");
     if (Progresso && Progresso->Cancelado())
@@ -915,9 +929,9 @@ bool TArqRescisorio::Gerar() {
     if (!m_protocolo->AlterarProtocolo())
       throw EFalhaGeracao();
     // The closing's own changes go with the file: the bonds of the file
-    // from state 1 to 2 and the opening row removed.
-    VinculosEncerrados = conexao->ExecutarComando(
-        QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
+    // from state 1 to 2 (queued above; a failure is raised here) and the
+    // opening row removed.
+    delegacao.Esperar();
     if (VinculosEncerrados != m_vinculo->QuantidadeRegistros())
       throw EFalhaGeracao();
     conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
@@ -1043,7 +1057,7 @@ bool TArqRescisorio::AbrirPastaTrabalho() {
 }
 
 bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
-                                      double dataPagamento) {
+                                      double dataPagamento, const std::function<void()> &lido) {
   if (linhas)
     DescartarPastaTrabalho();
   ParesNegocio.clear();
@@ -1109,6 +1123,8 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &
     arquivos << QLatin1String(NomeArquivoGuiasTotalizadoras);
   }
   arquivos << QLatin1String(NomeArquivoRescisorio);
+  if (lido)
+    lido();
   if (!CriarEnvelope(m_pastaTrabalho, QFileInfo(Destino).fileName(), ParesNegocio, arquivos)) {
     Mensagem = ErroEnvelope().isEmpty() ? "0491"_msg : ErroEnvelope();
     return false;

@@ -132,9 +132,11 @@ private:
   // the work file from linhas into a new work folder when given (without
   // them the run has streamed the work file into its open work folder);
   // false with the code in Mensagem ("0532" the folder cannot be written,
-  // an envelope code, "0144").
+  // an envelope code, "0144"). lido: called once the registry has been
+  // read for the envelope, before the files are packed and sealed (the rest
+  // of the work touches no table).
   bool PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
-                        double dataPagamento);
+                        double dataPagamento, const std::function<void()> &lido = nullptr);
   // Renames the prepared envelope into Destino; false when it cannot.
   bool PublicarEnvelope();
   void DescartarPastaTrabalho();

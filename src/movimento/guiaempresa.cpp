@@ -3,6 +3,7 @@
 #include "app/codigos.h"
 #include "cadastro/endereco.h"
 #include "movimento/apoiomovimento.h"
+#include "movimento/guiatrabalhador.h"
 #include "util/utilitarios.h"
 
 using movimento::DataCampo;
@@ -73,9 +74,21 @@ bool TGuiaEmpresa::Executar(const QString &sql) {
     movimento::Sessao(Sessao).ExecutarComandoAdiado(sql);
     return true;
   } catch (const std::exception &) {
+    m_chaves.reset();
     Mensagem = "0144"_msg;
     return false;
   }
+}
+
+void TGuiaEmpresa::ConhecerChaves() {
+  m_chaves.reset();
+  const auto d = movimento::Sessao(Sessao).AbrirConsulta(
+      QStringLiteral("SELECT CO_BARRAS FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS IS NOT NULL"));
+  QSet<QString> chaves;
+  chaves.reserve(d->RecordCount());
+  for (d->First(); !d->Eof(); d->Next())
+    chaves.insert(TGuiasExistentes::Normalizada(d->Campo(0).AsString()));
+  m_chaves = std::move(chaves);
 }
 
 bool TGuiaEmpresa::LocalizarPorCodigoBarras(const QString &chave) {
@@ -112,6 +125,9 @@ std::unique_ptr<TDataSet> TGuiaEmpresa::LinhasArquivo(const QString &identificad
 }
 
 bool TGuiaEmpresa::ExisteChave() {
+  // A blank key is looked up as Null: never found.
+  if (m_chaves)
+    return !Chave.trimmed().isEmpty() && m_chaves->contains(TGuiasExistentes::Normalizada(Chave));
   const auto d = movimento::Sessao(Sessao).AbrirConsulta(
       QStringLiteral("SELECT CO_BARRAS FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = ") +
       Utilitarios().FormatarTextoSql(Chave));
@@ -129,7 +145,7 @@ bool TGuiaEmpresa::GravarGuiaGerada() {
     const QString inscricao = NumeroSql(e.InscricaoFormatada());
     const QString simples = QString::number(e.Simples);
     if (!Chave.trimmed().isEmpty() && !existe) {
-      return Executar(
+      return Incluida(Executar(
           QStringLiteral("INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, "
                          "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NU_DDD, "
                          "NU_TELEFONE, NU_CEP, NO_BAIRRO, NO_LOCALIDADE, SG_UF_GUIA_TOTALIZADORA, NU_FPAS_GUIA, "
@@ -143,7 +159,7 @@ bool TGuiaEmpresa::GravarGuiaGerada() {
                       u.FormatarDataSql(DataRecolhimento), u.FormatarDataSql(DataQuitacao),
                       u.FormatarDataSql(DataProcessamento), u.FormatarValorPonto(Total)}
               .join(QStringLiteral(", ")) +
-          QStringLiteral(")"));
+          QStringLiteral(")")), Chave.trimmed());
     }
     return Executar(
         QStringLiteral("UPDATE QHBTBG08_GUIA_TOTALIZADORA SET NU_TIPO_INSCRICAO_GUIA = ") + tipo +
@@ -181,7 +197,7 @@ bool TGuiaEmpresa::GravarGuiaProcessada() {
                       QStringLiteral(", DT_QUITACAO      = ") + u.FormatarDataSql(DataQuitacao) +
                       QStringLiteral(", DT_PROCESSAMENTO = ") + u.FormatarDataSql(DataProcessamento) +
                       QStringLiteral(" WHERE CO_BARRAS = ") + u.FormatarTextoSql(Chave));
-    return Executar(
+    return Incluida(Executar(
         QStringLiteral("INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, "
                        "NU_TIPO_INSCRICAO_GUIA, NU_INSCRICAO_GUIA, NO_RAZAO_SOCIAL, DE_LOGRADOURO, NU_DDD, "
                        "NU_TELEFONE, NU_CEP, NO_BAIRRO, NO_LOCALIDADE, SG_UF_GUIA_TOTALIZADORA, NU_FPAS_GUIA, "
@@ -196,15 +212,25 @@ bool TGuiaEmpresa::GravarGuiaProcessada() {
                     u.FormatarDataSql(DataRecolhimento), u.FormatarDataSql(DataQuitacao),
                     u.FormatarDataSql(DataProcessamento)}
             .join(QStringLiteral(", ")) +
-        QStringLiteral(")"));
+        QStringLiteral(")")), Chave.trimmed());
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
     return false;
   }
 }
 
+bool TGuiaEmpresa::Incluida(bool incluida, const QString &chave) {
+  if (incluida && m_chaves)
+    m_chaves->insert(TGuiasExistentes::Normalizada(chave));
+  return incluida;
+}
+
 bool TGuiaEmpresa::AtualizarCodigoBarras(const QString &chaveAnterior, const QString &chaveNova, double total) {
   const TUtilitarios &u = Utilitarios();
+  // The rows of the old key take the new one (a blank key is Null: none).
+  if (m_chaves && !chaveAnterior.trimmed().isEmpty() &&
+      m_chaves->remove(TGuiasExistentes::Normalizada(chaveAnterior)) && !chaveNova.trimmed().isEmpty())
+    m_chaves->insert(TGuiasExistentes::Normalizada(chaveNova));
   return Executar(QStringLiteral("UPDATE QHBTBG08_GUIA_TOTALIZADORA SET  CO_BARRAS          = ") +
                   u.FormatarTextoSql(chaveNova) + QStringLiteral(",") + QStringLiteral("VR_TOTAL_RECOLHIDO = ") +
                   u.FormatarValorPonto(total) + QStringLiteral(" ") + QStringLiteral("WHERE CO_BARRAS = ") +
@@ -212,6 +238,7 @@ bool TGuiaEmpresa::AtualizarCodigoBarras(const QString &chaveAnterior, const QSt
 }
 
 bool TGuiaEmpresa::ExcluirGuias(const QString &condicao) {
+  m_chaves.reset();
   return Executar(QStringLiteral("DELETE FROM QHBTBG08_GUIA_TOTALIZADORA ") + condicao);
 }
 

@@ -7,8 +7,10 @@
 #include "cadastro/empresa.h"
 #include "dados/negocio.h"
 
+#include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class TGuiaEmpresa : public TNegocio {
 public:
@@ -48,9 +50,22 @@ public:
   bool ExcluirGuia();
   bool ExcluirGuiasArquivo(const QString &identificador);
 
+  // For a run that stores a guide per company in one transaction: the keys
+  // stored are read once (in that transaction) and kept as this object
+  // writes them, so that storing a guide does not have to ask the database
+  // whether its key exists (a question that waits for every statement the
+  // run has queued). A statement that fails, or a removal by an arbitrary
+  // condition, forgets them: the question goes back to the database.
+  void ConhecerChaves();
+  void EsquecerChaves() { m_chaves.reset(); }
+
 private:
   bool Consultar(const QString &sql);
   bool Executar(const QString &sql);
   bool ExisteChave();
+  // Keeps the key of a row inserted (when the statement was accepted).
+  bool Incluida(bool incluida, const QString &chave);
+  // The keys stored, as the column compares them (trailing blanks dropped).
+  std::optional<QSet<QString>> m_chaves;
   std::unique_ptr<TEmpresa> m_empresa;
 };

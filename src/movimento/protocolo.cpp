@@ -174,7 +174,9 @@ bool TProtocolo::ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, 
     TIbxUtils &c = movimento::Sessao(Sessao);
     if (!comando)
       comando = std::make_unique<TComandoPreparado>(&c, QString::fromLatin1(sql));
-    comando->Executar(valores, texto);
+    // Nobody reads the count: within a closing the statement is queued on the
+    // thread of its transaction (a failure fails the run at a later statement).
+    comando->ExecutarAdiado(valores, texto);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

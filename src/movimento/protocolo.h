@@ -86,7 +86,8 @@ public:
 private:
   bool Executar(const QString &sql, int *linhas = nullptr);
   // Runs a prepared statement with its values; the text is what the log
-  // gets. False ("0144") on a database error.
+  // gets. False ("0144") on a database error; within a closing the
+  // statement is queued and its failure fails the run at a later statement.
   bool ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, const char *sql, const QVariantList &valores,
                          const std::function<QString()> &texto);
   QString TextoIncluirLinha(const QString &identificador, int numero, const QString &linha) const;

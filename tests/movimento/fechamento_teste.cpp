@@ -133,6 +133,7 @@ TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
       {"guia do trabalhador", nullptr, "QHBTBG09_GUIA_INDIVIDUAL", "BEFORE INSERT", "1 = 1", false, false, "0144"},
       {"linha do arquivo", nullptr, "QHBTBG14_OCORRENCIA_GUIA", "BEFORE INSERT", "NEW.NU_LINHA = 3", false, false,
        "0144"},
+      {"guia da empresa", nullptr, "QHBTBG08_GUIA_TOTALIZADORA", "BEFORE INSERT", "1 = 1", false, false, "0144"},
       {"pasta sem gravacao", nullptr, nullptr, nullptr, nullptr, true, false, "0532"},
       {"envelope existente", nullptr, nullptr, nullptr, nullptr, false, true, "0531"},
   };

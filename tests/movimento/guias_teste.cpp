@@ -109,6 +109,58 @@ TEST_F(Guias, GuiaEmpresaGravaLeAtualizaEExclui) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG08_GUIA_TOTALIZADORA")), 0);
 }
 
+// A run that knows the stored keys (read once, kept as it writes) stores every
+// guide exactly as one that asks the database for each key: the same rows,
+// inserted or updated alike, whatever the blanks around a key.
+TEST_F(Guias, ChavesConhecidasGravamComoAsConsultadas) {
+  const QString provisoria = QStringLiteral("9").repeated(48);
+  const auto rodar = [&](bool conhecidas) {
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG08_GUIA_TOTALIZADORA"));
+    // Stored before the run: a key with trailing blanks and another one.
+    conexao->ExecutarComando(QStringLiteral(
+        "INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NO_RAZAO_SOCIAL) "
+        "VALUES ('K1  ', '1', 'ANTES 1')"));
+    conexao->ExecutarComando(QStringLiteral(
+        "INSERT INTO QHBTBG08_GUIA_TOTALIZADORA (CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NO_RAZAO_SOCIAL) "
+        "VALUES ('K0', '1', 'ANTES 0')"));
+    TGuiaEmpresa g;
+    if (conhecidas)
+      g.ConhecerChaves();
+    int passo = 0;
+    const auto gravar = [&](const QString &chave) {
+      PreencherEmpresa(g, chave);
+      g.Empresa().RazaoSocial = QStringLiteral("PASSO %1").arg(++passo);
+      EXPECT_TRUE(g.GravarGuiaGerada()) << passo;
+    };
+    gravar(QStringLiteral("K1"));         // stored with blanks: updated
+    gravar(provisoria);                   // new: inserted
+    EXPECT_TRUE(g.AtualizarCodigoBarras(provisoria, QStringLiteral("K2"), 1));
+    gravar(provisoria);                   // new again once moved away
+    EXPECT_TRUE(g.AtualizarCodigoBarras(provisoria, QStringLiteral("K3 "), 2));
+    gravar(QStringLiteral("K3"));         // the moved key: updated
+    gravar(QStringLiteral(" K4"));        // inserted trimmed
+    gravar(QStringLiteral("K4"));         // updated
+    gravar(QString());                    // a blank key changes nothing
+    EXPECT_TRUE(g.AtualizarCodigoBarras(QStringLiteral("ZZ"), QStringLiteral("K5"), 3)); // no row moves
+    gravar(QStringLiteral("K5"));         // so K5 is new
+    EXPECT_TRUE(g.ExcluirGuias(QStringLiteral("WHERE CO_BARRAS = 'K2'")));
+    gravar(QStringLiteral("K2"));         // removed: inserted again
+    gravar(QStringLiteral("K0"));         // stored before: updated
+    QStringList linhas;
+    const auto d = conexao->AbrirConsulta(QStringLiteral(
+        "SELECT CO_BARRAS, NU_IDENTIFICADOR_ARQUIVO, NO_RAZAO_SOCIAL, VR_TOTAL_RECOLHIDO FROM "
+        "QHBTBG08_GUIA_TOTALIZADORA ORDER BY CO_BARRAS, NO_RAZAO_SOCIAL"));
+    for (d->First(); !d->Eof(); d->Next())
+      linhas << QStringLiteral("[%1|%2|%3|%4]")
+                    .arg(d->Campo(0).AsString(), d->Campo(1).AsString(), d->Campo(2).AsString(),
+                         d->Campo(3).AsString());
+    return linhas;
+  };
+  const QStringList consultadas = rodar(false);
+  EXPECT_EQ(consultadas.size(), 6) << consultadas.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(rodar(true), consultadas);
+}
+
 TEST_F(Guias, GuiaProcessadaAtualizaBancoOuInclui) {
   TGuiaEmpresa g;
   PreencherEmpresa(g, QString());
