@@ -14,6 +14,11 @@
 using movimento::DataCampo;
 using movimento::NumeroSql;
 
+namespace {
+// Sent workers written per statement within a run.
+constexpr int kEmpregadosPorComando = 32;
+} // namespace
+
 TProtocolo::TProtocolo() { TProtocolo::Inicializar(); }
 
 TProtocolo::~TProtocolo() = default;
@@ -417,11 +422,16 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
                         QStringLiteral("BIGINT"), QStringLiteral("INTEGER"), QStringLiteral("DATE"),
                         QStringLiteral("VARCHAR(100)"), QStringLiteral("NUMERIC(15,2)"), QStringLiteral("VARCHAR(5)"),
                         QStringLiteral("DATE")},
-            32);
+            kEmpregadosPorComando);
       std::function<QString()> log;
       if (c.LogSql)
         log = [t = texto()] { return t; };
       m_loteEmpregados->Adicionar(std::move(valores), std::move(log));
+      // Each statement's rows are written as soon as they are complete (on
+      // the thread of the run's transaction): a long run keeps no row per
+      // worker in memory.
+      if (m_loteEmpregados->Pendentes() >= kEmpregadosPorComando)
+        m_loteEmpregados->Descarregar();
       return true;
     } catch (const std::exception &) {
       Mensagem = "0144"_msg;
