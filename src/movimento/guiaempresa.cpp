@@ -9,6 +9,14 @@
 using movimento::DataCampo;
 using movimento::NumeroSql;
 
+namespace {
+// A key as the column compares it (trailing blanks do not count); empty for
+// a blank key, which the statements write as Null: never stored, never found.
+QString ChaveComparada(const QString &chave) {
+  return chave.trimmed().isEmpty() ? QString() : TGuiasExistentes::Normalizada(chave);
+}
+} // namespace
+
 TGuiaEmpresa::TGuiaEmpresa() : m_empresa(std::make_unique<TEmpresa>()) { TGuiaEmpresa::Inicializar(); }
 
 TGuiaEmpresa::~TGuiaEmpresa() = default;
@@ -87,7 +95,7 @@ void TGuiaEmpresa::ConhecerChaves() {
   QSet<QString> chaves;
   chaves.reserve(d->RecordCount());
   for (d->First(); !d->Eof(); d->Next())
-    chaves.insert(TGuiasExistentes::Normalizada(d->Campo(0).AsString()));
+    chaves.insert(ChaveComparada(d->Campo(0).AsString()));
   m_chaves = std::move(chaves);
 }
 
@@ -125,9 +133,10 @@ std::unique_ptr<TDataSet> TGuiaEmpresa::LinhasArquivo(const QString &identificad
 }
 
 bool TGuiaEmpresa::ExisteChave() {
-  // A blank key is looked up as Null: never found.
-  if (m_chaves)
-    return !Chave.trimmed().isEmpty() && m_chaves->contains(TGuiasExistentes::Normalizada(Chave));
+  if (m_chaves) {
+    const QString chave = ChaveComparada(Chave);
+    return !chave.isEmpty() && m_chaves->contains(chave);
+  }
   const auto d = movimento::Sessao(Sessao).AbrirConsulta(
       QStringLiteral("SELECT CO_BARRAS FROM QHBTBG08_GUIA_TOTALIZADORA WHERE CO_BARRAS = ") +
       Utilitarios().FormatarTextoSql(Chave));
@@ -221,16 +230,19 @@ bool TGuiaEmpresa::GravarGuiaProcessada() {
 
 bool TGuiaEmpresa::Incluida(bool incluida, const QString &chave) {
   if (incluida && m_chaves)
-    m_chaves->insert(TGuiasExistentes::Normalizada(chave));
+    m_chaves->insert(ChaveComparada(chave));
   return incluida;
 }
 
 bool TGuiaEmpresa::AtualizarCodigoBarras(const QString &chaveAnterior, const QString &chaveNova, double total) {
   const TUtilitarios &u = Utilitarios();
-  // The rows of the old key take the new one (a blank key is Null: none).
-  if (m_chaves && !chaveAnterior.trimmed().isEmpty() &&
-      m_chaves->remove(TGuiasExistentes::Normalizada(chaveAnterior)) && !chaveNova.trimmed().isEmpty())
-    m_chaves->insert(TGuiasExistentes::Normalizada(chaveNova));
+  // The rows of the old key, if any, take the new one.
+  if (m_chaves) {
+    const QString anterior = ChaveComparada(chaveAnterior);
+    const QString nova = ChaveComparada(chaveNova);
+    if (!anterior.isEmpty() && m_chaves->remove(anterior) && !nova.isEmpty())
+      m_chaves->insert(nova);
+  }
   return Executar(QStringLiteral("UPDATE QHBTBG08_GUIA_TOTALIZADORA SET  CO_BARRAS          = ") +
                   u.FormatarTextoSql(chaveNova) + QStringLiteral(",") + QStringLiteral("VR_TOTAL_RECOLHIDO = ") +
                   u.FormatarValorPonto(total) + QStringLiteral(" ") + QStringLiteral("WHERE CO_BARRAS = ") +
