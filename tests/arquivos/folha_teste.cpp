@@ -217,6 +217,8 @@ TEST_F(TesteFolha, EstruturaEOrdemDosRegistros) {
   const TCaso casos[] = {
       {"tres linhas", [](QStringList &l) { l = QStringList{l[0], l[1], l[11]}; }, "0385@0"},
       {"sem trailer", [](QStringList &l) { l.removeLast(); }, "0385@0"},
+      // A last line without the end mark is not a record: dropped, the file has no trailer.
+      {"trailer sem marca de fim", [](QStringList &l) { l[11].replace(359, 1, QStringLiteral("#")); }, "0385@0"},
       {"tipo 41", [](QStringList &l) { l[4].replace(0, 2, QStringLiteral("41")); }, "0113@5"},
       {"segundo cabecalho", [](QStringList &l) { l.insert(5, l[0]); }, "0135@6"},
       {"empresa sem trabalhador", [](QStringList &l) { l.insert(6, l[6]); }, "0135@8"},

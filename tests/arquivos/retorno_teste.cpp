@@ -18,10 +18,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 QString Pos(const QString &linha, int inicio, int fim) { return linha.mid(inicio - 1, fim - inicio + 1); }
 void Trocar(QString &linha, int inicio, const QString &texto) { linha.replace(inicio - 1, texto.size(), texto); }
+// Adds n to the number in positions inicio-fim, keeping its width.
+void Somar(QString &linha, int inicio, int fim, qint64 n) {
+  Trocar(linha, inicio, QStringLiteral("%1").arg(Pos(linha, inicio, fim).toLongLong() + n, fim - inicio + 1, 10,
+                                                 QLatin1Char('0')));
+}
 
 class Retorno : public ::testing::Test {
 protected:
@@ -195,26 +203,36 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
 }
 
-// One fault at a time: refused with its code at its line, nothing stored,
-// and the registry row of a file never accepted marked not valid.
+// One fault at a time: refused with its own code, the only one at its line,
+// nothing stored, and the registry row of a file never accepted marked not
+// valid.
 TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
-  const QStringList base = Processado();
+  // The fixture's bonds were paid on time: no JAM, fine or charge on the
+  // contribution. Here the first worker's amount record carries some, and
+  // both trailers with them, so that no two sums the trailers are compared
+  // with are both zero.
+  QStringList base = Processado();
   const struct {
-    const char *nome;
+    int inicio42, inicio80, inicio90;
+    qint64 centavos;
+  } extras[] = {{67, 69, 87, 11}, {145, 84, 102, 23}, {236, 114, 132, 37}}; // JAM, fine, charge
+  for (const auto &e : extras) {
+    Somar(base[3], e.inicio42, e.inicio42 + 12, e.centavos);
+    Somar(base[6], e.inicio80, e.inicio80 + 14, e.centavos);
+    Somar(base[7], e.inicio90, e.inicio90 + 14, e.centavos);
+  }
+  struct Caso {
+    QString nome;
     std::function<void(QStringList &)> mudar;
-    const char *esperado; // "code:line"
-  } casos[] = {
+    QString esperado; // "code:line"
+  };
+  std::vector<Caso> casos = {
       {"linha curta", [](QStringList &l) { l[2].chop(1); }, "0410:3"},
       {"linha longa", [](QStringList &l) { l[3] += QLatin1Char('X'); }, "0410:4"},
       {"tipo desconhecido", [](QStringList &l) { Trocar(l[5], 1, QStringLiteral("77")); }, "0113:6"},
       {"fora de ordem", [](QStringList &l) { l.swapItemsAt(3, 4); }, "0135:4"},
       {"identificador desconhecido", [](QStringList &l) { Trocar(l[0], 341, QString(30, QLatin1Char('7'))); },
        "1331:1"},
-      {"total da empresa", [](QStringList &l) {
-         QString &t = l[6];
-         Trocar(t, 54, QStringLiteral("%1").arg(Pos(t, 54, 68).toLongLong() + 1, 15, 10, QLatin1Char('0')));
-       }, "0315:7"},
-      {"total do arquivo", [](QStringList &l) { Trocar(l[7], 147, QStringLiteral("000003")); }, "0322:8"},
       {"data impossível", [](QStringList &l) { Trocar(l[1], 277, QStringLiteral("20060231")); }, "0212:2"},
       {"dígito do código de barras", [](QStringList &l) {
          QString &e = l[1];
@@ -237,15 +255,40 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
            l.insert(7 + k, bloco.at(k));
        }, "0386:8"},
   };
+  // Every total and count of the company trailer (line 7) and of the file
+  // trailer (line 8) one cent or one record off: that field's own code at
+  // that line.
+  const struct {
+    int linha, inicio, fim;
+    const char *codigo;
+  } totais[] = {
+      {7, 54, 68, "0315"},   {7, 69, 83, "0316"},   {7, 84, 98, "0317"},   {7, 99, 113, "0318"},
+      {7, 114, 128, "0319"}, {7, 129, 143, "0320"}, {7, 144, 158, "0321"}, {7, 159, 164, "0322"},
+      {7, 165, 170, "0323"}, {7, 171, 176, "0324"}, {7, 177, 182, "0325"}, {7, 183, 188, "0326"},
+      {7, 189, 194, "0327"}, {7, 195, 200, "0328"}, {8, 54, 70, "0320"},   {8, 71, 86, "0315"},
+      {8, 87, 101, "0316"},  {8, 102, 116, "0317"}, {8, 117, 131, "0318"}, {8, 132, 146, "0319"},
+      {8, 147, 152, "0322"}, {8, 153, 158, "0323"}, {8, 159, 164, "0324"}, {8, 165, 170, "0325"},
+      {8, 171, 176, "0326"}, {8, 177, 182, "0327"}, {8, 183, 188, "0328"},
+  };
+  for (const auto &t : totais)
+    casos.push_back({QStringLiteral("total nas posições %1-%2 da linha %3").arg(t.inicio).arg(t.fim).arg(t.linha),
+                     [t](QStringList &l) { Somar(l[t.linha - 1], t.inicio, t.fim, 1); },
+                     QStringLiteral("%1:%2").arg(QLatin1String(t.codigo)).arg(t.linha)});
   for (const auto &c : casos) {
-    SCOPED_TRACE(c.nome);
+    SCOPED_TRACE(c.nome.toStdString());
     QStringList linhas = base;
     c.mudar(linhas);
     TArqRetornoGuia r;
     EXPECT_FALSE(Carregar(linhas, r));
     EXPECT_FALSE(r.Mensagem.isEmpty());
     const QStringList achadas = Inconsistencias();
-    EXPECT_TRUE(achadas.contains(QLatin1String(c.esperado))) << achadas.join(' ').toStdString();
+    // The fault's own code is the only one at its line.
+    const QString linha = c.esperado.section(QLatin1Char(':'), 1);
+    QStringList naLinha;
+    for (const QString &a : achadas)
+      if (a.section(QLatin1Char(':'), 1) == linha)
+        naLinha << a;
+    EXPECT_EQ(naLinha, QStringList{c.esperado}) << achadas.join(' ').toStdString();
     EXPECT_EQ(Processadas(), 0);
     EXPECT_EQ(EmEstado(2), 2);
     EXPECT_EQ(EmEstado(3), 0);

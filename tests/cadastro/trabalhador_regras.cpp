@@ -14,11 +14,13 @@ TEST(PisTrabalhador, DigitoEFaixa) {
     bool valido;
     const char *motivo;
   } casos[] = {
-      {"13000000010", true, "dígito certo"},
+      {"13000000010", true, "resto 0: dígito 0"},
       {"12034567899", true, "dígito certo"},
       {"29999999999", true, "maior base aceita"},
       {"10000000016", true, "menor base aceita (1000000001)"},
-      {"13000000011", false, "dígito errado"},
+      {"13000000011", false, "resto 0, dígito errado"},
+      {"10000000130", true, "resto 1: dígito 0"},
+      {"10000000131", false, "resto 1, dígito errado"},
       {"10000000008", false, "base 1000000000, abaixo da faixa"},
       {"30000000019", false, "base acima de 2999999999"},
       {"12345678900", false, "12345678900 é recusado mesmo com o dígito certo"},

@@ -274,6 +274,25 @@ QList<TCaso> Casos() {
              "2026-03-16",
              {kNula, {"2026-02-04", 80.00, 40.00, 10.00, 0, 0}, kNula, {"2026-02-04", 48.00, 24.00, 14.40, 12.00, 9.60}},
              0, 238.00};
+  // A fine alone (company balance 1000.00, with contribution), due on 20/01/2026, the first business day after
+  // the termination on 19/01. Paid on its due date it is on time: 400.00 + 100.00. Paid the day after it is late:
+  // fine factor 0.6, no JAM (L = 01/11/2025 is before the competence 01/2026): U = T(600.0) = 600.00, dep 400.00,
+  // cntro 100.00, R = 100.00, mcntro T(100 / 5) = 20.00, multa 80.00.
+  auto multaSo = [](TVinculoTeste &v) {
+    v.saldo = 1000.00;
+    v.origem = QStringLiteral("E");
+  };
+  c << TCaso{"pago no dia do vencimento", Vinculo(54, "2026-01-19", multaSo), "2026-01-20",
+             {kNula, kNula, kNula, {"2026-01-20", 400.00, 0, 0, 100.00, 0}}, 0, 500.00};
+  c << TCaso{"pago um dia depois do vencimento", Vinculo(55, "2026-01-19", multaSo), "2026-01-21",
+             {kNula, kNula, kNula, {"2026-01-20", 400.00, 0, 80.00, 100.00, 20.00}}, 0, 600.00};
+  // The same fine due on 02/03/2026 (terminated on Friday 27/02), paid late: on 09/03 the February edition's
+  // factor 0.6 applies (600.00 as above), on 10/03 the March edition's 0.7: U = 700.00, R = 200.00,
+  // mcntro 40.00, multa 160.00. Each edition also holds a decoy row for the other payment date.
+  c << TCaso{"pago no dia 9: edicao do mes anterior", Vinculo(56, "2026-02-27", multaSo), "2026-03-09",
+             {kNula, kNula, kNula, {"2026-03-02", 400.00, 0, 80.00, 100.00, 20.00}}, 0, 600.00};
+  c << TCaso{"pago no dia 10: edicao do mes", Vinculo(57, "2026-02-27", multaSo), "2026-03-10",
+             {kNula, kNula, kNula, {"2026-03-02", 400.00, 0, 160.00, 100.00, 40.00}}, 0, 700.00};
   // Balance from the bank (origin 'C') last credited 10/12/2025: JAM of competence 11/2025 = 0.05:
   // VrJamSaldo = T(1000 x 0.05) = 50.00; B4 = 1000 + 50 + complement 10.00 = 1060.00; fine on time:
   // 530.00 (424.00 / 106.00).
@@ -304,6 +323,14 @@ protected:
     DefinirIndiceSimplificado(e, QStringLiteral("2025-11-01"), {{QStringLiteral("IN_JAM_OPCAO_MAIOR_0971"), 0.05}});
     DefinirIndiceGuia(e, QStringLiteral("2026-02-04"), QStringLiteral("2026-03-16"), 0.13, 0.9);
     DefinirIndiceSimplificado(e, QStringLiteral("2026-01-01"), {{QStringLiteral("IN_JAM_OPCAO_MAIOR_0971"), 0.5}});
+    // The fines paid one day late and on either side of the 10th.
+    DefinirIndiceGuia(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-20"), QStringLiteral("2026-01-21"), 0.1, 0.6);
+    const QString fevereiro = QStringLiteral("2026-02-01");
+    const QString vencimento = QStringLiteral("2026-03-02");
+    DefinirIndiceGuia(fevereiro, vencimento, QStringLiteral("2026-03-09"), 0.1, 0.6);
+    DefinirIndiceGuia(fevereiro, vencimento, QStringLiteral("2026-03-10"), 0.1, 0.9);
+    DefinirIndiceGuia(e, vencimento, QStringLiteral("2026-03-09"), 0.1, 0.8);
+    DefinirIndiceGuia(e, vencimento, QStringLiteral("2026-03-10"), 0.1, 0.7);
   }
 
   void InserirConta(const TVinculoTeste &v, const char *credito) {

@@ -302,7 +302,8 @@ TEST_F(Fechamento, MortoEmCadaEtapa) {
 
 // The closing runs the participation checks of the movement on every
 // selected bond: a failing one leaves the movement with its inconsistency
-// row, "FE0368" ends the closing and nothing is written.
+// row, "FE0368" ends the closing and nothing is written. A bond at the very
+// edge of a rule (code 0) is closed.
 TEST_F(Fechamento, ParticipacaoVerificadaNoFechamento) {
   struct Caso {
     const char *nome;
@@ -325,6 +326,9 @@ TEST_F(Fechamento, ParticipacaoVerificadaNoFechamento) {
                        "DT_CREDITO_JUROS) VALUES (1, 11222333000181, 13000000010, '2000-01-03', 1, 'X', 1, 1, 1, "
                        "2006, 4, 1000.00, '2006-05-20', 0, 1, '2006-05-01')")},
        142},
+      // Last: it leaves its envelope in the output folder.
+      {"movimentacao 30 dias depois do pagamento",
+       {QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-07-05'")}, 0},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -334,6 +338,11 @@ TEST_F(Fechamento, ParticipacaoVerificadaNoFechamento) {
       Executar(sql);
     CarregarDataPagamento();
     const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+    if (c.codigo == 0) {
+      EXPECT_TRUE(r.Gerado) << r.Codigo.toStdString();
+      ConferirFechadaUmaVez(Envelope(saida.path()));
+      continue;
+    }
     EXPECT_FALSE(r.Gerado);
     EXPECT_EQ(r.Codigo, QStringLiteral("FE0368"));
     EXPECT_EQ(Estado(), QStringLiteral("0"));

@@ -8,6 +8,7 @@
 #include "movimento/arqrescisorio.h"
 #include "movimento/envelopador.h"
 #include "movimento/fechamento.h"
+#include "movimento/leiauterescisorio.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -500,6 +501,13 @@ TEST_F(RescisorioDourado, ArquivoCompletoIgualAoRevisado) {
   const bool ok = Gerar(arq);
   u.Relogio = relogio;
   ASSERT_TRUE(ok) << arq.Mensagem.toStdString();
+
+  // The independent layout check agrees with the file as written: every
+  // company and file trailer against the records above it.
+  const TConferenciaRescisorio conferencia =
+      ConferirLeiauteRescisorio(LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "GuiaZORV.ZV"));
+  EXPECT_TRUE(conferencia.Valido()) << conferencia.Erros.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(conferencia.Empresas, 2);
 
   QByteArray obtido;
   for (const QString &l : LinhasDoEnvelope())

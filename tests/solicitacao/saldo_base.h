@@ -101,6 +101,12 @@ protected:
   static void Trocar(QStringList &ls, int linha, int posicao, const QString &texto) {
     ls[linha].replace(posicao - 1, texto.size(), texto);
   }
+  // Adds n to the number in positions inicio-fim of a line, keeping its width.
+  static void Somar(QStringList &ls, int linha, int inicio, int fim, qint64 n) {
+    Trocar(ls, linha, inicio,
+           QStringLiteral("%1").arg(ls[linha].mid(inicio - 1, fim - inicio + 1).toLongLong() + n, fim - inicio + 1, 10,
+                                    QLatin1Char('0')));
+  }
 
   std::unique_ptr<PastaTemporaria> pasta;
   std::unique_ptr<TIbxUtils> conexao;

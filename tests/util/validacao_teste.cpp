@@ -263,10 +263,26 @@ TEST(ValidacaoInscricoes, CnpjECei) {
       {"cnpj primeiro digito errado", u.ValidarCnpj(11444777000171LL), false},
       {"cnpj negativo", u.ValidarCnpj(-11444777000161LL), false},
       {"cnpj de 15 digitos", u.ValidarCnpj(111444777000161LL), false},
+      // Digits that come from a remainder of 0 or 1 (both are 0): the first
+      // from 0 and the second from 1, then the other way round. The wrong
+      // ones put 1 there; a wrong first digit is followed by the second
+      // digit that would be right after it, so only the first can refuse it.
+      {"cnpj resto 0 no primeiro e 1 no segundo", u.ValidarCnpj(95341298000100LL), true},
+      {"cnpj resto 1 no primeiro e 0 no segundo", u.ValidarCnpj(18941925000100LL), true},
+      {"cnpj resto 0 no primeiro, digito 1", u.ValidarCnpj(95341298000118LL), false},
+      {"cnpj resto 1 no segundo, digito 1", u.ValidarCnpj(95341298000101LL), false},
+      {"cnpj resto 1 no primeiro, digito 1", u.ValidarCnpj(18941925000119LL), false},
+      {"cnpj resto 0 no segundo, digito 1", u.ValidarCnpj(18941925000101LL), false},
       {"cei soma de um digito", u.ValidarCei(100000000003LL), true},
       {"cei soma de dois digitos", u.ValidarCei(200000000005LL), true},
       {"cei dezena mais unidade igual a 10", u.ValidarCei(123456789010LL), true},
       {"cei digito errado", u.ValidarCei(100000000004LL), false},
+      {"cei dezena mais unidade igual a 10, digito errado", u.ValidarCei(123456789011LL), false},
+      // A sum of 10 has two digits (1 + 0 = 1, digit 9); a sum of 29 gives 11, whose last digit 1 gives 9.
+      {"cei soma 10", u.ValidarCei(103000000009LL), true},
+      {"cei soma 10, digito errado", u.ValidarCei(103000000000LL), false},
+      {"cei dezena mais unidade igual a 11", u.ValidarCei(401000000009LL), true},
+      {"cei dezena mais unidade igual a 11, digito errado", u.ValidarCei(401000000001LL), false},
       {"cei zero", u.ValidarCei(0), false},
       {"cei de 13 digitos", u.ValidarCei(1234567890100LL), false},
       {"cei negativo", u.ValidarCei(-100000000003LL), false},
