@@ -2,6 +2,7 @@
 // and to the desktop program, the demonstration without a display, and the
 // installed layout.
 
+#include "apoio_processos.h"
 #include "base_teste.h"
 #include "dados/motorcompartilhado.h"
 #include "folha_gerador.h"
@@ -19,14 +20,6 @@
 #include <sys/types.h>
 
 namespace {
-
-QProcessEnvironment Ambiente() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
-  env.remove(QStringLiteral("ZORV_DB"));
-  env.remove(QStringLiteral("ZORV_PASTA"));
-  return env;
-}
 
 // Waits (without a fixed sleep) until the process has the database file
 // open: its job has started. False when it ended or the limit passed first.
