@@ -844,9 +844,9 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
 }
 
 QString AvisoSenhaBackupPadrao() {
-  return QStringLiteral("Atenção: o backup está protegido pela senha padrão, a mesma de todas as instalações do "
-                        "programa, e quem tiver o arquivo pode abri-lo. Defina uma senha do escritório em SENHA_BACKUP "
-                        "no KLEP.ini (a mesma em cada estação que restaurar os backups).");
+  return QStringLiteral("Atenção: os backups estão protegidos pela senha padrão, a mesma de todas as instalações do "
+                        "programa: quem tiver um arquivo de backup pode abri-lo. Defina uma senha do escritório em "
+                        "SENHA_BACKUP no KLEP.ini (a mesma em cada estação que restaurar os backups).");
 }
 
 TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) {

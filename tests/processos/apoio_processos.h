@@ -2,7 +2,11 @@
 // What the process tests share: the environment the programs run in, and
 // zorv-cli run to its end on a program folder.
 
+#include "base_teste.h"
+#include "folha_gerador.h"
+
 #include <QProcess>
+#include <QSaveFile>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -33,4 +37,16 @@ inline TSaidaCli RodarCli(const QString &pasta, const QStringList &args, int lim
   r.saida = QString::fromUtf8(p.readAllStandardOutput());
   r.erro = QString::fromUtf8(p.readAllStandardError());
   return r;
+}
+
+// A generated payroll file of that many bonds as the folder's ZORV.re; its path.
+inline QString GravarFolhaGerada(const PastaTemporaria &pasta, int vinculos, int empresas) {
+  TParametrosFolha parametros;
+  parametros.vinculos = vinculos;
+  parametros.empresas = empresas;
+  const QString arquivo = pasta.Caminho() + QStringLiteral("ZORV.re");
+  QSaveFile f(arquivo);
+  if (!f.open(QIODevice::WriteOnly) || f.write(GerarFolha(parametros)) < 0 || !f.commit())
+    return QString();
+  return arquivo;
 }

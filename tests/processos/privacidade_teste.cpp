@@ -4,15 +4,12 @@
 // backup protected by the shared password says so and still restores.
 
 #include "apoio_processos.h"
-#include "base_teste.h"
-#include "folha_gerador.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -173,16 +170,8 @@ TEST(Privacidade, LogSqlNaoPassaDoTamanhoNumaImportacaoGrande) {
   PastaTemporaria pasta;
   pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
   pasta.EscreverIni("LOGSQL=S\r\nTAMANHO_LOG=1\r\nARQUIVOS_LOG=3\r\n");
-  TParametrosFolha parametros;
-  parametros.vinculos = 20000;
-  parametros.empresas = 20;
-  const QString folha = pasta.Caminho() + QStringLiteral("ZORV.re");
-  {
-    QSaveFile f(folha);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(GerarFolha(parametros));
-    ASSERT_TRUE(f.commit());
-  }
+  const QString folha = GravarFolhaGerada(pasta, 20000, 20);
+  ASSERT_FALSE(folha.isEmpty());
   constexpr qint64 kLimite = qint64(1) << 20;
   QProcess p;
   p.setProcessEnvironment(Ambiente());
