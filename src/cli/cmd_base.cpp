@@ -52,7 +52,8 @@ int CriarBaseCli(TContextoCli &ctx) {
   const QString administrador = ctx.Opcao(QStringLiteral("--administrador"));
   QString senhaAdministrador = ctx.Opcao(QStringLiteral("--senha-administrador"));
   QString usuarioPrograma = ctx.Opcao(QStringLiteral("--usuario-programa"));
-  if (!ctx.argumentos.isEmpty()) {
+  if (!ctx.argumentos.isEmpty() ||
+      (administrador.isEmpty() && (!senhaAdministrador.isEmpty() || !usuarioPrograma.isEmpty()))) {
     *ctx.erro << "Uso: zorv-cli [--pasta PASTA] criar-base [--administrador USUARIO [--senha-administrador SENHA] "
                  "[--usuario-programa NOME]]"
               << Qt::endl;
