@@ -3,8 +3,8 @@
 #include "app/ambiente.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
-#include "cli/comandos.h"
 #include "app/logrotativo.h"
+#include "cli/comandos.h"
 #include "dados/acessoservidor.h"
 #include "dados/criacaobase.h"
 #include "dados/sondagem.h"
@@ -43,11 +43,36 @@ QString LerSenhaAdministrador(TContextoCli &ctx, const QString &usuario) {
   return QString::fromStdString(linha);
 }
 
-// The settings with which a workstation reaches the database.
-QString LinhasEstacao(const QString &banco, const QString &usuario, const QString &senha) {
-  return QStringLiteral("BANCO_DADOS=%1\nUSUARIO_BD=%2\nSENHA_BD=%3\n").arg(banco, usuario, senha);
+// The program's own login on the server database, made by the
+// administrator (PrepararAcessoPrograma): this workstation's KLEP.ini gets
+// it, and the lines for the others are printed. The password is told this
+// once: the workstations keep it in their KLEP.ini, readable by its owner
+// alone.
+int PrepararAcessoCli(TContextoCli &ctx, const QString &banco, const QString &administrador,
+                      const QString &senhaAdministrador, const QString &usuarioPrograma) {
+  const QString senha = GerarSenhaPrograma();
+  const QString usuario = usuarioPrograma.toUpper();
+  QString erro;
+  if (!PrepararAcessoPrograma(banco, administrador, senhaAdministrador, usuario, senha, erro)) {
+    *ctx.erro << erro << Qt::endl;
+    return SaidaErro;
+  }
+  *ctx.saida << "Usuário do programa no servidor: " << usuario << " (papel " << PapelPrograma()
+             << "), com acesso apenas às tabelas do programa nesta base." << Qt::endl;
+  if (GravarConfiguracao({{QStringLiteral("USUARIO_BD"), usuario}, {QStringLiteral("SENHA_BD"), senha}}, erro))
+    *ctx.saida << "Configuração desta estação atualizada: " << QDir::toNativeSeparators(ArquivoConfiguracao())
+               << " (USUARIO_BD e SENHA_BD)" << Qt::endl;
+  else
+    *ctx.erro << erro << Qt::endl;
+  *ctx.saida << "No KLEP.ini de cada estação que usa esta base, ponha estas linhas (e deixe o arquivo legível só "
+                "pelo seu usuário: chmod 600 KLEP.ini):\n"
+             << "BANCO_DADOS=" << banco << "\nUSUARIO_BD=" << usuario << "\nSENHA_BD=" << senha << Qt::endl;
+  return SaidaOk;
 }
 
+// criar-base: the database where BANCO_DADOS says (the program folder's file,
+// another file or a database on a server). On a server only with the
+// server's administrator login, which then also makes the program's own.
 int CriarBaseCli(TContextoCli &ctx) {
   const QString administrador = ctx.Opcao(QStringLiteral("--administrador"));
   QString senhaAdministrador = ctx.Opcao(QStringLiteral("--senha-administrador"));
@@ -60,8 +85,6 @@ int CriarBaseCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const TConfiguracao cfg = LerConfiguracaoPrograma();
-  // Where BANCO_DADOS says: the program folder's file, another file or a
-  // database on a server.
   const QString banco = BancoConfigurado(cfg);
   const bool remoto = BancoRemoto(banco);
   const QString nomeBanco = remoto ? banco : QDir::toNativeSeparators(banco);
@@ -72,6 +95,8 @@ int CriarBaseCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   if (comAdministrador) {
+    // The login of KLEP.ini when it is the program's already (a new
+    // password for it), else the default one.
     if (usuarioPrograma.isEmpty())
       usuarioPrograma = cfg.UsuarioBanco.compare(TConfiguracao().UsuarioBanco, Qt::CaseInsensitive) != 0 &&
                                 cfg.UsuarioBanco.compare(administrador, Qt::CaseInsensitive) != 0
@@ -89,96 +114,57 @@ int CriarBaseCli(TContextoCli &ctx) {
       return SaidaErro;
     }
   }
-  // On a server the database is looked for with the administrator's login
-  // when given, else with the workstation's.
-  const QString usuarioSonda = comAdministrador ? administrador : cfg.UsuarioBanco;
-  const QString senhaSonda = comAdministrador ? senhaAdministrador : cfg.SenhaBanco;
-  bool existe = false;
+  // The login that looks for and makes the database: on a server the
+  // administrator's when given, else the workstation's.
+  const QString usuario = comAdministrador ? administrador : cfg.UsuarioBanco;
+  const QString senha = comAdministrador ? senhaAdministrador : cfg.SenhaBanco;
+  const QString comoCriar = QStringLiteral("zorv-cli criar-base --administrador SYSDBA");
+  bool existe = QFileInfo::exists(banco);
   if (remoto) {
     QString erro;
-    switch (SondarBanco(banco, usuarioSonda, senhaSonda, cfg.TempoConexao, erro)) {
-    case TEstadoBanco::Existe:
-      existe = true;
-      break;
-    case TEstadoBanco::Ausente:
-      break;
-    case TEstadoBanco::Falha:
-    case TEstadoBanco::SemResposta:
+    const TEstadoBanco estado = SondarBanco(banco, usuario, senha, cfg.TempoConexao, erro);
+    if (estado == TEstadoBanco::Falha || estado == TEstadoBanco::SemResposta) {
       *ctx.erro << erro << Qt::endl;
       if (!comAdministrador)
-        *ctx.erro << "Para criar a base no servidor, use o login do administrador do servidor: zorv-cli criar-base "
-                     "--administrador SYSDBA"
-                  << Qt::endl;
+        *ctx.erro << "Para criar a base no servidor, use o login do administrador do servidor: " << comoCriar << Qt::endl;
       return SaidaErro;
     }
-  } else {
-    existe = QFileInfo::exists(banco);
+    existe = estado == TEstadoBanco::Existe;
   }
   if (existe) {
     *ctx.saida << "A base de dados já existe: " << nomeBanco << Qt::endl;
-    if (!comAdministrador)
-      return SaidaOk;
+  } else if (remoto && !comAdministrador) {
+    *ctx.erro << "A base de dados não existe no servidor: " << nomeBanco
+              << ". Ela é criada uma vez, com o login do administrador do servidor (que não fica guardado): "
+              << comoCriar << Qt::endl;
+    return SaidaErro;
   } else {
-    if (remoto && !comAdministrador) {
-      *ctx.erro << "A base de dados não existe no servidor: " << nomeBanco
-                << ". Ela é criada uma vez, com o login do administrador do servidor (que não fica guardado): "
-                   "zorv-cli criar-base --administrador SYSDBA"
-                << Qt::endl;
-      return SaidaErro;
-    }
     const QString scripts = ctx.pastaScripts.isEmpty() ? LocalizarPastaScripts() : ctx.pastaScripts;
     if (scripts.isEmpty() || !QFileInfo::exists(scripts + QStringLiteral("/schema.sql"))) {
       *ctx.erro << "Scripts de criação da base não encontrados (schema.sql)." << Qt::endl;
       return SaidaErro;
     }
     QString erro;
-    if (!CriarBase(banco, scripts, comAdministrador ? administrador : cfg.UsuarioBanco,
-                   comAdministrador ? senhaAdministrador : cfg.SenhaBanco, erro)) {
+    if (!CriarBase(banco, scripts, usuario, senha, erro)) {
       *ctx.erro << OcultarSenhas(erro) << Qt::endl;
       return SaidaErro;
     }
     *ctx.saida << "Base de dados criada: " << nomeBanco << " (scripts de " << QDir::toNativeSeparators(scripts) << ")"
                << Qt::endl;
   }
-  QList<QPair<QString, QString>> ajustes;
-  QString senhaPrograma;
-  if (comAdministrador) {
-    senhaPrograma = GerarSenhaPrograma();
+  if (comAdministrador)
+    return PrepararAcessoCli(ctx, banco, administrador, senhaAdministrador, usuarioPrograma);
+  if (!existe && !QFileInfo::exists(ArquivoConfiguracao())) {
+    // The program refuses to start without its configuration file; the
+    // explicit set-up command writes one.
     QString erro;
-    if (!PrepararAcessoPrograma(banco, administrador, senhaAdministrador, usuarioPrograma, senhaPrograma, erro)) {
+    if (!GravarConfiguracao({{QStringLiteral("LOGSQL"), QStringLiteral("N")},
+                             {QStringLiteral("GRAVA_ARQUIVO"), QStringLiteral("N")}},
+                            erro)) {
       *ctx.erro << erro << Qt::endl;
       return SaidaErro;
     }
-    usuarioPrograma = usuarioPrograma.toUpper();
-    *ctx.saida << "Usuário do programa no servidor: " << usuarioPrograma << " (papel " << PapelPrograma()
-               << "), com acesso apenas às tabelas do programa nesta base." << Qt::endl;
-    ajustes = {{QStringLiteral("USUARIO_BD"), usuarioPrograma}, {QStringLiteral("SENHA_BD"), senhaPrograma}};
-  } else if (!QFileInfo::exists(ArquivoConfiguracao())) {
-    // The program refuses to start without its configuration file; the
-    // explicit set-up command writes one.
-    ajustes = {{QStringLiteral("LOGSQL"), QStringLiteral("N")}, {QStringLiteral("GRAVA_ARQUIVO"), QStringLiteral("N")}};
-  }
-  if (!ajustes.isEmpty()) {
-    const bool novo = !QFileInfo::exists(ArquivoConfiguracao());
-    QString erro;
-    if (!GravarConfiguracao(ajustes, erro)) {
-      *ctx.erro << erro << Qt::endl;
-      if (!comAdministrador)
-        return SaidaErro;
-    } else if (novo) {
-      *ctx.saida << "Arquivo de configuração criado: " << QDir::toNativeSeparators(ArquivoConfiguracao()) << Qt::endl;
-    } else {
-      *ctx.saida << "Configuração desta estação atualizada: " << QDir::toNativeSeparators(ArquivoConfiguracao())
-                 << " (USUARIO_BD e SENHA_BD)" << Qt::endl;
-    }
-  }
-  if (comAdministrador) {
-    // The password is told this once: the workstations keep it in their
-    // KLEP.ini, readable by its owner alone.
-    *ctx.saida << "No KLEP.ini de cada estação que usa esta base, ponha estas linhas (e deixe o arquivo legível só "
-                  "pelo seu usuário: chmod 600 KLEP.ini):"
-               << Qt::endl
-               << LinhasEstacao(banco, usuarioPrograma, senhaPrograma) << Qt::flush;
+    *ctx.saida << "Arquivo de configuração criado: " << QDir::toNativeSeparators(ArquivoConfiguracao()) << Qt::endl;
   }
   return SaidaOk;
 }

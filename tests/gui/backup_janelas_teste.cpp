@@ -116,6 +116,7 @@ TEST_F(BackupJanelasTeste, SenhaPadraoAvisaUmaVezEDefineADoEscritorio) {
     ASSERT_NE(dialogo, nullptr);
     EXPECT_EQ(dialogo->edtSenha->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialogo->edtConfirmacao->echoMode(), QLineEdit::Password);
+    Capturar(*dialogo, "senha-backup");
     const std::pair<QString, QString> tentativas[] = {
         {QStringLiteral("curta"), QStringLiteral("curta")},
         {QStringLiteral("mavt1837"), QStringLiteral("mavt1837")},
