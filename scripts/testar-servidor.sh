@@ -4,15 +4,22 @@
 # Debian package firebird3.0-server) as the current user, on a private port
 # of 127.0.0.1 and in a private folder, with no system service and nothing
 # changed outside that folder; creates the database there through
-# `zorv-cli criar-base`; runs a whole collection against it from two zorv-cli
-# processes at once (one importing while the other lists and marks); checks
-# the result; and removes everything on the way out.
+# `zorv-cli criar-base` with the server's administrator login, which also
+# makes the program's own login; then runs each scenario below against it
+# as that login, from two workstations (two program folders); and removes
+# everything on the way out.
 #
 #   scripts/testar-servidor.sh [ZORV-CLI]     (default: build/zorv-cli)
 #
-# The package is fetched with `apt-get download` and unpacked into the
-# private folder when /usr/sbin/firebird is not installed: installing it
-# would start the system service.
+# The package is fetched with `apt-get download` (after `apt-get update` when
+# the package lists lack it), in the version of the installed engine, and
+# unpacked into the private folder when /usr/sbin/firebird is not installed:
+# installing it would start the system service. ZORV_PACOTES names a folder
+# that keeps the downloaded package between runs. Without the package the
+# script says so and fails.
+#
+# Each scenario is one function named cenario_*, run in the order of
+# CENARIOS at the end; a new one is a function and a name in that list.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 CLI="$(realpath "${1:-$RAIZ/build/zorv-cli}")"
@@ -22,7 +29,9 @@ PLUGINS_FB=/usr/lib/x86_64-linux-gnu/firebird/3.0
 
 TRABALHO="$(mktemp -d "${TMPDIR:-/tmp}/zorv-servidor.XXXXXX")"
 PID_SERVIDOR=""
+PIDS_AUXILIARES=()
 encerrar() {
+  for p in "${PIDS_AUXILIARES[@]}"; do kill "$p" 2>/dev/null || true; done
   if [ -n "$PID_SERVIDOR" ] && kill -0 "$PID_SERVIDOR" 2>/dev/null; then
     kill -TERM "$PID_SERVIDOR" 2>/dev/null || true
     for _ in $(seq 50); do kill -0 "$PID_SERVIDOR" 2>/dev/null || break; sleep 0.2; done
@@ -34,22 +43,48 @@ trap encerrar EXIT
 falha() { echo "FALHA: $*" >&2; exit 1; }
 passo() { printf '\n== %s\n' "$*"; }
 
+# ---------------------------------------------------------------- the server package
+# The .deb of firebird3.0-server in the version of the installed engine
+# (any version when that one is no longer published).
+obter_pacote() {
+  local pasta="${ZORV_PACOTES:-$TRABALHO/pacotes}" versao sudo=""
+  mkdir -p "$pasta"
+  versao="$(dpkg-query -W -f='${Version}' firebird3.0-server-core)"
+  local deb
+  deb="$(ls "$pasta"/firebird3.0-server_"${versao//:/%3a}"_*.deb 2>/dev/null | head -n 1 || true)"
+  if [ -z "$deb" ]; then
+    baixar() { (cd "$pasta" && apt-get download -qq "firebird3.0-server=$versao" || apt-get download -qq firebird3.0-server) >> "$TRABALHO/apt.log" 2>&1; }
+    if ! baixar; then
+      # The package lists may never have been read (a fresh system): read
+      # them as scripts/dependencias.sh does, and try again.
+      [ "$(id -u)" -ne 0 ] && sudo="sudo -n"
+      $sudo apt-get update -qq >> "$TRABALHO/apt.log" 2>&1 || true
+      baixar || { cat "$TRABALHO/apt.log" >&2; falha "não foi possível obter o pacote firebird3.0-server com apt-get download (veja as mensagens acima)"; }
+    fi
+    deb="$(ls -t "$pasta"/firebird3.0-server_*.deb | head -n 1)"
+  fi
+  dpkg-deb -x "$deb" "$TRABALHO/pacote" || falha "o pacote $deb não pôde ser aberto"
+  echo "$TRABALHO/pacote/usr/sbin/firebird"
+}
+
 # ---------------------------------------------------------------- the server
+SENHA_ADMIN="adm-$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')"
 SERVIDOR=/usr/sbin/firebird
 if [ ! -x "$SERVIDOR" ]; then
   passo "Obtendo o pacote firebird3.0-server (apt-get download, sem instalar)"
-  (cd "$TRABALHO" && apt-get download -qq firebird3.0-server > "$TRABALHO/apt.log" 2>&1) || { cat "$TRABALHO/apt.log" >&2; falha "apt-get download firebird3.0-server falhou"; }
-  dpkg-deb -x "$TRABALHO"/firebird3.0-server_*.deb "$TRABALHO/pacote"
-  SERVIDOR="$TRABALHO/pacote/usr/sbin/firebird"
+  SERVIDOR="$(obter_pacote)"
 fi
 
 # A free port of 127.0.0.1.
-PORTA=""
-for _ in $(seq 50); do
-  p=$((20000 + RANDOM % 30000))
-  if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then PORTA=$p; break; fi
-done
-[ -n "$PORTA" ] || falha "nenhuma porta livre encontrada"
+porta_livre() {
+  local p
+  for _ in $(seq 50); do
+    p=$((20000 + RANDOM % 30000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+  done
+  falha "nenhuma porta livre encontrada"
+}
+PORTA="$(porta_livre)"
 
 # The server's own root: its configuration, its security database and its
 # lock folder; the engine, plugins and messages of the installed packages.
@@ -70,10 +105,10 @@ ServerMode = Super
 CONF
 export_servidor() { env FIREBIRD="$RAIZ_FB" FIREBIRD_LOCK="$RAIZ_FB/lock" FIREBIRD_TMP="$RAIZ_FB/tmp" "$@"; }
 
-passo "Criando a base de segurança do servidor (usuário SYSDBA)"
+passo "Criando a base de segurança do servidor (administrador SYSDBA)"
 export_servidor isql-fb -q -user SYSDBA <<SQL
 CREATE DATABASE '$RAIZ_FB/security3.fdb';
-CREATE USER SYSDBA PASSWORD 'lorhavend';
+CREATE USER SYSDBA PASSWORD '$SENHA_ADMIN';
 COMMIT;
 SQL
 
@@ -91,76 +126,232 @@ done
 BANCO="127.0.0.1/$PORTA:$DADOS/ZORV.FDB"
 for estacao in estacao1 estacao2; do
   mkdir -p "$TRABALHO/$estacao"
-  printf 'LOGSQL=N\r\nGRAVA_ARQUIVO=N\r\nBANCO_DADOS=%s\r\nTEMPO_CONEXAO=10\r\n' "$BANCO" > "$TRABALHO/$estacao/KLEP.ini"
 done
+# Workstation 1 logs every statement, so that the log is checked too.
+printf 'LOGSQL=S\r\nGRAVA_ARQUIVO=N\r\nBANCO_DADOS=%s\r\nTEMPO_CONEXAO=10\r\n' "$BANCO" > "$TRABALHO/estacao1/KLEP.ini"
 # Each workstation has its own lock folder, as on separate machines: the
 # server alone coordinates them.
 z1() { env FIREBIRD_LOCK="$TRABALHO/estacao1/lock" "$CLI" --pasta "$TRABALHO/estacao1" --db "$RAIZ/db" "$@"; }
 z2() { env FIREBIRD_LOCK="$TRABALHO/estacao2/lock" "$CLI" --pasta "$TRABALHO/estacao2" --db "$RAIZ/db" "$@"; }
+# isql-fb against the server, as the login given.
+mkdir -p "$TRABALHO/isql-lock"
+isql_servidor() { env FIREBIRD_LOCK="$TRABALHO/isql-lock" isql-fb -q -b "$@"; }
+# The line of isql's answer that says why a statement was refused.
+recusa() { grep -m1 -iE 'no permission|no privilege|no grant|not defined' <<< "$1" || head -n 1 <<< "$1"; }
+# A setting of a workstation's KLEP.ini.
+valor_ini() { sed -n "s/^$2=\(.*\)\r\$/\1/p" "$TRABALHO/$1/KLEP.ini" | head -n 1; }
 
-passo "criar-base pela estação 1: a base é criada no servidor"
-z1 criar-base | tee "$TRABALHO/criar.txt"
-grep -q "Base de dados criada: $BANCO" "$TRABALHO/criar.txt" || falha "criar-base não criou a base no servidor"
-[ -f "$DADOS/ZORV.FDB" ] || falha "o arquivo da base não está na pasta do servidor"
-[ ! -e "$TRABALHO/estacao1/BD/ZORV.FDB" ] || falha "criar-base criou uma base local"
-z2 criar-base | grep -q "já existe" || falha "a segunda estação não viu a base existente"
+# ---------------------------------------------------------------- scenarios
 
-passo "Índices e a primeira folha (estação 1)"
-z1 importar-indices "$AMOSTRA/IND_ZORV.zip"
-z1 --nao importar-folha "$AMOSTRA/ZORV.re"
-z2 abrir-recolhimento 15/12/2025
+# criar-base with the administrator's login, read from the standard input
+# and kept nowhere: the database, the program's login and role; workstation
+# 1's KLEP.ini gets the program's login, workstation 2 the lines printed.
+cenario_criar_base() {
+  passo "criar-base pela estação 1, com o administrador do servidor"
+  z1 criar-base --administrador SYSDBA <<< "$SENHA_ADMIN" | tee "$TRABALHO/criar.txt"
+  grep -q "Base de dados criada: $BANCO" "$TRABALHO/criar.txt" || falha "criar-base não criou a base no servidor"
+  [ -f "$DADOS/ZORV.FDB" ] || falha "o arquivo da base não está na pasta do servidor"
+  [ ! -e "$TRABALHO/estacao1/BD/ZORV.FDB" ] || falha "criar-base criou uma base local"
+  grep -q "^USUARIO_BD=ZORV$" "$TRABALHO/criar.txt" || falha "criar-base não disse o usuário do programa"
+  [ "$(valor_ini estacao1 USUARIO_BD)" = ZORV ] || falha "o KLEP.ini da estação 1 não tem o usuário do programa"
+  SENHA_PROGRAMA="$(valor_ini estacao1 SENHA_BD)"
+  [ -n "$SENHA_PROGRAMA" ] || falha "o KLEP.ini da estação 1 não tem a senha do programa"
+  grep -q "^SENHA_BD=$SENHA_PROGRAMA$" "$TRABALHO/criar.txt" || falha "a linha da senha não foi mostrada"
+  [ "$(stat -c %a "$TRABALHO/estacao1/KLEP.ini")" = 600 ] || falha "o KLEP.ini com a senha não é só do dono"
+  # The second workstation's KLEP.ini is made of the lines printed.
+  { grep -E '^(BANCO_DADOS|USUARIO_BD|SENHA_BD)=' "$TRABALHO/criar.txt"; echo TEMPO_CONEXAO=10; } |
+    sed 's/$/\r/' > "$TRABALHO/estacao2/KLEP.ini"
+  chmod 600 "$TRABALHO/estacao2/KLEP.ini"
+  z2 criar-base > "$TRABALHO/criar-estacao2.txt"
+  grep -q "já existe" "$TRABALHO/criar-estacao2.txt" || falha "a segunda estação não viu a base existente"
+  # Without the administrator, a workstation cannot make a database on the server.
+  mkdir -p "$TRABALHO/estacao-sem-base"
+  printf 'BANCO_DADOS=127.0.0.1/%s:%s/OUTRA-ZORV.FDB\r\n' "$PORTA" "$DADOS" > "$TRABALHO/estacao-sem-base/KLEP.ini"
+  if "$CLI" --pasta "$TRABALHO/estacao-sem-base" criar-base > "$TRABALHO/sem-base.txt" 2>&1; then
+    falha "criar-base sem o administrador criou uma base no servidor"
+  fi
+  grep -q -- "--administrador" "$TRABALHO/sem-base.txt" || { cat "$TRABALHO/sem-base.txt" >&2; falha "sem a indicação de --administrador"; }
+}
 
-passo "Ao mesmo tempo: a estação 1 importa outra folha, a estação 2 lista e marca"
-z1 --nao importar-folha "$AMOSTRA/ZORV-serie2.re" > "$TRABALHO/importacao.txt" 2>&1 &
-PID_IMPORTACAO=$!
-rodadas=0
-while kill -0 "$PID_IMPORTACAO" 2>/dev/null || [ "$rodadas" -eq 0 ]; do
-  z2 empresas > /dev/null || falha "a listagem de empresas falhou durante a importação"
-  z2 trabalhadores > /dev/null || falha "a listagem de trabalhadores falhou durante a importação"
-  z2 marcar --empresa 11222333000181 > /dev/null || falha "a marcação falhou durante a importação"
-  z2 marcar --empresa 11223333000104 > /dev/null || falha "a marcação falhou durante a importação"
-  rodadas=$((rodadas + 1))
+# The month from two workstations at once, both as the program's login:
+# workstation 1 imports a second payroll while workstation 2 lists and marks.
+cenario_importacao_concorrente() {
+  passo "Índices e a primeira folha (estação 1)"
+  z1 importar-indices "$AMOSTRA/IND_ZORV.zip"
+  z1 --nao importar-folha "$AMOSTRA/ZORV.re"
+  z2 abrir-recolhimento 15/12/2025
+
+  # The office's second payroll names the same declarant as the first: the
+  # second sample series, with the first's declarant in its header.
+  mkdir -p "$TRABALHO/folha2"
+  sed '1s/2121222333000135DECLARANTE/2111222333000181DECLARANTE/' "$AMOSTRA/ZORV-serie2.re" > "$TRABALHO/folha2/ZORV.re"
+  head -n 1 "$TRABALHO/folha2/ZORV.re" | grep -q '2111222333000181DECLARANTE' || falha "a segunda folha não ficou com o responsável da primeira"
+
+  passo "Ao mesmo tempo: a estação 1 importa outra folha, a estação 2 lista e marca"
+  z1 --nao importar-folha "$TRABALHO/folha2/ZORV.re" > "$TRABALHO/importacao.txt" 2>&1 &
+  local pid=$! rodadas=0
+  while kill -0 "$pid" 2>/dev/null || [ "$rodadas" -eq 0 ]; do
+    z2 empresas > /dev/null || falha "a listagem de empresas falhou durante a importação"
+    z2 trabalhadores > /dev/null || falha "a listagem de trabalhadores falhou durante a importação"
+    z2 marcar --empresa 11222333000181 > /dev/null || falha "a marcação falhou durante a importação"
+    z2 marcar --empresa 11223333000104 > /dev/null || falha "a marcação falhou durante a importação"
+    rodadas=$((rodadas + 1))
+  done
+  wait "$pid" || { cat "$TRABALHO/importacao.txt" >&2; falha "a importação concorrente falhou"; }
+  echo "Rodadas de listagem e marcação durante a importação: $rodadas"
+
+  passo "Conferência do cadastro"
+  z2 trabalhadores | tail -n 1 | tee "$TRABALHO/contagem.txt"
+  grep -q "^208 vínculos" "$TRABALHO/contagem.txt" || falha "esperados 208 vínculos (8 + 200)"
+}
+
+# The closing on workstation 2, the envelope checked on workstation 1, and a
+# backup and its restore through the program's login.
+cenario_fechamento() {
+  passo "Fechamento (estação 2) e conferência do envelope (estação 1)"
+  z2 desmarcar --todos > /dev/null
+  z2 marcar --todos
+  z2 simular | tail -n 1
+  mkdir -p "$TRABALHO/envelope"
+  z2 fechar --saida "$TRABALHO/envelope"
+  z1 conferir-rescisorio "$TRABALHO/envelope/GuiaZORV.ZVF"
+  z1 arquivos
+
+  passo "Backup e restauração pelo usuário do programa"
+  z1 backup "$TRABALHO/backup.zip" 2> "$TRABALHO/backup-aviso.txt"
+  grep -q "senha padrão" "$TRABALHO/backup-aviso.txt" || falha "o backup com a senha padrão não avisou"
+  z2 --sim restaurar "$TRABALHO/backup.zip"
+  z2 trabalhadores | tail -n 1 | grep -q "^208 vínculos" || falha "a restauração não trouxe os 208 vínculos"
+}
+
+# The program's login reads and writes its own tables only: another database
+# of the same server is closed to it, and it cannot alter its own database's
+# tables, users or rights.
+cenario_usuario_isolado() {
+  passo "O usuário do programa não lê nem altera outra base do servidor"
+  isql_servidor -user SYSDBA -password "$SENHA_ADMIN" <<SQL
+CREATE DATABASE '127.0.0.1/$PORTA:$DADOS/OUTRA.FDB' USER 'SYSDBA' PASSWORD '$SENHA_ADMIN' DEFAULT CHARACTER SET UTF8;
+CREATE TABLE SEGREDO (ID INTEGER, TEXTO VARCHAR(40));
+INSERT INTO SEGREDO VALUES (1, 'folha de outro cliente');
+COMMIT;
+SQL
+  local tentativa saida
+  while IFS= read -r tentativa; do
+    saida="$(isql_servidor -user ZORV -password "$SENHA_PROGRAMA" -role ZORV_PROGRAMA \
+      "127.0.0.1/$PORTA:$DADOS/OUTRA.FDB" <<< "$tentativa" 2>&1 || true)"
+    echo "$tentativa  ->  $(recusa "$saida")"
+    grep -qiE 'no permission|There is no privilege' <<< "$saida" || falha "o usuário do programa não foi recusado em outra base: $tentativa"
+  done <<'SQL'
+SELECT * FROM SEGREDO;
+INSERT INTO SEGREDO VALUES (2, 'x');
+UPDATE SEGREDO SET TEXTO = 'x';
+DELETE FROM SEGREDO;
+CREATE TABLE INVASAO (ID INTEGER);
+DROP TABLE SEGREDO;
+SQL
+  saida="$(isql_servidor -user SYSDBA -password "$SENHA_ADMIN" "127.0.0.1/$PORTA:$DADOS/OUTRA.FDB" \
+    <<< "SELECT COUNT(*) FROM SEGREDO WHERE TEXTO = 'folha de outro cliente';")"
+  grep -qE '^ +1 *$' <<< "$saida" || falha "a outra base foi alterada"
+  # zorv-cli pointed at the other database with the program's login.
+  mkdir -p "$TRABALHO/estacao-outra"
+  printf 'BANCO_DADOS=127.0.0.1/%s:%s/OUTRA.FDB\r\nUSUARIO_BD=ZORV\r\nSENHA_BD=%s\r\n' "$PORTA" "$DADOS" "$SENHA_PROGRAMA" > "$TRABALHO/estacao-outra/KLEP.ini"
+  if "$CLI" --pasta "$TRABALHO/estacao-outra" empresas > /dev/null 2>&1; then
+    falha "zorv-cli leu outra base com o usuário do programa"
+  fi
+
+  passo "O usuário do programa não altera a estrutura, os usuários nem os direitos da sua base"
+  while IFS= read -r tentativa; do
+    saida="$(isql_servidor -user ZORV -password "$SENHA_PROGRAMA" -role ZORV_PROGRAMA "$BANCO" <<< "$tentativa" 2>&1 || true)"
+    echo "$tentativa  ->  $(recusa "$saida")"
+    grep -qiE 'no permission|no privilege|no grant' <<< "$saida" || falha "o usuário do programa pôde: $tentativa"
+  done <<'SQL'
+DROP TABLE QHBTBG02_EMPRESA;
+CREATE TABLE INVASAO (ID INTEGER);
+ALTER TABLE QHBTBG02_EMPRESA ADD INVASAO INTEGER;
+CREATE USER INVASOR PASSWORD 'invasor1';
+GRANT SELECT ON QHBTBG02_EMPRESA TO PUBLIC;
+GRANT ZORV_PROGRAMA TO USER SYSDBA;
+ALTER SEQUENCE GEN_QHBTBG18_ARQUIVO_ID RESTART WITH 1;
+SQL
+}
+
+# criar-base again with the administrator: the program's login gets a new
+# password (the old one stops working); a login of the server that is not
+# this database's program login is refused, and keeps its password.
+cenario_nova_senha_do_programa() {
+  passo "criar-base de novo, com o administrador: nova senha para o usuário do programa"
+  local antiga="$SENHA_PROGRAMA"
+  z1 criar-base --administrador SYSDBA --senha-administrador "$SENHA_ADMIN" > "$TRABALHO/criar2.txt"
+  grep -q "já existe" "$TRABALHO/criar2.txt" || falha "criar-base não viu a base existente"
+  SENHA_PROGRAMA="$(valor_ini estacao1 SENHA_BD)"
+  [ -n "$SENHA_PROGRAMA" ] && [ "$SENHA_PROGRAMA" != "$antiga" ] || falha "a senha do programa não mudou"
+  z1 empresas > /dev/null || falha "a estação 1 não entrou com a nova senha"
+  if z2 empresas > /dev/null 2>&1; then falha "a senha antiga ainda entra"; fi
+  sed -i "s/^SENHA_BD=.*/SENHA_BD=$SENHA_PROGRAMA\r/" "$TRABALHO/estacao2/KLEP.ini"
+  z2 empresas > /dev/null || falha "a estação 2 não entrou com a nova senha"
+
+  isql_servidor -user SYSDBA -password "$SENHA_ADMIN" "$BANCO" <<< "CREATE USER ALHEIO PASSWORD 'alheio-1';" ||
+    falha "o administrador não criou o usuário ALHEIO"
+  if z1 criar-base --administrador SYSDBA --senha-administrador "$SENHA_ADMIN" --usuario-programa ALHEIO \
+    > "$TRABALHO/criar3.txt" 2>&1; then
+    falha "criar-base tomou um usuário que não é o do programa"
+  fi
+  grep -q -- "--usuario-programa" "$TRABALHO/criar3.txt" || { cat "$TRABALHO/criar3.txt" >&2; falha "sem a razão da recusa"; }
+  [ "$(valor_ini estacao1 SENHA_BD)" = "$SENHA_PROGRAMA" ] || falha "a recusa mudou o KLEP.ini"
+  isql_servidor -user ALHEIO -password alheio-1 "$BANCO" <<< "SELECT 1 FROM RDB\$DATABASE;" > /dev/null ||
+    falha "a senha do usuário ALHEIO mudou"
+}
+
+# No file the workstations wrote holds a password, their KLEP.ini aside:
+# neither the administrator's nor the program's (workstation 1 logged every
+# statement).
+cenario_senhas_fora_dos_arquivos() {
+  passo "Nenhuma senha nos arquivos das estações (fora o KLEP.ini)"
+  [ -s "$TRABALHO/estacao1/KLEPBD.log" ] || falha "a estação 1 não gravou o log SQL"
+  local achados
+  achados="$(grep -rlF -e "$SENHA_ADMIN" -e "$SENHA_PROGRAMA" "$TRABALHO"/estacao1 "$TRABALHO"/estacao2 \
+    "$TRABALHO"/envelope "$TRABALHO"/backup.zip 2>/dev/null | grep -v '/KLEP\.ini$' || true)"
+  [ -z "$achados" ] || falha "senha encontrada em: $achados"
+  ! grep -qF "$SENHA_ADMIN" "$TRABALHO/estacao1/KLEP.ini" "$TRABALHO/estacao2/KLEP.ini" || falha "a senha do administrador ficou no KLEP.ini"
+  ! grep -qF "$SENHA_ADMIN" "$TRABALHO"/criar*.txt || falha "criar-base mostrou a senha do administrador"
+}
+
+# A server that accepts the connection and never answers is given up at the
+# time limit, with "servidor não responde".
+cenario_servidor_silencioso() {
+  passo "Servidor que aceita a conexão e não responde: \"servidor não responde\""
+  local porta duracao inicio saida
+  porta="$(porta_livre)"
+  perl -MIO::Socket::INET -e '
+    my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => $ARGV[0], Listen => 8, ReuseAddr => 1) or die;
+    my @conexoes; while (my $c = $s->accept) { push @conexoes, $c }' "$porta" > /dev/null 2>&1 &
+  PIDS_AUXILIARES+=($!)
+  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$porta") 2>/dev/null && break; sleep 0.1; done
+  mkdir -p "$TRABALHO/estacao3"
+  printf 'BANCO_DADOS=127.0.0.1/%s:/dados/ZORV.FDB\r\nTEMPO_CONEXAO=3\r\n' "$porta" > "$TRABALHO/estacao3/KLEP.ini"
+  inicio=$(date +%s)
+  set +e
+  "$CLI" --pasta "$TRABALHO/estacao3" empresas > "$TRABALHO/silencioso.txt" 2>&1
+  saida=$?
+  set -e
+  duracao=$(( $(date +%s) - inicio ))
+  cat "$TRABALHO/silencioso.txt"
+  [ "$saida" -eq 2 ] || falha "esperada a saída 2, obtida $saida"
+  grep -q "servidor não responde" "$TRABALHO/silencioso.txt" || falha "sem a mensagem \"servidor não responde\""
+  [ "$duracao" -lt 30 ] || falha "a espera durou $duracao s"
+}
+
+CENARIOS=(
+  cenario_criar_base
+  cenario_importacao_concorrente
+  cenario_fechamento
+  cenario_usuario_isolado
+  cenario_nova_senha_do_programa
+  cenario_senhas_fora_dos_arquivos
+  cenario_servidor_silencioso
+)
+for cenario in "${CENARIOS[@]}"; do
+  "$cenario"
 done
-wait "$PID_IMPORTACAO" || { cat "$TRABALHO/importacao.txt" >&2; falha "a importação concorrente falhou"; }
-echo "Rodadas de listagem e marcação durante a importação: $rodadas"
-
-passo "Conferência do cadastro"
-z2 trabalhadores | tail -n 1 | tee "$TRABALHO/contagem.txt"
-grep -q "^208 vínculos" "$TRABALHO/contagem.txt" || falha "esperados 208 vínculos (8 + 200)"
-
-passo "Fechamento (estação 2) e conferência do envelope (estação 1)"
-z2 desmarcar --todos > /dev/null
-z2 marcar --todos
-z2 simular | tail -n 1
-mkdir -p "$TRABALHO/envelope"
-z2 fechar --saida "$TRABALHO/envelope"
-z1 conferir-rescisorio "$TRABALHO/envelope/GuiaZORV.ZVF"
-z1 arquivos
-
-passo "Servidor que aceita a conexão e não responde: \"servidor não responde\""
-SILENCIOSO_PORTA=$((PORTA + 1))
-python3 - "$SILENCIOSO_PORTA" > /dev/null 2>&1 <<'PY' &
-import socket, sys, time
-s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(("127.0.0.1", int(sys.argv[1]))); s.listen(8)
-conexoes = []
-while True:
-    c, _ = s.accept(); conexoes.append(c)
-PY
-PID_SILENCIOSO=$!
-sleep 0.5
-mkdir -p "$TRABALHO/estacao3"
-printf 'BANCO_DADOS=127.0.0.1/%s:/dados/ZORV.FDB\r\nTEMPO_CONEXAO=3\r\n' "$SILENCIOSO_PORTA" > "$TRABALHO/estacao3/KLEP.ini"
-inicio=$(date +%s)
-set +e
-"$CLI" --pasta "$TRABALHO/estacao3" empresas > "$TRABALHO/silencioso.txt" 2>&1
-saida=$?
-set -e
-kill "$PID_SILENCIOSO" 2>/dev/null || true
-duracao=$(( $(date +%s) - inicio ))
-cat "$TRABALHO/silencioso.txt"
-[ "$saida" -eq 2 ] || falha "esperada a saída 2, obtida $saida"
-grep -q "servidor não responde" "$TRABALHO/silencioso.txt" || falha "sem a mensagem \"servidor não responde\""
-[ "$duracao" -lt 30 ] || falha "a espera durou $duracao s"
 
 printf '\nServidor Firebird: tudo conferido.\n'

@@ -1,6 +1,8 @@
 #include "app/inicializacao.h"
 
 #include "app/ambiente.h"
+#include "app/logrotativo.h"
+#include "app/permissoes.h"
 #include "dados/criacaobase.h"
 #include "dados/dbutils.h"
 #include "dados/motorcompartilhado.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 
 #include <clocale>
 #include <langinfo.h>
@@ -58,6 +61,10 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.TempoConexao = v.toInt();
     if (ValorExato(linha, QStringLiteral("SENHA_BACKUP"), v) && !v.isEmpty())
       c.SenhaBackup = v;
+    if (ValorExato(linha, QStringLiteral("TAMANHO_LOG"), v) && v.toInt(&numero) > 0 && numero)
+      c.TamanhoLogMb = qMin(v.toInt(), 4096);
+    if (ValorExato(linha, QStringLiteral("ARQUIVOS_LOG"), v) && v.toInt(&numero) > 0 && numero)
+      c.ArquivosLog = qMin(v.toInt(), 99);
   }
   return c;
 }
@@ -69,22 +76,89 @@ QString BancoConfigurado(const TConfiguracao &cfg) {
 QString ArquivoConfiguracao() { return CaminhoPrograma(QStringLiteral("KLEP.ini")); }
 QString ArquivoBanco() { return CaminhoPrograma(QStringLiteral("BD/ZORV.FDB")); }
 
-TConfiguracao LerConfiguracaoPrograma(bool *lido, QString *erro) {
+namespace {
+// The lines of KLEP.ini as read (Latin-1, without their CR); false with the
+// reason when the file cannot be read.
+bool LerLinhasConfiguracao(QStringList &linhas, QString &erro) {
   QFile ini(ArquivoConfiguracao());
-  const bool aberto = ini.open(QIODevice::ReadOnly | QIODevice::Text);
+  if (!ini.open(QIODevice::ReadOnly)) {
+    erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
+    return false;
+  }
+  // The settings are a few short lines; the rest of an overgrown file is not read.
+  linhas = QString::fromLatin1(ini.read(1024 * 1024)).split(QLatin1Char('\n'));
+  for (QString &l : linhas)
+    if (l.endsWith(QLatin1Char('\r')))
+      l.chop(1);
+  return true;
+}
+} // namespace
+
+TConfiguracao LerConfiguracaoPrograma(bool *lido, QString *erro) {
+  QStringList linhas;
+  QString motivo;
+  const bool aberto = LerLinhasConfiguracao(linhas, motivo);
   if (lido)
     *lido = aberto;
   if (!aberto) {
     if (erro)
-      *erro = QStringLiteral("Não foi possível ler %1: %2").arg(ini.fileName(), ini.errorString());
+      *erro = motivo;
     return TConfiguracao();
   }
-  // The settings are a few short lines; the rest of an overgrown file is not read.
-  QStringList linhas = QString::fromLatin1(ini.read(1024 * 1024)).split(QLatin1Char('\n'));
-  for (QString &l : linhas)
-    if (l.endsWith(QLatin1Char('\r')))
-      l.chop(1);
   return LerConfiguracao(linhas);
+}
+
+bool GravarConfiguracao(const QList<QPair<QString, QString>> &valores, QString &erro) {
+  QStringList linhas;
+  if (QFileInfo::exists(ArquivoConfiguracao()) && !LerLinhasConfiguracao(linhas, erro))
+    return false;
+  if (!linhas.isEmpty() && linhas.last().isEmpty())
+    linhas.removeLast(); // the end of the last line
+  for (const auto &[chave, valor] : valores) {
+    const QString nova = chave + QLatin1Char('=') + valor;
+    bool posta = false;
+    for (int i = 0; i < linhas.size();) {
+      QString v;
+      if (!ValorExato(linhas.at(i), chave, v)) {
+        ++i;
+      } else if (!posta) {
+        linhas[i++] = nova;
+        posta = true;
+      } else {
+        linhas.removeAt(i);
+      }
+    }
+    if (!posta)
+      linhas << nova;
+  }
+  QSaveFile ini(ArquivoConfiguracao());
+  // Narrowed before anything is written: the file may now hold a password.
+  if (!ini.open(QIODevice::WriteOnly) || !ini.setPermissions(PermissoesArquivoPrivado) ||
+      ini.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) < 0 || !ini.commit()) {
+    erro = QStringLiteral("Não foi possível gravar %1: %2").arg(ini.fileName(), ini.errorString());
+    return false;
+  }
+  return true;
+}
+
+QString AvisoConfiguracaoExposta() {
+  const QString arquivo = ArquivoConfiguracao();
+  if (!AbertoAOutros(arquivo))
+    return QString();
+  const TConfiguracao cfg = LerConfiguracaoPrograma();
+  const TConfiguracao padrao;
+  if (cfg.SenhaBanco == padrao.SenhaBanco && cfg.SenhaBackup == padrao.SenhaBackup)
+    return QString();
+  return QStringLiteral("Atenção: o arquivo %1 guarda senha (SENHA_BD ou SENHA_BACKUP) e outros usuários deste "
+                        "computador podem lê-lo. Para que só o seu usuário o leia, execute: chmod 600 \"%1\"")
+      .arg(QDir::toNativeSeparators(arquivo));
+}
+
+bool RestringirConfiguracao(QString &erro) {
+  if (TornarPrivado(ArquivoConfiguracao()))
+    return true;
+  erro = QStringLiteral("Não foi possível restringir o acesso a %1.").arg(QDir::toNativeSeparators(ArquivoConfiguracao()));
+  return false;
 }
 
 QString CertificadoConfiavelProtocolo() {
@@ -190,6 +264,7 @@ TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfigura
     return TResultadoInicio::Falha;
   if (configuracao)
     *configuracao = cfg;
+  DefinirLimiteLog({qint64(cfg.TamanhoLogMb) << 20, cfg.ArquivosLog});
 
   const QString banco = BancoConfigurado(cfg);
   const bool remoto = BancoRemoto(banco);
@@ -225,13 +300,19 @@ TResultadoInicio PrepararBase(QString &erro, bool criarBaseSeAusente, TConfigura
     }
   }
   if (ausente) {
+    // On a server the database is made once, by its administrator, with
+    // the program's own login (criar-base): never by a workstation.
+    if (remoto) {
+      erro = QStringLiteral("Base de dados não encontrada no servidor: %1 (indicada em BANCO_DADOS no KLEP.ini). "
+                            "Crie-a uma vez com o login do administrador do servidor: "
+                            "\"zorv-cli criar-base --administrador SYSDBA\".")
+                 .arg(banco);
+      return TResultadoInicio::Falha;
+    }
     if (!criarBaseSeAusente) {
-      erro = remoto ? QStringLiteral("Base de dados não encontrada no servidor: %1 (indicada em BANCO_DADOS no "
-                                     "KLEP.ini). Crie-a com \"zorv-cli criar-base\".")
-                          .arg(banco)
-                    : QStringLiteral("Base de dados não encontrada: %1. Crie-a com \"zorv-cli criar-base\" ou "
-                                     "abrindo o programa.")
-                          .arg(QDir::toNativeSeparators(banco));
+      erro = QStringLiteral("Base de dados não encontrada: %1. Crie-a com \"zorv-cli criar-base\" ou "
+                            "abrindo o programa.")
+                 .arg(QDir::toNativeSeparators(banco));
       return TResultadoInicio::Falha;
     }
     const QString scripts = LocalizarPastaScripts();

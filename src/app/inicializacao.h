@@ -29,7 +29,15 @@ struct TConfiguracao {
   int TempoConexao = 5;
   // Password of the backup archives (SENHA_BACKUP=...); the default is the
   // one every installation shares, so archives move between them.
-  QString SenhaBackup = QStringLiteral("mavt1837");
+  QString SenhaBackup = SenhaBackupCompartilhada();
+  // TAMANHO_LOG=megabytes and ARQUIVOS_LOG=n: the size of each file of the
+  // SQL and error logs, and how many files each keeps (the current one
+  // included) before the oldest goes.
+  int TamanhoLogMb = 10;
+  int ArquivosLog = 3;
+
+  static QString SenhaBackupCompartilhada() { return QStringLiteral("mavt1837"); }
+  bool SenhaBackupPadrao() const { return SenhaBackup == SenhaBackupCompartilhada(); }
 };
 
 // The database the settings name: BANCO_DADOS, else the program folder's file.
@@ -42,6 +50,18 @@ QString BancoConfigurado(const TConfiguracao &cfg);
 TConfiguracao LerConfiguracao(const QStringList &linhas);
 
 QString ArquivoConfiguracao();   // program folder + KLEP.ini
+// Sets settings in the program folder's KLEP.ini: a line "KEY=..." of each
+// key given is replaced (the first one; later ones go), the keys the file
+// lacks are added at its end, every other line stays as it was. The file is
+// written whole or not at all, readable by its owner alone. False with the
+// reason in erro.
+bool GravarConfiguracao(const QList<QPair<QString, QString>> &valores, QString &erro);
+// When the program folder's KLEP.ini holds a password (SENHA_BD, SENHA_BACKUP)
+// and other users of the computer can read it: the warning that says so and
+// how to fix it. Empty otherwise.
+QString AvisoConfiguracaoExposta();
+// Makes KLEP.ini readable by its owner alone; false with the reason in erro.
+bool RestringirConfiguracao(QString &erro);
 // The settings of the program folder's KLEP.ini (the defaults when it is
 // missing or unreadable; `lido` tells which, with the reason in erro).
 TConfiguracao LerConfiguracaoPrograma(bool *lido = nullptr, QString *erro = nullptr);

@@ -2,11 +2,10 @@
 
 #include "app/ambiente.h"
 #include "app/interacao.h"
+#include "app/logrotativo.h"
 #include "dados/tipos.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QMutex>
 #include <QTextStream>
 
 namespace {
@@ -18,17 +17,12 @@ void DefinirOrigemErro(std::function<void(QString &, QString &)> f) { g_origem =
 QString MensagemErroUsuario() { return QStringLiteral("Ocorreu um erro ao tentar acessar o banco de dados."); }
 
 bool GravarLogErro(const QString &mensagemTecnica, const QString &tipoErro) {
-  static QMutex trava;
-  QMutexLocker l(&trava);
-  QFile f(CaminhoPrograma(QStringLiteral("LogErro.log")));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-    return false;
   QString form, controle;
   if (g_origem)
     g_origem(form, controle);
   const QString traco(68, QLatin1Char('-'));
-  QTextStream s(&f);
-  s.setEncoding(QStringConverter::Utf8);
+  QString e;
+  QTextStream s(&e);
   s << "\n" << traco << "\n";
   s << "Data e Hora: " << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << "\n";
   s << "Erro: " << MensagemErroUsuario() << "\n";
@@ -40,7 +34,7 @@ bool GravarLogErro(const QString &mensagemTecnica, const QString &tipoErro) {
     s << "Controle: " << controle << "\n";
   s << traco << "\n\n";
   s.flush();
-  return s.status() == QTextStream::Ok;
+  return AcrescentarAoLog(CaminhoPrograma(QStringLiteral("LogErro.log")), e);
 }
 
 void TratarExcecao(const QString &mensagemTecnica, const QString &tipoErro) {

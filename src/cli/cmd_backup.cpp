@@ -46,10 +46,14 @@ int BackupCli(TContextoCli &ctx) {
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   const TResultadoBackup r = FazerBackup(arquivo);
-  Resultado(ctx, QStringLiteral("99") + r.codigo, r.detalhe);
+  const bool escrito = r.codigo == QLatin1String("0252");
+  Resultado(ctx, QStringLiteral("99") + r.codigo, r.detalhe,
+            QStringLiteral(", \"senha_padrao\": ") + (escrito && r.senhaPadrao ? "true" : "false"));
+  if (escrito && r.senhaPadrao)
+    *ctx.erro << AvisoSenhaBackupPadrao() << Qt::endl;
   if (!r.detalhe.isEmpty())
     GravarLogErro(QStringLiteral("Backup (%1): %2").arg(arquivo, r.detalhe), QStringLiteral("TBackup"));
-  return r.codigo == QLatin1String("0252") ? SaidaOk : SaidaErro;
+  return escrito ? SaidaOk : SaidaErro;
 }
 
 int RestaurarCli(TContextoCli &ctx) {

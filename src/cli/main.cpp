@@ -4,6 +4,7 @@
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 #include "app/interrupcao.h"
+#include "app/permissoes.h"
 #include "cli/comandos.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ void Ajuda(QTextStream &out) {
 } // namespace
 
 int main(int argc, char **argv) {
+  ProtegerArquivosNovos();
   for (int i = 1; i < argc; ++i) {
     if (QByteArray(argv[i]) == "--version") {
       std::printf("zorv-cli %s\n", ZORV_VERSAO);
@@ -102,6 +104,12 @@ int main(int argc, char **argv) {
     ctx.json = true;
   if (!ctx.pastaScripts.isEmpty())
     qputenv("ZORV_DB", QFile::encodeName(ctx.pastaScripts));
+
+  // Once, before the command: a configuration holding a password that
+  // other users can read.
+  const QString aviso = AvisoConfiguracaoExposta();
+  if (!aviso.isEmpty())
+    err << aviso << Qt::endl;
 
   TInteracaoConsole interacao(resposta);
   DefinirInteracao(&interacao);

@@ -2,6 +2,7 @@
 
 #include "app/interacao.h"
 #include "app/interrupcao.h"
+#include "app/permissoes.h"
 #include "dados/dbutils.h"
 #include "dados/sondagem.h"
 
@@ -254,6 +255,12 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
     if (!ok)
       ApagarBaseServidor(arquivo, usuario, senha);
     return ok;
+  }
+  // The engine makes the file readable by its group: the register is its
+  // owner's alone.
+  if (ok && !TornarPrivado(temporario)) {
+    erro = QStringLiteral("Não foi possível restringir o acesso à base criada %1.").arg(temporario);
+    ok = false;
   }
   if (ok && ::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(arquivo).constData()) != 0) {
     erro = QStringLiteral("Não foi possível mover a base criada para %1.").arg(arquivo);

@@ -2,6 +2,8 @@
 
 #include "app/ambiente.h"
 #include "app/interrupcao.h"
+#include "app/logrotativo.h"
+#include "dados/acessoservidor.h"
 #include "dados/delegacaoconexao.h"
 #include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
@@ -99,24 +101,24 @@ QString TDBUtils::TituloJanelaAtiva() { return g_tituloJanela ? g_tituloJanela()
 void TDBUtils::GravarLog(const QString &texto, const std::exception *erro) {
   if (!LogSql)
     return;
-  static QMutex trava;
-  QMutexLocker l(&trava);
-  QFile f(ArquivoLog());
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-    return;
-  QTextStream s(&f);
-  s.setEncoding(QStringConverter::Utf8);
-  s << "\n";
-  s << TituloJanelaAtiva() << "\n";
-  s << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) << " ----------------------\n";
-  s << texto << "\n";
+  QString e;
+  e.reserve(texto.size() + 160);
+  e += QLatin1Char('\n');
+  e += TituloJanelaAtiva();
+  e += QLatin1Char('\n');
+  e += QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  e += QLatin1String(" ----------------------\n");
+  e += texto;
+  e += QLatin1Char('\n');
   if (erro) {
-    s << "ERRO              ----------------------\n";
-    s << MensagemExcecao(*erro) << "\n";
+    e += QLatin1String("ERRO              ----------------------\n");
+    e += MensagemExcecao(*erro);
+    e += QLatin1Char('\n');
   } else {
-    s << "SUCESSO             ----------------------\n";
+    e += QLatin1String("SUCESSO             ----------------------\n");
   }
-  s << "\n";
+  e += QLatin1Char('\n');
+  AcrescentarAoLog(ArquivoLog(), e);
 }
 
 // ---------------------------------------------------------------- TIbxUtils
@@ -149,7 +151,11 @@ TComando *TIbxUtils::AbrirConexao(const QString &nome, bool autonomo) {
     db.setDatabaseName(caminho);
     db.setUserName(Usuario);
     db.setPassword(Senha);
-    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    // On a server the program's rights come with its role (the login of a
+    // workstation holds them through it alone).
+    db.setConnectOptions(BancoRemoto(caminho) ? QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME=") +
+                                                    PapelPrograma()
+                                              : QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!db.open()) {
       QString erro = ErroSql(db.lastError());
       if (ErroBaseEmUsoExclusivo(erro))

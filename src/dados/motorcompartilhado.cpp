@@ -1,5 +1,7 @@
 #include "dados/motorcompartilhado.h"
 
+#include "app/permissoes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +75,7 @@ QString PrepararMotorCompartilhado() {
   const QString raiz = RaizMotorCompartilhado();
   if (!QDir().mkpath(raiz))
     return QString();
-  QFile::setPermissions(raiz, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(raiz, PermissoesPastaPrivada);
   const QFileInfo info(raiz);
   const auto alheias = QFileDevice::WriteGroup | QFileDevice::WriteOther | QFileDevice::ReadGroup |
                        QFileDevice::ReadOther;

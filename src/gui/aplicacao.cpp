@@ -77,6 +77,19 @@ TResultadoInicio PrepararBaseComEspera(QString &erro) {
   return resultado;
 }
 
+// Once at start: a KLEP.ini that holds a password and that other users of
+// the computer can read. The question says how to fix it and offers to.
+void AvisarConfiguracaoExposta() {
+  const QString aviso = AvisoConfiguracaoExposta();
+  if (aviso.isEmpty())
+    return;
+  QString erro;
+  if (InteracaoAtual()->MostrarDialogo(aviso + QStringLiteral("\n\nDeseja que só o seu usuário possa lê-lo agora?"),
+                                       mtAviso, mbSimNao, mbSim, 0) == mrYes &&
+      !RestringirConfiguracao(erro))
+    InteracaoAtual()->MostrarCaixaSistema(erro, QStringLiteral("ZORV Eletrônica"), mtErro);
+}
+
 int ExecutarProgramaAteOFim() {
   QString erro;
   TResultadoInicio inicio = PrepararBaseComEspera(erro);
@@ -100,6 +113,7 @@ int ExecutarProgramaAteOFim() {
   case TResultadoInicio::Ok:
     break;
   }
+  AvisarConfiguracaoExposta();
   // The register operations that the tree's commands run.
   InstalarOperacoesCadastro();
   // No company yet: the first-run window, once.

@@ -423,17 +423,13 @@ const QStringList &TBackup::TabelasBackup() {
   return tabelas;
 }
 
-QString TBackup::SenhaArquivo() {
-  TConfiguracao cfg;
-  QFile ini(ArquivoConfiguracao());
-  if (ini.open(QIODevice::ReadOnly)) {
-    QStringList linhas = QString::fromLatin1(ini.readAll()).split(QLatin1Char('\n'));
-    for (QString &l : linhas)
-      if (l.endsWith(QLatin1Char('\r')))
-        l.chop(1);
-    cfg = LerConfiguracao(linhas);
-  }
-  return cfg.SenhaBackup;
+QString TBackup::SenhaArquivo() { return LerConfiguracaoPrograma().SenhaBackup; }
+
+QStringList TBackup::SenhasRestauracao() {
+  QStringList senhas = {SenhaArquivo()};
+  if (senhas.first() != TConfiguracao::SenhaBackupCompartilhada())
+    senhas << TConfiguracao::SenhaBackupCompartilhada();
+  return senhas;
 }
 
 QString TBackup::NomeProposto() {
@@ -832,7 +828,9 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     backup.ArquivoPronto = [&compressao](const QString &nome, const QString &caminho) {
       compressao.Adicionar({nome, caminho});
     };
-    ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, TBackup::SenhaArquivo(), backup.Erro);
+    const QString senha = TBackup::SenhaArquivo();
+    r.senhaPadrao = senha == TConfiguracao::SenhaBackupCompartilhada();
+    ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, senha, backup.Erro);
   }
   // The table files are the register in clear text: they do not stay behind.
   backup.LimparPasta(w);
@@ -843,6 +841,12 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
   }
   r.codigo = "0252"_msg;
   return r;
+}
+
+QString AvisoSenhaBackupPadrao() {
+  return QStringLiteral("Atenção: os backups estão protegidos pela senha padrão, a mesma de todas as instalações do "
+                        "programa: quem tiver um arquivo de backup pode abri-lo. Defina uma senha do escritório em "
+                        "SENHA_BACKUP no KLEP.ini (a mesma em cada estação que restaurar os backups).");
 }
 
 TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) {
@@ -860,9 +864,20 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
     return r;
   }
   backup.LimparPasta(w);
-  if (!backup.Extrair(arquivo, w, TBackup::SenhaArquivo())) {
+  // The office's password, then the one every installation shares: archives
+  // made elsewhere still restore.
+  QString erroPrimeira;
+  bool extraido = false;
+  for (const QString &senha : TBackup::SenhasRestauracao()) {
+    extraido = backup.Extrair(arquivo, w, senha);
+    if (extraido)
+      break;
+    if (erroPrimeira.isEmpty())
+      erroPrimeira = backup.Erro;
+  }
+  if (!extraido) {
     r.codigo = "0104"_msg;
-    r.detalhe = backup.Erro;
+    r.detalhe = erroPrimeira;
     return r;
   }
   bool ok = false;

@@ -43,6 +43,9 @@ public:
   // The password of the backup archives: KLEP.ini's SENHA_BACKUP, or the
   // default that every installation shares.
   static QString SenhaArquivo();
+  // The passwords a restore tries, in order: SenhaArquivo(), then the shared
+  // default when the office set its own.
+  static QStringList SenhasRestauracao();
   // "ZORV_db_" + the server's date and time as yyyyMMddhhmm + ".zip".
   static QString NomeProposto();
   // The working folder of backup and restore: program folder + "TEMP".
@@ -99,14 +102,19 @@ struct TResultadoBackup {
   QString codigo;  // message code without prefix
   QString detalhe; // technical reason of a failure
   bool inconsistencias = false; // restore: the validation recorded inconsistencies
+  bool senhaPadrao = false;     // backup: protected by the password every installation shares
 };
 
 // The backup of the menu: exports every table into the working folder and
 // zips it into the archive. "0252" written; "0227" no working folder; "0107"
-// any failure. The working folder is emptied afterwards.
+// any failure. The working folder is emptied afterwards. senhaPadrao tells
+// the caller to warn that the archive opens with the shared password.
 TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso = nullptr);
+// The warning for a backup protected by the shared password (one line).
+QString AvisoSenhaBackupPadrao();
 
-// The restore of the menu: "0251" no such archive; "0479" a table file does
+// The restore of the menu (the archive opened with each of
+// TBackup::SenhasRestauracao() in turn): "0251" no such archive; "0479" a table file does
 // not match its table; "0104" any other failure (nothing changed); "0255"
 // restored. A backup of another version asks "990477" (validate the bonds
 // now?) through the interaction in force. The process-wide payment and

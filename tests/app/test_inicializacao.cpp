@@ -47,6 +47,86 @@ TEST(Configuracao, SenhaDoBancoEConfiguravelComPadrao) {
   EXPECT_EQ(c.BancoDados, QStringLiteral("srv:/b/Z.FDB"));
 }
 
+TEST(Configuracao, LimiteDosLogs) {
+  struct Caso {
+    QStringList linhas;
+    int megabytes;
+    int arquivos;
+  } casos[] = {
+      {{}, 10, 3},
+      {{QStringLiteral("TAMANHO_LOG=1"), QStringLiteral("ARQUIVOS_LOG=5")}, 1, 5},
+      {{QStringLiteral("TAMANHO_LOG = 25 ")}, 25, 3},
+      {{QStringLiteral("TAMANHO_LOG=0"), QStringLiteral("ARQUIVOS_LOG=-1")}, 10, 3}, // not a size: the default
+      {{QStringLiteral("TAMANHO_LOG=dez"), QStringLiteral("ARQUIVOS_LOG=")}, 10, 3},
+      {{QStringLiteral("ARQUIVOS_LOG=1")}, 10, 1},
+  };
+  for (const Caso &c : casos) {
+    const TConfiguracao cfg = LerConfiguracao(c.linhas);
+    EXPECT_EQ(cfg.TamanhoLogMb, c.megabytes) << c.linhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(cfg.ArquivosLog, c.arquivos) << c.linhas.join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// Settings the program writes replace the key's line in place (a repeated
+// one goes), are added when missing, and leave every other line alone; the
+// file becomes its owner's alone, as it may now hold a password.
+TEST(Configuracao, GravarSubstituiAsChavesEFechaOArquivo) {
+  PastaTemporaria pasta;
+  DefinirPastaPrograma(pasta.Caminho());
+  pasta.EscreverIni("LOGSQL=S\r\nSENHA_BD=antiga\r\n; nota do escritório\r\nsenha_bd=repetida\r\nBANCO_DADOS=srv:/b.fdb");
+  const QString ini = pasta.Caminho() + QStringLiteral("KLEP.ini");
+  QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther);
+  QString erro;
+  ASSERT_TRUE(GravarConfiguracao({{QStringLiteral("SENHA_BD"), QStringLiteral("nova")},
+                                  {QStringLiteral("USUARIO_BD"), QStringLiteral("ZORV")}},
+                                 erro))
+      << erro.toStdString();
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("LOGSQL=S\r\nSENHA_BD=nova\r\n; nota do escritório\r\nBANCO_DADOS=srv:/b.fdb\r\n"
+                                    "USUARIO_BD=ZORV\r\n"));
+  EXPECT_EQ(QFileInfo(ini).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  const TConfiguracao cfg = LerConfiguracaoPrograma();
+  EXPECT_EQ(cfg.SenhaBanco, QStringLiteral("nova"));
+  EXPECT_EQ(cfg.UsuarioBanco, QStringLiteral("ZORV"));
+  EXPECT_TRUE(cfg.LogSql);
+}
+
+// A KLEP.ini that others can read is told of once at start only when it
+// holds a password of its own; the warning says how to fix it, and the fix
+// silences it.
+TEST(Configuracao, AvisoDoKlepIniLegivelPorOutros) {
+  constexpr auto dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  struct Caso {
+    QByteArray conteudo;
+    QFileDevice::Permissions permissoes;
+    bool aviso;
+  } casos[] = {
+      {"SENHA_BACKUP=do escritorio\r\n", dono | QFileDevice::ReadOther, true},
+      {"SENHA_BD=segredo\r\n", dono | QFileDevice::ReadGroup, true},
+      {"SENHA_BD=segredo\r\n", dono, false},
+      {"LOGSQL=S\r\nBANCO_DADOS=srv:/b.fdb\r\n", dono | QFileDevice::ReadOther, false}, // no password in it
+      {"SENHA_BACKUP=mavt1837\r\n", dono | QFileDevice::ReadOther, false}, // the shared one is no secret
+  };
+  for (const Caso &c : casos) {
+    PastaTemporaria pasta;
+    DefinirPastaPrograma(pasta.Caminho());
+    pasta.EscreverIni(c.conteudo);
+    const QString ini = pasta.Caminho() + QStringLiteral("KLEP.ini");
+    ASSERT_TRUE(QFile::setPermissions(ini, c.permissoes));
+    const QString aviso = AvisoConfiguracaoExposta();
+    EXPECT_EQ(!aviso.isEmpty(), c.aviso) << c.conteudo.toStdString();
+    if (c.aviso) {
+      EXPECT_TRUE(aviso.contains(QStringLiteral("chmod 600 \"%1\"").arg(ini))) << aviso.toStdString();
+      QString erro;
+      ASSERT_TRUE(RestringirConfiguracao(erro)) << erro.toStdString();
+      EXPECT_TRUE(AvisoConfiguracaoExposta().isEmpty());
+    }
+  }
+}
+
 class Inicio : public ::testing::Test {
 protected:
   void TearDown() override { Finalizar(); }

@@ -103,6 +103,35 @@ TEST(Cli, BaseAusenteEInformadaNuncaCriada) {
   EXPECT_FALSE(QFileInfo::exists(outra));
 }
 
+// The server's administrator is named only for a database on a server, and
+// a workstation without it never makes one there: each refusal says why and
+// creates nothing.
+TEST(Cli, CriarBaseComAdministradorSoEmServidor) {
+  // A port of 127.0.0.1 where nothing listens: the server refuses at once.
+  const QByteArray servidor = "BANCO_DADOS=127.0.0.1/1:/dados/ZORV.FDB\r\nTEMPO_CONEXAO=5\r\n";
+  struct Caso {
+    QByteArray ini;
+    QStringList args;
+    const char *motivo;
+  } casos[] = {
+      {QByteArray(), {QStringLiteral("--administrador"), QStringLiteral("SYSDBA")}, "só vale para uma base em servidor"},
+      {QByteArray(), {QStringLiteral("--usuario-programa"), QStringLiteral("ZORV")}, "Uso:"},
+      {servidor, {QStringLiteral("--senha-administrador"), QStringLiteral("x")}, "Uso:"},
+      {servidor, {}, "--administrador SYSDBA"},
+      {servidor, {QStringLiteral("--administrador"), QStringLiteral("SYSDBA"), QStringLiteral("--usuario-programa"),
+                  QStringLiteral("1ZORV")}, "Nome inválido"},
+  };
+  for (const Caso &c : casos) {
+    PastaTemporaria p;
+    p.EscreverIni(c.ini);
+    const Execucao r = Cli(QStringList{QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("criar-base")} + c.args,
+                           ZORV_DB_DIR);
+    EXPECT_EQ(r.saida, 2) << c.motivo;
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.motivo))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(p.Banco())) << c.motivo;
+  }
+}
+
 // The program folder's name reaches the database whatever the locale; a
 // name that is not UTF-8 is refused instead of becoming another folder.
 TEST(Cli, PastaComAcentoEmQualquerLocaleENomeInvalidoRecusado) {

@@ -11,11 +11,15 @@
 #include "gui/principal.h"
 #include "manutencao/backup.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -52,8 +56,12 @@ TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
     janela.show();
     Capturar(janela, "backup");
     interacao.ArquivosSalvar << zip;
+    // The shared password is told of; the user goes on with it.
+    TfrmBackup::SenhaPadraoAvisada = false;
+    interacao.Respostas << mrNo;
     janela.btnAvancarClick();
     EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0252"));
+    EXPECT_TRUE(interacao.Dialogos.first().texto.contains(QStringLiteral("senha padrão")));
     ASSERT_FALSE(interacao.Dialogos.isEmpty());
     EXPECT_TRUE(interacao.Dialogos.last().texto.contains(QStringLiteral("Backup realizado com sucesso")));
     EXPECT_TRUE(QFile::exists(zip));
@@ -90,6 +98,67 @@ TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
   EXPECT_TRUE(janela.isVisible());
   EXPECT_TRUE(janela.btnAvancar->isEnabled());
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG02_EMPRESA")), empresas);
+}
+
+// Before the run's first backup with the shared password the window says
+// so, once; "Sim" asks the office's password twice (refusing a short one,
+// the shared one or two that differ), keeps it in KLEP.ini for the owner
+// alone, and the backup made then opens with it. The password is shown
+// nowhere.
+TEST_F(BackupJanelasTeste, SenhaPadraoAvisaUmaVezEDefineADoEscritorio) {
+  TInteracaoTeste interacao;
+  TfrmPrincipal principal(nullptr, false);
+  TfrmBackup::SenhaPadraoAvisada = false;
+  const QString senha = QStringLiteral("Escritório 2026");
+  QStringList problemas;
+  QTimer::singleShot(0, [&] {
+    auto *dialogo = qobject_cast<TfrmSenhaBackup *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(dialogo->edtSenha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialogo->edtConfirmacao->echoMode(), QLineEdit::Password);
+    Capturar(*dialogo, "senha-backup");
+    const std::pair<QString, QString> tentativas[] = {
+        {QStringLiteral("curta"), QStringLiteral("curta")},
+        {QStringLiteral("mavt1837"), QStringLiteral("mavt1837")},
+        {senha, senha + QLatin1Char('!')},
+        {senha, senha}};
+    for (const auto &[primeira, segunda] : tentativas) {
+      dialogo->edtSenha->setText(primeira);
+      dialogo->edtConfirmacao->setText(segunda);
+      dialogo->accept();
+      problemas << dialogo->lblProblema->text();
+    }
+  });
+  const QString zip = arquivos.filePath(QStringLiteral("escritorio.zip"));
+  {
+    TfrmBackup janela(&principal);
+    interacao.ArquivosSalvar << zip;
+    interacao.Respostas << mrYes;
+    janela.btnAvancarClick();
+    EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0252"));
+  }
+  ASSERT_EQ(problemas.size(), 4);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(problemas.at(i).isEmpty()) << i;
+  EXPECT_TRUE(problemas.at(3).isEmpty()) << problemas.at(3).toStdString();
+  EXPECT_EQ(TBackup::SenhaArquivo(), senha);
+  EXPECT_EQ(QFileInfo(pasta->Caminho() + QStringLiteral("KLEP.ini")).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            QFileDevice::Permissions());
+  for (const TDialogoRegistrado &d : std::as_const(interacao.Dialogos))
+    EXPECT_FALSE(d.texto.contains(senha));
+  // The archive opens with the office's password alone.
+  TBackup backup;
+  QTemporaryDir extraido;
+  EXPECT_FALSE(backup.Extrair(zip, extraido.path(), TConfiguracao::SenhaBackupCompartilhada()));
+  EXPECT_TRUE(backup.Extrair(zip, extraido.path(), senha)) << backup.Erro.toStdString();
+
+  // Once a run: the next backup asks nothing more.
+  const int dialogos = interacao.Dialogos.size();
+  TfrmBackup janela(&principal);
+  interacao.ArquivosSalvar << arquivos.filePath(QStringLiteral("outro.zip"));
+  janela.btnAvancarClick();
+  EXPECT_EQ(janela.CodigoResultado, QStringLiteral("0252"));
+  EXPECT_EQ(interacao.Dialogos.size(), dialogos + 1); // the success message only
 }
 
 TEST_F(BackupJanelasTeste, JanelaDasInstituicoes) {

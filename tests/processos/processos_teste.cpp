@@ -2,16 +2,15 @@
 // and to the desktop program, the demonstration without a display, and the
 // installed layout.
 
+#include "apoio_processos.h"
 #include "base_teste.h"
 #include "dados/motorcompartilhado.h"
-#include "folha_gerador.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -19,14 +18,6 @@
 #include <sys/types.h>
 
 namespace {
-
-QProcessEnvironment Ambiente() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
-  env.remove(QStringLiteral("ZORV_DB"));
-  env.remove(QStringLiteral("ZORV_PASTA"));
-  return env;
-}
 
 // Waits (without a fixed sleep) until the process has the database file
 // open: its job has started. False when it ended or the limit passed first.
@@ -60,16 +51,8 @@ TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
   const CasoSinal caso = GetParam();
   PastaTemporaria pasta;
   pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
-  TParametrosFolha parametros;
-  parametros.vinculos = 40000;
-  parametros.empresas = 40;
-  const QString arquivo = pasta.Caminho() + QStringLiteral("ZORV.re");
-  {
-    QSaveFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(GerarFolha(parametros));
-    ASSERT_TRUE(f.commit());
-  }
+  const QString arquivo = GravarFolhaGerada(pasta, 40000, 40);
+  ASSERT_FALSE(arquivo.isEmpty());
   const QStringList antes = QDir(pasta.Caminho()).entryList(QDir::Files | QDir::NoDotAndDotDot);
 
   QProcess p;

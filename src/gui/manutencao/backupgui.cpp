@@ -14,9 +14,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -160,9 +163,32 @@ TfrmBackup::TfrmBackup(QWidget *pai)
   setObjectName(QStringLiteral("frmBackup"));
 }
 
+void TfrmBackup::ConferirSenhaPadrao() {
+  if (SenhaPadraoAvisada || !LerConfiguracaoPrograma().SenhaBackupPadrao())
+    return;
+  SenhaPadraoAvisada = true;
+  if (InteracaoAtual()->MostrarDialogo(AvisoSenhaBackupPadrao() +
+                                           QStringLiteral("\n\nDeseja definir agora a senha do escritório para os "
+                                                          "backups?"),
+                                       mtAviso, mbSimNao, mbSim, 0) != mrYes)
+    return;
+  TfrmSenhaBackup senha(this);
+  if (senha.exec() != QDialog::Accepted)
+    return;
+  QString erro;
+  if (!GravarConfiguracao({{QStringLiteral("SENHA_BACKUP"), senha.Senha()}}, erro)) {
+    InteracaoAtual()->MostrarCaixaSistema(erro, windowTitle(), mtErro);
+    return;
+  }
+  InteracaoAtual()->MostrarDialogo(QStringLiteral("Senha do escritório gravada em SENHA_BACKUP no KLEP.ini. Use a mesma "
+                                                  "senha nas estações que forem restaurar estes backups."),
+                                   mtInformacao, mbOKApenas, mbOK, 0);
+}
+
 void TfrmBackup::btnAvancarClick() {
   TUtilitarios &u = Utilitarios();
   CodigoResultado.clear();
+  ConferirSenhaPadrao();
   const QString pastaBackup = TBackup::PastaBackup();
   if (!CriarPastaBackup(pastaBackup, CodigoResultado))
     return;
@@ -195,6 +221,63 @@ void TfrmBackup::btnAvancarClick() {
     return;
   }
   u.MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
+}
+
+// ---------------------------------------------------------------- office password
+
+TfrmSenhaBackup::TfrmSenhaBackup(QWidget *pai) : QDialog(pai) {
+  setObjectName(QStringLiteral("frmSenhaBackup"));
+  setWindowTitle(QStringLiteral("Senha dos Backups"));
+  auto *layout = new QVBoxLayout(this);
+  auto *texto = new QLabel(QStringLiteral("A senha protege os arquivos de backup deste escritório. Guarde-a: sem ela "
+                                          "os backups não podem ser restaurados em outra estação."),
+                           this);
+  texto->setWordWrap(true);
+  layout->addWidget(texto);
+  auto *grade = new QFormLayout;
+  edtSenha = new QLineEdit(this);
+  edtSenha->setObjectName(QStringLiteral("edtSenha"));
+  edtConfirmacao = new QLineEdit(this);
+  edtConfirmacao->setObjectName(QStringLiteral("edtConfirmacao"));
+  for (QLineEdit *e : {edtSenha, edtConfirmacao})
+    e->setEchoMode(QLineEdit::Password);
+  grade->addRow(QStringLiteral("&Senha:"), edtSenha);
+  grade->addRow(QStringLiteral("&Repita a senha:"), edtConfirmacao);
+  layout->addLayout(grade);
+  lblProblema = new QLabel(this);
+  lblProblema->setObjectName(QStringLiteral("lblProblema"));
+  lblProblema->setWordWrap(true);
+  layout->addWidget(lblProblema);
+  auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(botoes, &QDialogButtonBox::accepted, this, &TfrmSenhaBackup::accept);
+  connect(botoes, &QDialogButtonBox::rejected, this, &TfrmSenhaBackup::reject);
+  layout->addWidget(botoes);
+  setMinimumWidth(420);
+}
+
+QString TfrmSenhaBackup::Senha() const { return edtSenha->text(); }
+
+QString TfrmSenhaBackup::Problema() const {
+  const QString s = edtSenha->text();
+  if (s.size() < 8)
+    return QStringLiteral("A senha deve ter pelo menos 8 caracteres.");
+  if (s != s.trimmed())
+    return QStringLiteral("A senha não pode começar nem terminar com espaço.");
+  for (const QChar c : s)
+    if (c.unicode() > 0xFF || c.unicode() < 0x20)
+      return QStringLiteral("A senha tem um caractere que o KLEP.ini não guarda.");
+  if (s == TConfiguracao::SenhaBackupCompartilhada())
+    return QStringLiteral("Essa é a senha padrão, a mesma de todas as instalações.");
+  if (edtConfirmacao->text() != s)
+    return QStringLiteral("As duas senhas digitadas não são iguais.");
+  return QString();
+}
+
+void TfrmSenhaBackup::accept() {
+  const QString problema = Problema();
+  lblProblema->setText(problema);
+  if (problema.isEmpty())
+    QDialog::accept();
 }
 
 // ---------------------------------------------------------------- restore

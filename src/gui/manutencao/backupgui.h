@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 class TfrmPassoBackup : public QDialog {
@@ -35,6 +36,30 @@ public:
   explicit TfrmBackup(QWidget *pai = nullptr);
   void btnAvancarClick() override;
   QString CodigoResultado; // "0252" written; "0137", "0227", "0107"; empty after a cancel
+  // Whether the run has told of the shared password already (once a run).
+  static inline bool SenhaPadraoAvisada = false;
+
+private:
+  // Before the first backup of the run protected by the shared password:
+  // says so and offers to set the office's password (SENHA_BACKUP).
+  void ConferirSenhaPadrao();
+};
+
+// The office's backup password, typed twice and never shown; "&OK" only
+// takes one that KLEP.ini can keep: at least 8 characters, Latin-1, no
+// blank at either end, the same twice.
+class TfrmSenhaBackup : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmSenhaBackup(QWidget *pai = nullptr);
+  QString Senha() const;
+  // The reason the typed password is refused, or empty when it is fine.
+  QString Problema() const;
+  void accept() override;
+
+  QLineEdit *edtSenha = nullptr;
+  QLineEdit *edtConfirmacao = nullptr;
+  QLabel *lblProblema = nullptr;
 };
 
 class TfrmRestaurarBackup : public TfrmPassoBackup {

@@ -3,6 +3,7 @@
 
 #include "app/ambiente.h"
 #include "app/interacao.h"
+#include "app/permissoes.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/aplicacao.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+  ProtegerArquivosNovos();
   // Answered without a display.
   for (int i = 1; i < argc; ++i) {
     if (qstrcmp(argv[i], "--version") == 0) {
