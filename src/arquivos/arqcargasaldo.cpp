@@ -651,7 +651,7 @@ bool TArqCargaSaldo::ValidarEmpresa(int i) {
   if (codigo != 0 && !EmBranco(Pos(l, 16, 40)))
     Anotar(Pos(l, 16, 40), i, "0281"_msg);
   if (!Numero(Pos(l, 2, 14), 14, &v))
-    Anotar(QStringLiteral("Número Empresa Belvo: ") + Pos(l, 2, 14), i, "0011"_msg);
+    Anotar(QStringLiteral("Número Empresa BELVO: ") + Pos(l, 2, 14), i, "0011"_msg);
   else if (codigo != 0 && v != 0)
     Anotar(Pos(l, 2, 14), i, "0280"_msg);
   else
@@ -754,14 +754,14 @@ void TArqCargaSaldo::ValidarTrabalhador(int i) {
   }
   // 6: the company number at the bank.
   if (!Numero(Pos(l, 2, 14), 14, &v))
-    Anotar(QStringLiteral("Número Empresa Belvo: ") + Pos(l, 2, 14), i, "0011"_msg);
+    Anotar(QStringLiteral("Número Empresa BELVO: ") + Pos(l, 2, 14), i, "0011"_msg);
   else if (situacaoNumero && situacaoConta == 3 && v != 0)
     Anotar(Pos(l, 2, 14), i, "0215"_msg);
   // 7: the worker number at the bank.
   c.Inicializar();
   c.SituacaoConta = s.SituacaoConta;
   if (!Numero(Pos(l, 16, 11), 11, &v)) {
-    Anotar(QStringLiteral("Número Empregado Belvo: ") + Pos(l, 16, 11), i, "0011"_msg);
+    Anotar(QStringLiteral("Número Empregado BELVO: ") + Pos(l, 16, 11), i, "0011"_msg);
   } else {
     s.NumeroEmpregadoBelvo = v;
     c.NumeroEmpregadoBelvo = v;

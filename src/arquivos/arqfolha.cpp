@@ -1183,7 +1183,7 @@ void TArqFolha::ValidarTrabalhador(int i) {
            Pos(l, 186, 8)))
     numero(Pos(l, 194, 15), QStringLiteral("Valor Dissídio: "), [&] { return r.ValidarValorDissidio(); }, r,
            Pos(l, 194, 15));
-  numero(Pos(l, 209, 15), QStringLiteral("Valor Remuneração do Mês Anterior a Rescisão: "),
+  numero(Pos(l, 209, 15), QStringLiteral("Valor Remuneração do Mês Anterior à Rescisão: "),
          [&] { return r.ValidarRemuneracaoAnterior(); }, r, Pos(l, 209, 15));
   numero(Pos(l, 224, 15), QStringLiteral("Valor Remuneração do Mês da Rescisão: "),
          [&] { return r.ValidarRemuneracaoRescisao(); }, r, Pos(l, 224, 15));
@@ -1554,7 +1554,9 @@ bool TArqFolha::GravarComplemento(const QString &l) {
 
 void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
   TSolicitacaoSaldoRecisorio solicitacao;
-  if (!solicitacao.GerarSolicitacao(registros) && !solicitacao.Mensagem.isEmpty())
+  if (solicitacao.GerarSolicitacao(registros))
+    InteracaoAtual()->MostrarDialogo(solicitacao.Resumo(), mtInformacao, mbOKApenas, mbOK, 0);
+  else if (!solicitacao.Mensagem.isEmpty())
     Utilitarios().MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
 }
 

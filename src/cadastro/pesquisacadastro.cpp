@@ -65,8 +65,10 @@ QList<TAcertoPesquisa> PesquisarTrabalhadores(TChavePesquisa chave, const QStrin
   }
   auto d = ConexaoGlobal()->AbrirConsulta(
       QStringLiteral("SELECT E.NO_EMPREGADO, E.NU_PIS, V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, V.NU_CATEGORIA, "
-                     "V.DT_ADMISSAO_VINCULO FROM QHBTBG03_EMPREGADO E "
-                     "JOIN QHBTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = E.NU_PIS WHERE ") +
+                     "V.DT_ADMISSAO_VINCULO, EMP.NO_RAZAO_SOCIAL FROM QHBTBG03_EMPREGADO E "
+                     "JOIN QHBTBG04_VINCULO_EMPREGATICIO V ON V.NU_PIS = E.NU_PIS "
+                     "LEFT JOIN QHBTBG02_EMPRESA EMP ON EMP.NU_TIPO_INSO_EMPRA = V.NU_TIPO_INSO_EMPRA "
+                     "AND EMP.NU_INSCRICAO = V.NU_INSCRICAO WHERE ") +
       condicao +
       QStringLiteral(" ORDER BY E.NO_EMPREGADO, E.NU_PIS, V.NU_TIPO_INSO_EMPRA, V.NU_INSCRICAO, "
                      "V.DT_ADMISSAO_VINCULO, V.NU_CATEGORIA"));
@@ -81,7 +83,9 @@ QList<TAcertoPesquisa> PesquisarTrabalhadores(TChavePesquisa chave, const QStrin
     a.Registro.DataAdmissao = LerData(d->Campo(5));
     a.Colunas << d->Campo(0).AsString().trimmed()
               << u.FormatarPis(u.PreencherZerosEsquerda(QString::number(a.Registro.Pis), 11))
-              << u.FormatarDataExibicao(a.Registro.DataAdmissao);
+              << u.FormatarDataExibicao(a.Registro.DataAdmissao)
+              // Two workers of one name are told apart by their company.
+              << d->Campo(6).AsString().trimmed();
     acertos << a;
   }
   return acertos;

@@ -58,5 +58,6 @@ QString ChaveTrabalhador(const QString &pis, const QString &nome);
 // more than blanks and dots, else the inscription, else the PIS.
 QString ChaveProtocolo(const QString &protocolo, const QString &inscricao, const QString &pis);
 
-// Upper case without accents, for comparing names as a user expects.
+// Upper case without accents: names compared as a user expects them, and
+// the texts the bank's layouts keep in capitals without accents.
 QString NomeComparavel(const QString &nome);

@@ -2,6 +2,7 @@
 // envelope) and the simulation of the selected bonds' parcels.
 
 #include "app/codigos.h"
+#include "app/resumos.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
 #include "cadastro/trabalhador.h"
@@ -68,8 +69,7 @@ int FecharCli(TContextoCli &ctx) {
                            TextoJson(TextoCodigo(r.Codigo)), TextoJson(TextoCodigo(r.MensagemArquivo)))
                << Qt::endl;
   } else if (r.Gerado) {
-    *ctx.saida << "Arquivo " << r.Identificador << " gerado: " << QDir::toNativeSeparators(r.Envelope) << " ("
-               << r.Empresas << " empresa(s), " << r.Vinculos << " vínculo(s))" << Qt::endl;
+    *ctx.saida << ResumoFechamento(r.Identificador, r.Envelope, r.Empresas, r.Vinculos) << Qt::endl;
   } else {
     if (!detalhe.isEmpty())
       *ctx.saida << TextoCodigo(detalhe) << Qt::endl;

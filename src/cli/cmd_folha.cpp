@@ -29,7 +29,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   if (!IndicesCarregados()) {
     // Every payment date would be refused: say what is missing instead.
     Utilitarios().MostrarMensagem("991902"_msg, mtErro, mbOKApenas, mbOK);
-    std::fprintf(stderr, "Use: zorv-cli importar-indices IndicesZORV.zip\n");
+    std::fprintf(stderr, "Use: zorv-cli importar-indices IND_ZORV.zip\n");
     return SaidaErro;
   }
   // The register tree decides between inserting and updating.

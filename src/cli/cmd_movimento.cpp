@@ -2,6 +2,7 @@
 // guides, opening of the collection and participation.
 
 #include "app/codigos.h"
+#include "app/resumos.h"
 #include "cli/comandos.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
@@ -330,22 +331,14 @@ quintptr NoAlvo(TContextoCli &ctx, const QString &uso) {
   return 0;
 }
 
-void ResumoParticipacao(TContextoCli &ctx) {
-  int marcados = 0, fora = 0;
-  for (const TRecArvore &r : Arvore().Registros())
-    if (r.TipoNo == QLatin1String("F") && r.Estado == 1)
-      ++marcados;
-    else if (r.TipoNo == QLatin1String("F") && r.Estado == 0)
-      ++fora;
-  *ctx.saida << "Trabalhadores marcados: " << marcados << "; fora do movimento: " << fora << "." << Qt::endl;
-}
+void EscreverParticipacao(TContextoCli &ctx) { *ctx.saida << ::ResumoParticipacao(Arvore()) << Qt::endl; }
 
 int MarcarCli(TContextoCli &ctx) {
   const quintptr no = NoAlvo(ctx, QStringLiteral("marcar"));
   if (no == 0)
     return SaidaErro;
   const bool ok = TMovimento(Arvore()).Participar(no);
-  ResumoParticipacao(ctx);
+  EscreverParticipacao(ctx);
   return ok ? SaidaOk : SaidaProblemas;
 }
 
@@ -357,7 +350,7 @@ int DesmarcarCli(TContextoCli &ctx) {
   const bool ok = movimento.Desmarcar(no);
   if (!ok && !movimento.Mensagem.isEmpty())
     EscreverMensagem(ctx, movimento.Mensagem);
-  ResumoParticipacao(ctx);
+  EscreverParticipacao(ctx);
   return ok ? SaidaOk : SaidaProblemas;
 }
 

@@ -4,12 +4,14 @@
 
 #include "app/codigos.h"
 #include "app/inconsistencia.h"
+#include "app/resumos.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/ocorrenciachave.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "cli/relatorioscli.h"
 #include "dados/dbutils.h"
+#include "movimento/guiaempresa.h"
 #include "relatorios/relocorrenciachave.h"
 #include "solicitacao/solicitacaoreenvio.h"
 #include "util/utilitarios.h"
@@ -51,8 +53,7 @@ int CarregarOcorrenciasCli(TContextoCli &ctx) {
   const bool ok = leitor.Gerar();
   progresso.Encerrar();
   if (ok) {
-    *ctx.saida << "Arquivo de ocorrências carregado: identificador " << leitor.IdentificadorGravado << " ("
-               << leitor.EmpresasGravadas << " empresa(s), " << leitor.EmpregadosGravados << " trabalhador(es))"
+    *ctx.saida << ResumoOcorrencias(leitor.IdentificadorGravado, leitor.EmpresasGravadas, leitor.EmpregadosGravados)
                << Qt::endl;
     return SaidaOk;
   }
@@ -164,10 +165,23 @@ QString LerGuia(const QString &texto, const QList<TGuiaReenvio> &lista, TGuiaRee
   if (partes.size() != 3)
     return "0241"_msg;
   const TUtilitarios &u = Utilitarios();
-  const QString inscricao = u.SomenteDigitos(partes.at(0));
-  const int tipo = inscricao.size() > 12 ? 1 : (inscricao.isEmpty() ? 0 : 2);
+  QString inscricao = u.SomenteDigitos(partes.at(0));
+  int tipo = inscricao.size() > 12 ? 1 : (inscricao.isEmpty() ? 0 : 2);
   const double data = Dias(QDate::fromString(partes.at(1).trimmed(), QStringLiteral("dd/MM/yyyy")));
   const QString linha = u.SomenteDigitos(partes.at(2));
+  // The request file and the bank write a CEI in 14 digits with two leading
+  // zeros: it is the CEI when the stored guide of that line is a CEI's.
+  if (inscricao.size() == 14 && inscricao.startsWith(QLatin1String("00"))) {
+    TGuiaEmpresa guiaGravada;
+    if (guiaGravada.LocalizarPorCodigoBarras(linha) && guiaGravada.QuantidadeRegistros() > 0) {
+      guiaGravada.CarregarCampos();
+      if (guiaGravada.Empresa().TipoInscricao == TipoInscricaoCei &&
+          guiaGravada.Empresa().InscricaoNumero() == inscricao.toLongLong()) {
+        tipo = TipoInscricaoCei;
+        inscricao = inscricao.mid(2);
+      }
+    }
+  }
   QStringList campos;
   for (int b = 0; b < 4; ++b)
     campos << linha.mid(b * 12, 11) << linha.mid(b * 12 + 11, 1);
@@ -217,9 +231,8 @@ int SolicitarReenvioCli(TContextoCli &ctx) {
     return SaidaProblemas;
   }
   EscreverMensagem(ctx, QStringLiteral("SP") + "0243"_msg);
-  EscreverMensagem(ctx, QStringLiteral("SP") + "0485"_msg, {QStringLiteral("de Reenvio gerado")});
-  *ctx.saida << "Solicitação " << solicitacao.Identificador << " gravada: " << QDir::toNativeSeparators(envelope)
-             << " (" << solicitacao.Guias.size() << " guia(s))" << Qt::endl;
+  *ctx.saida << ResumoSolicitacaoReenvio(solicitacao.Identificador, envelope, static_cast<int>(solicitacao.Guias.size()))
+             << Qt::endl;
   return SaidaOk;
 }
 

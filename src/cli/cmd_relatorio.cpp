@@ -10,8 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-// The guide documents (cmd_relguia.cpp): "guia" and "extrato".
-int RelatorioGuiaCli(TContextoCli &ctx);
+#include <algorithm>
 
 // Before a report goes to PDF: the graphic application (offscreen) and the
 // destination folder must exist; the reason is printed when not.
@@ -52,72 +51,82 @@ TRegistroRelatorioCli::TRegistroRelatorioCli(const QString &nome, const QString 
 
 const QList<TRelatorioCli> &TRegistroRelatorioCli::Relatorios() { return ListaRelatorios(); }
 
+QString UsoRelatorioCli(const TRelatorioCli &relatorio) {
+  return QStringLiteral("relatorio ") + relatorio.nome + (relatorio.uso.isEmpty() ? QString() : QStringLiteral(" ")) +
+         relatorio.uso + QStringLiteral(" --pdf ARQ");
+}
+
+void ListarRelatoriosCli(QTextStream &saida) {
+  QList<TRelatorioCli> lista = ListaRelatorios();
+  std::sort(lista.begin(), lista.end(), [](const TRelatorioCli &a, const TRelatorioCli &b) { return a.nome < b.nome; });
+  saida << "Relatórios:\n";
+  for (const TRelatorioCli &r : lista)
+    saida << "  " << UsoRelatorioCli(r) << "\n";
+  saida.flush();
+}
+
 namespace {
 
-// The reports registered by name: laid out, then written as the inconsistency
-// reports are.
-const TRelatorioCli *RelatorioRegistrado(const TContextoCli &ctx) {
-  if (ctx.argumentos.isEmpty())
-    return nullptr;
+const TRelatorioCli *RelatorioRegistrado(const QString &nome) {
   for (const TRelatorioCli &r : ListaRelatorios())
-    if (r.nome == ctx.argumentos.first())
+    if (r.nome == nome)
       return &r;
   return nullptr;
 }
 
 int RelatorioCli(TContextoCli &ctx) {
-  if (!ctx.argumentos.isEmpty() &&
-      (ctx.argumentos.first() == QLatin1String("guia") || ctx.argumentos.first() == QLatin1String("extrato")))
-    return RelatorioGuiaCli(ctx);
-  const TRelatorioCli *registrado = RelatorioRegistrado(ctx);
-  const QString tipoTexto = registrado ? QString() : ctx.Opcao(QStringLiteral("--tipo"));
-  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
-  if (registrado && pdf.isEmpty()) {
-    *ctx.erro << "Uso: zorv-cli relatorio " << registrado->nome << ' ' << registrado->uso << " --pdf ARQ" << Qt::endl;
+  const TRelatorioCli *registrado = RelatorioRegistrado(ctx.argumentos.value(0));
+  if (!registrado) {
+    *ctx.erro << "Uso: zorv-cli relatorio NOME [opções] --pdf ARQ" << Qt::endl;
+    ListarRelatoriosCli(*ctx.erro);
     return SaidaErro;
   }
-  bool ok = false;
-  const int tipo = tipoTexto.toInt(&ok);
-  if (!registrado && (ctx.argumentos != QStringList{QStringLiteral("inconsistencias")} || !ok || tipo < 1 ||
-                      tipo > 5 || pdf.isEmpty())) {
-    *ctx.erro << "Uso: zorv-cli relatorio inconsistencias --tipo N --pdf ARQ   (N de 1 a 5: 1 folha de pagamento, "
-                 "2 saldo rescisório, 3 fechamento, 4 guias para recolhimento, 5 guias processadas)"
-              << Qt::endl;
+  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
+  if (pdf.isEmpty()) {
+    *ctx.erro << "Uso: zorv-cli " << UsoRelatorioCli(*registrado) << Qt::endl;
     return SaidaErro;
   }
   const QFileInfo destino(pdf);
   if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
     return SaidaErro;
+  ctx.argumentos.removeFirst();
   std::unique_ptr<TRelatorio> rel;
-  bool temLinhas = false;
-  if (registrado) {
-    ctx.argumentos.removeFirst();
-    const int r = registrado->montar(ctx, rel);
-    if (r != SaidaOk)
-      return r;
-    temLinhas = rel != nullptr;
-  } else if (tipo == 3) {
-    auto f = std::make_unique<TRelInconsistenciaFechamento>();
-    temLinhas = f->MontarFechamento();
-    rel = std::move(f);
-  } else {
-    auto f = std::make_unique<TRelInconsistencia>();
-    temLinhas = f->Montar(tipo);
-    rel = std::move(f);
-  }
-  if (!temLinhas) {
+  const int r = registrado->montar(ctx, rel);
+  if (r != SaidaOk)
+    return r;
+  if (!rel) {
     EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
     return SaidaProblemas;
   }
   return GravarPdfCli(ctx, *rel, destino);
 }
 
-const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio inconsistencias --tipo N --pdf ARQ | relatorio guia --barras CODIGO --pdf ARQ | "
-                                         "relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ | relatorio empresas "
-                                         "--pdf ARQ | relatorio trabalhadores [--empresa INSC] --pdf ARQ | relatorio "
-                                         "alteracoes-cadastrais --pdf ARQ | relatorio arquivos-enviados [--arquivo ID] "
-                                         "--pdf ARQ"),
-                          QStringLiteral("grava em PDF o relatório de inconsistências do tipo N (1 a 5)"),
+// The inconsistencies recorded for a file kind (3: the closing's).
+const TRegistroRelatorioCli relInconsistencias(
+    QStringLiteral("inconsistencias"), QStringLiteral("--tipo N"),
+    [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
+      bool ok = false;
+      const int tipo = ctx.Opcao(QStringLiteral("--tipo")).toInt(&ok);
+      if (!ctx.argumentos.isEmpty() || !ok || tipo < 1 || tipo > 5) {
+        *ctx.erro << "Uso: zorv-cli relatorio inconsistencias --tipo N --pdf ARQ   (N de 1 a 5: 1 folha de "
+                     "pagamento, 2 saldo rescisório, 3 fechamento, 4 guias para recolhimento, 5 guias processadas)"
+                  << Qt::endl;
+        return static_cast<int>(SaidaErro);
+      }
+      if (tipo == 3) {
+        auto f = std::make_unique<TRelInconsistenciaFechamento>();
+        if (f->MontarFechamento())
+          rel = std::move(f);
+      } else {
+        auto f = std::make_unique<TRelInconsistencia>();
+        if (f->Montar(tipo))
+          rel = std::move(f);
+      }
+      return static_cast<int>(SaidaOk);
+    });
+
+const TRegistroComando r1(QStringLiteral("relatorio"), QStringLiteral("relatorio NOME [opções] --pdf ARQ"),
+                          QStringLiteral("grava um relatório em PDF (os relatórios estão listados abaixo)"),
                           RelatorioCli);
 
 } // namespace

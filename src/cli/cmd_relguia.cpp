@@ -3,64 +3,71 @@
 
 #include "app/codigos.h"
 #include "cli/comandos.h"
+#include "cli/relatorioscli.h"
 #include "movimento/guiatrabalhador.h"
 #include "relatorios/relguia.h"
 #include "util/utilitarios.h"
 
-#include <QDir>
-#include <QFileInfo>
+namespace {
 
-// In cmd_relatorio.cpp.
-bool DestinoPdfCli(TContextoCli &ctx, const QFileInfo &destino);
-int GravarPdfCli(TContextoCli &ctx, const TRelatorio &rel, const QFileInfo &destino);
-
-int RelatorioGuiaCli(TContextoCli &ctx) {
-  const QString nome = ctx.argumentos.value(0);
+// The guide's typeable line from --barras (48 digits, or the 44 of the
+// barcode); empty, with the usage printed, when it is neither.
+QString LinhaDaGuia(TContextoCli &ctx, const QString &nome, const QString &opcoes) {
   const QString barras = Utilitarios().SomenteDigitos(ctx.Opcao(QStringLiteral("--barras")));
-  const QString pis = Utilitarios().SomenteDigitos(ctx.Opcao(QStringLiteral("--pis")));
-  const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
-  if (ctx.argumentos.size() != 1 || pdf.isEmpty() || (barras.size() != 44 && barras.size() != 48) ||
-      (nome == QLatin1String("guia") && !pis.isEmpty())) {
-    *ctx.erro << "Uso: zorv-cli relatorio guia --barras CODIGO --pdf ARQ\n"
-                 "     zorv-cli relatorio extrato --barras CODIGO [--pis PIS] --pdf ARQ\n"
-                 "   (CODIGO: a linha digitável de 48 dígitos ou o código de barras de 44)"
-              << Qt::endl;
-    return SaidaErro;
+  if (!ctx.argumentos.isEmpty() || (barras.size() != 44 && barras.size() != 48)) {
+    *ctx.erro << "Uso: zorv-cli relatorio " << nome << " " << opcoes
+              << " --pdf ARQ\n   (CODIGO: a linha digitável de 48 dígitos ou o código de barras de 44)" << Qt::endl;
+    return QString();
   }
-  const QFileInfo destino(pdf);
-  if (!DestinoPdfCli(ctx, destino) || !AbrirBaseCli(ctx))
-    return SaidaErro;
-  // The guide's key is its typeable line.
-  const QString linha = barras.size() == 44 ? Utilitarios().GerarLinhaDigitavel(barras) : barras;
-  std::unique_ptr<TRelGuiaPadrao> rel;
-  bool montado = false;
-  if (nome == QLatin1String("guia")) {
-    TDadoEmpresa dado;
-    auto guia = std::make_unique<TRelGuiaTotalizadora>();
-    montado = TRelGuiaTotalizadora::DadoDaGuia(linha, dado) && guia->Montar({dado});
-    rel = std::move(guia);
-  } else {
-    auto extrato = std::make_unique<TRelPadraoRecolhimento>();
-    QStringList chaves;
-    if (!pis.isEmpty()) {
-      // Every bond of the worker in the guide.
-      TGuiaTrabalhador t;
-      t.Chave = linha;
-      t.ConsultarGuiasTrabalhador();
-      for (t.Primeiro(); !t.FimDeDados(); t.Proximo()) {
-        t.CarregarCampos();
-        if (t.Vinculo().PIS == pis.toLongLong())
-          chaves << ChaveTrabalhadorGuia(t.Vinculo().PIS, t.Vinculo().Admissao, t.Vinculo().Categoria);
-      }
-    }
-    montado = (pis.isEmpty() || !chaves.isEmpty()) && extrato->Montar(linha, chaves);
-    rel = std::move(extrato);
-  }
-  if (!montado) {
-    if (!rel->Erro.isEmpty())
-      *ctx.erro << rel->Erro << Qt::endl;
-    EscreverMensagem(ctx, QStringLiteral("RE") + "0086"_msg);
-    return SaidaProblemas;
-  }
-  return GravarPdfCli(ctx, *rel, destino);
+  return barras.size() == 44 ? Utilitarios().GerarLinhaDigitavel(barras) : barras;
 }
+
+// A guide document laid out, or its reason printed.
+void Entregar(TContextoCli &ctx, std::unique_ptr<TRelGuiaPadrao> documento, bool montado,
+              std::unique_ptr<TRelatorio> &rel) {
+  if (montado)
+    rel = std::move(documento);
+  else if (!documento->Erro.isEmpty())
+    *ctx.erro << documento->Erro << Qt::endl;
+}
+
+const TRegistroRelatorioCli relGuia(QStringLiteral("guia"), QStringLiteral("--barras CODIGO"),
+                                    [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
+                                      const QString linha =
+                                          LinhaDaGuia(ctx, QStringLiteral("guia"), QStringLiteral("--barras CODIGO"));
+                                      if (linha.isEmpty())
+                                        return static_cast<int>(SaidaErro);
+                                      TDadoEmpresa dado;
+                                      auto guia = std::make_unique<TRelGuiaTotalizadora>();
+                                      const bool montado =
+                                          TRelGuiaTotalizadora::DadoDaGuia(linha, dado) && guia->Montar({dado});
+                                      Entregar(ctx, std::move(guia), montado, rel);
+                                      return static_cast<int>(SaidaOk);
+                                    });
+
+const TRegistroRelatorioCli relExtrato(
+    QStringLiteral("extrato"), QStringLiteral("--barras CODIGO [--pis PIS]"),
+    [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
+      const QString pis = Utilitarios().SomenteDigitos(ctx.Opcao(QStringLiteral("--pis")));
+      const QString linha = LinhaDaGuia(ctx, QStringLiteral("extrato"), QStringLiteral("--barras CODIGO [--pis PIS]"));
+      if (linha.isEmpty())
+        return static_cast<int>(SaidaErro);
+      QStringList chaves;
+      if (!pis.isEmpty()) {
+        // Every bond of the worker in the guide.
+        TGuiaTrabalhador t;
+        t.Chave = linha;
+        t.ConsultarGuiasTrabalhador();
+        for (t.Primeiro(); !t.FimDeDados(); t.Proximo()) {
+          t.CarregarCampos();
+          if (t.Vinculo().PIS == pis.toLongLong())
+            chaves << ChaveTrabalhadorGuia(t.Vinculo().PIS, t.Vinculo().Admissao, t.Vinculo().Categoria);
+        }
+      }
+      auto extrato = std::make_unique<TRelPadraoRecolhimento>();
+      const bool montado = (pis.isEmpty() || !chaves.isEmpty()) && extrato->Montar(linha, chaves);
+      Entregar(ctx, std::move(extrato), montado, rel);
+      return static_cast<int>(SaidaOk);
+    });
+
+} // namespace

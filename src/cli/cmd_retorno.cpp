@@ -3,6 +3,7 @@
 
 #include "app/arvore.h"
 #include "app/codigos.h"
+#include "app/resumos.h"
 #include "app/inconsistencia.h"
 #include "app/interacao.h"
 #include "arquivos/arqguia.h"
@@ -35,8 +36,7 @@ int CarregarRetornoCli(TContextoCli &ctx) {
   const bool ok = retorno.Processar();
   progresso.Encerrar();
   if (ok) {
-    *ctx.saida << "Arquivo de guias processadas carregado: " << retorno.VinculosProcessados
-               << " vínculo(s) passaram a guia processada." << Qt::endl;
+    *ctx.saida << ResumoRetornoGuias(retorno.VinculosProcessados) << Qt::endl;
     return SaidaOk;
   }
   if (retorno.Mensagem == QLatin1String("0396")) {
@@ -46,8 +46,7 @@ int CarregarRetornoCli(TContextoCli &ctx) {
   TInconsistencia inc;
   inc.CarregarGuiasProcessadas();
   if (retorno.ReenvioRejeitado && retorno.Mensagem.isEmpty()) {
-    *ctx.saida << "Arquivo de reenvio rejeitado pela BELVO: solicitação " << retorno.IdentificadorArquivo.trimmed()
-               << " marcada como não atendida." << Qt::endl;
+    *ctx.saida << ResumoReenvioRejeitado(retorno.IdentificadorArquivo) << Qt::endl;
     ListarInconsistencias(ctx, inc);
     return SaidaProblemas;
   }

@@ -4,6 +4,7 @@
 
 #include "app/arvore.h"
 #include "app/codigos.h"
+#include "app/resumos.h"
 #include "app/inconsistencia.h"
 #include "app/interacao.h"
 #include "arquivos/arqcargasaldo.h"
@@ -149,10 +150,7 @@ int SolicitarSaldoCli(TContextoCli &ctx) {
                       .arg(solicitacao.QuantidadeTrabalhadores)
                << Qt::endl;
   } else if (ok) {
-    *ctx.saida << "Solicitação " << solicitacao.Identificador
-               << " gerada: " << QDir::toNativeSeparators(solicitacao.Envelope) << " ("
-               << solicitacao.QuantidadeEmpresas << " empresa(s), " << solicitacao.QuantidadeTrabalhadores
-               << " trabalhador(es))" << Qt::endl;
+    *ctx.saida << solicitacao.Resumo() << Qt::endl;
   } else if (!solicitacao.Mensagem.isEmpty()) {
     EscreverMensagem(ctx, QStringLiteral("SS") + solicitacao.Mensagem);
   }
@@ -175,17 +173,13 @@ int CarregarSaldoCli(TContextoCli &ctx) {
     return SaidaErro;
   Arvore().MontarArvore();
   TProgressoTerminal progresso(isatty(fileno(stderr)) != 0);
-  progresso.PrepararProgresso(QStringLiteral("Importação de Arquivo de Saldo Rescisório"),
-                              {QStringLiteral("Acessando Ponteval"), QStringLiteral("Validando Informações"),
-                               QStringLiteral("Incluindo informações na base")});
+  progresso.PrepararProgresso(TituloCargaSaldo(), EtapasCargaSaldo());
   TArqCargaSaldo carga;
   carga.NomeArquivo = arquivo;
   carga.Progresso = &progresso;
   const bool limpa = carga.Processar();
   progresso.Encerrar();
-  if (!carga.CopiaRecebida().isEmpty())
-    *ctx.saida << "Cópia do arquivo recebido: " << QDir::toNativeSeparators(carga.CopiaRecebida()) << Qt::endl;
-  *ctx.saida << "Saldos gravados: " << carga.Gravados() << "  aguardando confirmação: " << carga.Pendentes().size()
+  *ctx.saida << ResumoCargaSaldo(carga.Gravados(), static_cast<int>(carga.Pendentes().size()), carga.CopiaRecebida())
              << Qt::endl;
 
   TFinalizacaoCargaSaldo acoes;
@@ -245,9 +239,10 @@ const TRegistroRelatorioCli rel1(
     [](TContextoCli &ctx, std::unique_ptr<TRelatorio> &rel) {
       const QString empresa = Utilitarios().SomenteDigitos(ctx.Opcao(QStringLiteral("--empresa")));
       const QString ordem = ctx.Opcao(QStringLiteral("--ordem"));
-      if (empresa.isEmpty() || !ctx.argumentos.isEmpty()) {
+      if (empresa.isEmpty() || !ctx.argumentos.isEmpty() ||
+          (!ordem.isEmpty() && TRelSaldoEmpresa::OrdemValida(ordem).isEmpty())) {
         *ctx.erro << "Uso: zorv-cli relatorio saldo-empresa --empresa INSC [--ordem NU_PIS|NO_EMPREGADO|"
-                     "DT_ADMISSAO_VINCULO|VR_SALDO_RESCISORIO] --pdf ARQ"
+                     "DT_ADMISSAO_VINCULO|VR_SALDO_RESCISORIO [DESC]] --pdf ARQ"
                   << Qt::endl;
         return static_cast<int>(SaidaErro);
       }

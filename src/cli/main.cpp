@@ -6,6 +6,7 @@
 #include "app/interrupcao.h"
 #include "app/permissoes.h"
 #include "cli/comandos.h"
+#include "cli/relatorioscli.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -29,8 +30,27 @@ void Ajuda(QTextStream &out) {
          "Comandos:\n";
   for (const TComandoCli &c : TRegistroComando::Comandos())
     out << "  " << c.uso.leftJustified(40) << " " << c.descricao << "\n";
-  out << "\nSaída: 0 concluído; 1 o comando encontrou problemas (inconsistências, arquivo rejeitado);\n"
+  out << "\n";
+  ListarRelatoriosCli(out);
+  out << "\nAjuda de um comando: zorv-cli COMANDO --help\n"
+         "\nSaída: 0 concluído; 1 o comando encontrou problemas (inconsistências, arquivo rejeitado);\n"
          "2 uso incorreto, arquivo ausente ou falha de ambiente.\n";
+  out.flush();
+}
+
+// The usage of one command; for "relatorio", of the report named, or the
+// list of reports.
+void AjudaComando(const TComandoCli &c, const QStringList &args, QTextStream &out) {
+  if (c.nome == QLatin1String("relatorio")) {
+    for (const TRelatorioCli &r : TRegistroRelatorioCli::Relatorios())
+      if (args.contains(r.nome)) {
+        out << "Uso: zorv-cli " << UsoRelatorioCli(r) << Qt::endl;
+        return;
+      }
+  }
+  out << "Uso: zorv-cli " << c.uso << "\n" << c.descricao << "\n";
+  if (c.nome == QLatin1String("relatorio"))
+    ListarRelatoriosCli(out);
   out.flush();
 }
 
@@ -120,6 +140,11 @@ int main(int argc, char **argv) {
 
   for (const TComandoCli &c : TRegistroComando::Comandos()) {
     if (c.nome == comando) {
+      // "--help" after a command is a question, never an argument.
+      if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        AjudaComando(c, args, out);
+        return SaidaOk;
+      }
       int r = SaidaErro;
       try {
         r = c.executar(ctx);

@@ -26,3 +26,8 @@ public:
                         std::function<int(TContextoCli &, std::unique_ptr<TRelatorio> &)> montar);
   static const QList<TRelatorioCli> &Relatorios();
 };
+
+// "relatorio NOME [options] --pdf ARQ" of one report.
+QString UsoRelatorioCli(const TRelatorioCli &relatorio);
+// Every report kind with its options, in name order, under "Relatórios:".
+void ListarRelatoriosCli(QTextStream &saida);

@@ -1,5 +1,6 @@
 #include "gui/entrada.h"
 
+#include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
 #include "app/interacao.h"
@@ -30,14 +31,12 @@ class TDialogoImportar : public QFileDialog {
 public:
   explicit TDialogoImportar(QWidget *pai) : QFileDialog(pai) {
     setObjectName(QStringLiteral("odgImportar"));
-    setWindowTitle(QStringLiteral("Selecione o arquivo de folha de pagamento para importação"));
-    setNameFilter(QStringLiteral("Arquivo de importação de folha de pagamento (ZORV.re)"));
+    setWindowTitle(TituloDialogoFolha());
+    setNameFilter(FiltroDialogoFolha());
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setOption(QFileDialog::DontUseNativeDialog);
-    const QString pasta = PastaLembrada(windowTitle(), QString());
-    if (!pasta.isEmpty())
-      setDirectory(pasta);
+    setDirectory(PastaLembrada(windowTitle(), PastaPrograma()));
     selectFile(QStringLiteral("ZORV.re"));
   }
   void accept() override {
@@ -99,7 +98,7 @@ TfrmEntrada::TfrmEntrada(QWidget *pai)
   lo->addWidget(grupo);
   lblIndices = new QLabel(QStringLiteral("As tabelas de índices ainda não foram importadas. Ao importar a folha, "
                                          "o sistema pedirá antes o pacote de índices publicado pela BELVO "
-                                         "(IndicesZORV.zip)."),
+                                         "(IND_ZORV.zip)."),
                           m_paginaOpcoes);
   lblIndices->setObjectName(QStringLiteral("lblIndices"));
   lblIndices->setWordWrap(true);
@@ -209,7 +208,7 @@ void TfrmEntrada::Importar() {
   QString arquivo;
   if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
     arquivo = dialogo.selectedFiles().first();
-  LembrarPasta(dialogo.windowTitle(), arquivo);
+  LembrarPasta(dialogo.windowTitle(), PastaPrograma(), arquivo);
   bool importou = false;
   if (!arquivo.trimmed().isEmpty()) {
     // The main window exists, unseen, for the import to refresh its tree.

@@ -8,6 +8,7 @@
 #include "util/utilitarios.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
@@ -44,6 +45,13 @@ bool ParteDeOutroControle(const QWidget *w, const QWidget *frame) {
     if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
       return true;
   return false;
+}
+
+// A key of the frame's (Enter, Esc) is the frame's: no other modal window
+// (a message over it, not yet active) is up.
+bool TeclaDoFrame(const QWidget *frame) {
+  const QWidget *modal = QApplication::activeModalWidget();
+  return !modal || modal == frame->window();
 }
 
 } // namespace
@@ -124,12 +132,40 @@ TFramePadrao::TFramePadrao(QWidget *pai) : QFrame(pai) {
   connect(btnAlterar, &QPushButton::clicked, this, [this] { btnAlterarClick(); });
   connect(btnExcluir, &QPushButton::clicked, this, [this] { btnExcluirClick(); });
   connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
+  // The button asks as Esc does before typed data are thrown away.
+  connect(btnCancelar, &QPushButton::clicked, this, [this] {
+    if (ConfirmarDescarte())
+      btnCancelarClick();
+  });
 
   // "&Cancelar" is the cancel button: Esc presses it while it is available.
   auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   esc->setContext(Qt::WidgetWithChildrenShortcut);
   connect(esc, &QShortcut::activated, this, [this] { CancelarPorTecla(); });
+  // "&Salvar" is the default button: Enter presses it while the frame edits
+  // with its own buttons (a multi-line text keeps its Enter, an open list its
+  // choice); otherwise Enter is left to the window.
+  for (int tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto *enter = new QShortcut(QKeySequence(tecla), this);
+    enter->setContext(Qt::WidgetWithChildrenShortcut);
+    enter->setEnabled(false);
+    connect(enter, &QShortcut::activated, this, [this] { SalvarPorTecla(); });
+    m_enter << enter;
+  }
+}
+
+void TFramePadrao::AtualizarEnter() {
+  const bool editando = !pnlBotoes->isHidden() && !btnSalvar->isHidden() && btnSalvar->isEnabled();
+  for (QShortcut *s : std::as_const(m_enter))
+    s->setEnabled(editando);
+}
+
+void TFramePadrao::SalvarPorTecla() {
+  if (!TeclaDoFrame(this) || pnlBotoes->isHidden() || !btnSalvar->isVisible() || !btnSalvar->isEnabled())
+    return;
+  // What is being typed in the focused control reaches the entity first.
+  btnSalvar->setFocus(Qt::ShortcutFocusReason);
+  btnSalvar->click();
 }
 
 void TFramePadrao::VigiarDigitacao() {
@@ -160,6 +196,8 @@ bool TFramePadrao::ConfirmarDescarte() {
 }
 
 void TFramePadrao::CancelarPorTecla() {
+  if (!TeclaDoFrame(this))
+    return;
   if (pnlBotoes->isHidden()) {
     // A window that drives the frame with its own buttons decides (the first-run window).
     if (auto *dialogo = qobject_cast<QDialog *>(window()))
@@ -167,8 +205,6 @@ void TFramePadrao::CancelarPorTecla() {
     return;
   }
   if (!btnCancelar->isVisible() || !btnCancelar->isEnabled())
-    return;
-  if (!ConfirmarDescarte())
     return;
   btnCancelar->click();
 }
@@ -233,6 +269,33 @@ void TFramePadrao::HabilitarNavegacao(bool habilitar) {
   m_digitado = false;
   if (!habilitar)
     VigiarDigitacao();
+  else
+    SeguirComandos();
+  AtualizarEnter();
+}
+
+void TFramePadrao::AplicarComandos(const TComandosCadastro &c) {
+  if (m_botaoNovo && m_comandoNovo && m_botaoNovo->isVisibleTo(this)) {
+    m_botaoNovo->setEnabled(TComandosCadastro::Permite(c.Livre, c.*m_comandoNovo));
+    m_botaoNovo->setToolTip(c.*m_comandoNovo);
+  }
+  if (!btnAlterar->isVisibleTo(this) && !btnExcluir->isVisibleTo(this))
+    return; // editing: the browsing buttons are away
+  btnAlterar->setEnabled(c.PermiteAlterar());
+  btnAlterar->setToolTip(c.Alterar);
+  btnExcluir->setEnabled(c.PermiteExcluir());
+  btnExcluir->setToolTip(c.Excluir);
+}
+
+void TFramePadrao::SeguirComandoNovo(QPushButton *botao, QString TComandosCadastro::*comando) {
+  m_botaoNovo = botao;
+  m_comandoNovo = comando;
+}
+
+void TFramePadrao::SeguirComandos() {
+  TfrmPrincipal *janela = JanelaPrincipal();
+  if (janela && janela->FrameVisivel() == this)
+    AplicarComandos(janela->ComandosCadastro());
 }
 
 void TFramePadrao::btnAlterarClick() {
@@ -336,4 +399,7 @@ void TFramePadrao::AdicionarBotao(QPushButton *botao) {
   m_layoutBotoes->insertWidget(m_posicaoExtras++, botao);
 }
 
-void TFramePadrao::MostrarBarraBotoes(bool mostrar) { pnlBotoes->setVisible(mostrar); }
+void TFramePadrao::MostrarBarraBotoes(bool mostrar) {
+  pnlBotoes->setVisible(mostrar);
+  AtualizarEnter();
+}

@@ -21,10 +21,28 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 
 // The editing mode, shared by every frame and by the main window.
 enum TModoEdicao : quint8 { Inclusao = 0, Alteracao = 1, Consulta = 2 };
 extern TModoEdicao ModoEdicao;
+
+// The register commands of the node the main window shows, decided by one
+// rule (TfrmPrincipal::ComandosCadastro) for the toolbar, the menus and the
+// screens' own buttons alike: each reason is empty when the command is
+// allowed; none runs while the window's navigation is disabled.
+struct TComandosCadastro {
+  bool Livre = true; // the window's navigation is enabled
+  QString NovaEmpresa;
+  QString NovoTrabalhador;
+  QString Alterar;
+  QString Excluir;
+  static bool Permite(bool livre, const QString &motivo) { return livre && motivo.isEmpty(); }
+  bool PermiteNovaEmpresa() const { return Permite(Livre, NovaEmpresa); }
+  bool PermiteNovoTrabalhador() const { return Permite(Livre, NovoTrabalhador); }
+  bool PermiteAlterar() const { return Permite(Livre, Alterar); }
+  bool PermiteExcluir() const { return Permite(Livre, Excluir); }
+};
 
 class TFramePadrao : public QFrame {
   Q_OBJECT
@@ -59,6 +77,19 @@ public:
   // keep the base, which stores nothing and answers false.
   virtual bool IncluirRegistro();
 
+  // ----- the register commands
+  // The screens whose buttons run the register commands (declarant,
+  // company, worker) follow the main window's rule: while browsing,
+  // "Al&terar" and "Excl&uir" (and a screen's own "new" button) are usable
+  // exactly when the toolbar's command is, with its reason as their tip.
+  // Screens whose buttons mean something else override it with nothing.
+  virtual void AplicarComandos(const TComandosCadastro &comandos);
+  // Takes the rule from the main window, when the frame is in one.
+  void SeguirComandos();
+  // A screen's own button for a new record ("&Nova Empresa", "&Novo
+  // Trabalhador") that follows one of the commands (NovaEmpresa, NovoTrabalhador).
+  void SeguirComandoNovo(QPushButton *botao, QString TComandosCadastro::*comando);
+
   // ----- navigation and buttons
   // On the main window: tree, tab, first six menus and toolbar enabled
   // exactly when habilitar; on the frame: "Al&terar"/"Excl&uir" shown and
@@ -71,9 +102,14 @@ public:
   virtual void btnSalvarClick();
   virtual void btnCancelarClick();
   virtual void btnExcluirClick();
-  // Esc while editing: typed data is thrown away only after the user
-  // confirms it ("Não" is the default); with nothing typed it cancels at once.
+  // Esc, or "Cance&lar" itself, while editing: typed data is thrown away
+  // only after the user confirms it ("Não" is the default); with nothing
+  // typed it cancels at once.
   void CancelarPorTecla();
+  // Enter while editing presses "&Salvar".
+  void SalvarPorTecla();
+  // Enter belongs to the frame exactly while it edits with its own buttons.
+  void AtualizarEnter();
   // The user typed or picked something since the frame last entered editing.
   bool DadosDigitados() const { return m_digitado; }
   // Asks before discarding what was typed; true when nothing was typed or
@@ -127,6 +163,9 @@ private:
   // an item or a date picked, a box ticked); programmatic changes are not counted.
   void VigiarDigitacao();
   bool m_digitado = false;
+  QList<QShortcut *> m_enter; // Enter and the keypad's Enter
+  QPointer<QPushButton> m_botaoNovo;
+  QString TComandosCadastro::*m_comandoNovo = nullptr;
   QWidget *m_areaDados = nullptr;
   QHBoxLayout *m_layoutBotoes = nullptr;
   int m_posicaoExtras = 1; // where the next own button goes in the bar

@@ -1,7 +1,10 @@
 #include "gui/interacaogui.h"
 
+#include "app/ambiente.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -59,32 +62,31 @@ QMessageBox::ButtonRole Papel(int i) {
   }
 }
 
-// The setting that keeps the folder of one dialog (by its title).
-QString ChavePasta(const QString &titulo) {
-  return QStringLiteral("dialogos/pastas/") +
-         QString::fromLatin1(QCryptographicHash::hash(titulo.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+// The setting that keeps the folder of one dialog: a group per program
+// folder, a key per dialog (its title and the folder its caller proposes).
+QString ChavePasta(const QString &titulo, const QString &pasta) {
+  auto resumo = [](const QString &texto) {
+    return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+  };
+  const QString programa = QDir(PastaPrograma()).absolutePath();
+  return QStringLiteral("dialogos/%1/%2").arg(resumo(programa), resumo(titulo + QLatin1Char('\n') + pasta));
 }
 
 } // namespace
 
 QString PastaLembrada(const QString &titulo, const QString &pasta) {
-  const QSettings ajustes;
-  // The folder this dialog was last used in, while it still exists.
-  const QString propria = ajustes.value(ChavePasta(titulo)).toString();
+  const QString propria = QSettings().value(ChavePasta(titulo, pasta)).toString();
   if (!propria.isEmpty() && QFileInfo(propria).isDir())
     return propria;
-  if (!pasta.isEmpty())
-    return pasta;
-  return ajustes.value(QStringLiteral("dialogos/ultimaPasta")).toString();
+  if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+    return QFileInfo(pasta).absoluteFilePath();
+  return QDir(PastaPrograma()).absolutePath();
 }
 
-void LembrarPasta(const QString &titulo, const QString &arquivo) {
-  if (arquivo.isEmpty())
+void LembrarPasta(const QString &titulo, const QString &pasta, const QString &arquivo) {
+  if (arquivo.trimmed().isEmpty())
     return;
-  QSettings ajustes;
-  const QString pasta = QFileInfo(arquivo).absolutePath();
-  ajustes.setValue(QStringLiteral("dialogos/ultimaPasta"), pasta);
-  ajustes.setValue(ChavePasta(titulo), pasta);
+  QSettings().setValue(ChavePasta(titulo, pasta), QFileInfo(arquivo).absolutePath());
 }
 
 namespace {
@@ -166,26 +168,31 @@ void TInteracaoGui::MostrarCaixaSistema(const QString &texto, const QString &tit
   });
 }
 
-QString TInteracaoGui::EscolherArquivoSalvar(const QString &titulo, const QString &filtro,
-                                             const QString &nomeProposto, const QString &pasta) {
+namespace {
+
+// Both file dialogs: open where PastaLembrada says, with the proposed name,
+// and remember where the user went.
+QString EscolherArquivo(bool salvar, const QString &titulo, const QString &filtro, const QString &nomeProposto,
+                        const QString &pasta) {
   return NoPrincipal([&]() -> QString {
     const QString base = PastaLembrada(titulo, pasta);
-    const QString r = QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
-                                                   base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
-                                                   FiltroQt(filtro));
-    LembrarPasta(titulo, r);
+    const QString inicial = QDir(base).filePath(nomeProposto);
+    QWidget *pai = QApplication::activeWindow();
+    const QString r = salvar ? QFileDialog::getSaveFileName(pai, titulo, inicial, FiltroQt(filtro))
+                             : QFileDialog::getOpenFileName(pai, titulo, inicial, FiltroQt(filtro));
+    LembrarPasta(titulo, pasta, r);
     return r;
   });
 }
 
+} // namespace
+
+QString TInteracaoGui::EscolherArquivoSalvar(const QString &titulo, const QString &filtro,
+                                             const QString &nomeProposto, const QString &pasta) {
+  return EscolherArquivo(true, titulo, filtro, nomeProposto, pasta);
+}
+
 QString TInteracaoGui::EscolherArquivoAbrir(const QString &titulo, const QString &filtro, const QString &nomeProposto,
                                             const QString &pasta) {
-  return NoPrincipal([&]() -> QString {
-    const QString base = PastaLembrada(titulo, pasta);
-    const QString r = QFileDialog::getOpenFileName(QApplication::activeWindow(), titulo,
-                                                   base.isEmpty() ? nomeProposto : base + QLatin1Char('/') + nomeProposto,
-                                                   FiltroQt(filtro));
-    LembrarPasta(titulo, r);
-    return r;
-  });
+  return EscolherArquivo(false, titulo, filtro, nomeProposto, pasta);
 }

@@ -22,12 +22,14 @@ std::unique_ptr<QMessageBox> CriarDialogoMensagem(const QString &texto, TTipoDia
 // The modal result of the button the user pressed.
 int ResultadoDialogo(const QMessageBox &caixa, const TBotoesDialogo &botao, TBotoes botoes);
 
-// The folder a file dialog opens in: the one the dialog with this title was
-// last used in (while it exists), else the folder proposed, else the last
-// folder of any file dialog.
+// Where a file dialog opens, for the program folder in use: the folder this
+// dialog (its title and the folder its caller proposes) was last used in
+// while it still exists, else the folder proposed when it exists, else the
+// program folder. What each dialog remembers is kept per program folder: a
+// second program folder (another client's) never sees the first one's folders.
 QString PastaLembrada(const QString &titulo, const QString &pasta);
-// Keeps the chosen file's folder for this dialog and for all of them.
-void LembrarPasta(const QString &titulo, const QString &arquivo);
+// Keeps the chosen file's folder for that dialog in the program folder in use.
+void LembrarPasta(const QString &titulo, const QString &pasta, const QString &arquivo);
 
 class TInteracaoGui : public TInteracao {
 public:

@@ -3,6 +3,7 @@
 #include "app/codigos.h"
 #include "app/interacao.h"
 #include "dados/negocio.h"
+#include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
 
 #include <QApplication>
@@ -90,8 +91,8 @@ TfrmLocalizaPadrao::TfrmLocalizaPadrao(const QString &titulo, QWidget *pai) : QD
   layout->addWidget(m_campos);
   edtInscricao = Campo(this, QStringLiteral("edtInscricao"), 14);
   edtNome = Campo(this, QStringLiteral("edtNome"), 0);
-  lblInscricao = new QLabel(QStringLiteral("Inscrição"), this);
-  lblNome = new QLabel(QStringLiteral("Nome"), this);
+  lblInscricao = new QLabel(QStringLiteral("&Inscrição"), this);
+  lblNome = new QLabel(QStringLiteral("&Nome"), this);
   lblInscricao->setBuddy(edtInscricao);
   lblNome->setBuddy(edtNome);
   m_formulario->addRow(lblInscricao, edtInscricao);
@@ -135,10 +136,10 @@ void TfrmLocalizaPadrao::AtualizarBotao() { btnLocalizar->setEnabled(TemChave())
 TfrmLocalizaEmpresa::TfrmLocalizaEmpresa(int modo, QWidget *pai)
     : TfrmLocalizaPadrao(QStringLiteral("Localizar Empresa"), pai) {
   setObjectName(QStringLiteral("frmLocalizaEmpresa"));
-  lblNome->setText(QStringLiteral("Razão Social"));
+  lblNome->setText(QStringLiteral("&Razão Social"));
   edtNome->setMaxLength(70);
   edtPis = Campo(this, QStringLiteral("edtPis"), 11);
-  m_formulario->addRow(QStringLiteral("PIS/PASEP"), edtPis);
+  m_formulario->addRow(QStringLiteral("&PIS/PASEP"), edtPis);
   CampoNumerico(edtPis, edtNome);
   // The mode shows only the first fields.
   if (modo == 1 || modo == 2) {
@@ -158,7 +159,7 @@ bool TfrmLocalizaEmpresa::TemChave() const { return TfrmLocalizaPadrao::TemChave
 TfrmLocalizaTrabalhador::TfrmLocalizaTrabalhador(QWidget *pai)
     : TfrmLocalizaPadrao(QStringLiteral("Localizar Trabalhador"), pai) {
   setObjectName(QStringLiteral("frmLocalizaTrabalhador"));
-  lblInscricao->setText(QStringLiteral("PIS/PASEP"));
+  lblInscricao->setText(QStringLiteral("&PIS/PASEP"));
   LimitarDigitos(edtInscricao, 11);
   edtInscricao->setFocus();
 }
@@ -172,9 +173,9 @@ TfrmLocalizaProtocolo::TfrmLocalizaProtocolo(int modo, QWidget *pai)
   // Four groups of eight letters or digits, upper case, the dots kept.
   edtProtocolo->setInputMask(QStringLiteral(">nnnnnnnn.nnnnnnnn.nnnnnnnn.nnnnnnnn; "));
   edtProtocolo->setMinimumWidth(300);
-  m_formulario->insertRow(0, QStringLiteral("Protocolo"), edtProtocolo);
+  m_formulario->insertRow(0, QStringLiteral("Pr&otocolo"), edtProtocolo);
   edtPis = Campo(this, QStringLiteral("edtPis"), 11);
-  m_formulario->addRow(QStringLiteral("PIS/PASEP"), edtPis);
+  m_formulario->addRow(QStringLiteral("&PIS/PASEP"), edtPis);
   CampoNumerico(edtPis, nullptr);
   // The name is not a key here.
   m_formulario->setRowVisible(2, false);
@@ -279,10 +280,10 @@ TfrmLocalizar::TfrmLocalizar(QWidget *pai) : QDialog(pai) {
   auto *grupoChave = new QGroupBox(QStringLiteral(" Chave de Pesquisa "), this);
   grupoChave->setObjectName(QStringLiteral("rgChavePesquisa"));
   auto *lc = new QVBoxLayout(grupoChave);
-  rbNome = new QRadioButton(QStringLiteral("Nome"), grupoChave);
-  rbCnpj = new QRadioButton(QStringLiteral("CNPJ"), grupoChave);
-  rbCei = new QRadioButton(QStringLiteral("CEI"), grupoChave);
-  rbPis = new QRadioButton(QStringLiteral("PIS/PASEP"), grupoChave);
+  rbNome = new QRadioButton(QStringLiteral("&Nome"), grupoChave);
+  rbCnpj = new QRadioButton(QStringLiteral("CN&PJ"), grupoChave);
+  rbCei = new QRadioButton(QStringLiteral("C&EI"), grupoChave);
+  rbPis = new QRadioButton(QStringLiteral("P&IS/PASEP"), grupoChave);
   for (QRadioButton *r : {rbNome, rbCnpj, rbCei, rbPis})
     lc->addWidget(r);
   rbNome->setChecked(true);
@@ -294,8 +295,8 @@ TfrmLocalizar::TfrmLocalizar(QWidget *pai) : QDialog(pai) {
   cmbProcurarPor->setObjectName(QStringLiteral("cmbProcurarPor"));
   cmbProcurarPor->addItems({QStringLiteral("Empresa"), QStringLiteral("Trabalhador")});
   edtConteudo = Campo(grupoDados, QStringLiteral("edtConteudo"), 115);
-  ld->addRow(QStringLiteral("Procurar Por:"), cmbProcurarPor);
-  ld->addRow(QStringLiteral("Conteúdo:"), edtConteudo);
+  ld->addRow(QStringLiteral("P&rocurar Por:"), cmbProcurarPor);
+  ld->addRow(QStringLiteral("Con&teúdo:"), edtConteudo);
   topo->addWidget(grupoDados, 1);
   layout->addLayout(topo);
 
@@ -305,11 +306,13 @@ TfrmLocalizar::TfrmLocalizar(QWidget *pai) : QDialog(pai) {
   sgResultado->setSelectionMode(QAbstractItemView::SingleSelection);
   sgResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgResultado->verticalHeader()->hide();
-  sgResultado->horizontalHeader()->setStretchLastSection(true);
+  // The name takes what is left; the PIS, the inscription and the dates show whole.
+  sgResultado->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  AcompanharColunas(sgResultado, 0);
   layout->addWidget(sgResultado, 1);
 
   layout->addLayout(BotoesLocalizarFechar(this, btnLocalizar, btnFechar));
-  setFixedSize(556, 372);
+  setFixedSize(720, 400);
 
   connect(rbNome, &QRadioButton::toggled, this, [this](bool s) { if (s) DefinirChave(chNome); });
   connect(rbCnpj, &QRadioButton::toggled, this, [this](bool s) { if (s) DefinirChave(chCnpj); });
@@ -367,18 +370,15 @@ void TfrmLocalizar::ReiniciarGrade() {
   sgResultado->clear();
   sgResultado->setRowCount(0);
   if (cmbProcurarPor->currentIndex() == ppTrabalhador) {
-    sgResultado->setColumnCount(3);
-    sgResultado->setHorizontalHeaderLabels(
-        {QStringLiteral("Nome"), QStringLiteral("PIS/PASEP"), QStringLiteral("Data Admissão")});
-    sgResultado->setColumnWidth(0, 290);
-    sgResultado->setColumnWidth(1, 136);
-    sgResultado->setColumnWidth(2, 88);
+    // The company tells apart two workers of the same name.
+    sgResultado->setColumnCount(4);
+    sgResultado->setHorizontalHeaderLabels({QStringLiteral("Nome"), QStringLiteral("PIS/PASEP"),
+                                            QStringLiteral("Data Admissão"), QStringLiteral("Empresa")});
   } else {
     sgResultado->setColumnCount(2);
     sgResultado->setHorizontalHeaderLabels({QStringLiteral("Razão Social"), QStringLiteral("Inscrição")});
-    sgResultado->setColumnWidth(0, 390);
-    sgResultado->setColumnWidth(1, 125);
   }
+  AjustarColunasGrade(sgResultado, 0);
 }
 
 void TfrmLocalizar::TextoMudou() {

@@ -5,6 +5,7 @@
 #include "app/inicializacao.h"
 #include "app/interrupcao.h"
 #include "app/interacao.h"
+#include "app/resumos.h"
 #include "app/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/arquivos/consultaocorrencia.h"
@@ -50,6 +51,7 @@
 #include <QScreen>
 #include <QCloseEvent>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -182,6 +184,13 @@ void AtualizarArvore(TAba aba) {
       Qt::BlockingQueuedConnection);
 }
 
+void InformarConclusao(const QString &linha, bool aviso) {
+  if (g_janela)
+    g_janela->InformarConclusao(linha);
+  if (aviso)
+    InteracaoAtual()->MostrarDialogo(linha, mtInformacao, mbOKApenas, mbOK, 0);
+}
+
 void AtualizarFormularios() {
   const QWidgetList janelas = QApplication::topLevelWidgets();
   for (QWidget *w : janelas)
@@ -234,8 +243,12 @@ TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(p
   setCentralWidget(m_divisor);
 
   m_status = new QLabel(this);
+  m_conclusao = new QLabel(this);
+  m_conclusao->setObjectName(QStringLiteral("lblConclusao"));
+  m_conclusao->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-  statusBar()->addWidget(m_status, 1);
+  statusBar()->addWidget(m_conclusao, 1);
+  statusBar()->addPermanentWidget(m_status);
 
   CriarAcoes();
   CriarMenus();
@@ -246,6 +259,14 @@ TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(p
   connect(tvCadastro->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &, const QModelIndex &) { SelecaoMudou(); });
   connect(tvCadastro, &QWidget::customContextMenuRequested, this, &TfrmPrincipal::MenuContexto);
+  // Shift+F10, as the context-menu key does, opens the menu of the selected node.
+  auto *menuTeclado = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), tvCadastro);
+  menuTeclado->setContext(Qt::WidgetShortcut);
+  connect(menuTeclado, &QShortcut::activated, this, [this] {
+    const QModelIndex i = tvCadastro->currentIndex();
+    if (i.isValid())
+      MenuContexto(tvCadastro->visualRect(i).center());
+  });
 
   std::unique_ptr<TJanelaCarregando> carregando;
   if (mostrarAbertura) {
@@ -305,7 +326,8 @@ void TfrmPrincipal::CriarAcoes() {
     TNoArvore *no = NoSelecionado();
     if (!no)
       return;
-    RetirarFechamento(no->Id());
+    if (RetirarFechamento(no->Id()))
+      InformarConclusao(ResumoParticipacao(::Arvore()));
     tvCadastro->viewport()->update();
     AtualizarAcoes();
     if (TNoArvore *atual = NoSelecionado())
@@ -315,9 +337,7 @@ void TfrmPrincipal::CriarAcoes() {
     if (!GarantirIndicesParaFolha(this))
       return;
     AtualizarBarraStatus();
-    const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
-        QStringLiteral("Selecione o arquivo de ZORV para importação"),
-        QStringLiteral("Arquivo de importação ZORV (ZORV.re)|ZORV.re"), QStringLiteral("ZORV.re"), QString());
+    const QString arquivo = EscolherArquivoFolha();
     if (!arquivo.trimmed().isEmpty())
       ExecutarImportacaoFolha(this, arquivo);
   });
@@ -595,6 +615,23 @@ void TfrmPrincipal::MostrarFrame(TFramePadrao *frame) {
     m_painelFrames->setCurrentIndex(0);
 }
 
+void TfrmPrincipal::InformarConclusao(const QString &linha) {
+  m_conclusao->setText(linha);
+  m_conclusao->setToolTip(linha);
+}
+
+QString TfrmPrincipal::Conclusao() const { return m_conclusao->text(); }
+
+void TfrmPrincipal::AtualizarTitulo() {
+  // The program's name last: the window system adds it to a title that does
+  // not end with it.
+  QStringList partes;
+  if (const TNoArvore *raiz = m_modelo->Arvore().Raiz())
+    partes << raiz->Texto.trimmed();
+  partes << QDir::toNativeSeparators(QDir(PastaPrograma()).absolutePath()) << QStringLiteral("ZORV Eletrônica");
+  setWindowTitle(partes.join(QStringLiteral(" - ")));
+}
+
 TAba TfrmPrincipal::AbaAtual() const { return TabTreeView->currentIndex() == 1 ? abaMovimento : abaCadastro; }
 
 void TfrmPrincipal::SelecionarAba(TAba aba) { TabTreeView->setCurrentIndex(static_cast<int>(aba)); }
@@ -679,6 +716,7 @@ void TfrmPrincipal::AplicarArvore(TAba aba, TArvore &nova) {
   tvCadastro->setUpdatesEnabled(true);
   AtualizarAcoes();
   AtualizarBarraStatus();
+  AtualizarTitulo();
 }
 
 void TfrmPrincipal::HabilitarJanela(bool habilitar) {
@@ -696,45 +734,59 @@ void TfrmPrincipal::HabilitarJanela(bool habilitar) {
     tvCadastro->setFocus();
 }
 
-void TfrmPrincipal::AtualizarAcoes() {
-  // The commands' shortcuts work while their menu is disabled, so the
-  // commands themselves follow the window's state.
-  const bool cadastro = AbaAtual() == abaCadastro;
-  const bool livre = m_navegacaoHabilitada;
-  mnuNovo->menuAction()->setEnabled(livre && cadastro);
-  // What the selected node allows; a command that cannot run is disabled
-  // and its tip says why (toolbar tooltip, status bar on the menu).
+TComandosCadastro TfrmPrincipal::ComandosCadastro() const {
+  TComandosCadastro c;
+  c.Livre = m_navegacaoHabilitada;
+  if (AbaAtual() != abaCadastro) {
+    const QString motivo = QStringLiteral("Na aba Movimento o cadastro não é alterado: use a aba Cadastro.");
+    c.NovaEmpresa = c.NovoTrabalhador = c.Alterar = c.Excluir = motivo;
+    return c;
+  }
   const TNoArvore *no = NoSelecionado();
   const int nivel = no ? no->Nivel() : -1;
   const bool fechado = no && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada ||
                               no->Icone == icTrabalhadorProcessado);
-  QString motivoEmpresa, motivoTrabalhador, motivoAlterar, motivoExcluir;
   if (nivel != 0)
-    motivoEmpresa = QStringLiteral("Selecione o responsável (o primeiro item da árvore) para incluir uma empresa.");
+    c.NovaEmpresa = QStringLiteral("Selecione o responsável (o primeiro item da árvore) para incluir uma empresa.");
   if (nivel != 1)
-    motivoTrabalhador = QStringLiteral("Selecione na árvore a empresa do novo trabalhador.");
+    c.NovoTrabalhador = QStringLiteral("Selecione na árvore a empresa do novo trabalhador.");
   if (nivel < 0 || nivel > 2)
-    motivoAlterar = QStringLiteral("Selecione na árvore o responsável, uma empresa ou um trabalhador para alterar.");
+    c.Alterar = QStringLiteral("Selecione na árvore o responsável, uma empresa ou um trabalhador para alterar.");
   else if (fechado)
-    motivoAlterar = nivel == 1 ? QStringLiteral("A empresa só tem trabalhadores em movimento fechado ou com guia "
-                                                "processada: seus dados não podem ser alterados.")
-                               : QStringLiteral("O trabalhador participa de movimento fechado ou tem guia "
-                                                "processada: seus dados não podem ser alterados.");
+    c.Alterar = nivel == 1 ? QStringLiteral("A empresa só tem trabalhadores em movimento fechado ou com guia "
+                                            "processada: seus dados não podem ser alterados.")
+                           : QStringLiteral("O trabalhador participa de movimento fechado ou tem guia "
+                                            "processada: seus dados não podem ser alterados.");
   if (nivel != 1 && nivel != 2)
-    motivoExcluir = QStringLiteral("Selecione na árvore uma empresa ou um trabalhador para excluir.");
-  auto aplicar = [livre, cadastro](QAction *acao, const QString &dica, const QString &motivo) {
-    acao->setEnabled(livre && cadastro && motivo.isEmpty());
-    const QString texto = (livre && cadastro && !motivo.isEmpty()) ? dica + QStringLiteral(": ") + motivo : dica;
+    c.Excluir = QStringLiteral("Selecione na árvore uma empresa ou um trabalhador para excluir.");
+  return c;
+}
+
+void TfrmPrincipal::AtualizarAcoes() {
+  // The commands' shortcuts work while their menu is disabled, so the
+  // commands themselves follow the window's state.
+  const TComandosCadastro c = ComandosCadastro();
+  mnuNovo->menuAction()->setEnabled(c.Livre && AbaAtual() == abaCadastro);
+  // A command that cannot run is disabled and its tip says why (toolbar
+  // tooltip, status bar on the menu).
+  auto aplicar = [&c](QAction *acao, const QString &dica, const QString &motivo) {
+    const bool permitido = TComandosCadastro::Permite(c.Livre, motivo);
+    acao->setEnabled(permitido);
+    const QString texto = (c.Livre && !motivo.isEmpty()) ? dica + QStringLiteral(": ") + motivo : dica;
     acao->setToolTip(texto);
     acao->setStatusTip(texto);
   };
-  aplicar(actIncluirEmpresa, QStringLiteral("Nova empresa"), motivoEmpresa);
-  aplicar(actIncluirTrabalhador, QStringLiteral("Novo trabalhador"), motivoTrabalhador);
-  aplicar(actAlterar, QStringLiteral("Alterar (F8)"), motivoAlterar);
-  aplicar(actExcluir, QStringLiteral("Excluir (F9)"), motivoExcluir);
+  aplicar(actIncluirEmpresa, QStringLiteral("Nova empresa"), c.NovaEmpresa);
+  aplicar(actIncluirTrabalhador, QStringLiteral("Novo trabalhador"), c.NovoTrabalhador);
+  aplicar(actAlterar, QStringLiteral("Alterar (F8)"), c.Alterar);
+  aplicar(actExcluir, QStringLiteral("Excluir (F9)"), c.Excluir);
   for (QAction *a : {actLocalizar, actImportar, actAjuda, actRetirarParticipaodeMovimento})
-    a->setEnabled(livre);
-  actSair->setEnabled(livre);
+    a->setEnabled(c.Livre);
+  actSair->setEnabled(c.Livre);
+  // The frame shown follows the same rule with its own buttons.
+  if (TFramePadrao *frame = FrameVisivel())
+    frame->AplicarComandos(c);
+  AtualizarTitulo();
 }
 
 void TfrmPrincipal::AtualizarBarraStatus() {
@@ -879,7 +931,8 @@ void TfrmPrincipal::Editar1Click() {
   mnParticipar->setEnabled(!marcado && icone != icTrabalhadorFechado && icone != icEmpresaFechada &&
                            icone != icTrabalhadorProcessado && no->Nivel() <= 2);
   mnDesmarcar->setEnabled(marcado || no->Nivel() == 0);
-  actRetirarParticipaodeMovimento->setEnabled(no->Nivel() > 0 && ExisteEstadoSob(::Arvore(), no, {2, 3}));
+  // The declarant's undoes the whole closing at once.
+  actRetirarParticipaodeMovimento->setEnabled(no->Nivel() <= 2 && ExisteEstadoSob(::Arvore(), no, {2, 3}));
 }
 
 void TfrmPrincipal::MenuContexto(const QPoint &ponto) {
@@ -903,7 +956,7 @@ void TfrmPrincipal::MenuContexto(const QPoint &ponto) {
     else if (nome == QLatin1String("mnSimulacao") || nome == QLatin1String("mnSimulacao2"))
       a->setEnabled(no->Nivel() != 0 || ExisteEstadoSob(arvore, no, {1}));
     else if (a == actRetirarParticipaodeMovimento) {
-      a->setVisible(no->Nivel() > 0);
+      a->setVisible(true);
       a->setEnabled(ExisteEstadoSob(arvore, no, {2, 3}));
     } else if (nome == QLatin1String("mnImprimirGuia"))
       a->setVisible(no->Nivel() == 2 && icone == icTrabalhadorProcessado);
@@ -926,6 +979,7 @@ void TfrmPrincipal::ParticiparClick(bool todos) {
     return;
   }
   TMovimento(::Arvore()).Participar(no->Id());
+  InformarConclusao(ResumoParticipacao(::Arvore()));
   tvCadastro->viewport()->update();
   AtualizarAcoes();
   SelecionarNo(no);
@@ -941,6 +995,7 @@ void TfrmPrincipal::DesmarcarClick() {
     return;
   }
   TMovimento(::Arvore()).Desmarcar(no->Id());
+  InformarConclusao(ResumoParticipacao(::Arvore()));
   tvCadastro->viewport()->update();
   AtualizarAcoes();
   SelecionarNo(no);
@@ -969,7 +1024,7 @@ void TfrmPrincipal::actLocalizarExecute() {
 }
 
 void TfrmPrincipal::actIncluirEmpresaExecute() {
-  if (AbaAtual() != abaCadastro || NivelSelecionado() != 0)
+  if (!ComandosCadastro().PermiteNovaEmpresa())
     return;
   TFramePadrao *frame = Frame(QStringLiteral("empresa"));
   if (!frame)
@@ -980,7 +1035,7 @@ void TfrmPrincipal::actIncluirEmpresaExecute() {
 }
 
 void TfrmPrincipal::actIncluirTrabalhadorExecute() {
-  if (AbaAtual() != abaCadastro || NivelSelecionado() != 1)
+  if (!ComandosCadastro().PermiteNovoTrabalhador())
     return;
   TFramePadrao *frame = Frame(QStringLiteral("trabalhador"));
   if (!frame)
@@ -992,9 +1047,7 @@ void TfrmPrincipal::actIncluirTrabalhadorExecute() {
 
 void TfrmPrincipal::actAlterarExecute() {
   TNoArvore *no = NoSelecionado();
-  if (!no || AbaAtual() != abaCadastro || no->Nivel() > 2)
-    return;
-  if (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada || no->Icone == icTrabalhadorProcessado)
+  if (!no || !ComandosCadastro().PermiteAlterar())
     return;
   TFramePadrao *frame = Frame(FrameDoNivel(no->Nivel(), abaCadastro));
   if (!frame)
@@ -1007,7 +1060,7 @@ void TfrmPrincipal::actAlterarExecute() {
 
 void TfrmPrincipal::actExcluirExecute() {
   TNoArvore *no = NoSelecionado();
-  if (!no || AbaAtual() != abaCadastro)
+  if (!no || !ComandosCadastro().PermiteExcluir())
     return;
   const int nivel = no->Nivel();
   if (nivel == 1) {

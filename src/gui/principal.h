@@ -7,6 +7,7 @@
 // in the first-run window) and change the tree through ModeloArvore().
 
 #include "app/arvore.h"
+#include "gui/framepadrao.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -67,6 +68,18 @@ public:
   TFramePadrao *FrameVisivel() const;
   // Shows one frame (hiding the others); null hides them all.
   void MostrarFrame(TFramePadrao *frame);
+  // The line a long job ends with (what it did), kept in the status bar
+  // until the next one.
+  void InformarConclusao(const QString &linha);
+  QString Conclusao() const;
+
+  // The one rule of the register commands for the selected node and tab:
+  // "Nova empresa" on the declarant, "Novo trabalhador" on a company,
+  // "Alterar" on the declarant, a company or a worker that is not closed
+  // (icons 23 to 25), "Excluir" on a company or a worker; none on the
+  // "&Movimento" tab nor while the window's navigation is disabled. The
+  // toolbar, the menus, their shortcuts and the screens' buttons all follow it.
+  TComandosCadastro ComandosCadastro() const;
 
   // ----- commands the screens start too
   void actIncluirEmpresaExecute();
@@ -122,6 +135,8 @@ private:
   void Editar1Click();
   void AtualizarBarraStatus();
   void AtualizarAcoes();
+  // "ZORV Eletrônica - declarant - program folder".
+  void AtualizarTitulo();
   void ExcluirVinculo(TNoArvore *no);
   QAction *Comando(QMenu *menu, const QString &texto, const QString &nome, const QKeySequence &atalho = {});
 
@@ -129,6 +144,7 @@ private:
   QStackedWidget *m_painelFrames = nullptr;
   QSplitter *m_divisor = nullptr;
   QLabel *m_status = nullptr;
+  QLabel *m_conclusao = nullptr;
   QHash<QString, TFramePadrao *> m_frames;
   bool m_primeiraExibicao = true;
   bool m_selecionando = false;
@@ -145,6 +161,9 @@ TfrmPrincipal *JanelaPrincipal();
 // is open. Called from a worker thread (a file reader's run), the tree is read
 // on that thread and the window only takes it.
 void AtualizarArvore(TAba aba = abaCadastro);
+// The line a long job ends with, in the main window's status bar (nothing
+// when no main window is open); with aviso, in an information message too.
+void InformarConclusao(const QString &linha, bool aviso = false);
 // Repaints every open window now (long work on the main thread calls it
 // between steps).
 void AtualizarFormularios();

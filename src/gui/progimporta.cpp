@@ -1,9 +1,14 @@
 #include "gui/progimporta.h"
 
+#include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
 #include "app/tratamentoerros.h"
+#include "app/resumos.h"
+#include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/arqfolha.h"
+#include "arquivos/arqguia.h"
+#include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"
 #include "gui/importacaoindice.h"
 #include "gui/principal.h"
@@ -391,8 +396,16 @@ void TfrmProgImporta::FinalizarProgresso() {
   case opChaveIdentificacao:
     if (!CodigoResultado.isEmpty())
       u.MostrarMensagem("990385"_msg, mtErro, mbOKApenas, mbOK);
+    else if (auto *leitor = dynamic_cast<TArqChaveIdentificacao *>(Objeto); leitor && Sucesso)
+      InformarConclusao(
+          ResumoOcorrencias(leitor->IdentificadorGravado, leitor->EmpresasGravadas, leitor->EmpregadosGravados));
     break;
   case opRetornoGuia:
+    if (auto *retorno = dynamic_cast<TArqRetornoGuia *>(Objeto); retorno && Sucesso)
+      InformarConclusao(ResumoRetornoGuias(retorno->VinculosProcessados));
+    else if (retorno && retorno->ReenvioRejeitado && CodigoResultado.isEmpty() && !Cancelado())
+      // The bank's refusal of a resend request: nothing else says it.
+      InformarConclusao(ResumoReenvioRejeitado(retorno->IdentificadorArquivo), true);
     if (!Sucesso && !Cancelado()) {
       if (CodigoResultado == QLatin1String("0396")) {
         u.MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
@@ -410,6 +423,9 @@ void TfrmProgImporta::FinalizarProgresso() {
     // The opening row went with the file's transaction (the writer clears
     // DataPagamentoRecolhimento after its commit).
     if (Sucesso) {
+      if (auto *escritor = dynamic_cast<TArqRescisorio *>(Objeto))
+        InformarConclusao(ResumoFechamento(escritor->Identificador(), escritor->Destino,
+                                           escritor->QuantidadeEmpresas(), escritor->VinculosEncerrados));
       u.MostrarMensagem("990245"_msg, mtInformacao, mbOKApenas, mbOK);
     } else if (CodigoResultado == QLatin1String("0533")) {
       // Committed, but the envelope is not in its place.
@@ -462,6 +478,15 @@ bool GarantirIndicesParaFolha(QWidget *pai) {
   if (Utilitarios().MostrarMensagem("991901"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return false;
   return AbrirImportacaoIndice(pai) && IndicesCarregados();
+}
+
+QString TituloDialogoFolha() { return QStringLiteral("Selecione o arquivo de folha de pagamento para importação"); }
+
+QString FiltroDialogoFolha() { return QStringLiteral("Arquivo de importação de folha de pagamento (ZORV.re)"); }
+
+QString EscolherArquivoFolha() {
+  return InteracaoAtual()->EscolherArquivoAbrir(TituloDialogoFolha(), FiltroDialogoFolha(), QStringLiteral("ZORV.re"),
+                                                PastaPrograma());
 }
 
 bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo) {

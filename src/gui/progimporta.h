@@ -161,6 +161,14 @@ void AguardarThread(QThread *thread);
 // through what it captures, never touching a widget.
 void LerForaDaLinhaPrincipal(const std::function<void()> &leitura);
 
+// The payroll file's open dialog, the same in the main window and in the
+// first-run window: its title and its filter (ZORV.re only).
+QString TituloDialogoFolha();
+QString FiltroDialogoFolha();
+// Asks for the payroll file (in the program folder, or where that dialog
+// was last used); empty when the user cancels.
+QString EscolherArquivoFolha();
+
 // Runs the payroll import of a file in the progress window (caption
 // "Importação de Folha de Pagamento" and its four stages); true when the
 // file was imported.

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
@@ -214,10 +215,29 @@ void AvancarSeCompleto(QChar tecla) {
 
 namespace {
 
+// Set on a grid once the user has given a column a width of their own.
+constexpr const char *kLarguraDoUsuario = "zorvLarguraDoUsuario";
+// Set while the program itself sizes a grid's columns.
+constexpr const char *kAjustando = "zorvAjustandoColunas";
+
+// The program's own sizing of a grid's columns: not the user's.
+class TAjusteProprio {
+public:
+  explicit TAjusteProprio(QTableView *g) : m_grade(g), m_antes(g->property(kAjustando).toBool()) {
+    g->setProperty(kAjustando, true);
+  }
+  ~TAjusteProprio() { m_grade->setProperty(kAjustando, m_antes); }
+
+private:
+  QTableView *m_grade;
+  bool m_antes;
+};
+
 // The name column takes the width the others leave; when they leave too
 // little (a long barcode on a narrow screen), it keeps a readable width and
 // the grid scrolls sideways instead.
 void AjustarColunaElastica(QTableView *g, int elastica) {
+  const TAjusteProprio proprio(g);
   QHeaderView *h = g->horizontalHeader();
   int outras = 0;
   for (int c = 0; c < h->count(); ++c)
@@ -238,8 +258,15 @@ class TAjusteElastica : public QObject {
 public:
   TAjusteElastica(QTableView *g, int elastica) : QObject(g), m_grade(g), m_elastica(elastica) {}
   bool eventFilter(QObject *objeto, QEvent *evento) override {
-    if (evento->type() == QEvent::Resize)
+    if (objeto == m_grade) {
+      // A grid filled before it was shown (a page not yet open) measured its
+      // texts in a font it may not show them in: it fits them again.
+      if (evento->type() == QEvent::Show || evento->type() == QEvent::FontChange ||
+          evento->type() == QEvent::StyleChange)
+        AjustarColunasGrade(m_grade, m_elastica);
+    } else if (evento->type() == QEvent::Resize) {
       AjustarColunaElastica(m_grade, m_elastica);
+    }
     return QObject::eventFilter(objeto, evento);
   }
 
@@ -248,10 +275,87 @@ private:
   int m_elastica;
 };
 
-// Set on a grid once the user has given a column a width of their own.
-constexpr const char *kLarguraDoUsuario = "zorvLarguraDoUsuario";
-
 } // namespace
+
+int LarguraNecessaria(const QTableView *g, int coluna) {
+  const QAbstractItemModel *m = g->model();
+  const QHeaderView *h = g->horizontalHeader();
+  const QStyle *estilo = g->style();
+  // The delegate's text margin on each side, as the item view paints it.
+  const int margem = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2;
+  const QFontMetrics fm(g->font());
+  // Texts are measured by their shape, every digit a "0": the figures of a
+  // font are equally wide, so 30,000 amounts or dates come to a few shapes,
+  // each measured once (a shape is known by a hash, made without copying
+  // the text).
+  QHash<quint64, int> medidas;
+  int largura = 0;
+  bool icone = false;
+  for (int linha = 0; linha < m->rowCount(); ++linha) {
+    const QModelIndex i = m->index(linha, coluna);
+    const QString texto = i.data(Qt::DisplayRole).toString();
+    quint64 forma = 1469598103934665603ULL ^ static_cast<quint64>(texto.size());
+    for (const QChar c : texto)
+      forma = (forma ^ (c.isDigit() && c.unicode() < 128 ? u'0' : c.unicode())) * 1099511628211ULL;
+    auto achada = medidas.constFind(forma);
+    int l = 0;
+    if (achada != medidas.constEnd()) {
+      l = achada.value();
+    } else {
+      QString desenho = texto;
+      for (QChar &c : desenho)
+        if (c.isDigit() && c.unicode() < 128)
+          c = QLatin1Char('0');
+      l = fm.horizontalAdvance(desenho);
+      if (medidas.size() < 50000)
+        medidas.insert(forma, l);
+    }
+    largura = std::max(largura, l + margem);
+    icone = icone || !i.data(Qt::DecorationRole).isNull();
+  }
+  if (icone)
+    largura += g->iconSize().isValid() ? g->iconSize().width() + margem
+                                       : estilo->pixelMetric(QStyle::PM_SmallIconSize, nullptr, g) + margem;
+  // The title, with the header's margins and room for the sort arrow.
+  const QFontMetrics fmTitulo(h->font());
+  int titulo = fmTitulo.horizontalAdvance(m->headerData(coluna, Qt::Horizontal).toString()) +
+               2 * estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
+  if (h->isSortIndicatorShown())
+    titulo += estilo->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) +
+              estilo->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  return std::max({largura, titulo, h->sectionSizeHint(coluna)});
+}
+
+void AcompanharColunas(QTableView *g, int elastica) {
+  // A cell is one line: an amount or a date never wraps onto a second one.
+  g->setWordWrap(false);
+  auto *ajuste = new TAjusteElastica(g, elastica);
+  g->viewport()->installEventFilter(ajuste);
+  g->installEventFilter(ajuste);
+  QHeaderView *cabecalho = g->horizontalHeader();
+  // A width of the user's own: a column other than the name column dragged
+  // on the header. A page shown by a mouse click also resizes the columns
+  // while the button is down; that is the layout's, not the user's.
+  QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [g, cabecalho, elastica](int secao, int, int) {
+    if (secao != elastica && !g->property(kAjustando).toBool() && (QApplication::mouseButtons() & Qt::LeftButton) &&
+        cabecalho->underMouse())
+      g->setProperty(kLarguraDoUsuario, true);
+  });
+  auto pendente = std::make_shared<bool>(false); // one fitting is already queued
+  auto ajustar = [g, pendente, elastica] {
+    if (*pendente)
+      return;
+    *pendente = true;
+    // Once per filling, after the rows are in.
+    QTimer::singleShot(0, g, [g, pendente, elastica] {
+      *pendente = false;
+      AjustarColunasGrade(g, elastica);
+    });
+  };
+  // Rows set one by one (a QTableWidget); a model taking its rows in one step
+  // fits the grid itself (TGradeModelo::Preencher).
+  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, ajustar);
+}
 
 void PrepararGradeLeitura(QTableView *g, int elastica) {
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -265,18 +369,16 @@ void PrepararGradeLeitura(QTableView *g, int elastica) {
   QHeaderView *cabecalho = g->horizontalHeader();
   cabecalho->setSectionResizeMode(QHeaderView::Interactive);
   cabecalho->setSectionResizeMode(elastica, QHeaderView::Stretch);
-  g->viewport()->installEventFilter(new TAjusteElastica(g, elastica));
-  QObject::connect(cabecalho, &QHeaderView::sectionResized, g, [g](int, int, int) {
-    if (QApplication::mouseButtons() & Qt::LeftButton)
-      g->setProperty(kLarguraDoUsuario, true);
-  });
+  AcompanharColunas(g, elastica);
 }
 
 void AjustarColunasGrade(QTableView *g, int elastica) {
+  const TAjusteProprio proprio(g);
+  // Amounts, keys and dates are shown whole; the name column takes the rest.
   if (!g->property(kLarguraDoUsuario).toBool())
     for (int c = 0; c < g->horizontalHeader()->count(); ++c)
-      if (c != elastica)
-        g->resizeColumnToContents(c);
+      if (c != elastica && !g->isColumnHidden(c))
+        g->horizontalHeader()->resizeSection(c, LarguraNecessaria(g, c));
   AjustarColunaElastica(g, elastica);
 }
 
@@ -286,19 +388,18 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
   g->setHorizontalHeaderLabels(titulos);
   PrepararGradeLeitura(g, elastica);
   OrdenarPeloCabecalho(g);
-  auto pendente = std::make_shared<bool>(false); // one fitting is already queued
-  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, pendente, elastica] {
+  auto pendente = std::make_shared<bool>(false); // one sorting is already queued
+  QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [g, pendente] {
     if (*pendente)
       return;
     *pendente = true;
     // Once per filling, after the rows are in.
-    QTimer::singleShot(0, g, [g, pendente, elastica] {
+    QTimer::singleShot(0, g, [g, pendente] {
       *pendente = false;
       // Rows filled in after the user sorted follow the header's order.
       const QHeaderView *h = g->horizontalHeader();
       if (h->isSortIndicatorShown() && h->sortIndicatorSection() >= 0)
         OrdenarGrade(g, h->sortIndicatorSection(), h->sortIndicatorOrder());
-      AjustarColunasGrade(g, elastica);
     });
   });
   return g;
@@ -494,7 +595,12 @@ int LarguraTitulo(const QWidget *janela) {
   fonte.setBold(true);
   // The window icon, the minimise, maximise and close buttons, the margins.
   const int moldura = 160;
-  return QFontMetrics(fonte).horizontalAdvance(janela->windowTitle()) + moldura;
+  // The window system adds the program's name to a title that does not end with it.
+  QString titulo = janela->windowTitle();
+  const QString programa = QGuiApplication::applicationDisplayName();
+  if (!programa.isEmpty() && !titulo.endsWith(programa))
+    titulo += QStringLiteral(" \u2014 ") + programa;
+  return QFontMetrics(fonte).horizontalAdvance(titulo) + moldura;
 }
 
 namespace {

@@ -69,8 +69,16 @@ QTableWidget *CriarGradeLeitura(const QStringList &titulos, const QString &nome,
 // The same rules on any grid (rows, selection, columns), without its
 // sorting; AjustarColunasGrade then fits the columns after each filling
 // (except once the user gave a column a width of their own).
+// AcompanharColunas alone keeps a grid's own selection and sorting and only
+// fits its columns: after each filling, when it is shown and when its font
+// changes, cells on one line.
+void AcompanharColunas(QTableView *grade, int elastica);
 void PrepararGradeLeitura(QTableView *grade, int elastica);
 void AjustarColunasGrade(QTableView *grade, int elastica);
+// The width a column needs so that its title and every cell show whole on
+// one line: the widest text with the cell's margins (and its icon), the
+// title with the header's margins and room for the sort arrow.
+int LarguraNecessaria(const QTableView *grade, int coluna);
 
 // The role whose value sorts a cell instead of its text (a date-time with its
 // milliseconds, a number shown with its mask).

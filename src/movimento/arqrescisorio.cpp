@@ -1001,7 +1001,7 @@ bool EmpresasRegistradas(const QString &identificador, QList<QPair<int, qint64>>
 
 QString EscolherEnvelopeRescisorio() {
   return InteracaoAtual()->EscolherArquivoSalvar(
-      QString(), QStringLiteral("Arquivo Rescisório|*.ZVF"), QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F'),
+      QStringLiteral("Salvar arquivo rescisório"), QStringLiteral("Arquivo Rescisório|*.ZVF"), QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F'),
       QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Rescisoria")));
 }
 

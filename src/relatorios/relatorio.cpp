@@ -24,14 +24,7 @@ std::function<void(const TRelatorio &)> &Visualizador() {
   return v;
 }
 
-QFont Fonte(int pontos, bool negrito = false) {
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setStyleHint(QFont::SansSerif);
-  // Sizes in layout units (points): the painter's scale makes them device sizes.
-  f.setPixelSize(pontos);
-  f.setBold(negrito);
-  return f;
-}
+QFont Fonte(int pontos, bool negrito = false) { return FonteRelatorio(pontos, negrito); }
 
 // Word wrap of a text into lines no wider than largura.
 QStringList Quebrar(const QString &texto, const QFontMetricsF &fm, double largura) {
@@ -62,6 +55,37 @@ QStringList Quebrar(const QString &texto, const QFontMetricsF &fm, double largur
 
 } // namespace
 
+QFont FonteRelatorio(int pontos, bool negrito, bool fixa) {
+  QFont f(fixa ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+  f.setStyleHint(fixa ? QFont::Monospace : QFont::SansSerif);
+  // Sizes in layout units (points): the painter's scale makes them device sizes.
+  f.setPixelSize(pontos);
+  f.setBold(negrito);
+  // Letters stay letters: no "fi" or "fl" ligature, so the PDF's text is
+  // found and copied as it was typed ("Identificador").
+  f.setStyleStrategy(QFont::PreferNoShaping);
+  return f;
+}
+
+QString TRelatorio::NomeArquivoPdf() const {
+  // The preview's own title, unless it is the frame's default one.
+  QString base =
+      TituloPreview != QStringLiteral("Relatório") || Titulo.trimmed().isEmpty() ? TituloPreview : Titulo;
+  const QString assunto = Assunto.trimmed().isEmpty() ? TipoArquivo.trimmed() : Assunto.trimmed();
+  if (!assunto.isEmpty())
+    base += QStringLiteral(" ") + assunto;
+  QString nome;
+  for (const QChar c : base.normalized(QString::NormalizationForm_D)) {
+    if (c.category() == QChar::Mark_NonSpacing)
+      continue;
+    const bool valido = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                        (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c.isDigit() || c == QLatin1Char('-');
+    nome += valido ? c : QLatin1Char(' ');
+  }
+  nome = nome.simplified();
+  return (nome.isEmpty() ? QStringLiteral("Relatorio") : nome) + QStringLiteral(".pdf");
+}
+
 void TRelatorio::PrepararMoldura() {
   const QString versao = Utilitarios().VersaoSistema(true);
   LinhaProduto = QStringLiteral("ZORV ELETRÔNICA ") + versao;
@@ -79,6 +103,49 @@ QString TRelatorio::RotuloPagina(int pagina, int total) {
 }
 
 double TRelatorio::AlturaLinha(const QFont &f) const { return QFontMetricsF(f).height(); }
+
+QList<TColunaRelatorio> TRelatorio::ColunasInteiras(const std::function<double(const QString &)> &larguraTexto,
+                                                     const QFontMetricsF &mTitulo, double larguraPagina) const {
+  QList<TColunaRelatorio> colunas = this->Colunas;
+  const int n = static_cast<int>(colunas.size());
+  // The narrowest each column may be: its title's longest word never breaks.
+  QList<double> minimo(n, 0);
+  for (int i = 0; i < n; ++i)
+    for (const QString &palavra : colunas.at(i).Titulo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      minimo[i] = std::max(minimo[i], mTitulo.horizontalAdvance(palavra) + Espaco + 1);
+  // A column that does not wrap holds its widest text: an amount, a date or
+  // a key is printed whole.
+  for (const TLinhaRelatorio &linha : Linhas) {
+    if (linha.Faixa)
+      continue;
+    for (int i = 0; i < n && i < linha.Celulas.size(); ++i)
+      if (colunas.at(i).Visivel && !colunas.at(i).Quebrar && !linha.Celulas.at(i).isEmpty())
+        minimo[i] = std::max(minimo[i], larguraTexto(linha.Celulas.at(i)) + Espaco + 1);
+  }
+  double total = 0;
+  for (int i = 0; i < n; ++i) {
+    if (colunas.at(i).Visivel)
+      colunas[i].Largura = std::max(colunas.at(i).Largura, minimo.at(i));
+    total += colunas.at(i).Largura;
+  }
+  // What that costs past the page comes out of the columns that wrap (names,
+  // messages), down to their own narrowest width.
+  double excesso = total - larguraPagina;
+  double folga = 0;
+  for (int i = 0; i < n; ++i)
+    if (colunas.at(i).Visivel && colunas.at(i).Quebrar)
+      folga += colunas.at(i).Largura - std::max(minimo.at(i), 40.0);
+  if (excesso > 0 && folga > 0) {
+    const double fracao = std::min(1.0, excesso / folga);
+    for (int i = 0; i < n; ++i)
+      if (colunas.at(i).Visivel && colunas.at(i).Quebrar) {
+        const double livre = colunas.at(i).Largura - std::max(minimo.at(i), 40.0);
+        if (livre > 0)
+          colunas[i].Largura -= livre * fracao;
+      }
+  }
+  return colunas;
+}
 
 QList<TPaginaRelatorio> TRelatorio::Paginar() const {
   const QSizeF tam = TamanhoPagina();
@@ -106,6 +173,7 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
     return l;
   };
   const double hDetalhe = AlturaLinha(fDetalhe);
+  const QList<TColunaRelatorio> Colunas = ColunasInteiras(larguraTexto, QFontMetricsF(fColuna), largura);
 
   QList<TPaginaRelatorio> paginas;
   double y = 0;

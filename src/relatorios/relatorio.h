@@ -10,6 +10,7 @@
 // the device.
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QFont>
 #include <QImage>
 #include <QLineF>
@@ -76,6 +77,12 @@ public:
   QString LinhaVersao;   // "Versão do Aplicativo: " + version with its date
   QDateTime Emissao;
   QString TituloPreview = QStringLiteral("Relatório");
+  // What the report is about (a company, a file), added to its file name.
+  QString Assunto;
+
+  // The name an export proposes: the report's own title and its subject,
+  // without accents or characters a file name cannot hold, with ".pdf".
+  QString NomeArquivoPdf() const;
 
   // ----- bands
   QList<TColunaRelatorio> Colunas;
@@ -101,7 +108,17 @@ public:
 
 private:
   double AlturaLinha(const QFont &f) const;
+  // The columns as they are printed: a column that does not wrap widened to
+  // its widest text, no title word broken, the wrapping columns narrowed to
+  // keep the row on the page.
+  QList<TColunaRelatorio> ColunasInteiras(const std::function<double(const QString &)> &larguraTexto,
+                                          const QFontMetricsF &mTitulo, double larguraPagina) const;
 };
+
+// The font of every report, in layout units (points): DejaVu Sans, or
+// DejaVu Sans Mono when fixa; without ligatures, so that a PDF's text reads
+// as typed.
+QFont FonteRelatorio(int pontos, bool negrito = false, bool fixa = false);
 
 // Writes the report as a PDF (A4, the report's orientation), written whole
 // or not at all. False with the reason in erro.

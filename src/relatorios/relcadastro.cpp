@@ -252,6 +252,7 @@ bool TRelArquivosEnviados::Montar(const QString &identificador, qint64 inscricao
   Linhas.clear();
   RotuloCabecalho.clear();
   Total = 0;
+  Assunto = identificador.trimmed();
   QString filtro = QStringLiteral("A.NU_ARQUIVO IN (3, 9)");
   if (!identificador.trimmed().isEmpty())
     filtro += QStringLiteral(" AND A.NU_IDENTIFICADOR_ARQUIVO = ") + u.FormatarTextoSql(identificador.trimmed());

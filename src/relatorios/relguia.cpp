@@ -23,13 +23,11 @@ namespace {
 constexpr double Esquerda = 28;
 constexpr double Largura = 539;
 
-// Sizes in the page's unit, the point (the painter is scaled to the device).
-QFont Fonte(int pontos, bool negrito = false, bool fixa = false) {
-  QFont f(fixa ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
-  f.setStyleHint(fixa ? QFont::Monospace : QFont::SansSerif);
-  f.setPixelSize(pontos);
-  f.setBold(negrito);
-  return f;
+QFont Fonte(int pontos, bool negrito = false, bool fixa = false) { return FonteRelatorio(pontos, negrito, fixa); }
+
+// A guide's company in a file name: its inscription's digits and its name.
+QString AssuntoEmpresa(const TEmpresa &e) {
+  return QString::number(e.InscricaoNumero()) + QStringLiteral(" ") + e.RazaoSocial.trimmed();
 }
 
 void Texto(TPaginaRelatorio &p, const QRectF &area, const QString &texto, const QFont &fonte,
@@ -129,6 +127,8 @@ bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString 
                              QStringLiteral("dd/MM/yyyy hh:mm"));
   for (g.Primeiro(); !g.FimDeDados(); g.Proximo()) {
     g.CarregarCampos();
+    // One guide: its company names the file.
+    Assunto = guias.size() == 1 ? AssuntoEmpresa(g.Empresa()) : QString();
     TDadoEmpresa d;
     for (const TDadoEmpresa &x : guias)
       if (x.LinhaDigitavel == g.Chave)
@@ -228,6 +228,8 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
   const bool quitada = g.DataQuitacao > 0;
   Titulo = quitada ? QStringLiteral("Comprovante do Trabalhador de Recolhimento QUAV Rescisório")
                    : QStringLiteral("Demonstrativo do Trabalhador de Recolhimento QUAV Rescisório");
+  TituloPreview = quitada ? QStringLiteral("Comprovante do Trabalhador") : QStringLiteral("Demonstrativo do Trabalhador");
+  Assunto = AssuntoEmpresa(g.Empresa());
   const QString versao = QStringLiteral("Versão do Aplicativo: ") + u.VersaoSistema(true);
   TEmpresa &e = g.Empresa();
   for (t.Primeiro(); !t.FimDeDados(); t.Proximo()) {
@@ -277,7 +279,7 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
     par(360, 179, QStringLiteral("PIS/PASEP:"), w.PIS);
     y += 13;
     par(0, 180, QStringLiteral("Admissão:"), u.FormatarDataExibicao(v.Admissao));
-    par(180, 180, QStringLiteral("Data Opcão:"), u.FormatarDataExibicao(v.DataOpcao));
+    par(180, 180, QStringLiteral("Data Opção:"), u.FormatarDataExibicao(v.DataOpcao));
     par(360, 179, QStringLiteral("Data Nascimento:"), u.FormatarDataExibicao(w.Nascimento));
     y += 13;
     const QString ctps = u.EhNumerico(w.CTPS.trimmed()) && !w.CTPS.trimmed().isEmpty()
@@ -303,7 +305,7 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
       cx += larguras[c];
     }
     y += 14;
-    const QStringList linhas{QStringLiteral("Mês Anterior a Rescisão"), QStringLiteral("Mês Rescisão"),
+    const QStringList linhas{QStringLiteral("Mês Anterior à Rescisão"), QStringLiteral("Mês Rescisão"),
                              QStringLiteral("Aviso Prévio Indenizado"), QStringLiteral("Multa Rescisória")};
     const double bases[4] = {r.RemuneracaoAnterior, r.RemuneracaoRescisao, r.ValorAvisoPrevio, r.SaldoRescisorio};
     const TParcelaRescisao *parcelas[4] = {&r.ParcelaAnterior, &r.ParcelaRescisao, &r.ParcelaAvisoPrevio,

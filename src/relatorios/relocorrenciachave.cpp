@@ -118,6 +118,7 @@ bool TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia &selecao)
   const TUtilitarios &u = Utilitarios();
   d->First();
   const QString estado = d->Campo(QStringLiteral("IC_ESTADO_HMLGO")).AsString().trimmed();
+  Assunto = selecao.Identificador;
   const bool acatado = estado == QLatin1String("1");
   Titulo = acatado ? QStringLiteral("RELATÓRIO DE MOVIMENTAÇÕES ACATADAS")
                    : QStringLiteral("RELATÓRIO DE MOVIMENTAÇÕES REJEITADAS");

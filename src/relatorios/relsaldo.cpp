@@ -14,17 +14,6 @@ QString Data(const TCampo &c) { return Utilitarios().FormatarDataExibicao(LerDat
 
 QString Valor(double v) { return Utilitarios().FormatarValorExibicao(v); }
 
-// The sort orders the consultation screen offers; anything else is refused.
-QString OrdemPermitida(const QString &ordem) {
-  const QStringList partes = ordem.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  static const QStringList colunas{QStringLiteral("NU_PIS"), QStringLiteral("NO_EMPREGADO"),
-                                   QStringLiteral("DT_ADMISSAO_VINCULO"), QStringLiteral("VR_SALDO_RESCISORIO")};
-  if (partes.isEmpty() || partes.size() > 2 || !colunas.contains(partes.first()) ||
-      (partes.size() == 2 && partes.at(1) != QLatin1String("ASC") && partes.at(1) != QLatin1String("DESC")))
-    return QStringLiteral("NU_PIS");
-  return partes.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 QString TextoInscricaoRelatorio(int tipo, qint64 inscricao) {
@@ -34,6 +23,16 @@ QString TextoInscricaoRelatorio(int tipo, qint64 inscricao) {
 }
 
 // ----- TRelSaldoEmpresa
+
+QString TRelSaldoEmpresa::OrdemValida(const QString &ordem) {
+  const QStringList partes = ordem.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  static const QStringList colunas{QStringLiteral("NU_PIS"), QStringLiteral("NO_EMPREGADO"),
+                                   QStringLiteral("DT_ADMISSAO_VINCULO"), QStringLiteral("VR_SALDO_RESCISORIO")};
+  if (partes.isEmpty() || partes.size() > 2 || !colunas.contains(partes.first()) ||
+      (partes.size() == 2 && partes.at(1) != QLatin1String("ASC") && partes.at(1) != QLatin1String("DESC")))
+    return QString();
+  return partes.join(QLatin1Char(' '));
+}
 
 TRelSaldoEmpresa::TRelSaldoEmpresa() {
   Titulo = QStringLiteral("SALDO RESCISÓRIO POR EMPRESA");
@@ -57,7 +56,11 @@ bool TRelSaldoEmpresa::Montar(int tipoInscricao, qint64 inscricao, const QString
   const QString razao = emp->IsEmpty() ? QString() : emp->Campo(0).AsString().trimmed();
   RotuloCabecalho = QStringLiteral("EMPRESA: ") + TextoInscricaoRelatorio(tipoInscricao, inscricao) +
                     QStringLiteral(" - ") + razao;
-  QString o = OrdemPermitida(ordem);
+  Assunto = QString::number(inscricao) + QStringLiteral(" ") + razao;
+  // The orders the consultation screen offers; anything else is refused.
+  QString o = OrdemValida(ordem);
+  if (o.isEmpty())
+    o = QStringLiteral("NU_PIS");
   o.replace(QStringLiteral("NO_EMPREGADO"), QStringLiteral("NOME"));
   auto d = c->AbrirConsulta(
       QStringLiteral("SELECT C.NU_PIS, COALESCE(E.NO_EMPREGADO, C.NO_EMPREGADO) AS NOME, C.DT_ADMISSAO_VINCULO, "

@@ -19,6 +19,9 @@ public:
   // DT_ADMISSAO_VINCULO or VR_SALDO_RESCISORIO), "DESC" allowed after it.
   bool Montar(int tipoInscricao, qint64 inscricao, const QString &ordem = QString());
   bool Imprimir(int tipoInscricao, qint64 inscricao, const QString &ordem = QString());
+  // The order in its stored form ("NO_EMPREGADO DESC"), or empty when it is
+  // none of those (Montar then follows NU_PIS).
+  static QString OrdemValida(const QString &ordem);
   double Total = 0;
   int Quantidade = 0;
 };

@@ -1,5 +1,6 @@
 #include "solicitacao/solicitacaosaldo.h"
 
+#include "app/resumos.h"
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/interacao.h"
@@ -128,10 +129,14 @@ QStringList TSolicitacaoSaldoRecisorio::MontarLinhas(const TArrRegRegistro &regi
   return linhas;
 }
 
+QString TSolicitacaoSaldoRecisorio::Resumo() const {
+  return ResumoSolicitacaoSaldo(Identificador, Envelope, QuantidadeEmpresas, QuantidadeTrabalhadores);
+}
+
 bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro &registros) {
   Mensagem.clear();
   const QString escolhido = InteracaoAtual()->EscolherArquivoSalvar(
-      QString(), QStringLiteral("Arquivo de Solicitação de Saldo Rescisório|*.ZVF"),
+      QStringLiteral("Salvar solicitação de saldo rescisório"), QStringLiteral("Arquivo de Solicitação de Saldo Rescisório|*.ZVF"),
       QLatin1String(NomeArquivoSolicitacaoSaldo) + QLatin1Char('F'),
       QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Solicitacao de Saldo")));
   if (escolhido.trimmed().isEmpty())

@@ -72,6 +72,8 @@ public:
   QString Envelope;
   int QuantidadeEmpresas = 0;
   int QuantidadeTrabalhadores = 0;
+  // The line the last run ends with: the request written, where, and for how many.
+  QString Resumo() const;
 
 private:
   std::unique_ptr<TProtocolo> m_protocolo;

@@ -76,6 +76,7 @@ TEST_F(OcorrenciaCli, CarregarListarImprimirESolicitarReenvio) {
   e.Guia = Utilitarios().RemoverPosicoesVerificadoras(linhaDigitavel).right(17);
   TOcorrenciaTrabalhadorTeste t;
   t.Codigo = QStringLiteral("98765432101");
+  t.Chave = QStringLiteral("12345678901234567890123"); // the 23-digit form
   e.Trabalhadores << t;
   a.Empresas << e;
   const QStringList linhas = LinhasOcorrencia(a);
@@ -97,13 +98,24 @@ TEST_F(OcorrenciaCli, CarregarListarImprimirESolicitarReenvio) {
   EXPECT_TRUE(r.out.contains(QStringLiteral("\"identificador_guia\": \"") + e.Guia + QLatin1Char('"')))
       << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("\"codigo_trabalhador\": \"98765432101\"")));
-  EXPECT_TRUE(r.out.contains(QStringLiteral("\"chave_identificacao\": \"1234567890123456789012\"")));
+  EXPECT_TRUE(r.out.contains(QStringLiteral("\"chave_identificacao\": \"12345678901234567890123\"")));
   EXPECT_TRUE(r.out.contains(QStringLiteral("\"data_prevista_pagamento\": \"20/07/2006\"")));
 
   r = Cli({QStringLiteral("relatorio"), QStringLiteral("ocorrencias-chave"), QStringLiteral("--pdf"),
            saida.filePath(QStringLiteral("ocorrencias.pdf"))});
   EXPECT_EQ(r.saida, 0) << r.out.toStdString();
   EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("ocorrencias.pdf"))));
+  {
+    // What a reader of the PDF finds: the key whole, the headings whole.
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), saida.filePath(QStringLiteral("ocorrencias.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("12-34567890123-45678901-23"))) << texto.toStdString();
+    for (const char *titulo : {"CATEGORIA", "IDENTIFICAÇÃO", "TRABALHADOR", "DOMICILIO"})
+      EXPECT_TRUE(texto.contains(QString::fromUtf8(titulo))) << titulo << "\n" << texto.toStdString();
+  }
   EXPECT_EQ(Cli({QStringLiteral("relatorio"), QStringLiteral("ocorrencias-chave"), QStringLiteral("--arquivo"),
                  QStringLiteral("9"), QStringLiteral("--pdf"), saida.filePath(QStringLiteral("nada.pdf"))})
                 .saida,
@@ -134,6 +146,31 @@ TEST_F(OcorrenciaCli, CarregarListarImprimirESolicitarReenvio) {
   EXPECT_EQ(r.saida, 0) << r.out.toStdString();
   EXPECT_EQ(conexao->AbrirConsulta(QStringLiteral("SELECT 1 FROM QHBTBG13_ARQUIVO WHERE NU_ARQUIVO = 6"))->RecordCount(),
             1);
+}
+
+// A CEI written in 14 digits with two leading zeros, as the request file and
+// the bank write it, is that CEI when the stored guide of the line is a
+// CEI's; for a CNPJ's guide the same digits stay a (wrong) CNPJ.
+TEST_F(OcorrenciaCli, ReenvioAceitaCeiComZerosQuandoAGuiaEDeUmCei) {
+  const QString cei = QStringLiteral("510000000013");
+  const QString pastaReenvio = saida.filePath(QStringLiteral("cei"));
+  const QStringList pedido{QStringLiteral("solicitar-reenvio"), QStringLiteral("--saida"), pastaReenvio,
+                           QStringLiteral("--guia"),
+                           QStringLiteral("00") + cei + QStringLiteral(":05/06/2006:") + linhaDigitavel};
+  Resultado r = Cli(pedido);
+  EXPECT_EQ(r.saida, 1) << r.out.toStdString(); // the guide is a CNPJ's: "SP0021"
+  EXPECT_TRUE(r.out.contains(QStringLiteral("SP0021"))) << r.out.toStdString();
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG08_GUIA_TOTALIZADORA SET NU_TIPO_INSCRICAO_GUIA = 2, "
+                                          "NU_INSCRICAO_GUIA = ") +
+                           cei + QStringLiteral(" WHERE CO_BARRAS = '") + linhaDigitavel + QLatin1Char('\''));
+  r = Cli(pedido);
+  EXPECT_EQ(r.saida, 0) << r.out.toStdString();
+  const auto d = conexao->AbrirConsulta(QStringLiteral(
+      "SELECT E.NU_TIPO_INSCRICAO_ENVIO, E.NU_INSCRICAO_ENVIO FROM QHBTBG15_ENVIO_EMPRESA E JOIN QHBTBG13_ARQUIVO A "
+      "ON A.NU_IDENTIFICADOR_ARQUIVO = E.NU_IDENTIFICADOR_ARQUIVO WHERE A.NU_ARQUIVO = 6"));
+  ASSERT_EQ(d->RecordCount(), 1);
+  EXPECT_EQ(d->Campo(0).AsInteger(), 2);
+  EXPECT_EQ(d->Campo(1).AsInt64(), cei.toLongLong());
 }
 
 } // namespace

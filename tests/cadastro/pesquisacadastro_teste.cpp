@@ -91,7 +91,9 @@ TEST_F(PesquisaCadastro, AcertosTrazemAChaveDoNo) {
   EXPECT_EQ(jose[1].Registro.Inscricao, 123456789012LL);
   EXPECT_EQ(jose[1].Registro.Categoria, 6);
   EXPECT_EQ(jose[1].Colunas, (QStringList{QStringLiteral("JOSÉ DA CONCEIÇÃO"), QStringLiteral("100.00000.00-1"),
-                                          QStringLiteral("02/03/2015")}));
+                                          QStringLiteral("02/03/2015"), QStringLiteral("GAMA OBRAS")}));
+  // Each hit names its company: the same worker in two companies is told apart.
+  EXPECT_EQ(jose[0].Colunas.value(3), QStringLiteral("ALFA COMÉRCIO LTDA"));
   EXPECT_EQ(jose[1].Registro.Pis, 10000000001LL);
 }
 

@@ -42,6 +42,43 @@ TEST(Cli, UsoEAjuda) {
             2);
 }
 
+// The help names every report kind; "--help" after a command is that
+// command's help, never an argument; an order that is none of the report's is refused.
+TEST(Cli, AjudaDeCadaComandoERelatorio) {
+  const Execucao ajuda = Cli({QStringLiteral("--help")});
+  for (const char *relatorio : {"inconsistencias", "guia", "extrato", "empresas", "trabalhadores",
+                                "alteracoes-cadastrais", "arquivos-enviados", "saldo-empresa", "ocorrencias-saldo",
+                                "solicitacoes-saldo", "ocorrencias-chave", "solicitacao-reenvio"})
+    EXPECT_TRUE(ajuda.out.contains(QStringLiteral("relatorio %1 ").arg(QLatin1String(relatorio))))
+        << relatorio << "\n" << ajuda.out.toStdString();
+  const struct {
+    QStringList args;
+    const char *uso;
+  } casos[] = {
+      {{QStringLiteral("carregar-saldo"), QStringLiteral("--help")}, "Uso: zorv-cli carregar-saldo ARQ"},
+      {{QStringLiteral("importar-folha"), QStringLiteral("-h")}, "Uso: zorv-cli importar-folha ARQ"},
+      {{QStringLiteral("relatorio"), QStringLiteral("saldo-empresa"), QStringLiteral("--help")},
+       "Uso: zorv-cli relatorio saldo-empresa --empresa INSC"},
+      {{QStringLiteral("relatorio"), QStringLiteral("--help")}, "relatorio ocorrencias-chave"},
+  };
+  for (const auto &c : casos) {
+    const Execucao r = Cli(c.args);
+    EXPECT_EQ(r.saida, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.uso))) << r.out.toStdString();
+  }
+  PastaTemporaria p;
+  p.CopiarBase();
+  const QStringList saldo{QStringLiteral("--pasta"), p.Caminho(), QStringLiteral("relatorio"),
+                          QStringLiteral("saldo-empresa"), QStringLiteral("--empresa"),
+                          QStringLiteral("22333444000150"), QStringLiteral("--pdf"),
+                          p.Caminho() + QStringLiteral("saldo.pdf"), QStringLiteral("--ordem")};
+  const Execucao errada = Cli(saldo + QStringList{QStringLiteral("xyz")});
+  EXPECT_EQ(errada.saida, 2);
+  EXPECT_TRUE(errada.err.contains(QStringLiteral("--ordem NU_PIS|NO_EMPREGADO"))) << errada.err.toStdString();
+  // A valid order goes on (an empty register: RE0086).
+  EXPECT_EQ(Cli(saldo + QStringList{QStringLiteral("NO_EMPREGADO DESC")}).saida, 1);
+}
+
 TEST(Cli, CriarBaseEListarInconsistencias) {
   PastaTemporaria p;
   QFile::remove(p.Caminho() + QStringLiteral("KLEP.ini"));

@@ -6,6 +6,8 @@
 #include <QApplication>
 #endif
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -17,6 +19,11 @@ int main(int argc, char **argv) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 #ifdef ZORV_TESTE_GUI
   QApplication app(argc, argv);
+  // The windows' remembered sizes and folders go to a folder of this run,
+  // never to the settings of the user running the tests.
+  QTemporaryDir ajustes;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ajustes.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
 #else
   QCoreApplication app(argc, argv);
 #endif

@@ -6,9 +6,15 @@
 #include "app/interacao.h"
 #include "base_teste.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QHeaderView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
 struct TDialogoRegistrado {
   QString texto;
@@ -53,6 +59,47 @@ public:
 private:
   TInteracao *m_anterior = nullptr;
 };
+
+// What a grid shows cut or wrapped: for each visible column but the name
+// column (elastica), its title and each cell against the column's width, the
+// cell's need as the grid's own delegate measures it. Empty when everything
+// shows whole on one line.
+inline QStringList TextosCortados(const QTableView *grade, int elastica) {
+  QStringList r;
+  if (grade->wordWrap())
+    r << QStringLiteral("%1: quebra linhas").arg(grade->objectName());
+  const QAbstractItemModel *m = grade->model();
+  const QHeaderView *h = grade->horizontalHeader();
+  QStyleOptionViewItem opcao;
+  opcao.initFrom(grade->viewport());
+  opcao.font = grade->font();
+  opcao.fontMetrics = QFontMetrics(grade->font());
+  opcao.decorationSize = grade->iconSize().isValid()
+                             ? grade->iconSize()
+                             : QSize(grade->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                     grade->style()->pixelMetric(QStyle::PM_SmallIconSize));
+  opcao.features = QStyleOptionViewItem::HasDisplay;
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (c == elastica || grade->isColumnHidden(c))
+      continue;
+    const int largura = h->sectionSize(c);
+    const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+    const int precisaTitulo = QFontMetrics(h->font()).horizontalAdvance(titulo) +
+                              2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    if (precisaTitulo > largura)
+      r << QStringLiteral("%1, título \"%2\": %3 > %4").arg(grade->objectName(), titulo).arg(precisaTitulo).arg(largura);
+    for (int l = 0; l < m->rowCount(); ++l) {
+      const QModelIndex i = m->index(l, c);
+      QStyleOptionViewItem o = opcao;
+      if (!i.data(Qt::DecorationRole).isNull())
+        o.features |= QStyleOptionViewItem::HasDecoration;
+      const int precisa = grade->itemDelegate()->sizeHint(o, i).width();
+      if (precisa > largura)
+        r << QStringLiteral("%1, \"%2\": %3 > %4").arg(grade->objectName(), i.data().toString()).arg(precisa).arg(largura);
+    }
+  }
+  return r;
+}
 
 // A register for the tree: the declarant ALFA is also a company (state 'A')
 // with one bond; BETA has a participating bond (with two account rows and a

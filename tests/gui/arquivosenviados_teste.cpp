@@ -10,11 +10,13 @@
 #include "gui/relatorios/previsualizacao.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -92,6 +94,43 @@ TEST_F(TelaArquivosEnviados, ListaEDetalhesDoArquivo) {
   ASSERT_EQ(janela.sgTrabalhador->Linhas(), 1);
   EXPECT_EQ(janela.sgTrabalhador->Texto(0, 1), QStringLiteral("ANA PEREIRA"));
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
+}
+
+// At 1024x768 (the window as AjustarATela sizes it there) the details show
+// amounts, inscriptions, keys, dates and titles whole on one line; the long
+// company name takes what is left, with a horizontal scroll bar if need be.
+TEST_F(TelaArquivosEnviados, DetalhesNaoCortamValoresEm1024x768) {
+  const QString linha = QStringLiteral("858000000366123412341234123412341234123412341234");
+  for (const QString &sql : Registro(QStringLiteral("333"), linha, QStringLiteral("2006-06-07 12:00:00")))
+    conexao->ExecutarComando(sql);
+  conexao->ExecutarComando(QStringLiteral(
+      "UPDATE QHBTBG15_ENVIO_EMPRESA SET VR_TOTAL_RECOLHIDO = 3612345.45, NO_RAZAO_SOCIAL = "
+      "'PADARIA E CONFEITARIA SAO JOAO BATISTA DOS MILAGRES DO SERTAO NORDESTINO LTDA', "
+      "DT_PROCESSAMENTO = '2006-06-20' WHERE NU_IDENTIFICADOR_ARQUIVO = '333'"));
+  conexao->ExecutarComando(QStringLiteral(
+      "UPDATE QHBTBG16_ENVIO_EMPREGADO SET VR_TOTAL_RECOLHIDO = 3612345.45 WHERE NU_IDENTIFICADOR_ARQUIVO = '333'"));
+  TfrmArquivosEnviadosCx janela;
+  ASSERT_TRUE(janela.Carregar());
+  janela.resize(1008, 720);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  janela.sgEnvio->selectRow(Linha(janela, QStringLiteral("333")));
+  // By the mouse, as a user opens it: the page's layout while the button is
+  // down is no width of the user's.
+  QTabBar *abas = janela.pgcArquivos->tabBar();
+  QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(1).center());
+  ASSERT_EQ(janela.pgcArquivos->currentIndex(), 1);
+  QApplication::processEvents();
+  ASSERT_EQ(janela.sgEmpresa->Linhas(), 1);
+  EXPECT_EQ(janela.sgEmpresa->Texto(0, 3), QStringLiteral("3.612.345,45"));
+  EXPECT_EQ(TextosCortados(janela.sgEmpresa, 1), QStringList());
+  QTabBar *detalhes = janela.pgcDetalhes->tabBar();
+  QTest::mouseClick(detalhes, Qt::LeftButton, {}, detalhes->tabRect(1).center());
+  QApplication::processEvents();
+  EXPECT_EQ(TextosCortados(janela.sgTrabalhador, 1), QStringList());
+  janela.pgcArquivos->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_EQ(TextosCortados(janela.sgEnvio, TfrmArquivosEnviadosCx::colNome), QStringList());
 }
 
 TEST_F(TelaArquivosEnviados, ExcluirRemoveGuiasELinhas) {

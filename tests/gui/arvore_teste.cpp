@@ -4,6 +4,7 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
+#include "app/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "cadastro/operacoesvinculo.h"
@@ -16,6 +17,8 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -230,7 +233,10 @@ TEST_F(JanelaTeste, JanelaMostraArvoreESelecionaPrimeiroNo) {
   QSettings().remove(QStringLiteral("janelaPrincipal"));
   TfrmPrincipal janela(nullptr, false);
   EXPECT_EQ(JanelaPrincipal(), &janela);
-  EXPECT_EQ(janela.windowTitle(), "ZORV Eletrônica");
+  // The title says which declarant and which program folder are open.
+  EXPECT_EQ(janela.windowTitle(), QStringLiteral("ALFA COMERCIO LTDA - ") +
+                                      QDir::toNativeSeparators(QDir(PastaPrograma()).absolutePath()) +
+                                      QStringLiteral(" - ZORV Eletrônica"));
   EXPECT_EQ(janela.TabTreeView->tabText(0), "&Cadastro");
   EXPECT_EQ(janela.TabTreeView->tabText(1), "&Movimento");
   ASSERT_NE(janela.NoSelecionado(), nullptr);
@@ -299,7 +305,8 @@ TEST_F(JanelaTeste, HabilitarJanelaTravaNavegacaoEAtalhos) {
 }
 
 // Commands the selected node does not allow are disabled, and their tip
-// says why, instead of doing nothing when pressed.
+// says why, instead of doing nothing when pressed; the screen's own buttons
+// (the register frames of this build) follow the same rule.
 TEST_F(JanelaTeste, ComandosPelaSelecaoComOMotivo) {
   TfrmPrincipal janela(nullptr, false);
   janela.show();
@@ -309,20 +316,28 @@ TEST_F(JanelaTeste, ComandosPelaSelecaoComOMotivo) {
   TNoArvore *delta = raiz->Filho(2);
   struct Caso {
     const char *nome;
+    TAba aba;
     TNoArvore *no;
     bool empresa, trabalhador, alterar, excluir;
     QAction *comMotivo;
     const char *motivo;
   };
   const Caso casos[] = {
-      {"responsavel", raiz, true, false, true, false, janela.actIncluirTrabalhador, "Selecione na árvore a empresa"},
-      {"empresa", beta, false, true, true, true, janela.actIncluirEmpresa, "Selecione o responsável"},
-      {"trabalhador", beta->Filho(0), false, false, true, true, janela.actIncluirEmpresa, "Selecione o responsável"},
-      {"trabalhador fechado", delta->Filho(0), false, false, false, true, janela.actAlterar, "movimento fechado"},
-      {"trabalhador processado", delta->Filho(1), false, false, false, true, janela.actAlterar, "movimento fechado"},
+      {"responsavel", abaCadastro, raiz, true, false, true, false, janela.actIncluirTrabalhador,
+       "Selecione na árvore a empresa"},
+      {"empresa", abaCadastro, beta, false, true, true, true, janela.actIncluirEmpresa, "Selecione o responsável"},
+      {"empresa fechada", abaCadastro, delta, false, true, false, true, janela.actAlterar, "movimento fechado"},
+      {"trabalhador", abaCadastro, beta->Filho(0), false, false, true, true, janela.actIncluirEmpresa,
+       "Selecione o responsável"},
+      {"trabalhador fechado", abaCadastro, delta->Filho(0), false, false, false, true, janela.actAlterar,
+       "movimento fechado"},
+      {"trabalhador processado", abaCadastro, delta->Filho(1), false, false, false, true, janela.actAlterar,
+       "movimento fechado"},
+      {"empresa na aba Movimento", abaMovimento, beta, false, false, false, false, janela.actAlterar, "aba Cadastro"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nome);
+    janela.SelecionarAba(c.aba);
     janela.SelecionarNo(c.no);
     EXPECT_EQ(janela.actIncluirEmpresa->isEnabled(), c.empresa);
     EXPECT_EQ(janela.actIncluirTrabalhador->isEnabled(), c.trabalhador);
@@ -330,8 +345,26 @@ TEST_F(JanelaTeste, ComandosPelaSelecaoComOMotivo) {
     EXPECT_EQ(janela.actExcluir->isEnabled(), c.excluir);
     EXPECT_TRUE(c.comMotivo->toolTip().contains(QString::fromUtf8(c.motivo))) << c.comMotivo->toolTip().toStdString();
     EXPECT_EQ(c.comMotivo->statusTip(), c.comMotivo->toolTip());
+    // The frame shown: its "Alterar", "Excluir" and "new" buttons say the same.
+    TFramePadrao *frame = janela.FrameVisivel();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->btnAlterar->isEnabled(), c.alterar);
+    if (!frame->btnExcluir->isHidden())
+      EXPECT_EQ(frame->btnExcluir->isEnabled(), c.excluir);
+    for (const char *novo : {"btnNovaEmpresa", "btnNovoTrabalhador"})
+      if (auto *b = frame->findChild<QPushButton *>(QLatin1String(novo)); b && !b->isHidden())
+        EXPECT_EQ(b->isEnabled(), QLatin1String(novo) == QLatin1String("btnNovaEmpresa") ? c.empresa : c.trabalhador)
+            << novo;
+    // Clicking the screen's button of a refused command changes nothing.
+    frame->btnAlterar->click();
+    EXPECT_EQ(ModoEdicao, c.alterar ? Alteracao : Consulta);
+    if (c.alterar) {
+      frame->btnCancelar->click();
+      EXPECT_EQ(ModoEdicao, Consulta);
+    }
   }
   // An allowed command carries no reason.
+  janela.SelecionarAba(abaCadastro);
   janela.SelecionarNo(beta);
   EXPECT_EQ(janela.actAlterar->toolTip(), QStringLiteral("Alterar (F8)"));
 }

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -95,6 +97,36 @@ TEST_F(TelaEmpresa, RegistradaPeloNomeEComListasCarregadas) {
   EXPECT_EQ(frame->edtRazao->maxLength(), 40);
   EXPECT_EQ(frame->cmbCNAE->lineEdit()->maxLength(), 7);
   EXPECT_EQ(frame->cmbFPAS->lineEdit()->maxLength(), 3);
+}
+
+// The texts the layouts keep in capitals without accents become so as they
+// are typed (and pasted), instead of being refused at "Salvar".
+TEST_F(TelaEmpresa, NomesEEnderecoEmMaiusculasSemAcentoAoDigitar) {
+  frame->NovoRegistro();
+  const struct {
+    QLineEdit *campo;
+    const char *digitado, *mostrado;
+  } casos[] = {{frame->edtRazao, "Padaria São João Ltda", "PADARIA SAO JOAO LTDA"},
+               {frame->edtLogradouro, "Rua Conceição 10", "RUA CONCEICAO 10"},
+               {frame->edtBairro, "Jardim América", "JARDIM AMERICA"},
+               {frame->edtCidade, "São Paulo", "SAO PAULO"}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.digitado);
+    c.campo->clear();
+    c.campo->setFocus();
+    // Key by key, each with its character (an accented one as a keyboard sends it).
+    for (const QChar ch : QString::fromUtf8(c.digitado)) {
+      QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(c.campo, &tecla);
+    }
+    EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.mostrado));
+  }
+  // Pasted in the middle: converted, the cursor after what was pasted.
+  frame->edtRazao->setText(QStringLiteral("PADARIA LTDA"));
+  frame->edtRazao->setCursorPosition(8);
+  frame->edtRazao->insert(QStringLiteral("Pão "));
+  EXPECT_EQ(frame->edtRazao->text(), QStringLiteral("PADARIA PAO LTDA"));
+  EXPECT_EQ(frame->edtRazao->cursorPosition(), 12);
 }
 
 TEST_F(TelaEmpresa, SalvarRecusadoPorUmaVerificacaoMantemODigitadoEMostraOCodigo) {

@@ -276,9 +276,9 @@ TEST_F(ReenvioTela, DigitarIncluirESalvar) {
   interacao.Dialogos.clear();
   interacao.ArquivosSalvar << QDir(saida.path()).filePath(QStringLiteral("GuiaZORV.ZVF"));
   EXPECT_TRUE(tela.BtnSolicitarClick());
-  ASSERT_EQ(interacao.Dialogos.size(), 2);
+  // One message: SP0485 would only say it again.
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
   EXPECT_TRUE(interacao.Dialogos.at(0).texto.startsWith(QStringLiteral("SP0243")));
-  EXPECT_TRUE(interacao.Dialogos.at(1).texto.contains(QStringLiteral("de Reenvio gerado")));
   EXPECT_EQ(tela.stgReenvio->rowCount(), 0);
   EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("GuiaZORV.ZVF"))));
   EXPECT_EQ(TesteComBase::Contar(QStringLiteral("SELECT 1 FROM QHBTBG15_ENVIO_EMPRESA")), 2);

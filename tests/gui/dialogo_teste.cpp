@@ -4,11 +4,13 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
+#include "app/ambiente.h"
 #include "gui/interacaogui.h"
 #include "util/utilitarios.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QMessageBox>
@@ -135,31 +137,49 @@ TEST_F(DialogoBase, ExclusaoComEnterRespondeNao) {
 
 namespace {
 
-// Save and open dialogs open where that same dialog was last used; until
-// then, in the folder the caller proposes; with none, in the last folder of
-// any dialog.
-TEST(DialogoArquivo, CadaDialogoLembraSuaPasta) {
-  const QString global = QStringLiteral("dialogos/ultimaPasta");
-  const QVariant anterior = QSettings().value(global);
-  QTemporaryDir pdf, backup;
-  const QString titulo = QStringLiteral("Exportar relatório para PDF (teste %1)").arg(QCoreApplication::applicationPid());
-  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QStringLiteral("/proposta"));
-  LembrarPasta(titulo, pdf.filePath(QStringLiteral("Relatorio.pdf")));
-  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QDir(pdf.path()).absolutePath());
-  // Another dialog keeps its proposal, or takes the last folder of any.
-  LembrarPasta(titulo + QStringLiteral(" backup"), backup.filePath(QStringLiteral("b.zip")));
-  EXPECT_EQ(PastaLembrada(titulo, QString()), QDir(pdf.path()).absolutePath());
-  EXPECT_EQ(PastaLembrada(QStringLiteral("outro"), QStringLiteral("/p")), QStringLiteral("/p"));
-  EXPECT_EQ(PastaLembrada(QStringLiteral("outro"), QString()), QDir(backup.path()).absolutePath());
-  // A folder since removed is not offered.
-  pdf.remove();
-  EXPECT_EQ(PastaLembrada(titulo, QStringLiteral("/proposta")), QStringLiteral("/proposta"));
-  QSettings ajustes;
-  ajustes.remove(QStringLiteral("dialogos/pastas"));
-  if (anterior.isValid())
-    ajustes.setValue(global, anterior);
-  else
-    ajustes.remove(global);
+// Each file dialog opens in the program folder's own folder for its file and
+// remembers where the user went, per program folder: a second program folder
+// (another client) never sees the first one's folders, and two dialogs (two
+// titles, or two proposed folders) never share one.
+TEST(DialogoArquivo, CadaDialogoLembraSuaPastaEmCadaPastaDoPrograma) {
+  const QString anterior = PastaPrograma();
+  QTemporaryDir clienteA, clienteB, outra;
+  for (const QTemporaryDir *d : {&clienteA, &clienteB})
+    for (const char *p : {"Arquivos/Solicitacao de Saldo", "Arquivos/Guia Rescisoria"})
+      QDir(d->path()).mkpath(QLatin1String(p));
+  const QString titulo = QStringLiteral("Salvar solicitação de saldo rescisório");
+  const QString fechamento = QStringLiteral("Salvar arquivo rescisório");
+  auto pasta = [](const QTemporaryDir &d, const char *sub) { return QDir(d.path()).filePath(QLatin1String(sub)); };
+
+  DefinirPastaPrograma(clienteA.path());
+  const QString saldoA = pasta(clienteA, "Arquivos/Solicitacao de Saldo");
+  EXPECT_EQ(PastaLembrada(titulo, saldoA), saldoA);
+  LembrarPasta(titulo, saldoA, QDir(outra.path()).filePath(QStringLiteral("SolicitacaoIS.ZVF")));
+  EXPECT_EQ(PastaLembrada(titulo, saldoA), QDir(outra.path()).absolutePath());
+  // Another dialog of the same program folder keeps its own folder.
+  const QString guiaA = pasta(clienteA, "Arquivos/Guia Rescisoria");
+  EXPECT_EQ(PastaLembrada(fechamento, guiaA), guiaA);
+  // A dialog without a folder of its own opens in the program folder.
+  EXPECT_EQ(PastaLembrada(QStringLiteral("Selecione o arquivo de Protocolo"), QString()),
+            QDir(clienteA.path()).absolutePath());
+
+  // The second client: its own folders, whatever the first one did.
+  DefinirPastaPrograma(clienteB.path());
+  const QString saldoB = pasta(clienteB, "Arquivos/Solicitacao de Saldo");
+  EXPECT_EQ(PastaLembrada(titulo, saldoB), saldoB);
+  LembrarPasta(fechamento, pasta(clienteB, "Arquivos/Guia Rescisoria"),
+               QDir(saldoB).filePath(QStringLiteral("GuiaZORV.ZVF")));
+
+  // Back in the first: still its own memory; the second's choice did not reach it.
+  DefinirPastaPrograma(clienteA.path());
+  EXPECT_EQ(PastaLembrada(titulo, saldoA), QDir(outra.path()).absolutePath());
+  EXPECT_EQ(PastaLembrada(fechamento, guiaA), guiaA);
+  // A remembered folder since removed is not offered; a proposed folder that
+  // does not exist gives the program folder.
+  outra.remove();
+  EXPECT_EQ(PastaLembrada(titulo, saldoA), saldoA);
+  EXPECT_EQ(PastaLembrada(titulo, pasta(clienteA, "Arquivos/Nenhuma")), QDir(clienteA.path()).absolutePath());
+  DefinirPastaPrograma(anterior);
 }
 
 } // namespace

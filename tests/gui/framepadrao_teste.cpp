@@ -120,10 +120,13 @@ TEST(FramePadrao, TrocaDeBotoesEModos) {
 
 class FrameComBase : public TesteComBase {};
 
-// Esc while editing throws typed data away only after "Sim" to 991900, whose
-// default is "Não"; values the program filled in are not typed data.
-TEST_F(FrameComBase, EscComDadosDigitadosPergunta) {
+// Esc while editing, or "Cance&lar" itself, throws typed data away only
+// after "Sim" to 991900, whose default is "Não"; values the program filled in
+// are not typed data. Enter while editing presses "&Salvar".
+TEST_F(FrameComBase, CancelarComDadosDigitadosPergunta) {
   TFrameTeste f;
+  int salvos = 0;
+  QObject::connect(f.btnSalvar, &QPushButton::clicked, [&salvos] { ++salvos; });
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   QApplication::setActiveWindow(&f);
@@ -142,27 +145,43 @@ TEST_F(FrameComBase, EscComDadosDigitadosPergunta) {
       {"texto digitado, Sim", [&] { QTest::keyClicks(f.edtNome, "AB"); }, {mrYes}, true, true},
       {"caixa marcada, Enter no padrao", [&] { f.chkAtivo->click(); }, {}, true, false},
   };
-  for (const Caso &c : casos) {
-    SCOPED_TRACE(c.nome);
-    ModoEdicao = Consulta;
-    f.btnAlterar->click();
-    ASSERT_EQ(Botoes(f), "SC");
-    f.edtNome->setFocus();
-    c.digitar();
-    interacao.Dialogos.clear();
-    interacao.Respostas = c.respostas;
-    QTest::keyClick(f.edtNome, Qt::Key_Escape);
-    ASSERT_EQ(interacao.Dialogos.size(), c.perguntou ? 1 : 0);
-    if (c.perguntou) {
-      EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("991900 - ")) << interacao.Dialogos[0].texto.toStdString();
-      EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbNao));
+  const std::pair<const char *, std::function<void()>> cancelamentos[] = {
+      {"Esc", [&] { QTest::keyClick(f.edtNome, Qt::Key_Escape); }},
+      {"botao Cancelar", [&] { f.btnCancelar->click(); }},
+  };
+  for (const auto &[via, cancelar] : cancelamentos) {
+    for (const Caso &c : casos) {
+      SCOPED_TRACE(std::string(via) + ": " + c.nome);
+      ModoEdicao = Consulta;
+      f.btnAlterar->click();
+      ASSERT_EQ(Botoes(f), "SC");
+      f.edtNome->setFocus();
+      c.digitar();
+      interacao.Dialogos.clear();
+      interacao.Respostas = c.respostas;
+      cancelar();
+      ASSERT_EQ(interacao.Dialogos.size(), c.perguntou ? 1 : 0);
+      if (c.perguntou) {
+        EXPECT_TRUE(interacao.Dialogos[0].texto.startsWith("991900 - ")) << interacao.Dialogos[0].texto.toStdString();
+        EXPECT_EQ(interacao.Dialogos[0].padrao, static_cast<int>(mbNao));
+      }
+      EXPECT_EQ(ModoEdicao, c.descartou ? Consulta : Alteracao);
+      EXPECT_EQ(Botoes(f), c.descartou ? "AE" : "SC");
+      if (!c.descartou) {
+        // Still editing: Enter saves.
+        f.edtNome->setFocus();
+        const int antes = salvos;
+        QTest::keyClick(f.edtNome, Qt::Key_Return);
+        EXPECT_EQ(salvos, antes + 1);
+        EXPECT_EQ(Botoes(f), "AE");
+      }
     }
-    EXPECT_EQ(ModoEdicao, c.descartou ? Consulta : Alteracao);
-    EXPECT_EQ(Botoes(f), c.descartou ? "AE" : "SC");
-    if (!c.descartou)
-      f.btnCancelar->click(); // the button itself still cancels at once
-    EXPECT_EQ(Botoes(f), "AE");
   }
+  // Browsing: Enter does nothing.
+  const int antes = salvos;
+  f.edtNome->setFocus();
+  QTest::keyClick(f.edtNome, Qt::Key_Return);
+  EXPECT_EQ(salvos, antes);
 }
 
 // A register shown for reading keeps its values legible: disabled controls

@@ -4,10 +4,13 @@
 
 #include "funcionarios_apoio.h"
 
+#include "gui/interacaogui.h"
 #include "gui/registroframes.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 namespace {
@@ -284,6 +287,45 @@ TEST_F(TelaTrabalhador, PisCadastradoPerguntaAntesDeTrazerOTrabalhador) {
     EXPECT_EQ(frame->edtCTPS->text(), QStringLiteral("1234567"));
     EXPECT_EQ(frame->cmbCategoria->currentIndex(), -1);
   }
+}
+
+// After "PIS/PASEP inválido" (the real message box, closed by its button) the
+// cursor is in the PIS; correcting it there, a PIS that is still wrong keeps
+// the cursor, and the right one moves it on to the CPF.
+TEST_F(TelaTrabalhador, FocoFicaNoPisAteQueEleSejaValido) {
+  TInteracaoGui gui;
+  TInteracao *antes = InteracaoAtual();
+  DefinirInteracao(&gui);
+  DigitarTrabalhadorValido(*frame);
+  frame->edtPisPasep->setText(QStringLiteral("13000000028"));
+  frame->edtCPF->setFocus();
+  QString mensagem;
+  // The box is answered by its default button as soon as it is up.
+  QTimer vigia;
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); caixa && mensagem.isEmpty()) {
+      mensagem = caixa->text();
+      caixa->defaultButton()->click();
+    }
+  });
+  vigia.start(20);
+  frame->btnSalvar->click();
+  vigia.stop();
+  // The window is active again once the box is gone, as the window manager makes it.
+  QApplication::setActiveWindow(frame.get());
+  QApplication::processEvents();
+  DefinirInteracao(antes);
+  EXPECT_TRUE(mensagem.startsWith(QStringLiteral("400109"))) << mensagem.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), frame->edtPisPasep);
+  // The last digit typed again, still wrong: the cursor stays.
+  frame->edtPisPasep->end(false);
+  QTest::keyClick(frame->edtPisPasep, Qt::Key_Backspace);
+  QTest::keyClicks(frame->edtPisPasep, QStringLiteral("7"));
+  EXPECT_EQ(QApplication::focusWidget(), frame->edtPisPasep);
+  // The right one: on to the CPF.
+  QTest::keyClick(frame->edtPisPasep, Qt::Key_Backspace);
+  QTest::keyClicks(frame->edtPisPasep, QStringLiteral("9"));
+  EXPECT_EQ(QApplication::focusWidget(), frame->edtCPF);
 }
 
 } // namespace

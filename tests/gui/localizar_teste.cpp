@@ -153,13 +153,14 @@ TEST_F(Localizar, BuscaCombinadaListaEDevolveOAcerto) {
   // Part of a worker's name, in lower case.
   d.rbNome->setChecked(true);
   d.cmbProcurarPor->setCurrentIndex(1);
-  EXPECT_EQ(d.sgResultado->columnCount(), 3);
+  EXPECT_EQ(d.sgResultado->columnCount(), 4);
   QTest::keyClicks(d.edtConteudo, QStringLiteral("a"));
   d.btnLocalizar->click();
   ASSERT_EQ(d.QuantidadeAcertos(), 5);
   EXPECT_EQ(d.sgResultado->item(0, 0)->text(), QStringLiteral("ANA LIMA"));
   EXPECT_EQ(d.sgResultado->item(0, 1)->text(), QStringLiteral("100.00000.00-2"));
   EXPECT_EQ(d.sgResultado->item(0, 2)->text(), QStringLiteral("10/05/2012"));
+  EXPECT_EQ(d.sgResultado->item(0, 3)->text(), QStringLiteral("BETA INDUSTRIA"));
   // The hit of the row the user moved to, also after sorting.
   d.sgResultado->sortItems(0, Qt::DescendingOrder);
   d.sgResultado->setCurrentCell(0, 0);

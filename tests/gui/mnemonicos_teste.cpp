@@ -185,6 +185,16 @@ TEST_F(Mnemonicos, NenhumaLetraRepetidaNaMesmaJanelaOuMenu) {
   conflitos << ConferirJanela(&entrada);
   TfrmLocalizar localizar;
   conflitos << ConferirJanela(&localizar);
+  TfrmSelecaoGuias filtro;
+  conflitos << ConferirJanela(&filtro);
+  // The search and the guide filter reach every choice from the keyboard.
+  for (QWidget *janela : std::initializer_list<QWidget *>{&localizar, &filtro})
+    for (QAbstractButton *b : janela->findChildren<QAbstractButton *>())
+      if (!b->text().isEmpty()) // a grid's corner button has no text
+        EXPECT_FALSE(Letra(b->text()).isNull()) << b->text().toStdString();
+  for (QLabel *l : localizar.findChildren<QLabel *>())
+    if (l->buddy())
+      EXPECT_FALSE(Letra(l->text()).isNull()) << l->text().toStdString();
   TfrmSolicitacaoIS solicitacao;
   conflitos << ConferirJanela(&solicitacao);
   EXPECT_TRUE(conflitos.isEmpty()) << conflitos.join(QLatin1Char('\n')).toStdString();

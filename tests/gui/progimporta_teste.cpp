@@ -212,7 +212,8 @@ TEST_F(ProgImportaTeste, PreviaNavegaEExporta) {
   TInteracaoPdf interacao;
   interacao.Arquivo = pasta->Caminho() + QStringLiteral("saida.pdf");
   w.actExportarPdf->trigger();
-  EXPECT_EQ(interacao.Pedidos, (QStringList{"Exportar relatório para formato PDF", "*.pdf", "RelatorioZORV.pdf",
+  // The report's own name is proposed.
+  EXPECT_EQ(interacao.Pedidos, (QStringList{"Exportar relatório para formato PDF", "*.pdf", "TESTE.pdf",
                                             PastaPrograma()}));
   EXPECT_TRUE(QFile::exists(interacao.Arquivo));
   interacao.Arquivo.clear(); // cancelled: nothing written

@@ -135,8 +135,12 @@ TEST_F(SaldoTelasTeste, TelaDeSolicitacaoSelecionaEGera) {
   EXPECT_EQ(tela.GridTrabSel->rowCount(), 1);
   interacao.ArquivosSalvar << pasta->Caminho() + QStringLiteral("TELA.ZVF");
   tela.btnSolicitar->click();
-  EXPECT_EQ(Chaves(interacao), (QStringList{"SS0116", "SS0403", "SS0228"}));
+  ASSERT_EQ(Chaves(interacao), (QStringList{"SS0116", "SS0403", "SS0228", "Solici"}));
   ASSERT_FALSE(tela.Identificador.isEmpty());
+  // The window closes saying where the request went.
+  const QString resumo = interacao.Dialogos.last().texto;
+  EXPECT_TRUE(resumo.startsWith(QStringLiteral("Solicitação de saldo ") + tela.Identificador)) << resumo.toStdString();
+  EXPECT_TRUE(resumo.contains(QStringLiteral("TELA.ZVF (2 empresa(s), 4 trabalhador(es))"))) << resumo.toStdString();
   const QStringList linhas =
       QString::fromLatin1(LerDoEnvelope(pasta->Caminho() + QStringLiteral("TELA.ZVF"), "SolicitacaoIS.ZV"))
           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -215,7 +219,9 @@ TEST_F(SaldoTelasTeste, TelaDeSolicitacaoOrdenadaMoveAsEmpresasMarcadas) {
   }
   EXPECT_EQ(empresas, QStringList{b});
   EXPECT_EQ(trabalhadores, (QStringList{b, b, b}));
-  EXPECT_TRUE(interacao.Dialogos.isEmpty());
+  // Only the line saying where the request went.
+  ASSERT_EQ(interacao.Dialogos.size(), 1);
+  EXPECT_TRUE(interacao.Dialogos.at(0).texto.contains(QStringLiteral("ORDENADA.ZVF")));
 }
 
 TEST_F(SaldoTelasTeste, CargaNaJanelaDeProgressoConfirmaVinculoEmMovimentoEConsulta) {

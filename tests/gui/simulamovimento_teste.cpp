@@ -13,7 +13,9 @@
 #include "gui/movimento/simulamovimento.h"
 #include "util/utilitarios.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLabel>
@@ -86,6 +88,23 @@ TEST_F(TelaSimulacao, GradesMostramOsValoresDoCalculo) {
     EXPECT_TRUE(janela.btnDetalhes->isVisibleTo(&janela));
   }
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
+}
+
+// At 1024x768 the simulation's grids show the inscription, the PIS, the
+// dates and the amounts whole on one line.
+TEST_F(TelaSimulacao, GradesNaoCortamValoresEm1024x768) {
+  TResultadoSimulacao r = CalcularSimulacao(esTodos, 0);
+  ASSERT_TRUE(r.Codigo.isEmpty()) << r.Codigo.toStdString();
+  TfrmSimulaMovimento janela(r);
+  janela.resize(1008, 720);
+  janela.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+  QApplication::processEvents();
+  EXPECT_EQ(TextosCortados(janela.strgrdEmpresa, 1), QStringList());
+  janela.pgcSimulacao->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_EQ(janela.strgrdTrabalhador->rowCount(), 1);
+  EXPECT_EQ(TextosCortados(janela.strgrdTrabalhador, 1), QStringList());
 }
 
 // Companies sorted by name, Z to A: the first row is the CEI company, shown

@@ -134,6 +134,10 @@ TEST_F(RelGuiaTeste, CodigoDeBarrasImpressoLidoDeVolta) {
     EXPECT_EQ(texto.count(linha.mid(0, 12)), 2) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("34912345222333002"))); // 11- Identificador
     EXPECT_TRUE(texto.contains(QStringLiteral("779,31")));
+    // Searchable as typed: no ligature stands for "fi" or "fl".
+    EXPECT_TRUE(texto.contains(QStringLiteral("11- Identificador"))) << texto.toStdString();
+    for (char16_t ligadura : {u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04'})
+      EXPECT_FALSE(texto.contains(QChar(ligadura))) << texto.toStdString();
   }
 }
 
@@ -208,11 +212,18 @@ TEST_F(RelGuiaTeste, ExtratoComprovanteOuDemonstrativo) {
   EXPECT_TRUE(c.contains(QStringLiteral("Banco/Agência: 104/0123-4")));
   EXPECT_TRUE(c.contains(QStringLiteral("Valor Trabalhador: 100,26")));
   EXPECT_TRUE(c.contains(QStringLiteral("Valor Devido pela Empresa: 108,93")));
+  EXPECT_TRUE(c.contains(QStringLiteral("Data Opção:")));
+  EXPECT_TRUE(c.contains(QStringLiteral("Mês Anterior à Rescisão")));
+  // The preview and the exported file are named for the statement and its company.
+  EXPECT_EQ(comprovante.TituloPreview, QStringLiteral("Comprovante do Trabalhador"));
+  EXPECT_TRUE(comprovante.NomeArquivoPdf().startsWith(QStringLiteral("Comprovante do Trabalhador ")));
+  EXPECT_TRUE(comprovante.NomeArquivoPdf().endsWith(QStringLiteral(".pdf")));
   TRelPadraoRecolhimento demonstrativo;
   ASSERT_TRUE(demonstrativo.Montar(aberta));
   const QString d = textos(demonstrativo);
   EXPECT_TRUE(d.contains(QStringLiteral("Demonstrativo do Trabalhador de Recolhimento QUAV Rescisório")));
   EXPECT_FALSE(d.contains(QStringLiteral("Banco/Agência")));
+  EXPECT_EQ(demonstrativo.TituloPreview, QStringLiteral("Demonstrativo do Trabalhador"));
   // A worker key that is not in the guide gives no page.
   TRelPadraoRecolhimento nenhum;
   EXPECT_FALSE(nenhum.Montar(paga, {QStringLiteral("999")}));

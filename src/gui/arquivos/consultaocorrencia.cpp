@@ -8,6 +8,7 @@
 #include "arquivos/ocorrenciachave.h"
 #include "dados/dbutils.h"
 #include "gui/progimporta.h"
+#include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
 
 #include <QApplication>
@@ -107,9 +108,10 @@ QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, cons
     else
       g->setColumnWidth(i, larguras.at(i));
   }
-  // The name column takes the width left over.
-  g->horizontalHeader()->setSectionResizeMode(larguras.size() > 4 && larguras.at(0) == 22 ? 2 : 1,
-                                              QHeaderView::Stretch);
+  // The name column takes the width left over; the others show their texts whole.
+  const int elastica = larguras.size() > 4 && larguras.at(0) == 22 ? 2 : 1;
+  g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  AcompanharColunas(g, elastica);
   g->setSortingEnabled(true);
   g->sortByColumn(1, Qt::AscendingOrder);
   return g;

@@ -3,17 +3,35 @@
 #include <QFocusEvent>
 
 #include "cadastro/estabelecimento.h"
+#include "cadastro/pesquisacadastro.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
 const char *const PropriedadeTipoMascara = "zorvTipoMascara";
 
+class TValidadorMaiusculas : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString &texto, int &posicao) const override {
+    const QString convertido = NomeComparavel(texto);
+    posicao = std::clamp(posicao + static_cast<int>(convertido.size() - texto.size()), 0,
+                         static_cast<int>(convertido.size()));
+    texto = convertido;
+    return Acceptable;
+  }
+};
+
 } // namespace
+
+void MaiusculasSemAcento(QLineEdit *edit) { edit->setValidator(new TValidadorMaiusculas(edit)); }
 
 void PreencherTiposInscricao(QComboBox *combo) {
   const QSignalBlocker bloqueio(combo);
@@ -84,13 +102,14 @@ void CompletarDDD(QLineEdit *edit) {
   edit->setText(u.PreencherZerosEsquerda(QString::number(u.TextoParaInteiro(edit->text().trimmed())), 4));
 }
 
-void LigarAvancoMascara(QLineEdit *edit, QWidget *dono) {
-  QObject::connect(edit, &QLineEdit::textEdited, dono, [edit] {
+void LigarAvancoMascara(QLineEdit *edit, QWidget *dono, std::function<bool(const QString &)> valido) {
+  QObject::connect(edit, &QLineEdit::textEdited, dono, [edit, valido] {
     if (!edit->hasFocus())
       return;
     const int necessarios = edit->inputMask().count(QLatin1Char('0'));
     const QString digitos = Utilitarios().SomenteDigitos(edit->text());
-    if (necessarios > 0 && digitos.size() == necessarios && edit->cursorPosition() >= edit->displayText().size())
+    if (necessarios > 0 && digitos.size() == necessarios && edit->cursorPosition() >= edit->displayText().size() &&
+        (!valido || valido(digitos)))
       AvancarFoco(edit);
   });
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QEvent;
 class QLineEdit;
@@ -40,8 +42,17 @@ void CompletarDDD(QLineEdit *edit);
 // merely losing the focus or a pop-up opening over it.
 bool SaidaDeControle(const QEvent *evento);
 
-// Typing the last digit of a masked edit moves the focus to the next control.
-void LigarAvancoMascara(QLineEdit *edit, QWidget *dono);
+// Typing the last digit of a masked edit moves the focus to the next control;
+// with valido, only when the digits typed pass it (a wrong number keeps the
+// cursor where it can be corrected).
+void LigarAvancoMascara(QLineEdit *edit, QWidget *dono,
+                        std::function<bool(const QString &digitos)> valido = {});
+
+// The texts the bank's layouts keep in capitals without accents (names,
+// company names, addresses) become so as the user types or pastes them
+// ("Padaria São João" shows as "PADARIA SAO JOAO"), instead of being refused
+// at "&Salvar".
+void MaiusculasSemAcento(QLineEdit *edit);
 
 // The item of a list whose text is exactly the text (-1 when none).
 int IndiceTexto(const QComboBox *combo, const QString &texto);

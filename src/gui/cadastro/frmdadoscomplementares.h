@@ -26,6 +26,8 @@ public:
   void ExibirDados() override;
   void CarregarRegistro(const TRecArvore &registro) override;
   void HabilitarNavegacao(bool habilitar) override;
+  // Its buttons are the complements' own, not the register commands.
+  void AplicarComandos(const TComandosCadastro &) override {}
   // "Excl&uir": the complement highlighted on the current page.
   void btnExcluirClick() override;
   // "&Novo Complemento": a complement of the current page's kind.

@@ -63,6 +63,7 @@ TfrmEmpresas::TfrmEmpresas(QWidget *pai) : TFramePadrao(pai) {
   btnNovoTrabalhador->setObjectName(QStringLiteral("btnNovoTrabalhador"));
   AdicionarBotao(btnNovoTrabalhador);
   connect(btnNovoTrabalhador, &QPushButton::clicked, this, [this] { btnNovoTrabalhadorClick(); });
+  SeguirComandoNovo(btnNovoTrabalhador, &TComandosCadastro::NovoTrabalhador);
   tbsDados->setEnabled(false);
 }
 
@@ -87,6 +88,8 @@ void TfrmEmpresas::CriarControles() {
   edtLogradouro = NovaEdicao(QStringLiteral("edtLogradouro"), 50, tbsDados);
   edtBairro = NovaEdicao(QStringLiteral("edtBairro"), 20, tbsDados);
   edtCidade = NovaEdicao(QStringLiteral("edtCidade"), 20, tbsDados);
+  for (QLineEdit *e : {edtRazao, edtLogradouro, edtBairro, edtCidade})
+    MaiusculasSemAcento(e);
   edtCEP = NovaEdicao(QStringLiteral("edtCEP"), 0, tbsDados);
   AplicarMascaraCep(edtCEP);
   cmbUF = NovaLista(QStringLiteral("cmbUF"), 2, tbsDados);
@@ -318,7 +321,7 @@ void TfrmEmpresas::AparenciaConsulta() {
   cmbTipo->setEnabled(true);
   edtInscricao->setEnabled(true);
   btnNovoTrabalhador->setVisible(true);
-  btnNovoTrabalhador->setEnabled(true);
+  SeguirComandos();
 }
 
 void TfrmEmpresas::VoltarInclusao() {

@@ -161,6 +161,7 @@ QWidget *TfrmFuncionarios::CriarPaginaCadastrais() {
   cmbCategoria = NovaLista(QStringLiteral("cmbCategoria"), 0, p);
   ListaLarga(cmbCategoria, 420);
   edtNome = NovaEdicao(QStringLiteral("edtNome"), 70, p);
+  MaiusculasSemAcento(edtNome);
   cmbSexo = NovaLista(QStringLiteral("cmbSexo"), 0, p, {QStringLiteral("1 - Masculino"), QStringLiteral("2 - Feminino")});
   cmbGrauIns = NovaLista(QStringLiteral("cmbGrauIns"), 0, p);
   ListaLarga(cmbGrauIns, 460);
@@ -339,7 +340,9 @@ void TfrmFuncionarios::LigarEventos() {
     SomenteNumeros(e);
   for (TDataEdicao *d : {dtDataNasc, dtAdmissao, dtOpcao, dtMovimentacao, dtAviso, dtDissidio})
     LigarMudaFocoData(d);
-  for (QLineEdit *e : {edtPisPasep, edtCPF, edtInscricao})
+  // A PIS with a wrong check digit keeps the cursor, to be corrected there.
+  LigarAvancoMascara(edtPisPasep, this, [](const QString &digitos) { return PisValido(digitos); });
+  for (QLineEdit *e : {edtCPF, edtInscricao})
     LigarAvancoMascara(e, this);
   for (QWidget *w : {static_cast<QWidget *>(edtPisPasep), static_cast<QWidget *>(dtAdmissao),
                      static_cast<QWidget *>(cmbSaque)})
@@ -619,6 +622,7 @@ void TfrmFuncionarios::AparenciaConsulta() {
     p->setEnabled(false);
   btnOcorrenciaSaldo->setVisible(true);
   btnOcorrenciaSaldo->setEnabled(true);
+  SeguirComandos();
 }
 
 void TfrmFuncionarios::AparenciaEdicao() {

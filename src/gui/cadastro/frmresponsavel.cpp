@@ -47,6 +47,7 @@ TfrmResponsavel::TfrmResponsavel(QWidget *pai) : TFramePadrao(pai) {
   btnNovaEmpresa->setObjectName(QStringLiteral("btnNovaEmpresa"));
   AdicionarBotao(btnNovaEmpresa);
   connect(btnNovaEmpresa, &QPushButton::clicked, this, [this] { btnNovaEmpresaClick(); });
+  SeguirComandoNovo(btnNovaEmpresa, &TComandosCadastro::NovaEmpresa);
   // The declarant cannot be deleted.
   btnExcluir->setVisible(false);
   btnExcluir->setEnabled(false);
@@ -79,6 +80,8 @@ void TfrmResponsavel::CriarControles() {
   edtLogradouro = NovaEdicao(QStringLiteral("edtLogradouro"), 50, tbsDados);
   edtBairro = NovaEdicao(QStringLiteral("edtBairro"), 20, tbsDados);
   edtCidade = NovaEdicao(QStringLiteral("edtCidade"), 20, tbsDados);
+  for (QLineEdit *e : {edtRazao, EdtNome, edtLogradouro, edtBairro, edtCidade})
+    MaiusculasSemAcento(e);
   edtCEP = NovaEdicao(QStringLiteral("edtCEP"), 0, tbsDados);
   AplicarMascaraCep(edtCEP);
   cmbUF = new QComboBox(tbsDados);
@@ -255,6 +258,7 @@ void TfrmResponsavel::AparenciaConsulta() {
   btnNovaEmpresa->setVisible(true);
   btnExcluir->setVisible(false);
   btnExcluir->setEnabled(false);
+  SeguirComandos();
 }
 
 void TfrmResponsavel::HabilitarNavegacao(bool habilitar) {
@@ -370,7 +374,7 @@ void TfrmResponsavel::btnCancelarClick() {
 
 void TfrmResponsavel::btnNovaEmpresaClick() {
   TfrmPrincipal *janela = JanelaPrincipal();
-  if (!janela || janela->NivelSelecionado() != 0)
+  if (!janela || !janela->ComandosCadastro().PermiteNovaEmpresa())
     return;
   btnNovaEmpresa->setEnabled(false);
   janela->tvCadastro->setEnabled(false);

@@ -25,7 +25,7 @@ TfrmSaldoRecisorio::TfrmSaldoRecisorio(TContaSaldoTrabalhador *contas, QWidget *
   sgSaldo = new QTableWidget(0, 3, this);
   sgSaldo->setObjectName(QStringLiteral("sgSaldo"));
   sgSaldo->setHorizontalHeaderLabels(
-      {QStringLiteral("Batida"), QStringLiteral("Código do Trabalhador na Belvo"), QStringLiteral("Valor")});
+      {QStringLiteral("Batida"), QStringLiteral("Código do Trabalhador na BELVO"), QStringLiteral("Valor")});
   sgSaldo->setSelectionBehavior(QAbstractItemView::SelectRows);
   sgSaldo->setSelectionMode(QAbstractItemView::ExtendedSelection);
   sgSaldo->setEditTriggers(QAbstractItemView::NoEditTriggers);

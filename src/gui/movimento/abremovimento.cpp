@@ -95,6 +95,7 @@ void TfrmAbreMovimento::btnNovaAberturaClick() {
   btnSalvar->setEnabled(navegando);
   btnCancelar->setVisible(navegando);
   btnCancelar->setEnabled(navegando);
+  AtualizarEnter();
   dteDataRecolhimento->setEnabled(!dteDataRecolhimento->isEnabled());
   if (m_dataAnterior > 0) {
     DataPagamentoRecolhimento = m_dataAnterior;

@@ -19,6 +19,8 @@ public:
   // "Fec&hamento" are enabled exactly when there is an open collection.
   void ExibirDados() override;
   void CarregarRegistro(const TRecArvore &registro) override;
+  // Its buttons are the collection's own, not the register commands.
+  void AplicarComandos(const TComandosCadastro &) override {}
 
   void btnNovaAberturaClick();
   void btnSalvarClick() override;

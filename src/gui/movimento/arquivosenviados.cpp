@@ -137,7 +137,9 @@ TLinhasGrade LerTrabalhadores(const QString &identificador, const QString &inscr
 TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   setObjectName(QStringLiteral("frmArquivosEnviadosCx"));
   setWindowTitle(QStringLiteral("Consulta de Arquivos Gerados para Envio à BELVO"));
-  AjustarATela(this, QSize(1100, 560));
+  // Wide enough on a large screen for the barcode beside the names; a small
+  // one scrolls the details sideways.
+  AjustarATela(this, QSize(1400, 600));
   auto *layout = new QVBoxLayout(this);
   pgcArquivos = new QTabWidget(this);
   pgcArquivos->setObjectName(QStringLiteral("pgcArquivos"));

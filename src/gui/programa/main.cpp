@@ -24,13 +24,21 @@ int main(int argc, char **argv) {
       return 0;
     }
   }
+  // Qt's own dialogs write dates (the file dialogs' "modified" column, month
+  // names) in the system locale's time formats: Brazilian Portuguese, as the
+  // rest of the program. Only the time category moves; numbers stay as the
+  // start-up fixes them.
+  if (!qEnvironmentVariableIsEmpty("LC_ALL")) {
+    qputenv("LANG", qgetenv("LC_ALL"));
+    qunsetenv("LC_ALL");
+  }
+  qputenv("LC_TIME", "pt_BR.UTF-8");
   TAplicacao app(argc, argv);
   InstalarEncerramentoPorSinal();
   QApplication::setApplicationName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZORV Eletrônica"));
   QApplication::setOrganizationName(QStringLiteral("ZORV"));
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-
 
   // Qt's own dialogs and buttons in Portuguese.
   QTranslator traducaoQt;

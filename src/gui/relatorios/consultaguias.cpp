@@ -112,11 +112,15 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai
   btnExcluir->setObjectName(QStringLiteral("btnExcluir"));
   btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
   btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  btnFechar->setObjectName(QStringLiteral("btnFechar"));
   auto *botoes = new QHBoxLayout;
   botoes->addStretch();
   botoes->addWidget(btnLocalizar);
   botoes->addWidget(btnExcluir);
   botoes->addWidget(btnImprimir);
+  botoes->addSpacing(12);
+  botoes->addWidget(btnFechar);
   auto *l = new QVBoxLayout(this);
   l->addWidget(pgcGuias);
   l->addLayout(botoes);
@@ -124,6 +128,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai
   connect(btnLocalizar, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::btnLocalizarClick);
   connect(btnExcluir, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::btnExcluirClick);
   connect(btnImprimir, &QPushButton::clicked, this, &TfrmConsultaGuiasTotal::btnImprimirClick);
+  connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
   connect(pgcGuias, &QTabWidget::currentChanged, this, &TfrmConsultaGuiasTotal::PaginaMudou);
   // The select-all boxes follow their grids.
   for (auto [grade, caixa] : {std::pair{sgEmpresa, chkSelect}, std::pair{sgTrabalhador, ckbSelTodas}}) {
@@ -170,7 +175,7 @@ TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai
   });
   connect(this, &QDialog::finished, this, [this] {
     const int r = sgEmpresa->currentRow();
-    if (m_seletor && r >= 0 && sgEmpresa->item(r, 5))
+    if (m_seletor && !m_semEscolha && r >= 0 && sgEmpresa->item(r, 5))
       Escolhida = sgEmpresa->item(r, 5)->text();
   });
 }
@@ -183,6 +188,12 @@ void TfrmConsultaGuiasTotal::UsarComoSeletor() {
   btnLocalizar->hide();
   disconnect(btnImprimir, nullptr, this, nullptr);
   connect(btnImprimir, &QPushButton::clicked, this, &QDialog::accept);
+  // "&Fechar" leaves the chooser without a guide.
+  disconnect(btnFechar, nullptr, this, nullptr);
+  connect(btnFechar, &QPushButton::clicked, this, [this] {
+    m_semEscolha = true;
+    reject();
+  });
 }
 
 bool TfrmConsultaGuiasTotal::PreencherEmpresas(bool enviados, const QString &identificador) {
@@ -422,44 +433,52 @@ void TfrmConsultaGuiasTotal::btnImprimirClick() {
 
 // ---------------------------------------------------------------- entries
 
-void AbrirSelecaoGuias(QWidget *pai) {
-  QDialog filtro(pai);
-  filtro.setObjectName(QStringLiteral("frmSelecaoGuias"));
-  filtro.setWindowTitle(QStringLiteral("Filtro de Pesquisa de Guia"));
-  auto *grupo = new QGroupBox(QStringLiteral("Seleção por:"), &filtro);
-  auto *processadas = new QRadioButton(QStringLiteral("Guias Processadas na BELVO"), grupo);
-  auto *informativas = new QRadioButton(QStringLiteral("Guias de Recolhimento para pagamento"), grupo);
-  auto *todas = new QRadioButton(QStringLiteral("Todas Guias"), grupo);
-  todas->setChecked(true);
+TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget *pai) : QDialog(pai) {
+  setObjectName(QStringLiteral("frmSelecaoGuias"));
+  setWindowTitle(QStringLiteral("Filtro de Pesquisa de Guia"));
+  auto *grupo = new QGroupBox(QStringLiteral("Seleção por:"), this);
+  rbProcessadas = new QRadioButton(QStringLiteral("Guias &Processadas na BELVO"), grupo);
+  rbInformativas = new QRadioButton(QStringLiteral("Guias de &Recolhimento para pagamento"), grupo);
+  rbTodas = new QRadioButton(QStringLiteral("&Todas Guias"), grupo);
+  rbTodas->setChecked(true);
   auto *lg = new QVBoxLayout(grupo);
-  lg->addWidget(processadas);
-  lg->addWidget(informativas);
-  lg->addWidget(todas);
-  auto *consultar = new QPushButton(QStringLiteral("&Consultar"), &filtro);
-  auto *fechar = new QPushButton(QStringLiteral("&Fechar"), &filtro);
+  lg->addWidget(rbProcessadas);
+  lg->addWidget(rbInformativas);
+  lg->addWidget(rbTodas);
+  btnConsultar = new QPushButton(QStringLiteral("&Consultar"), this);
+  btnConsultar->setObjectName(QStringLiteral("btnConsultar"));
+  btnConsultar->setDefault(true);
+  btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+  btnFechar->setObjectName(QStringLiteral("btnFechar"));
   auto *lb = new QHBoxLayout;
   lb->addStretch();
-  lb->addWidget(consultar);
-  lb->addWidget(fechar);
-  auto *l = new QVBoxLayout(&filtro);
+  lb->addWidget(btnConsultar);
+  lb->addWidget(btnFechar);
+  auto *l = new QVBoxLayout(this);
   l->addWidget(grupo);
   l->addLayout(lb);
-  QObject::connect(fechar, &QPushButton::clicked, &filtro, &QDialog::reject);
-  QObject::connect(consultar, &QPushButton::clicked, &filtro, [&] {
-    if (!processadas->isChecked() && !informativas->isChecked() && !todas->isChecked()) {
-      Mensagem(QStringLiteral("ZV") + "0264"_msg, mtAviso);
-      return;
-    }
-    const QString tipo = processadas->isChecked()    ? QStringLiteral("Processadas")
-                         : informativas->isChecked() ? QStringLiteral("Informativas")
+  connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnConsultar, &QPushButton::clicked, this, &TfrmSelecaoGuias::btnConsultarClick);
+}
+
+void TfrmSelecaoGuias::btnConsultarClick() {
+  if (!rbProcessadas->isChecked() && !rbInformativas->isChecked() && !rbTodas->isChecked()) {
+    Mensagem(QStringLiteral("ZV") + "0264"_msg, mtAviso);
+    return;
+  }
+  const QString tipo = rbProcessadas->isChecked()    ? QStringLiteral("Processadas")
+                       : rbInformativas->isChecked() ? QStringLiteral("Informativas")
                                                      : QString();
-    TfrmConsultaGuiasTotal consulta(tipo, &filtro);
-    if (!consulta.PreencherEmpresas(true)) {
-      Mensagem(QStringLiteral("ZV") + "0087"_msg, mtInformacao);
-      return;
-    }
-    consulta.exec();
-  });
+  TfrmConsultaGuiasTotal consulta(tipo, this);
+  if (!consulta.PreencherEmpresas(true)) {
+    Mensagem(QStringLiteral("ZV") + "0087"_msg, mtInformacao);
+    return;
+  }
+  consulta.exec();
+}
+
+void AbrirSelecaoGuias(QWidget *pai) {
+  TfrmSelecaoGuias filtro(pai);
   TfrmPrincipal *principal = JanelaPrincipal();
   if (principal)
     principal->HabilitarJanela(false);
@@ -480,8 +499,8 @@ void ConsultarGuiasInformativas(QWidget *pai, const QString &identificador) {
 bool CarregarGuiasProcessadas(QWidget *pai) {
   const QString pasta = QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Processada"));
   const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
-      QStringLiteral("Selecione o arquivo de Guias Processadas na Belvo para importação"),
-      QStringLiteral("Arquivo de Guias Processadas na Belvo|*.ZVF"), QStringLiteral("*.ZV"),
+      QStringLiteral("Selecione o arquivo de Guias Processadas na BELVO para importação"),
+      QStringLiteral("Arquivo de Guias Processadas na BELVO|*.ZVF"), QStringLiteral("*.ZV"),
       QDir(pasta).exists() ? pasta : PastaPrograma());
   if (arquivo.trimmed().isEmpty())
     return false;

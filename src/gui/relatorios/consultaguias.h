@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 struct TRecArvore;
@@ -41,6 +42,7 @@ public:
   QPushButton *btnLocalizar = nullptr;
   QPushButton *btnExcluir = nullptr;
   QPushButton *btnImprimir = nullptr;
+  QPushButton *btnFechar = nullptr;
 
 private:
   void PaginaMudou(int pagina);
@@ -52,6 +54,21 @@ private:
   QString m_ordemEmpresas = QStringLiteral("NU_INSCRICAO_GUIA");
   QString m_ordemTrabalhadores = QStringLiteral("NU_PIS_GUIA");
   bool m_seletor = false;
+  bool m_semEscolha = false; // the chooser was closed by "&Fechar"
+};
+
+// "Filtro de Pesquisa de Guia": which guides the consultation lists
+// ("&Consultar" opens it, "&Fechar" closes the filter).
+class TfrmSelecaoGuias : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmSelecaoGuias(QWidget *pai = nullptr);
+  void btnConsultarClick();
+  QRadioButton *rbProcessadas = nullptr;
+  QRadioButton *rbInformativas = nullptr;
+  QRadioButton *rbTodas = nullptr;
+  QPushButton *btnConsultar = nullptr;
+  QPushButton *btnFechar = nullptr;
 };
 
 // "&Relatórios" > "&Guias" > "Por &Guias": the filter window.

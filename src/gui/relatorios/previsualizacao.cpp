@@ -252,8 +252,8 @@ void TQReportPreview::Imprimir() {
 
 void TQReportPreview::ExportarPdfClick() {
   const QString arquivo = InteracaoAtual()->EscolherArquivoSalvar(
-      QStringLiteral("Exportar relatório para formato PDF"), QStringLiteral("*.pdf"),
-      QStringLiteral("RelatorioZORV.pdf"), PastaPrograma());
+      QStringLiteral("Exportar relatório para formato PDF"), QStringLiteral("*.pdf"), m_relatorio.NomeArquivoPdf(),
+      PastaPrograma());
   if (arquivo.trimmed().isEmpty())
     return;
   QString erro;

@@ -6,6 +6,7 @@
 #include "app/arvore.h"
 #include "app/codigos.h"
 #include "app/interacao.h"
+#include "app/resumos.h"
 #include "cadastro/trabalhador.h"
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
@@ -84,6 +85,10 @@ void FinalizarCarga(TfrmProgImporta &janela, TArquivo &objeto) {
     return 1;
   };
   acoes.Consultar = [] { TfrmConsultaSaldoCarregadoIS::Abrir(JanelaPrincipal()); };
+  // What was stored and where the file read went, before the questions.
+  if (!janela.Cancelado())
+    InformarConclusao(
+        ResumoCargaSaldo(leitor->Gravados(), static_cast<int>(leitor->Pendentes().size()), leitor->CopiaRecebida()));
   FinalizarCargaSaldo(*leitor, janela.Sucesso, janela.Cancelado(), janela.CodigoResultado, acoes);
   if (TfrmPrincipal *p = JanelaPrincipal())
     p->update();
@@ -116,9 +121,7 @@ void ExecutarCargaSaldo(QWidget *pai) {
   Q_UNUSED(g_operacaoRegistrada);
   TfrmProgImporta janela(pai);
   janela.NomeArquivo = arquivo;
-  janela.PrepararProgresso(opCargaSaldo, QStringLiteral("Importação de Arquivo de Saldo Rescisório"),
-                           {QStringLiteral("Acessando Ponteval"), QStringLiteral("Validando Informações"),
-                            QStringLiteral("Incluindo informações na base")});
+  janela.PrepararProgresso(opCargaSaldo, TituloCargaSaldo(), EtapasCargaSaldo());
   janela.exec();
   janela.AguardarWorker();
 }

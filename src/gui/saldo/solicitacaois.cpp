@@ -55,6 +55,8 @@ QTableWidget *Grade(const QStringList &titulos, const QList<int> &larguras, int 
       g->setColumnWidth(i, larguras[i]);
   }
   g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
+  // The PIS, the inscription and the dates show whole.
+  AcompanharColunas(g, elastica);
   return g;
 }
 
@@ -470,6 +472,8 @@ void TfrmSolicitacaoIS::btnSolicitarClick() {
   if (ok) {
     Identificador = solicitacao.Identificador;
     accept();
+    // The window closes: where the request went is said on the way out.
+    InformarConclusao(solicitacao.Resumo(), true);
   } else if (!solicitacao.Mensagem.isEmpty()) {
     Erro(solicitacao.Mensagem);
   }

@@ -2,6 +2,7 @@
 
 #include "app/ambiente.h"
 #include "app/codigos.h"
+#include "app/resumos.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/utilitariosgui.h"
 #include "gui/principal.h"
@@ -234,13 +235,13 @@ bool TfrmReenvioArqProcessado::BtnSolicitarClick() {
     Erro(solicitacao.Mensagem, cmbTp_Insc);
     return false;
   }
-  TUtilitarios &u = Utilitarios();
-  u.MostrarMensagem(QStringLiteral("SP") + "0243"_msg, mtInformacao, mbOKApenas, mbOK);
+  // One message says it was written (0485 would say it again); the line
+  // with the file and its guides stays in the main window's status bar.
+  InformarConclusao(ResumoSolicitacaoReenvio(solicitacao.Identificador, arquivo, static_cast<int>(m_guias.size())));
+  Utilitarios().MostrarMensagem(QStringLiteral("SP") + "0243"_msg, mtInformacao, mbOKApenas, mbOK);
   m_guias.clear();
   stgReenvio->setRowCount(0);
   LimparCampos();
-  u.MostrarMensagem(QStringLiteral("SP") + "0485"_msg, mtInformacao, mbOKApenas, mbOK,
-                    QStringLiteral("de Reenvio gerado"));
   cmbTp_Insc->setFocus();
   return true;
 }
