@@ -16,17 +16,7 @@ set -euo pipefail
 source "$(dirname "$0")/pasta_bench.sh" "$@"
 tempo() { /usr/bin/time -f '%e %U %S %M' -o "$PASTA/tempo" "$@" > "$PASTA/saida.log" 2>&1 || { cat "$PASTA/saida.log"; return 1; }; }
 
-if [ ! -f "$PASTA/BD/ZORV.FDB.marcado" ]; then
-  mkdir -p "$PASTA/BD"
-  : > "$PASTA/KLEP.ini"
-  cp "$BUILD/modelo_indices/BD/ZORV.FDB" "$PASTA/BD/ZORV.FDB"
-  chmod u+w "$PASTA/BD/ZORV.FDB"
-  "$BUILD/bench/folha_gerar" "$N" "$PASTA/ZORV.re" "$EMPRESAS"
-  $CLI --nao importar-folha "$PASTA/ZORV.re" > /dev/null 2>&1
-  $CLI abrir-recolhimento 15/12/2025 > /dev/null
-  $CLI marcar --todos > /dev/null
-  cp "$PASTA/BD/ZORV.FDB" "$PASTA/BD/ZORV.FDB.marcado"
-fi
+registro_marcado
 cp "$PASTA/BD/ZORV.FDB.marcado" "$PASTA/BD/ZORV.FDB"
 rm -rf "$PASTA/saida"
 tempo $CLI --sim fechar --saida "$PASTA/saida"

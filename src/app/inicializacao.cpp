@@ -59,6 +59,8 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
     bool numero = false;
     if (ValorExato(linha, QStringLiteral("TEMPO_CONEXAO"), v) && v.toInt(&numero) > 0 && numero)
       c.TempoConexao = v.toInt();
+    if (ValorExato(linha, QStringLiteral("DIAS_SEM_RETORNO"), v) && v.toInt(&numero) > 0 && numero)
+      c.DiasSemRetorno = v.toInt();
     if (ValorExato(linha, QStringLiteral("SENHA_BACKUP"), v) && !v.isEmpty())
       c.SenhaBackup = v;
     if (ValorExato(linha, QStringLiteral("TAMANHO_LOG"), v) && v.toInt(&numero) > 0 && numero)

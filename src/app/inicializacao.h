@@ -35,6 +35,9 @@ struct TConfiguracao {
   // included) before the oldest goes.
   int TamanhoLogMb = 10;
   int ArquivosLog = 3;
+  // DIAS_SEM_RETORNO=N: business days a sent termination file may wait for
+  // the bank's return before "Pendências" calls it late.
+  int DiasSemRetorno = 5;
 
   static QString SenhaBackupCompartilhada() { return QStringLiteral("mavt1837"); }
   bool SenhaBackupPadrao() const { return SenhaBackup == SenhaBackupCompartilhada(); }

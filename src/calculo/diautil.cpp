@@ -1,6 +1,10 @@
 #include "calculo/diautil.h"
 
 #include "calculo/datascalculo.h"
+#include "dados/dbutils.h"
+#include "util/utilitarios.h"
+
+#include <QDate>
 
 #include <QMutex>
 #include <cmath>
@@ -103,4 +107,25 @@ double VencimentoCompetencia(double competencia) {
 
 double DataEdital(double pagamento) {
   return DatasCalculo::PrimeiroDiaMes(pagamento, DatasCalculo::Dia(pagamento) >= 10 ? 0 : -1);
+}
+
+int DiasUteisDecorridos(double inicio, double fim) {
+  const qint64 de = Dia(inicio), ate = Dia(fim);
+  if (ate <= de)
+    return 0;
+  const TUtilitarios &u = Utilitarios();
+  const auto d = ConexaoGlobal()->AbrirConsulta(
+      QStringLiteral("SELECT COUNT(*), (SELECT MAX(DT_UTIL) FROM QHBTBT15_DIA_UTIL) FROM QHBTBT15_DIA_UTIL "
+                     "WHERE DT_UTIL > ") +
+      u.FormatarDataSql(static_cast<double>(de)) + QStringLiteral(" AND DT_UTIL <= ") +
+      u.FormatarDataSql(static_cast<double>(ate)));
+  d->First();
+  int dias = d->Campo(0).AsInteger();
+  // Past the calendar's last day, the weekdays.
+  const qint64 ultimo = d->Campo(1).IsNull() ? de : std::max(de, Dia(d->Campo(1).AsDateTime()));
+  for (QDate x = DataParaQDate(static_cast<double>(ultimo)).addDays(1), f = DataParaQDate(static_cast<double>(ate));
+       x <= f; x = x.addDays(1))
+    if (x.dayOfWeek() <= 5)
+      ++dias;
+  return dias;
 }

@@ -53,3 +53,8 @@ double VencimentoCompetencia(double competencia);
 // Edital date of a payment date: the first day of its month from the 10th
 // on, the first day of the previous month on days 1 to 9.
 double DataEdital(double pagamento);
+
+// Business days after inicio up to and including fim: the days of the
+// calendar table as far as it reaches, Monday to Friday past its last day
+// (or for all of it when the table is empty). 0 when fim is not after inicio.
+int DiasUteisDecorridos(double inicio, double fim);

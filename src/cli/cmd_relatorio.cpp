@@ -49,9 +49,16 @@ TRegistroRelatorioCli::TRegistroRelatorioCli(const QString &nome, const QString 
   ListaRelatorios().append(TRelatorioCli{nome, uso, std::move(montar)});
 }
 
+TRegistroRelatorioCli::TRegistroRelatorioCli(const QString &nome, const QString &uso,
+                                             std::function<int(TContextoCli &)> executar) {
+  ListaRelatorios().append(TRelatorioCli{nome, uso, {}, std::move(executar)});
+}
+
 const QList<TRelatorioCli> &TRegistroRelatorioCli::Relatorios() { return ListaRelatorios(); }
 
 QString UsoRelatorioCli(const TRelatorioCli &relatorio) {
+  if (relatorio.executar)
+    return QStringLiteral("relatorio ") + relatorio.nome + QStringLiteral(" ") + relatorio.uso;
   return QStringLiteral("relatorio ") + relatorio.nome + (relatorio.uso.isEmpty() ? QString() : QStringLiteral(" ")) +
          relatorio.uso + QStringLiteral(" --pdf ARQ");
 }
@@ -81,6 +88,8 @@ int RelatorioCli(TContextoCli &ctx) {
     ListarRelatoriosCli(*ctx.erro);
     return SaidaErro;
   }
+  if (registrado->executar)
+    return registrado->executar(ctx);
   const QString pdf = ctx.Opcao(QStringLiteral("--pdf"));
   if (pdf.isEmpty()) {
     *ctx.erro << "Uso: zorv-cli " << UsoRelatorioCli(*registrado) << Qt::endl;

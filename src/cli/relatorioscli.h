@@ -18,12 +18,17 @@ struct TRelatorioCli {
   // relatorio is set when the report has rows and left empty when it has
   // none ("RE0086"); a usage error answers SaidaErro.
   std::function<int(TContextoCli &, std::unique_ptr<TRelatorio> &relatorio)> montar;
+  // A report that writes its own files (several PDFs into a folder) runs
+  // whole from here instead, with its name still the first argument; its
+  // usage then names every option itself and takes no --pdf.
+  std::function<int(TContextoCli &)> executar;
 };
 
 class TRegistroRelatorioCli {
 public:
   TRegistroRelatorioCli(const QString &nome, const QString &uso,
                         std::function<int(TContextoCli &, std::unique_ptr<TRelatorio> &)> montar);
+  TRegistroRelatorioCli(const QString &nome, const QString &uso, std::function<int(TContextoCli &)> executar);
   static const QList<TRelatorioCli> &Relatorios();
 };
 

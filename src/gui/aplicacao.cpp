@@ -7,6 +7,7 @@
 #include "cadastro/operacoesvinculo.h"
 #include "dados/tipos.h"
 #include "gui/entrada.h"
+#include "gui/pendencias.h"
 #include "gui/principal.h"
 #include "gui/utilitariosgui.h"
 
@@ -134,6 +135,8 @@ int ExecutarProgramaAteOFim() {
   {
     TfrmPrincipal principal;
     principal.show();
+    // What is late is shown once, as the program starts.
+    QTimer::singleShot(0, &principal, [&principal] { MostrarPendenciasAoIniciar(&principal); });
     r = QApplication::exec();
     if (Interrompido()) {
       // As the main window's "Sair": frames, temporary folder, connection.

@@ -14,6 +14,7 @@
 #include "gui/importacaoindice.h"
 #include "gui/manutencao/backupgui.h"
 #include "gui/modeloarvore.h"
+#include "gui/pendencias.h"
 #include "gui/movimento/arquivosenviados.h"
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
@@ -393,6 +394,11 @@ void TfrmPrincipal::CriarMenus() {
           &QAction::triggered, this, [this] { TfrmArquivosEnviadosCx::Abrir(this); });
   connect(Comando(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1")), &QAction::triggered,
           this, [this] { TfrmConsultaSaldoCarregadoIS::Abrir(this); });
+  exibir->addSeparator();
+  actPendencias = Comando(exibir, QStringLiteral("&Pendências"), QStringLiteral("Pendencias1"));
+  actPendencias->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+  actPendencias->setToolTip(QStringLiteral("O que aguarda o usuário, do mais urgente ao menos urgente"));
+  connect(actPendencias, &QAction::triggered, this, [this] { TfrmPendencias::Abrir(this); });
 
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
@@ -578,6 +584,7 @@ void TfrmPrincipal::CriarBarraFerramentas() {
   tlbPrincipal->addWidget(relatorios);
 
   botao(actLocalizar, QStringLiteral("Localizar"), QStringLiteral("tbtLocalizar"));
+  botao(actPendencias, QStringLiteral("Pendências"), QStringLiteral("tbtPendencias"));
   tlbPrincipal->addSeparator();
   botao(actAjuda, QStringLiteral("Ajuda"), QStringLiteral("tbtAjuda"));
   // No mnemonic here: Alt+S is the frames' "&Salvar".
@@ -1005,6 +1012,11 @@ void TfrmPrincipal::actLocalizarExecute() {
   const TRecInscricao achado = AbrirLocalizar(this);
   if (achado.Inscricao == 0)
     return;
+  if (!SelecionarRegistro(achado))
+    Utilitarios().MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
+}
+
+bool TfrmPrincipal::SelecionarRegistro(const TRecInscricao &achado) {
   // The node of the company, or of the worker's bond.
   const TArvore &arvore = ::Arvore();
   const quintptr raiz = arvore.Raiz() ? arvore.Raiz()->Id() : 0;
@@ -1016,11 +1028,11 @@ void TfrmPrincipal::actLocalizarExecute() {
     if ((empresa || vinculo) && r.TipoInscricao == achado.TipoInscricao && r.Inscricao == achado.Inscricao) {
       if (TNoArvore *no = arvore.No(r.No)) {
         SelecionarNo(no, true);
-        return;
+        return true;
       }
     }
   }
-  Utilitarios().MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
+  return false;
 }
 
 void TfrmPrincipal::actIncluirEmpresaExecute() {

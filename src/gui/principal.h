@@ -7,6 +7,7 @@
 // in the first-run window) and change the tree through ModeloArvore().
 
 #include "app/arvore.h"
+#include "cadastro/pesquisacadastro.h"
 #include "gui/framepadrao.h"
 
 #include <QHash>
@@ -88,6 +89,9 @@ public:
   void actExcluirExecute();
   // "&Localizar": the combined search, then the node of the chosen hit.
   void actLocalizarExecute();
+  // Selects (and expands) the node of a company (Tipo 0) or of a worker's
+  // bond (Tipo 1) on the current tab; false when the tree does not hold it.
+  bool SelecionarRegistro(const TRecInscricao &registro);
   void Sair1Click();
 
   // Widgets and actions, named as the commands they run.
@@ -103,6 +107,7 @@ public:
   QAction *actImportar = nullptr;
   QAction *actSair = nullptr;
   QAction *actAjuda = nullptr;
+  QAction *actPendencias = nullptr; // "E&xibir", "&Pendências"
   QMenu *mnuNovo = nullptr;
   QMenu *mnuEditar = nullptr;
   QAction *mnParticipar = nullptr;

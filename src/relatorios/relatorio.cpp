@@ -376,56 +376,108 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
 
 bool ExportarPdf(const TRelatorio &relatorio, const QList<TPaginaRelatorio> &paginas, const QString &arquivo,
                  QString *erro, TProgresso *progresso) {
-  QSaveFile saida(arquivo);
-  if (!saida.open(QIODevice::WriteOnly)) {
+  TGravadorPdf pdf;
+  if (!pdf.Abrir(relatorio, arquivo)) {
     if (erro)
-      *erro = saida.errorString();
+      *erro = pdf.Erro;
     return false;
   }
-  {
-    QPdfWriter pdf(&saida);
-    pdf.setCreator(QStringLiteral("ZORV Eletrônica"));
-    pdf.setTitle(relatorio.Titulo);
-    pdf.setResolution(720);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                  relatorio.Orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape
-                                                                                : QPageLayout::Portrait,
-                                  QMarginsF(0, 0, 0, 0)));
-    QPainter p;
-    if (!p.begin(&pdf)) {
-      saida.cancelWriting();
+  if (progresso)
+    progresso->DefinirMaximo(static_cast<int>(paginas.size()));
+  for (const TPaginaRelatorio &pagina : paginas) {
+    if (progresso && progresso->Cancelado()) {
+      pdf.Descartar();
       if (erro)
-        *erro = QStringLiteral("Não foi possível gerar o PDF.");
+        erro->clear();
       return false;
     }
+    pdf.Adicionar(pagina);
     if (progresso)
-      progresso->DefinirMaximo(static_cast<int>(paginas.size()));
-    const double escala = pdf.resolution() / 72.0;
-    for (int i = 0; i < paginas.size(); ++i) {
-      if (progresso && progresso->Cancelado()) {
-        p.end();
-        saida.cancelWriting();
-        if (erro)
-          erro->clear();
-        return false;
-      }
-      if (i > 0)
-        pdf.newPage();
-      p.save();
-      p.scale(escala, escala);
-      TRelatorio::DesenharPagina(p, paginas.at(i));
-      p.restore();
-      if (progresso)
-        progresso->AvancarProgresso();
-    }
-    p.end();
+      progresso->AvancarProgresso();
   }
-  if (!saida.commit()) {
-    if (erro)
-      *erro = saida.errorString();
+  const bool gravado = pdf.Concluir();
+  if (!gravado && erro)
+    *erro = pdf.Erro;
+  return gravado;
+}
+
+// ----- TGravadorPdf
+
+struct TGravadorPdf::TEstado {
+  explicit TEstado(const QString &arquivo) : saida(arquivo) {}
+  QSaveFile saida;
+  std::unique_ptr<QPdfWriter> pdf;
+  QPainter pintor;
+  double escala = 1;
+  int paginas = 0;
+};
+
+TGravadorPdf::TGravadorPdf() = default;
+
+TGravadorPdf::~TGravadorPdf() { Descartar(); }
+
+bool TGravadorPdf::Abrir(const TRelatorio &relatorio, const QString &arquivo) {
+  Descartar();
+  Erro.clear();
+  auto estado = std::make_unique<TEstado>(arquivo);
+  if (!estado->saida.open(QIODevice::WriteOnly)) {
+    Erro = estado->saida.errorString();
+    return false;
+  }
+  estado->pdf = std::make_unique<QPdfWriter>(&estado->saida);
+  QPdfWriter &pdf = *estado->pdf;
+  pdf.setCreator(QStringLiteral("ZORV Eletrônica"));
+  pdf.setTitle(relatorio.Titulo);
+  pdf.setResolution(720);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                relatorio.Orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait,
+                                QMarginsF(0, 0, 0, 0)));
+  if (!estado->pintor.begin(&pdf)) {
+    estado->pdf.reset();
+    estado->saida.cancelWriting();
+    Erro = QStringLiteral("Não foi possível gerar o PDF.");
+    return false;
+  }
+  estado->escala = pdf.resolution() / 72.0;
+  m_estado = std::move(estado);
+  return true;
+}
+
+void TGravadorPdf::Adicionar(const TPaginaRelatorio &pagina) {
+  if (!m_estado)
+    return;
+  TEstado &e = *m_estado;
+  if (e.paginas++ > 0)
+    e.pdf->newPage();
+  e.pintor.save();
+  e.pintor.scale(e.escala, e.escala);
+  TRelatorio::DesenharPagina(e.pintor, pagina);
+  e.pintor.restore();
+}
+
+int TGravadorPdf::Paginas() const { return m_estado ? m_estado->paginas : 0; }
+
+bool TGravadorPdf::Concluir() {
+  if (!m_estado)
+    return false;
+  std::unique_ptr<TEstado> estado = std::move(m_estado);
+  estado->pintor.end();
+  estado->pdf.reset();
+  if (!estado->saida.commit()) {
+    Erro = estado->saida.errorString();
     return false;
   }
   return true;
+}
+
+void TGravadorPdf::Descartar() {
+  if (!m_estado)
+    return;
+  std::unique_ptr<TEstado> estado = std::move(m_estado);
+  estado->pintor.end();
+  estado->pdf.reset();
+  estado->saida.cancelWriting();
 }
 
 void DefinirVisualizadorRelatorio(std::function<void(const TRelatorio &)> visualizador) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class TProgresso;
@@ -127,6 +128,31 @@ bool ExportarPdf(const TRelatorio &relatorio, const QString &arquivo, QString *e
 // and a cancel leaves no file (erro empty).
 bool ExportarPdf(const TRelatorio &relatorio, const QList<TPaginaRelatorio> &paginas, const QString &arquivo,
                  QString *erro = nullptr, TProgresso *progresso = nullptr);
+
+// A PDF written a page at a time (A4, the report's orientation), so that a
+// long run never holds all its pages: written whole by Concluir, or not at
+// all (Descartar, a failure, or the object going away unfinished).
+class TGravadorPdf {
+public:
+  TGravadorPdf();
+  ~TGravadorPdf();
+  TGravadorPdf(const TGravadorPdf &) = delete;
+  TGravadorPdf &operator=(const TGravadorPdf &) = delete;
+
+  // Starts the file (any earlier one unfinished is discarded); false with
+  // the reason in Erro.
+  bool Abrir(const TRelatorio &relatorio, const QString &arquivo);
+  void Adicionar(const TPaginaRelatorio &pagina);
+  int Paginas() const;
+  // Puts the file in its place; false with the reason in Erro.
+  bool Concluir();
+  void Descartar();
+  QString Erro;
+
+private:
+  struct TEstado;
+  std::unique_ptr<TEstado> m_estado;
+};
 
 // The window that shows a report (the preview). The desktop program installs
 // it; without one, Visualizar answers false.

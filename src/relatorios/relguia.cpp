@@ -102,6 +102,7 @@ QString TRelGuiaTotalizadora::ArquivoImagemBanco() {
 
 bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString &ordem) {
   m_paginas.clear();
+  ChavesPaginas.clear();
   Erro.clear();
   // A file that is not a picture is left out, as a missing one is.
   m_imagemBanco = QImage();
@@ -144,6 +145,7 @@ bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString 
       p.Linhas << QLineF(x, 424, x + 4, 424);
     Via(p, 436, g, d, true, versao, gerada, bars);
     m_paginas << p;
+    ChavesPaginas << g.Chave;
   }
   if (m_paginas.isEmpty())
     Erro = QStringLiteral("Guia não encontrada.");

@@ -38,6 +38,8 @@ public:
   // given (a column of QHBTBG08_GUIA_TOTALIZADORA); false when none is found
   // or a barcode cannot be drawn.
   bool Montar(const TListaDadoEmpresa &guias, const QString &ordem = QStringLiteral("NU_INSCRICAO_GUIA"));
+  // The typeable line of the guide of each page laid out, in page order.
+  QStringList ChavesPaginas;
   // The list entry of one stored guide: its total and its number of workers.
   static bool DadoDaGuia(const QString &linhaDigitavel, TDadoEmpresa &dado);
   // The bank's picture on its copy: KLEP/_img/QUAV.bmp of the program's

@@ -162,6 +162,13 @@ bool TRelOcorrenciaSaldo::Montar() {
   return !Linhas.isEmpty();
 }
 
+int TRelOcorrenciaSaldo::Trabalhadores() const {
+  int n = 0;
+  for (const TLinhaRelatorio &l : Linhas)
+    n += l.Celulas.value(0).isEmpty() ? 0 : 1;
+  return n;
+}
+
 bool TRelOcorrenciaSaldo::Imprimir() {
   Montar();
   return MostrarRelatorio(*this);

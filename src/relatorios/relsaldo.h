@@ -31,6 +31,9 @@ public:
   TRelOcorrenciaSaldo();
   bool Montar();
   bool Imprimir();
+  // The loaded accounts with an occurrence that Montar laid out (each
+  // starts its rows with its PIS).
+  int Trabalhadores() const;
 };
 
 class TRelArqSolicitaSaldo : public TRelPadraoPaisagem {

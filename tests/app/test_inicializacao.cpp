@@ -47,6 +47,23 @@ TEST(Configuracao, SenhaDoBancoEConfiguravelComPadrao) {
   EXPECT_EQ(c.BancoDados, QStringLiteral("srv:/b/Z.FDB"));
 }
 
+// DIAS_SEM_RETORNO: a positive whole number of business days; anything
+// else keeps the default of 5.
+TEST(Configuracao, DiasSemRetornoDoKlepIni) {
+  const struct {
+    const char *linha;
+    int dias;
+  } casos[] = {{"", 5},
+               {"DIAS_SEM_RETORNO=8", 8},
+               {"dias_sem_retorno = 3", 3},
+               {"DIAS_SEM_RETORNO=0", 5},
+               {"DIAS_SEM_RETORNO=-2", 5},
+               {"DIAS_SEM_RETORNO=cinco", 5},
+               {"MEUS_DIAS_SEM_RETORNO=9", 5}};
+  for (const auto &c : casos)
+    EXPECT_EQ(LerConfiguracao({QString::fromLatin1(c.linha)}).DiasSemRetorno, c.dias) << c.linha;
+}
+
 TEST(Configuracao, LimiteDosLogs) {
   struct Caso {
     QStringList linhas;

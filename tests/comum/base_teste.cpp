@@ -1,5 +1,7 @@
 #include "base_teste.h"
 
+#include <QProcess>
+
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 
@@ -78,4 +80,22 @@ QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
   }
   zip_close(z);
   return dados;
+}
+
+TSaidaCli ExecutarCli(const QString &pasta, const QStringList &args, int limiteMs) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.remove(QStringLiteral("ZORV_DB"));
+  env.remove(QStringLiteral("ZORV_PASTA"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(ZORV_CLI_BIN), QStringList{QStringLiteral("--pasta"), pasta} + args);
+  TSaidaCli r;
+  if (!p.waitForFinished(limiteMs))
+    p.kill();
+  r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.saida = QString::fromUtf8(p.readAllStandardOutput());
+  r.erro = QString::fromUtf8(p.readAllStandardError());
+  return r;
 }

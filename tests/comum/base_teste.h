@@ -36,6 +36,22 @@ std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);
 // global connection, with the edital and payment dates read.
 std::unique_ptr<TIbxUtils> PrepararCopiaBase(std::unique_ptr<PastaTemporaria> &pasta, const QString &modelo);
 
+// What zorv-cli answered when run as a process (codigo -1: it did not end
+// by itself).
+struct TSaidaCli {
+  int codigo = -1;
+  QString saida; // standard output
+  QString erro;  // standard error
+  QString Texto() const { return saida + erro; }
+};
+// zorv-cli --pasta pasta args..., waited for up to limiteMs, with the tests'
+// engine lock folder, the offscreen platform (for the reports) and no
+// ZORV_DB or ZORV_PASTA from outside.
+TSaidaCli ExecutarCli(const QString &pasta, const QStringList &args, int limiteMs = 600000);
+inline TSaidaCli ExecutarCli(const PastaTemporaria &pasta, const QStringList &args) {
+  return ExecutarCli(pasta.Caminho(), args);
+}
+
 class TesteComBase : public ::testing::Test {
 protected:
   void SetUp() override;

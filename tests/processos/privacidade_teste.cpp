@@ -51,7 +51,7 @@ TEST(Privacidade, PastaNovaSoDoDonoESemSenhasNosArquivos) {
   const QByteArray senhaBanco = "banco-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch());
   const QByteArray senhaBackup = "copia-" + QByteArray::number(QDateTime::currentMSecsSinceEpoch() * 7);
 
-  TSaidaCli r = RodarCli(pasta, {QStringLiteral("--db"), QStringLiteral(ZORV_DB_DIR), QStringLiteral("criar-base")});
+  TSaidaCli r = ExecutarCli(pasta, {QStringLiteral("--db"), QStringLiteral(ZORV_DB_DIR), QStringLiteral("criar-base")});
   ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
   Acrescentar(pasta + QStringLiteral("/KLEP.ini"),
               "LOGSQL=S\r\nSENHA_BD=" + senhaBanco + "\r\nSENHA_BACKUP=" + senhaBackup + "\r\n");
@@ -76,7 +76,7 @@ TEST(Privacidade, PastaNovaSoDoDonoESemSenhasNosArquivos) {
       {{QStringLiteral("restaurar"), ruim}, 1}, // the error log gets its entry
   };
   for (const Passo &p : passos) {
-    r = RodarCli(pasta, p.args);
+    r = ExecutarCli(pasta, p.args);
     EXPECT_EQ(r.codigo, p.codigo) << p.args.join(QLatin1Char(' ')).toStdString() << "\n"
                                   << r.saida.toStdString() << r.erro.toStdString();
     EXPECT_FALSE(r.erro.contains(QStringLiteral("chmod"))) << r.erro.toStdString(); // KLEP.ini is 0600
@@ -115,10 +115,10 @@ TEST(Privacidade, AvisoDoKlepIniLegivelPorOutros) {
   const QString ini = pasta.Caminho() + QStringLiteral("KLEP.ini");
   ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                              QFileDevice::ReadOther));
-  TSaidaCli r = RodarCli(pasta.Caminho(), {QStringLiteral("inconsistencias")});
+  TSaidaCli r = ExecutarCli(pasta.Caminho(), {QStringLiteral("inconsistencias")});
   EXPECT_EQ(r.erro.count(QStringLiteral("chmod 600")), 1) << r.erro.toStdString();
   ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-  r = RodarCli(pasta.Caminho(), {QStringLiteral("inconsistencias")});
+  r = ExecutarCli(pasta.Caminho(), {QStringLiteral("inconsistencias")});
   EXPECT_FALSE(r.erro.contains(QStringLiteral("chmod"))) << r.erro.toStdString();
 }
 
@@ -138,24 +138,24 @@ TEST(Privacidade, BackupComSenhaPadraoAvisaERestaura) {
   const QString a = saida.filePath(QStringLiteral("padrao.zip"));
   const QString b = saida.filePath(QStringLiteral("escritorio.zip"));
 
-  TSaidaCli r = RodarCli(padrao.Caminho(), {QStringLiteral("backup"), a});
+  TSaidaCli r = ExecutarCli(padrao.Caminho(), {QStringLiteral("backup"), a});
   ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
   const QStringList avisos = r.erro.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(avisos.size(), 1) << r.erro.toStdString();
   EXPECT_TRUE(avisos.first().contains(QStringLiteral("senha padrão")) && avisos.first().contains(QStringLiteral("SENHA_BACKUP")))
       << avisos.first().toStdString();
-  r = RodarCli(padrao.Caminho(), {QStringLiteral("--json"), QStringLiteral("backup"), QStringLiteral("--substituir"), a});
+  r = ExecutarCli(padrao.Caminho(), {QStringLiteral("--json"), QStringLiteral("backup"), QStringLiteral("--substituir"), a});
   EXPECT_TRUE(r.saida.contains(QStringLiteral("\"senha_padrao\": true"))) << r.saida.toStdString();
 
-  r = RodarCli(escritorio.Caminho(), {QStringLiteral("restaurar"), a});
+  r = ExecutarCli(escritorio.Caminho(), {QStringLiteral("restaurar"), a});
   EXPECT_EQ(r.codigo, 0) << r.saida.toStdString() << r.erro.toStdString();
   EXPECT_TRUE(r.saida.contains(QStringLiteral("990255"))) << r.saida.toStdString();
-  r = RodarCli(escritorio.Caminho(), {QStringLiteral("--json"), QStringLiteral("backup"), b});
+  r = ExecutarCli(escritorio.Caminho(), {QStringLiteral("--json"), QStringLiteral("backup"), b});
   EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
   EXPECT_TRUE(r.saida.contains(QStringLiteral("\"senha_padrao\": false"))) << r.saida.toStdString();
   EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
 
-  r = RodarCli(padrao.Caminho(), {QStringLiteral("restaurar"), b});
+  r = ExecutarCli(padrao.Caminho(), {QStringLiteral("restaurar"), b});
   EXPECT_EQ(r.codigo, 1);
   EXPECT_TRUE(r.saida.contains(QStringLiteral("990104"))) << r.saida.toStdString();
   // The index tables of the first folder came through.

@@ -17,36 +17,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <zbar.h>
-
-using namespace zbar; // the C API, which the header puts in a namespace for C++
+#include "conferencia_guia.h"
 
 namespace {
-
-// Every symbol zbar finds in a grey image: "TYPE:data".
-QStringList Decodificar(const QImage &imagem) {
-  const QImage cinza = imagem.convertToFormat(QImage::Format_Grayscale8);
-  QByteArray dados;
-  dados.reserve(cinza.width() * cinza.height());
-  for (int y = 0; y < cinza.height(); ++y)
-    dados.append(reinterpret_cast<const char *>(cinza.constScanLine(y)), cinza.width());
-  zbar_image_scanner_t *leitor = zbar_image_scanner_create();
-  zbar_image_scanner_set_config(leitor, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-  zbar_image_scanner_set_config(leitor, ZBAR_I25, ZBAR_CFG_ENABLE, 1);
-  zbar_image_scanner_set_config(leitor, ZBAR_I25, ZBAR_CFG_MAX_LEN, 60);
-  zbar_image_t *img = zbar_image_create();
-  zbar_image_set_format(img, zbar_fourcc('Y', '8', '0', '0'));
-  zbar_image_set_size(img, static_cast<unsigned>(cinza.width()), static_cast<unsigned>(cinza.height()));
-  zbar_image_set_data(img, dados.constData(), static_cast<unsigned long>(dados.size()), nullptr);
-  QStringList achados;
-  if (zbar_scan_image(leitor, img) > 0)
-    for (const zbar_symbol_t *s = zbar_image_first_symbol(img); s; s = zbar_symbol_next(s))
-      achados << QString::fromLatin1(zbar_get_symbol_name(zbar_symbol_get_type(s))) + QLatin1Char(':') +
-                     QString::fromLatin1(zbar_symbol_get_data(s));
-  zbar_image_destroy(img);
-  zbar_image_scanner_destroy(leitor);
-  return achados;
-}
 
 // One page painted as the printer would, at `dpi`.
 QImage Renderizar(const TPaginaRelatorio &pagina, const QSizeF &tamanho, int dpi) {
@@ -106,10 +79,7 @@ TEST_F(RelGuiaTeste, CodigoDeBarrasImpressoLidoDeVolta) {
   ASSERT_EQ(paginas.size(), 1);
 
   // Both copies carry the barcode; the reader finds the guide's 44 digits in each.
-  const QImage img = Renderizar(paginas.first(), rel.TamanhoPagina(), 300);
-  const int meio = img.height() / 2;
-  for (const QImage &via : {img.copy(0, 0, img.width(), meio), img.copy(0, meio, img.width(), img.height() - meio)})
-    EXPECT_EQ(Decodificar(via), QStringList{QStringLiteral("I2/5:") + barras});
+  EXPECT_EQ(conferencia_guia::ConferirCopias(Renderizar(paginas.first(), rel.TamanhoPagina(), 300), barras), QString());
 
   // The typeable line in its four groups, once per copy.
   int linhas = 0;

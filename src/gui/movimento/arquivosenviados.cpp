@@ -13,6 +13,7 @@
 #include "gui/localizar.h"
 #include "gui/modelograde.h"
 #include "gui/progimporta.h"
+#include "gui/movimento/imprimirguias.h"
 #include "relatorios/relcadastro.h"
 #include "relatorios/relocorrenciachave.h"
 #include "relatorios/relsaldo.h"
@@ -172,6 +173,11 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   botoesLista->addWidget(btnSalvarArquivo);
   botoesLista->addWidget(btnExcluir);
   botoesLista->addWidget(btnPorProtocolo);
+  btnImprimirGuias = new QPushButton(QStringLiteral("Imprimir &Guias"), abaLista);
+  btnImprimirGuias->setObjectName(QStringLiteral("btnImprimirGuias"));
+  btnImprimirGuias->setToolTip(QStringLiteral("Grava em PDF as guias (ou os demonstrativos dos trabalhadores) de "
+                                              "todas as empresas do arquivo, ou das escolhidas"));
+  botoesLista->addWidget(btnImprimirGuias);
   botoesLista->addStretch();
   ll->addLayout(botoesLista);
   pgcArquivos->addTab(abaLista, QStringLiteral("Controle de Arquivos"));
@@ -241,6 +247,7 @@ TfrmArquivosEnviadosCx::TfrmArquivosEnviadosCx(QWidget *pai) : QDialog(pai) {
   connect(btnSalvarArquivo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnSalvarArquivoClick);
   connect(btnExcluir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnExcluirClick);
   connect(btnPorProtocolo, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnPorProtocoloClick);
+  connect(btnImprimirGuias, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnImprimirGuiasClick);
   connect(btnImprimir, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnImprimirClick);
   connect(btnLocalizar, &QPushButton::clicked, this, &TfrmArquivosEnviadosCx::btnLocalizarClick);
   connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
@@ -274,10 +281,13 @@ bool TfrmArquivosEnviadosCx::Carregar() {
   return true;
 }
 
-void TfrmArquivosEnviadosCx::Abrir(QWidget *pai) {
+void TfrmArquivosEnviadosCx::Abrir(QWidget *pai, const QString &identificador) {
   TfrmArquivosEnviadosCx janela(pai);
-  if (janela.Carregar())
-    janela.exec();
+  if (!janela.Carregar())
+    return;
+  if (!identificador.isEmpty())
+    janela.SelecionarArquivo(identificador);
+  janela.exec();
 }
 
 QString TfrmArquivosEnviadosCx::IdentificadorSelecionado() const {
@@ -295,6 +305,7 @@ QString TfrmArquivosEnviadosCx::InscricaoSelecionada() const {
 
 void TfrmArquivosEnviadosCx::SelecaoMudou() {
   btnSalvarArquivo->setVisible(TipoSelecionado() == taRescisorio);
+  btnImprimirGuias->setVisible(TipoSelecionado() == taRescisorio || TipoSelecionado() == taRescisorioPagamento);
   btnExcluir->setEnabled(!IdentificadorSelecionado().isEmpty());
 }
 
@@ -371,6 +382,15 @@ void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
   sgEnvio->Modelo()->DefinirTexto(sgEnvio->Modelo()->Procurar(identificador), colNome,
                                   QDir::toNativeSeparators(arquivo.NomeArquivo));
   Mensagem("AE0485"_msg, mtInformacao, QStringLiteral("salvo"));
+}
+
+void TfrmArquivosEnviadosCx::btnImprimirGuiasClick() {
+  const QString identificador = IdentificadorSelecionado();
+  if (identificador.isEmpty()) {
+    Mensagem("AE0299"_msg, mtInformacao);
+    return;
+  }
+  TfrmImprimirGuias::Abrir(identificador, this);
 }
 
 void TfrmArquivosEnviadosCx::btnExcluirClick() {

@@ -20,8 +20,9 @@ public:
 
   // Fills the file list; false (after "AE0310") when there is no file.
   bool Carregar();
-  // Opens the window modally; nothing when there is no file.
-  static void Abrir(QWidget *pai = nullptr);
+  // Opens the window modally, on the file of that identifier when given;
+  // nothing when there is no file.
+  static void Abrir(QWidget *pai = nullptr, const QString &identificador = QString());
 
   // The details of the selected file; false when there is none or it has no company.
   bool MostrarDetalhes();
@@ -37,6 +38,9 @@ public:
   // "Por &Protocolo": records the protocol file chosen through the open
   // dialog, then shows the registry again with that file selected.
   void btnPorProtocoloClick();
+  // "Imprimir &Guias": every guide or worker statement of the selected
+  // termination file as PDFs ("Imprimir Guias").
+  void btnImprimirGuiasClick();
 
   // Identifier and kind of the selected file (empty and 0 without one).
   QString IdentificadorSelecionado() const;
@@ -61,6 +65,7 @@ public:
   QPushButton *btnSalvarArquivo = nullptr;
   QPushButton *btnExcluir = nullptr;
   QPushButton *btnPorProtocolo = nullptr;
+  QPushButton *btnImprimirGuias = nullptr;
   QPushButton *btnImprimir = nullptr;
   QPushButton *btnLocalizar = nullptr;
   QPushButton *btnFechar = nullptr;
