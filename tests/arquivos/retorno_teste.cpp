@@ -255,9 +255,31 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
            l.insert(7 + k, bloco.at(k));
        }, "0386:8"},
   };
-  // Every total and count of the company trailer (line 7) and of the file
-  // trailer (line 8) one cent or one record off: that field's own code at
-  // that line.
+  // The fixture has no competence records, so the trailers' counts of
+  // records 44, 45 and 46 would all be zero and a count compared with the
+  // wrong one would pass: the totals' cases carry one 44, two 45 and three
+  // 46 after the last worker's amounts, counted in both trailers.
+  const auto comCompetencias = [](QStringList &l) {
+    const int tipos[] = {44, 45, 45, 46, 46, 46};
+    int posicao = 6;
+    for (int tipo : tipos) {
+      QString r = l[5];
+      Trocar(r, 1, QString::number(tipo));
+      QString competencias;
+      for (int k = 0; k < 21; ++k)
+        competencias += QStringLiteral("2006%1%2").arg(k % 12 + 1, 2, 10, QLatin1Char('0')).arg(k + 1, 15, 10,
+                                                                                                QLatin1Char('0'));
+      Trocar(r, 54, competencias);
+      l.insert(posicao++, r);
+    }
+    for (int k = 0; k < 3; ++k) {
+      Somar(l[12], 171 + 6 * k, 176 + 6 * k, k + 1);
+      Somar(l[13], 159 + 6 * k, 164 + 6 * k, k + 1);
+    }
+  };
+  // Every total and count of the company trailer (line 7, 13 with the
+  // competence records) and of the file trailer (line 8, then 14) one cent
+  // or one record off: that field's own code at that line.
   const struct {
     int linha, inicio, fim;
     const char *codigo;
@@ -272,8 +294,11 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
   };
   for (const auto &t : totais)
     casos.push_back({QStringLiteral("total nas posições %1-%2 da linha %3").arg(t.inicio).arg(t.fim).arg(t.linha),
-                     [t](QStringList &l) { Somar(l[t.linha - 1], t.inicio, t.fim, 1); },
-                     QStringLiteral("%1:%2").arg(QLatin1String(t.codigo)).arg(t.linha)});
+                     [t, comCompetencias](QStringList &l) {
+                       comCompetencias(l);
+                       Somar(l[t.linha + 5], t.inicio, t.fim, 1);
+                     },
+                     QStringLiteral("%1:%2").arg(QLatin1String(t.codigo)).arg(t.linha + 6)});
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome.toStdString());
     QStringList linhas = base;
@@ -294,6 +319,12 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
     EXPECT_EQ(EmEstado(3), 0);
   }
   EXPECT_EQ(Valido(), QStringLiteral("N"));
+  // Untouched, the file with the competence records is taken whole.
+  QStringList inteiro = base;
+  comCompetencias(inteiro);
+  TArqRetornoGuia r;
+  EXPECT_TRUE(Carregar(inteiro, r)) << r.Mensagem.toStdString() << " " << Inconsistencias().join(' ').toStdString();
+  EXPECT_EQ(EmEstado(3), 2);
 }
 
 // The bank's rejection of a resend request: its identifier goes back to the
