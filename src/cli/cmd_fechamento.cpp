@@ -129,7 +129,11 @@ int SimularCli(TContextoCli &ctx) {
   }
   if (r.Cancelada)
     return SaidaErro; // interrupted: the program ends with the signal's status
-  QStringList itens;
+  // The JSON document is written as it goes, a bond at a time: built whole
+  // first, it would take over a gigabyte at 100,000 bonds.
+  if (ctx.json)
+    *ctx.saida << "{\"vinculos\": [";
+  bool primeiro = true;
   double total = 0;
   const char *nomes[] = {"anterior", "rescisao", "aviso_previo", "multa"};
   for (const TTrabalhadorSimulado &t : r.Trabalhadores) {
@@ -143,7 +147,10 @@ int SimularCli(TContextoCli &ctx) {
                   .arg(QLatin1String(nomes[i]), Valor(p.VrDeposito), Valor(p.VrJam), Valor(p.VrMulta),
                        Valor(p.VrCntro), Valor(p.VrMultaCntro));
       }
-      itens << QStringLiteral("{\"tipo\": %1, \"inscricao\": %2, \"pis\": %3, \"categoria\": %4, \"admissao\": %5, "
+      if (!primeiro)
+        *ctx.saida << ", ";
+      primeiro = false;
+      *ctx.saida << QStringLiteral("{\"tipo\": %1, \"inscricao\": %2, \"pis\": %3, \"categoria\": %4, \"admissao\": %5, "
                               "\"calculado\": true, \"base_multa\": %6, %7, \"total\": %8}")
                    .arg(t.TipoInscricao)
                    .arg(TextoJson(QString::number(t.Inscricao)), TextoJson(QString::number(t.Pis)))
@@ -162,9 +169,8 @@ int SimularCli(TContextoCli &ctx) {
   }
   const int quantidade = static_cast<int>(r.Trabalhadores.size());
   if (ctx.json)
-    *ctx.saida << QStringLiteral("{\"vinculos\": [%1], \"quantidade\": %2, \"falhas\": %3, \"total\": %4, "
-                                 "\"codigo\": %5, \"mensagem\": %6}")
-                      .arg(itens.join(QStringLiteral(", ")))
+    *ctx.saida << QStringLiteral("], \"quantidade\": %1, \"falhas\": %2, \"total\": %3, "
+                                 "\"codigo\": %4, \"mensagem\": %5}")
                       .arg(quantidade)
                       .arg(r.Falhas)
                       .arg(Valor(total), TextoJson(r.Codigo),

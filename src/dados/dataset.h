@@ -69,6 +69,9 @@ public:
   // until another row is read.
   void Compactar();
   bool Compacta() const { return m_compacta; }
+  // Row i of a packed set as packed (shared, not copied): a subset of the
+  // rows becomes a packed set of its own without unpacking them.
+  const QByteArray &LinhaCompacta(int i) const { return m_compactas[i]; }
 
 private:
   int Indice(const QString &nome) const;

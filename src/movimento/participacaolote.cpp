@@ -338,12 +338,21 @@ std::unique_ptr<TDataSet> TParticipacaoLote::Participantes() const {
   const int estado = Coluna(*d, "IC_ESTADO_MOVIMENTO");
   if (estado < 0)
     return nullptr;
-  QVector<QVector<QVariant>> linhas;
-  for (int i = 0; i < d->RecordCount(); ++i) {
-    const QVector<QVariant> &l = d->Linha(i);
-    if (!l[estado].isNull() && l[estado].toInt() == 1)
-      linhas << l;
+  const auto participa = [estado](const QVector<QVariant> &l) { return !l[estado].isNull() && l[estado].toInt() == 1; };
+  // The run's bonds are kept packed: their participants share those rows
+  // instead of holding every value unpacked again (over 100 MB at 100,000).
+  if (d->Compacta()) {
+    QVector<QByteArray> linhas;
+    linhas.reserve(d->RecordCount());
+    for (int i = 0; i < d->RecordCount(); ++i)
+      if (participa(d->Linha(i)))
+        linhas << d->LinhaCompacta(i);
+    return std::make_unique<TDataSet>(d->Campos(), std::move(linhas));
   }
+  QVector<QVector<QVariant>> linhas;
+  for (int i = 0; i < d->RecordCount(); ++i)
+    if (const QVector<QVariant> &l = d->Linha(i); participa(l))
+      linhas << l;
   return std::make_unique<TDataSet>(d->Campos(), std::move(linhas));
 }
 

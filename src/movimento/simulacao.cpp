@@ -109,8 +109,12 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
     r.Tipo = mtErro;
     return r;
   }
+  const int quantidade = carregados ? participantes.ObterDataSet()->RecordCount() : 0;
   if (progresso)
-    progresso->DefinirMaximo(carregados ? participantes.ObterDataSet()->RecordCount() : 0);
+    progresso->DefinirMaximo(quantidade);
+  // One row per bond: a list grown as it goes would hold its old and new
+  // buffers at once, half again the rows' size at 100,000 bonds.
+  r.Trabalhadores.reserve(quantidade);
 
   TExecucaoLote execucao(movimento, lote);
   TCalculo calculo;
