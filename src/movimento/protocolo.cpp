@@ -118,6 +118,20 @@ bool TProtocolo::ExcluirProtocolo() {
          n > 0;
 }
 
+bool TProtocolo::ExcluirEnvio(const QString &identificador) {
+  const QString id = Utilitarios().FormatarTextoSql(identificador);
+  try {
+    TTransacao transacao(ConexaoGlobal());
+    for (const char *tabela : {"QHBTBG16_ENVIO_EMPREGADO", "QHBTBG15_ENVIO_EMPRESA", "QHBTBG13_ARQUIVO"})
+      ConexaoGlobal()->ExecutarComando(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +
+                                       QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + id);
+    transacao.Confirmar();
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
 bool TProtocolo::LocalizarPorIdentificador() {
   Mensagem.clear();
   try {

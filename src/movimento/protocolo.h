@@ -44,6 +44,10 @@ public:
   bool IncluirProtocolo();
   bool AlterarProtocolo();
   bool ExcluirProtocolo(); // true when a row was deleted
+  // Removes, in one transaction of its own, a request registered just
+  // before: its registry row, company rows and worker rows. False when the
+  // database refused it (nothing removed).
+  static bool ExcluirEnvio(const QString &identificador);
   bool LocalizarPorIdentificador(); // true when found (and loaded)
   bool LocalizarPorTipos(const QList<int> &tipos); // loads the first row
   bool MarcarValidade(bool valido, double data);
