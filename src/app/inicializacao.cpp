@@ -59,6 +59,8 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
     bool numero = false;
     if (ValorExato(linha, QStringLiteral("TEMPO_CONEXAO"), v) && v.toInt(&numero) > 0 && numero)
       c.TempoConexao = v.toInt();
+    if (ValorExato(linha, QStringLiteral("ESPERA_VINCULOS"), v) && v.toInt(&numero) > 0 && numero)
+      c.EsperaVinculos = v.toInt();
     if (ValorExato(linha, QStringLiteral("SENHA_BACKUP"), v) && !v.isEmpty())
       c.SenhaBackup = v;
     if (ValorExato(linha, QStringLiteral("TAMANHO_LOG"), v) && v.toInt(&numero) > 0 && numero)
@@ -339,6 +341,7 @@ TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
     g_conexao->Usuario = cfg.UsuarioBanco;
     g_conexao->Senha = cfg.SenhaBanco;
     g_conexao->TempoLimiteConexao = cfg.TempoConexao;
+    g_conexao->EsperaVinculos = cfg.EsperaVinculos;
     g_conexao->Conectar();
     GravaArquivo = QStringLiteral("N");
     CarregarDataEdital();

@@ -125,7 +125,8 @@ bool LerArquivoProtocolo(const QString &arquivo, TDadosProtocolo &dados, QString
 
 // Records the protocol of a file: checks the footer ("FE0385"); the
 // signature, its signer against the trusted certificate of CERTIFICADO_BELVO
-// when one is configured, and that the signed content carries the footer's
+// when one is configured ("FE1906" when the setting names no readable
+// file), and that the signed content carries the footer's
 // content_id and protocol_id ("FE0491"); that the file has guides ("FE0486")
 // and a registry row ("FE0487"). A file that already has another protocol
 // keeps it unless the user confirms the replacement ("FE1191"; declined:
