@@ -1,5 +1,7 @@
 #include "app/inicializacao.h"
 
+#include "util/pastaprocesso.h"
+
 #include "app/ambiente.h"
 #include "app/logrotativo.h"
 #include "app/permissoes.h"
@@ -186,6 +188,9 @@ void CriarPastasTrabalho() {
     if (!QFileInfo::exists(caminho))
       QDir().mkdir(caminho); // a failure is not reported: the folder is simply missing
   }
+  // The table files of a backup or restore that was killed are the register
+  // in clear text: they go at the next start.
+  LimparPastasAbandonadas(CaminhoPrograma(QStringLiteral("TEMP")), QLatin1String(PrefixoPastaBackup));
 }
 
 void FixarFormatosRegionais() {
