@@ -208,7 +208,8 @@ cenario_importacao_concorrente() {
 # Two programs changing the same bonds' state at once never wait on each
 # other without end: each command ends within the lock's wait
 # (ESPERA_VINCULOS) either done or with "Outro programa está alterando estes
-# vínculos; tente de novo" and nothing changed. Two closings at once make
+# vínculos; tente de novo" (or "... estes dados ...", when the engine finds
+# the conflict on the rows themselves) and nothing changed. Two closings at once make
 # one file; a closing while the other workstation unmarks and marks a
 # company leaves the register whole. The register is restored afterwards.
 cenario_vinculos_concorrentes() {
@@ -225,7 +226,8 @@ cenario_vinculos_concorrentes() {
     local arquivo="$1" saida="$2" outro="${3:-}"
     [ "$saida" -ne 124 ] || { cat "$arquivo" >&2; falha "um comando esperou sem fim: $arquivo"; }
     [ "$saida" -eq 0 ] && return 0
-    grep -q "Outro programa está alterando estes vínculos" "$arquivo" && return 0
+    # The bonds' lock, or a conflict the engine found on the rows themselves.
+    grep -qE "Outro programa está alterando estes (vínculos|dados)" "$arquivo" && return 0
     [ "$outro" = 1 ] && [ "$saida" -eq 1 ] && return 0
     [ -n "$outro" ] && grep -q "$outro" "$arquivo" && return 0
     cat "$arquivo" >&2
@@ -248,11 +250,11 @@ cenario_vinculos_concorrentes() {
   echo "fechamento 1: saída $s1; fechamento 2: saída $s2"
   conferir "$TRABALHO/fechar1.txt" "$s1" FE0108
   conferir "$TRABALHO/fechar2.txt" "$s2" FE0108
-  [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ] && falha "os dois fechamentos gravaram um arquivo"
+  if [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ]; then falha "os dois fechamentos gravaram um arquivo"; fi
   local envelopes
-  envelopes="$(ls "$TRABALHO"/concorrente1/*.ZVF "$TRABALHO"/concorrente2/*.ZVF 2>/dev/null | wc -l)"
+  envelopes="$(find "$TRABALHO/concorrente1" "$TRABALHO/concorrente2" -name '*.ZVF' | wc -l)"
   [ "$envelopes" -le 1 ] || falha "dois envelopes para os mesmos vínculos"
-  [ "$(z1 --json arquivos | grep -o '"tipo": 3' | wc -l)" -eq "$envelopes" ] || { z1 arquivos >&2; falha "o registro não confere com os envelopes"; }
+  [ "$(z1 --json arquivos | { grep -o '"tipo": 3' || true; } | wc -l)" -eq "$envelopes" ] || { z1 arquivos >&2; falha "o registro não confere com os envelopes"; }
 
   passo "Fechamento (estação 1) enquanto a estação 2 desmarca e marca uma empresa"
   z2 --sim restaurar "$TRABALHO/antes-concorrencia.zip" > /dev/null
