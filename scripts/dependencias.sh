@@ -8,7 +8,7 @@ PACOTES=(
   qt6-base-dev libqt6sql6-ibase qt6-translations-l10n
   firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
   libzint-dev libzip-dev zlib1g-dev libssl-dev libzbar-dev poppler-utils
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev p7zip-full
 )
 
 faltando=()

@@ -205,6 +205,88 @@ cenario_importacao_concorrente() {
   grep -q "^208 vínculos" "$TRABALHO/contagem.txt" || falha "esperados 208 vínculos (8 + 200)"
 }
 
+# Two programs changing the same bonds' state at once never wait on each
+# other without end: each command ends within the lock's wait
+# (ESPERA_VINCULOS) either done or with "Outro programa está alterando estes
+# vínculos; tente de novo" (or "... estes dados ...", when the engine finds
+# the conflict on the rows themselves) and nothing changed. Two closings at once make
+# one file; a closing while the other workstation unmarks and marks a
+# company leaves the register whole. The register is restored afterwards.
+cenario_vinculos_concorrentes() {
+  local estacao
+  for estacao in estacao1 estacao2; do
+    printf 'ESPERA_VINCULOS=5\r\n' >> "$TRABALHO/$estacao/KLEP.ini"
+  done
+  z1 backup "$TRABALHO/antes-concorrencia.zip" 2> /dev/null
+  # Runs a command with a limit well above the lock's wait: a hang fails.
+  limitado() { timeout 180 "$@"; }
+  # A command that ended in a conflict said so; any other failure fails but
+  # the job's own finding given (a key, or "1": any exit status 1).
+  conferir() { # FILE STATUS [ACCEPTED]
+    local arquivo="$1" saida="$2" outro="${3:-}"
+    [ "$saida" -ne 124 ] || { cat "$arquivo" >&2; falha "um comando esperou sem fim: $arquivo"; }
+    [ "$saida" -eq 0 ] && return 0
+    # The bonds' lock, or a conflict the engine found on the rows themselves.
+    grep -qE "Outro programa está alterando estes (vínculos|dados)" "$arquivo" && return 0
+    [ "$outro" = 1 ] && [ "$saida" -eq 1 ] && return 0
+    [ -n "$outro" ] && grep -q "$outro" "$arquivo" && return 0
+    cat "$arquivo" >&2
+    falha "falha que não é o conflito de vínculos ($saida): $arquivo"
+  }
+
+  passo "Dois fechamentos ao mesmo tempo (estações 1 e 2)"
+  z2 marcar --todos > /dev/null
+  mkdir -p "$TRABALHO/concorrente1" "$TRABALHO/concorrente2"
+  set +e
+  limitado env FIREBIRD_LOCK="$TRABALHO/estacao1/lock" "$CLI" --pasta "$TRABALHO/estacao1" --db "$RAIZ/db" \
+    fechar --saida "$TRABALHO/concorrente1" > "$TRABALHO/fechar1.txt" 2>&1 &
+  local p1=$!
+  limitado env FIREBIRD_LOCK="$TRABALHO/estacao2/lock" "$CLI" --pasta "$TRABALHO/estacao2" --db "$RAIZ/db" \
+    fechar --saida "$TRABALHO/concorrente2" > "$TRABALHO/fechar2.txt" 2>&1 &
+  local p2=$!
+  wait "$p1"; local s1=$?
+  wait "$p2"; local s2=$?
+  set -e
+  echo "fechamento 1: saída $s1; fechamento 2: saída $s2"
+  conferir "$TRABALHO/fechar1.txt" "$s1" FE0108
+  conferir "$TRABALHO/fechar2.txt" "$s2" FE0108
+  if [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ]; then falha "os dois fechamentos gravaram um arquivo"; fi
+  local envelopes
+  envelopes="$(find "$TRABALHO/concorrente1" "$TRABALHO/concorrente2" -name '*.ZVF' | wc -l)"
+  [ "$envelopes" -le 1 ] || falha "dois envelopes para os mesmos vínculos"
+  [ "$(z1 --json arquivos | { grep -o '"tipo": 3' || true; } | wc -l)" -eq "$envelopes" ] || { z1 arquivos >&2; falha "o registro não confere com os envelopes"; }
+
+  passo "Fechamento (estação 1) enquanto a estação 2 desmarca e marca uma empresa"
+  z2 --sim restaurar "$TRABALHO/antes-concorrencia.zip" > /dev/null
+  z2 marcar --todos > /dev/null
+  mkdir -p "$TRABALHO/concorrente3"
+  set +e
+  limitado env FIREBIRD_LOCK="$TRABALHO/estacao1/lock" "$CLI" --pasta "$TRABALHO/estacao1" --db "$RAIZ/db" \
+    fechar --saida "$TRABALHO/concorrente3" > "$TRABALHO/fechar3.txt" 2>&1 &
+  local pf=$! rodadas=0 s
+  while kill -0 "$pf" 2>/dev/null || [ "$rodadas" -eq 0 ]; do
+    for acao in desmarcar marcar; do
+      limitado env FIREBIRD_LOCK="$TRABALHO/estacao2/lock" "$CLI" --pasta "$TRABALHO/estacao2" --db "$RAIZ/db" \
+        "$acao" --empresa 11222333000181 > "$TRABALHO/marcacao.txt" 2>&1
+      s=$?
+      # Once the closing is done, its bonds are no longer to be marked.
+      conferir "$TRABALHO/marcacao.txt" "$s" 1
+    done
+    rodadas=$((rodadas + 1))
+  done
+  wait "$pf"; s=$?
+  set -e
+  echo "fechamento: saída $s; rodadas de desmarcação e marcação: $rodadas"
+  conferir "$TRABALHO/fechar3.txt" "$s"
+  if [ "$s" -eq 0 ]; then
+    z1 conferir-rescisorio "$TRABALHO/concorrente3/GuiaZORV.ZVF" > /dev/null || falha "o envelope do fechamento não confere"
+  fi
+  z2 trabalhadores | tail -n 1 | grep -q "^208 vínculos" || falha "o cadastro não ficou com os 208 vínculos"
+
+  passo "O cadastro de antes, para os cenários seguintes"
+  z2 --sim restaurar "$TRABALHO/antes-concorrencia.zip" > /dev/null
+}
+
 # The closing on workstation 2, the envelope checked on workstation 1, and a
 # backup and its restore through the program's login.
 cenario_fechamento() {
@@ -344,6 +426,7 @@ cenario_servidor_silencioso() {
 CENARIOS=(
   cenario_criar_base
   cenario_importacao_concorrente
+  cenario_vinculos_concorrentes
   cenario_fechamento
   cenario_usuario_isolado
   cenario_nova_senha_do_programa

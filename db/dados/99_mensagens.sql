@@ -729,3 +729,5 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1903, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1904, 'Importação cancelada: nenhum dado do arquivo foi gravado e o responsável cadastrado foi mantido.');
 -- abertura do recolhimento gravada: oferta de ir aos trabalhadores para incluir complementos de saldo
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1905, 'Recolhimento aberto. Deseja incluir agora complementos de saldo de trabalhadores? Responda Sim para ir ao primeiro trabalhador da árvore.');
+-- protocolo: o certificado confiável configurado não existe ou não pode ser lido
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1906, 'O arquivo do certificado da BELVO indicado em CERTIFICADO_BELVO no KLEP.ini não existe ou não pode ser lido: corrija o caminho ou a permissão do arquivo. Nenhum protocolo foi registrado.');

@@ -1,5 +1,7 @@
 #include "app/inicializacao.h"
 
+#include "util/pastaprocesso.h"
+
 #include "app/ambiente.h"
 #include "app/logrotativo.h"
 #include "app/permissoes.h"
@@ -61,6 +63,8 @@ TConfiguracao LerConfiguracao(const QStringList &linhas) {
       c.TempoConexao = v.toInt();
     if (ValorExato(linha, QStringLiteral("DIAS_SEM_RETORNO"), v) && v.toInt(&numero) > 0 && numero)
       c.DiasSemRetorno = v.toInt();
+    if (ValorExato(linha, QStringLiteral("ESPERA_VINCULOS"), v) && v.toInt(&numero) > 0 && numero)
+      c.EsperaVinculos = v.toInt();
     if (ValorExato(linha, QStringLiteral("SENHA_BACKUP"), v) && !v.isEmpty())
       c.SenhaBackup = v;
     if (ValorExato(linha, QStringLiteral("TAMANHO_LOG"), v) && v.toInt(&numero) > 0 && numero)
@@ -186,6 +190,9 @@ void CriarPastasTrabalho() {
     if (!QFileInfo::exists(caminho))
       QDir().mkdir(caminho); // a failure is not reported: the folder is simply missing
   }
+  // The table files of a backup or restore that was killed are the register
+  // in clear text: they go at the next start.
+  LimparPastasAbandonadas(CaminhoPrograma(QStringLiteral("TEMP")), QLatin1String(PrefixoPastaBackup));
 }
 
 void FixarFormatosRegionais() {
@@ -341,6 +348,7 @@ TResultadoInicio Inicializar(QString &erro, bool criarBaseSeAusente) {
     g_conexao->Usuario = cfg.UsuarioBanco;
     g_conexao->Senha = cfg.SenhaBanco;
     g_conexao->TempoLimiteConexao = cfg.TempoConexao;
+    g_conexao->EsperaVinculos = cfg.EsperaVinculos;
     g_conexao->Conectar();
     GravaArquivo = QStringLiteral("N");
     CarregarDataEdital();

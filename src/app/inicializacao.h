@@ -27,6 +27,9 @@ struct TConfiguracao {
   QString CertificadoBelvo;
   // TEMPO_CONEXAO=seconds: how long a database server has to answer.
   int TempoConexao = 5;
+  // ESPERA_VINCULOS=seconds: how long a change of bonds waits for another
+  // program that is changing bonds before it gives up with nothing changed.
+  int EsperaVinculos = 15;
   // Password of the backup archives (SENHA_BACKUP=...); the default is the
   // one every installation shares, so archives move between them.
   QString SenhaBackup = SenhaBackupCompartilhada();

@@ -42,6 +42,16 @@ QString TUtilitarios::TextoMensagem(const QString &chave, const QStringList &arg
       tipo = mtErro;
     }
   }
+  // A job that failed on the database says why, when the engine said
+  // something a user can act on (another program changing the same bonds,
+  // a read-only database, ...).
+  if (chave.right(4) == QLatin1String("0144")) {
+    const QString falha = TomarFalhaMotor();
+    if (!falha.isEmpty()) {
+      texto += QLatin1Char(' ') + falha;
+      tipo = mtErro;
+    }
+  }
   for (const QString &arg : argumentos) {
     const int pos = texto.indexOf(QLatin1Char('&'));
     if (pos < 0)

@@ -130,6 +130,14 @@ int CriarBaseCli(TContextoCli &ctx) {
       return SaidaErro;
     }
     existe = estado == TEstadoBanco::Existe;
+  } else if (existe) {
+    // A file of that name is there: it must be a database the engine opens,
+    // not a damaged or foreign file left in its place.
+    QString erro;
+    if (SondarBanco(banco, usuario, senha, cfg.TempoConexao, erro) != TEstadoBanco::Existe) {
+      *ctx.erro << nomeBanco << ": " << erro << Qt::endl;
+      return SaidaErro;
+    }
   }
   if (existe) {
     *ctx.saida << "A base de dados já existe: " << nomeBanco << Qt::endl;

@@ -123,7 +123,7 @@ int ProtocoloCli(TContextoCli &ctx) {
   }
   if (codigo.isEmpty())
     return SaidaOk;
-  return codigo == QLatin1String("FE0144") ? SaidaErro : SaidaProblemas;
+  return codigo == QLatin1String("FE0144") || codigo == QLatin1String("FE1906") ? SaidaErro : SaidaProblemas;
 }
 
 int ArquivosCli(TContextoCli &ctx) {

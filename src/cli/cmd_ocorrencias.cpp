@@ -228,7 +228,8 @@ int SolicitarReenvioCli(TContextoCli &ctx) {
   }
   if (!solicitacao.Gerar(envelope)) {
     EscreverMensagem(ctx, QStringLiteral("SP") + solicitacao.Mensagem);
-    return SaidaProblemas;
+    // The folder, the envelope or the database failed; nothing was kept.
+    return SaidaErro;
   }
   EscreverMensagem(ctx, QStringLiteral("SP") + "0243"_msg);
   *ctx.saida << ResumoSolicitacaoReenvio(solicitacao.Identificador, envelope, static_cast<int>(solicitacao.Guias.size()))

@@ -154,7 +154,9 @@ int SolicitarSaldoCli(TContextoCli &ctx) {
   } else if (!solicitacao.Mensagem.isEmpty()) {
     EscreverMensagem(ctx, QStringLiteral("SS") + solicitacao.Mensagem);
   }
-  return ok ? SaidaOk : SaidaProblemas;
+  // The request could not be written or registered: the folder, the
+  // envelope or the database failed, and nothing was kept.
+  return ok ? SaidaOk : SaidaErro;
 }
 
 int CarregarSaldoCli(TContextoCli &ctx) {

@@ -5,6 +5,8 @@
 #include "app/logrotativo.h"
 #include "dados/acessoservidor.h"
 #include "dados/delegacaoconexao.h"
+#include "dados/errosmotor.h"
+#include "dados/handlemotor.h"
 #include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
 
@@ -12,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -21,8 +25,17 @@
 #include <QThread>
 
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <ibase.h>
 
 namespace {
+
+void AnotarFalhaMotor(const QString &texto);
 
 std::function<QString()> g_tituloJanela;
 TIbxUtils *g_conexao = nullptr;
@@ -35,7 +48,10 @@ QString ErroSql(const QSqlError &e) {
   const QString d = e.driverText().trimmed();
   if (!d.isEmpty() && !t.contains(d))
     t = d + QStringLiteral(": ") + t;
-  return t;
+  const QString traduzido = TraduzirErroMotor(t);
+  if (traduzido != t)
+    AnotarFalhaMotor(traduzido);
+  return traduzido;
 }
 
 QString HoraLonga(const QDateTime &t) { return t.toString(QStringLiteral("HH:mm:ss")); }
@@ -51,7 +67,84 @@ void TComando::Iniciar() {
   if (!db.transaction())
     throw EBancoDados(ErroSql(db.lastError()));
   m_transacao = true;
+  m_vinculosTravados = false;
   ++m_geracao;
+}
+
+isc_db_handle HandleBanco(const QSqlDatabase &banco) {
+  const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
+  isc_db_handle handle = 0;
+  if (v.isValid() && v.metaType().sizeOf() == sizeof(handle))
+    std::memcpy(&handle, v.constData(), sizeof(handle));
+  return handle;
+}
+
+namespace {
+std::mutex g_trava_falha;
+QString g_falhaMotor;
+
+void AnotarFalhaMotor(const QString &texto) {
+  std::lock_guard<std::mutex> l(g_trava_falha);
+  g_falhaMotor = texto;
+}
+} // namespace
+
+QString TomarFalhaMotor() {
+  std::lock_guard<std::mutex> l(g_trava_falha);
+  return std::exchange(g_falhaMotor, QString());
+}
+
+bool AlteraVinculos(const QString &sql) {
+  // UPDATE <bonds> [alias] SET ..., IC_ESTADO_MOVIMENTO = ... [WHERE ...]
+  static const QRegularExpression estado(
+      QStringLiteral("^\\s*UPDATE\\s+QHBTBG04_VINCULO_EMPREGATICIO\\b[^;]*?\\bSET\\b((?!\\bWHERE\\b).)*"
+                     "\\bIC_ESTADO_MOVIMENTO\\s*="),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  return sql.contains(QLatin1String("IC_ESTADO_MOVIMENTO"), Qt::CaseInsensitive) && estado.match(sql).hasMatch();
+}
+
+void TComando::TravarVinculos(int segundos) {
+  if (m_vinculosTravados || !m_transacao)
+    return;
+  // The lock is one fixed row that every such transaction updates first
+  // (the file kind of the termination collection file, a row every
+  // database holds): the second program waits on that row alone, before it
+  // has changed anything, and a watch cancels the wait when it lasts too
+  // long. The engine itself waits without end.
+  static const QString sql = QStringLiteral(
+      "UPDATE QHBTBT12_TIPO_ARQUIVO SET DE_ARQUIVO = DE_ARQUIVO WHERE NU_ARQUIVO = 3");
+  QSqlDatabase db = Banco();
+  isc_db_handle handle = HandleBanco(db);
+  std::mutex trava;
+  std::condition_variable fim;
+  bool pronto = false;
+  bool cancelado = false;
+  std::thread vigia([&] {
+    std::unique_lock<std::mutex> l(trava);
+    if (segundos > 0 && handle && !fim.wait_for(l, std::chrono::seconds(segundos), [&] { return pronto; })) {
+      ISC_STATUS_ARRAY status;
+      fb_cancel_operation(status, &handle, fb_cancel_raise);
+      cancelado = true;
+    }
+  });
+  QSqlQuery q(db);
+  const bool ok = q.exec(sql);
+  {
+    std::lock_guard<std::mutex> l(trava);
+    pronto = true;
+  }
+  fim.notify_all();
+  vigia.join();
+  const QString erro = ok ? QString() : ErroSql(q.lastError());
+  if (cancelado || (!ok && ClassificarErroMotor(erro) == TErroMotor::Conflito)) {
+    const QString texto =
+        TextoConflitoVinculos() + (erro.isEmpty() ? QString() : QStringLiteral(" Detalhe: ") + erro);
+    AnotarFalhaMotor(texto);
+    throw EBancoDados(texto);
+  }
+  if (!ok)
+    throw EBancoDados(erro);
+  m_vinculosTravados = true;
 }
 
 void TComando::Confirmar() {
@@ -371,6 +464,8 @@ int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
     if (!ativa)
       cmd.Iniciar();
     int linhas = 0;
+    if (AlteraVinculos(sql))
+      cmd.TravarVinculos(EsperaVinculos);
     {
       QSqlQuery q(cmd.Banco());
       if (!q.exec(sql))
@@ -447,7 +542,7 @@ void TTransacao::Desfazer() {
 // ---------------------------------------------------------------- TComandoPreparado
 
 TComandoPreparado::TComandoPreparado(TIbxUtils *conexao, QString sql)
-    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_sql(std::move(sql)) {}
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_sql(std::move(sql)), m_alteraVinculos(AlteraVinculos(m_sql)) {}
 
 TComandoPreparado::~TComandoPreparado() {
   // Prepared on a delegation's thread: released there, after whatever queued
@@ -500,6 +595,8 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
       if (TDelegacaoConexao *d = TDelegacaoConexao::DaThread())
         d->Registrar(this);
     }
+    if (m_alteraVinculos)
+      cmd.TravarVinculos(m_conexao->EsperaVinculos);
     QSqlQuery &q = *m_consulta;
     // Once the statement's markers have had values bound, the driver reads
     // each run's values from the result's list: replacing the list whole

@@ -39,13 +39,35 @@ public:
   void Iniciar();
   void Confirmar();
   void Desfazer();
+  // Before the transaction's first change of a bond's state: takes the bonds' lock
+  // (see AlteraVinculos), waiting at most `segundos` for another program's
+  // transaction that holds it. A lock held past the time, or released by a
+  // commit this transaction cannot see past, raises EBancoDados with
+  // TextoConflitoVinculos(); the caller rolls back.
+  void TravarVinculos(int segundos);
 
 private:
   QString m_conexao;
   bool m_autonomo;
   bool m_transacao = false;
+  bool m_vinculosTravados = false;
   quint64 m_geracao = 0;
 };
+
+// Whether a statement changes the bonds' movement state (an UPDATE of the
+// bonds' table that sets IC_ESTADO_MOVIMENTO: marking, unmarking, the
+// closing, the return, a bond's edit): the transactions that run one take
+// the bonds' lock first, so that two programs changing the bonds' state
+// never wait on each other's rows without end. Adding or loading bonds (an
+// import) does not take it and goes on beside them.
+bool AlteraVinculos(const QString &sql);
+
+// The Portuguese text of the last database failure a user can act on (no
+// server, a read-only database, a file that is not one, another program
+// changing the same rows; see errosmotor.h) since the last call, which
+// clears it; empty when none. A job that ends on the database failure
+// code ("0144") is told with it.
+QString TomarFalhaMotor();
 
 // Commits a command's transaction when the scope ends, failing or not:
 // rows written on the autonomous command during a run (inconsistencies)
@@ -77,6 +99,9 @@ public:
   QString Senha;
   // Seconds a database server has to answer a new connection (0: no limit).
   int TempoLimiteConexao = 0;
+  // Seconds a transaction waits for the bonds' lock held by another program
+  // (ESPERA_VINCULOS of KLEP.ini).
+  int EsperaVinculos = 15;
   bool LogSql = false;
   bool Conectado = false;
 
@@ -240,6 +265,7 @@ private:
   static void Conferir(int linhas, TLinhasEsperadas esperadas);
   TIbxUtils *m_conexao;
   QString m_sql;
+  bool m_alteraVinculos = false; // the statement changes bonds: the transaction takes their lock first
   QString m_nomeConexao;
   quint64 m_geracao = 0;
   std::unique_ptr<QSqlQuery> m_consulta;

@@ -1,6 +1,7 @@
 #include "dados/leituraunica.h"
 
 #include "dados/dbutils.h"
+#include "dados/handlemotor.h"
 
 #include <QMutex>
 #include <QSqlDatabase>
@@ -16,15 +17,6 @@
 
 namespace {
 thread_local TLeituraUnica *t_atual = nullptr;
-
-// The engine's handle of an open connection (0 when the driver gives none).
-isc_db_handle HandleBanco(const QSqlDatabase &banco) {
-  const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
-  isc_db_handle handle = 0;
-  if (v.isValid() && v.metaType().sizeOf() == sizeof(handle))
-    std::memcpy(&handle, v.constData(), sizeof(handle));
-  return handle;
-}
 } // namespace
 
 // The sets read ahead, in the order asked, and the thread that reads them.

@@ -1,5 +1,7 @@
 #include "dados/sondagem.h"
 
+#include "dados/errosmotor.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -117,6 +119,6 @@ TEstadoBanco SondarBanco(const QString &banco, const QString &usuario, const QSt
   }
   if (r->aceitou)
     return TEstadoBanco::Existe;
-  erro = r->texto;
+  erro = TraduzirErroMotor(r->texto);
   return r->ausente ? TEstadoBanco::Ausente : TEstadoBanco::Falha;
 }

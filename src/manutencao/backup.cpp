@@ -1,5 +1,7 @@
 #include "manutencao/backup.h"
 
+#include "util/pastaprocesso.h"
+
 #include "manutencao/arquivotabela.h"
 
 #include "app/ambiente.h"
@@ -438,6 +440,17 @@ QString TBackup::NomeProposto() {
 }
 
 QString TBackup::PastaTrabalho() { return CaminhoPrograma(QStringLiteral("TEMP")); }
+
+QString TBackup::AbrirPastaPrivada() {
+  const QString temp = PastaTrabalho();
+  if (!QDir().mkpath(temp))
+    return QString();
+  // What killed runs left: their private folders, and the loose table files
+  // of the versions that wrote them into TEMP itself.
+  LimparPastasAbandonadas(temp, QLatin1String(PrefixoPastaBackup));
+  TBackup().LimparPasta(temp);
+  return CriarPastaProcesso(temp, QLatin1String(PrefixoPastaBackup));
+}
 QString TBackup::PastaBackup() { return CaminhoPrograma(QStringLiteral("Backup")); }
 
 void TBackup::LimparPasta(const QString &pasta) {
@@ -814,12 +827,11 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
   TResultadoBackup r;
   TBackup backup;
   backup.Progresso = progresso;
-  const QString w = TBackup::PastaTrabalho();
-  if (!QDir().mkpath(w)) {
+  const QString w = TBackup::AbrirPastaPrivada();
+  if (w.isEmpty()) {
     r.codigo = "0227"_msg;
     return r;
   }
-  backup.LimparPasta(w);
   bool ok;
   {
     // Each table file is compressed on another thread as soon as it is
@@ -833,7 +845,7 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, senha, backup.Erro);
   }
   // The table files are the register in clear text: they do not stay behind.
-  backup.LimparPasta(w);
+  QDir(w).removeRecursively();
   if (!ok) {
     r.codigo = "0107"_msg;
     r.detalhe = backup.Erro;
@@ -857,13 +869,13 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
   }
   TBackup backup;
   backup.Progresso = progresso;
-  const QString w = TBackup::PastaTrabalho();
-  if (!QDir().mkpath(w)) {
+  const QString w = TBackup::AbrirPastaPrivada();
+  if (w.isEmpty()) {
     r.codigo = "0104"_msg;
-    r.detalhe = QStringLiteral("não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(w));
+    r.detalhe = QStringLiteral("não foi possível criar uma pasta em %1")
+                    .arg(QDir::toNativeSeparators(TBackup::PastaTrabalho()));
     return r;
   }
-  backup.LimparPasta(w);
   // The office's password, then the one every installation shares: archives
   // made elsewhere still restore.
   QString erroPrimeira;
@@ -876,6 +888,7 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
       erroPrimeira = backup.Erro;
   }
   if (!extraido) {
+    QDir(w).removeRecursively();
     r.codigo = "0104"_msg;
     r.detalhe = erroPrimeira;
     return r;
@@ -888,7 +901,7 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
   } catch (const std::exception &e) {
     backup.Erro = MensagemExcecao(e);
   }
-  backup.LimparPasta(w);
+  QDir(w).removeRecursively();
   if (!ok) {
     r.codigo = backup.EstruturaAlterada ? "0479"_msg : "0104"_msg;
     r.detalhe = backup.Erro;

@@ -50,6 +50,11 @@ public:
   static QString NomeProposto();
   // The working folder of backup and restore: program folder + "TEMP".
   static QString PastaTrabalho();
+  // A new private folder of this run inside it (PrefixoPastaBackup), for the
+  // table files, which are the register in clear text: the run removes it
+  // at its end, and a killed run's is removed by the next backup, restore
+  // or start of either program. Empty when it cannot be made.
+  static QString AbrirPastaPrivada();
   // The default folder of the archives: program folder + "Backup".
   static QString PastaBackup();
 

@@ -55,42 +55,6 @@ public:
 
 QString Brancos(int n) { return QString(n, QLatin1Char(' ')); }
 
-// Writes the whole file or answers false (a full disk shows at the flush).
-bool GravarLatin1(const QString &caminho, const QByteArray &dados) {
-  QFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return false;
-  bool ok = f.write(dados) == dados.size() && f.flush();
-  f.close();
-  ok = ok && f.error() == QFileDevice::NoError;
-  if (!ok)
-    f.remove();
-  return ok;
-}
-
-// Work folders of the envelope are named after the process that made them.
-constexpr const char *PrefixoPastaTrabalho = ".zorv-envelope-";
-
-} // namespace
-
-void LimparPastasAbandonadas(const QString &pasta) {
-  const QDir dir(pasta);
-  const QStringList restos = dir.entryList({QLatin1String(PrefixoPastaTrabalho) + QLatin1Char('*')},
-                                           QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-  for (const QString &nome : restos) {
-    const qint64 pid = nome.mid(static_cast<qsizetype>(qstrlen(PrefixoPastaTrabalho))).section(QLatin1Char('-'), 0, 0).toLongLong();
-    if (pid <= 0 || pid == QCoreApplication::applicationPid())
-      continue;
-#ifdef Q_OS_UNIX
-    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
-      continue;
-#endif
-    QDir(dir.filePath(nome)).removeRecursively();
-  }
-}
-
-namespace {
-
 // One value of a row as an SQL literal of the side file.
 QString Literal(const QVariant &v) {
   if (v.isNull())
@@ -148,8 +112,8 @@ bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificad
   }
   if (erroBase)
     *erroBase = false;
-  return GravarLatin1(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)), saida) &&
-         GravarLatin1(QDir(pasta).filePath(QStringLiteral("VERSAO.txt")),
+  return GravarArquivoInteiro(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)), saida) &&
+         GravarArquivoInteiro(QDir(pasta).filePath(QStringLiteral("VERSAO.txt")),
                       Utilitarios().VersaoSistema(true).toLatin1() + "\r\n");
 }
 
@@ -847,7 +811,7 @@ bool TArqRescisorio::Gerar() {
     // fails the run here, with nothing stored.
     if (!AbrirPastaTrabalho())
       throw EFalhaGeracao();
-    m_saida = std::make_unique<QFile>(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)));
+    m_saida = std::make_unique<QFile>(m_entrega.Caminho(QLatin1String(NomeArquivoRescisorio)));
     if (!m_saida->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
       Mensagem = "0532"_msg;
       throw EFalhaGeracao();
@@ -941,7 +905,7 @@ bool TArqRescisorio::Gerar() {
     DataPagamentoRecolhimento = NullDate;
     Ponto("confirmado");
 
-    if (PublicarEnvelope()) {
+    if (m_entrega.Publicar({QStringLiteral("VERSAO.txt")})) {
       Ponto("publicado");
       Sucesso = true;
       resultado = true;
@@ -965,7 +929,7 @@ bool TArqRescisorio::Gerar() {
     }
   }
   m_saida.reset();
-  DescartarPastaTrabalho();
+  m_entrega.Descartar();
   LiberarExecucao();
   ComandoInconsistencia = nullptr;
   return resultado;
@@ -1031,35 +995,28 @@ bool TArqRescisorio::EscolherDestino() {
     // The save dialog asks before it answers a file that exists.
     Substituir = true;
   }
-  Destino = QFileInfo(Destino).absoluteFilePath();
+  m_entrega.Destino = Destino;
+  m_entrega.Substituir = Substituir;
+  const bool ok = m_entrega.ConferirDestino();
+  Destino = m_entrega.Destino;
   NomeArquivo = Destino;
-  LimparPastasAbandonadas(QFileInfo(Destino).absolutePath());
-  if (QFileInfo::exists(Destino) && (!Substituir || QFileInfo(Destino).isDir())) {
-    Mensagem = "0531"_msg;
-    return false;
-  }
-  return true;
+  Mensagem = m_entrega.Mensagem;
+  return ok;
 }
 
 bool TArqRescisorio::AbrirPastaTrabalho() {
-  DescartarPastaTrabalho();
-  const QString pasta = QFileInfo(Destino).absolutePath();
-  QTemporaryDir trabalho(QDir(pasta).filePath(QLatin1String(PrefixoPastaTrabalho) +
-                                              QString::number(QCoreApplication::applicationPid()) +
-                                              QStringLiteral("-XXXXXX")));
-  if (!trabalho.isValid()) {
-    Mensagem = "0532"_msg;
-    return false;
-  }
-  trabalho.setAutoRemove(false);
-  m_pastaTrabalho = trabalho.path();
-  return true;
+  m_entrega.Destino = Destino;
+  m_entrega.Substituir = Substituir;
+  if (m_entrega.AbrirPasta())
+    return true;
+  Mensagem = m_entrega.Mensagem;
+  return false;
 }
 
 bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
                                       double dataPagamento, const std::function<void()> &lido) {
   if (linhas)
-    DescartarPastaTrabalho();
+    m_entrega.Descartar();
   ParesNegocio.clear();
   // The companies of the file. A run counts the ones it wrote; a file saved
   // again from the registry by a writer that did not produce it takes them
@@ -1080,15 +1037,11 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &
   if (linhas) {
     if (!AbrirPastaTrabalho())
       return false;
-    QByteArray dados;
-    dados.reserve(static_cast<qsizetype>(linhas->size()) * 502);
-    for (const QString &l : *linhas)
-      dados += l.toLatin1() + "\r\n";
-    if (!GravarLatin1(QDir(m_pastaTrabalho).filePath(QLatin1String(NomeArquivoRescisorio)), dados)) {
-      Mensagem = "0532"_msg;
+    if (!m_entrega.GravarArquivo(QLatin1String(NomeArquivoRescisorio), LinhasLatin1(*linhas))) {
+      Mensagem = m_entrega.Mensagem;
       return false;
     }
-  } else if (m_pastaTrabalho.isEmpty()) {
+  } else if (m_entrega.Pasta().isEmpty()) {
     Mensagem = "0532"_msg;
     return false;
   }
@@ -1116,7 +1069,7 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &
   QStringList arquivos;
   if (exportar) {
     bool erroBase = false;
-    if (!ExportarGuiasTotalizadoras(m_pastaTrabalho, identificador, &erroBase)) {
+    if (!ExportarGuiasTotalizadoras(m_entrega.Pasta(), identificador, &erroBase)) {
       Mensagem = erroBase ? "0144"_msg : "0532"_msg;
       return false;
     }
@@ -1125,40 +1078,11 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &
   arquivos << QLatin1String(NomeArquivoRescisorio);
   if (lido)
     lido();
-  if (!CriarEnvelope(m_pastaTrabalho, QFileInfo(Destino).fileName(), ParesNegocio, arquivos)) {
-    Mensagem = ErroEnvelope().isEmpty() ? "0491"_msg : ErroEnvelope();
+  if (!m_entrega.Envelopar(ParesNegocio, arquivos)) {
+    Mensagem = m_entrega.Mensagem;
     return false;
   }
   return true;
-}
-
-bool TArqRescisorio::PublicarEnvelope() {
-  if (m_pastaTrabalho.isEmpty())
-    return false;
-  const QString pronto = QDir(m_pastaTrabalho).filePath(QFileInfo(Destino).fileName());
-  std::error_code erro;
-  if (Substituir) {
-    // rename() puts the new envelope in place of an old one in one step.
-    std::filesystem::rename(QFile::encodeName(pronto).toStdString(), QFile::encodeName(Destino).toStdString(), erro);
-    if (erro)
-      return false;
-  } else if (!QFile::rename(pronto, Destino)) {
-    return false;
-  }
-  // The side file's version file stays beside the envelope.
-  const QString versao = QDir(m_pastaTrabalho).filePath(QStringLiteral("VERSAO.txt"));
-  if (QFile::exists(versao))
-    std::filesystem::rename(QFile::encodeName(versao).toStdString(),
-                            QFile::encodeName(QFileInfo(Destino).dir().filePath(QStringLiteral("VERSAO.txt")))
-                                .toStdString(),
-                            erro);
-  return true;
-}
-
-void TArqRescisorio::DescartarPastaTrabalho() {
-  if (!m_pastaTrabalho.isEmpty())
-    QDir(m_pastaTrabalho).removeRecursively();
-  m_pastaTrabalho.clear();
 }
 
 bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar,
@@ -1176,11 +1100,11 @@ bool TArqRescisorio::GravarArquivo(QStringList &linhas, const QString &identific
     }
   }
   bool resultado = EscolherDestino() && PrepararEnvelope(&linhas, identificador, exportar, dataPagamento);
-  if (resultado && !PublicarEnvelope()) {
-    Mensagem = "0532"_msg;
+  if (resultado && !m_entrega.Publicar({QStringLiteral("VERSAO.txt")})) {
+    Mensagem = m_entrega.Mensagem;
     resultado = false;
   }
-  DescartarPastaTrabalho();
+  m_entrega.Descartar();
   linhas.clear();
   return resultado;
 }

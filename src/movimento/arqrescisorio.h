@@ -14,6 +14,7 @@
 
 #include "app/interacao.h"
 #include "movimento/arquivo.h"
+#include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"
 #include "movimento/registro500.h"
 
@@ -39,10 +40,6 @@ inline constexpr const char *NomeArquivoGuiasTotalizadoras = "QHBTBG08_GUIA_TOTA
 // the version file VERSAO.txt. False when a file cannot be written or the
 // query fails (then *erroBase, when given, tells which).
 bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador, bool *erroBase = nullptr);
-
-// Removes the envelope work folders left in pasta by runs whose process is
-// gone (a run killed before it could clean up).
-void LimparPastasAbandonadas(const QString &pasta);
 
 // The save dialog of the envelope (filter "Arquivo Rescisório|*.ZVF", the
 // proposed name "GuiaZORV.ZVF" in the program's "Arquivos/Guia Rescisoria");
@@ -128,6 +125,8 @@ private:
   bool EscolherDestino();
   // A new work folder beside Destino; false with "0532" in Mensagem.
   bool AbrirPastaTrabalho();
+  // The work folder, the envelope's sealing and its renaming into place.
+  TEntregaEnvelope m_entrega;
   // Writes the side file and the envelope into the work folder, and first
   // the work file from linhas into a new work folder when given (without
   // them the run has streamed the work file into its open work folder);
@@ -137,11 +136,7 @@ private:
   // of the work touches no table).
   bool PrepararEnvelope(const QStringList *linhas, const QString &identificador, bool exportar,
                         double dataPagamento, const std::function<void()> &lido = nullptr);
-  // Renames the prepared envelope into Destino; false when it cannot.
-  bool PublicarEnvelope();
-  void DescartarPastaTrabalho();
   void Ponto(const char *nome);
-  QString m_pastaTrabalho;
 
   bool AdicionarLinha(const QString &registro);
   // The lines kept in Linhas go to the work file and to the registry rows,

@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -24,19 +25,49 @@ const int VersaoManifesto = 1;
 
 using TZip = std::unique_ptr<zip_t, void (*)(zip_t *)>;
 
-TZip AbrirZip(const QString &caminho, int modo, QString &erro) {
+// disco, when given, tells whether the disk refused the archive.
+TZip AbrirZip(const QString &caminho, int modo, QString &erro, bool *disco = nullptr) {
   int codigo = 0;
   zip_t *z = zip_open(QFile::encodeName(caminho).constData(), modo, &codigo);
   if (!z) {
     zip_error_t e;
     zip_error_init_with_code(&e, codigo);
     erro = QString::fromLocal8Bit(zip_error_strerror(&e));
+    if (disco)
+      *disco = codigo == ZIP_ER_OPEN && (errno == EACCES || errno == EPERM || errno == EROFS);
     zip_error_fini(&e);
   }
   return TZip(z, [](zip_t *a) {
     if (a)
       zip_discard(a);
   });
+}
+
+// The disk under the archive failed it (no space, no permission, a
+// read-only disk, the final rename refused), as opposed to the envelope's
+// own contents.
+bool FalhaDoDisco(zip_error_t *e) {
+  switch (zip_error_code_zip(e)) {
+  case ZIP_ER_WRITE:
+  case ZIP_ER_TMPOPEN:
+  case ZIP_ER_RENAME:
+  case ZIP_ER_CLOSE:
+  case ZIP_ER_REMOVE:
+    return true;
+  default:
+    break;
+  }
+  switch (zip_error_code_system(e)) {
+  case ENOSPC:
+  case EDQUOT:
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case EFBIG:
+    return true;
+  default:
+    return false;
+  }
 }
 
 // A bare file name: no folder part, no "." or "..", not the manifest.
@@ -267,6 +298,7 @@ int TEnvelopadorWXB::Falha(const QString &codigo, const QString &detalhe) {
 }
 
 int TEnvelopadorWXB::Sucesso() {
+  FalhaGravacao = false;
   Status.clear();
   Detalhe.clear();
   return 0;
@@ -424,6 +456,7 @@ int TEnvelopadorWXB::ValidaEnvelope(const QString &envelope) {
 
 int TEnvelopadorWXB::AtualizaMudancasEmEnvelope(int handle, const QString &envelope, int reservado, int novo,
                                                 int comprimir) {
+  FalhaGravacao = false;
   THandle *h = Handle(handle);
   if (!h)
     return Falha(QStringLiteral("1108"), QStringLiteral("handle inválido"));
@@ -456,7 +489,7 @@ int TEnvelopadorWXB::AtualizaMudancasEmEnvelope(int handle, const QString &envel
   QString erro;
   // libzip writes the archive to a temporary file and renames it at close,
   // so a failure leaves any earlier envelope as it was.
-  TZip z = AbrirZip(destino, novo ? (ZIP_CREATE | ZIP_TRUNCATE) : 0, erro);
+  TZip z = AbrirZip(destino, novo ? (ZIP_CREATE | ZIP_TRUNCATE) : 0, erro, &FalhaGravacao);
   if (!z)
     return Falha(QStringLiteral("1108"), QStringLiteral("%1: %2").arg(envelope, erro));
   for (const TArquivoEnvelope &a : novos) {
@@ -489,6 +522,7 @@ int TEnvelopadorWXB::AtualizaMudancasEmEnvelope(int handle, const QString &envel
   zip_t *bruto = z.release();
   if (zip_close(bruto) != 0) {
     const QString texto = QString::fromLocal8Bit(zip_strerror(bruto));
+    FalhaGravacao = FalhaDoDisco(zip_get_error(bruto));
     zip_discard(bruto);
     return Falha(QStringLiteral("1108"), texto);
   }
@@ -539,8 +573,9 @@ bool CriarEnvelope(const QString &pasta, const QString &nome, const QList<QPair<
       if (!ok)
         codigo = "0490"_msg;
     }
+    // The disk refusing the envelope is told apart from the envelope's own failure.
     if (codigo.isEmpty() && env.AtualizaMudancasEmEnvelope(h, dir.filePath(nome), 0, 1, 1) != 0)
-      codigo = "0491"_msg;
+      codigo = env.FalhaGravacao ? "0532"_msg : "0491"_msg;
   }
   for (const QString &arquivo : arquivos)
     QFile::remove(dir.filePath(arquivo));
@@ -579,7 +614,7 @@ bool AdicionarArquivoEnvelope(const QString &pasta, const QString &nome, const Q
     return false;
   }
   if (env.AtualizaMudancasEmEnvelope(h, envelope, 0, 0, 0) != 0) {
-    ErroEnvelope() = "0490"_msg;
+    ErroEnvelope() = env.FalhaGravacao ? "0532"_msg : "0490"_msg;
     return false;
   }
   return true;

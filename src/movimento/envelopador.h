@@ -15,7 +15,8 @@
 // success and setting the wrapper's status (empty on success, otherwise the
 // four-digit code of the entry point's failure). `CriarEnvelope` and
 // `AdicionarArquivoEnvelope` chain them in the order the callers rely on and
-// leave their code ("0488" to "0491") in `ErroEnvelope()`.
+// leave their code ("0488" to "0491") in `ErroEnvelope()`; a disk that
+// refuses the envelope (no space, no permission) is "0532" instead.
 
 #include <QHash>
 #include <QList>
@@ -65,6 +66,10 @@ public:
   QString Status;
   // Technical detail of the last failure (for logs and the command line).
   QString Detalhe;
+  // Set when the last AtualizaMudancasEmEnvelope failed because the disk
+  // refused the archive (no space, no permission, a read-only disk, the
+  // final rename), not because of the envelope's contents.
+  bool FalhaGravacao = false;
 
   // Reads an envelope's manifest: its seal fields (tag -> index -> value)
   // and its file list. False with Detalhe set when the archive or manifest
@@ -84,7 +89,8 @@ private:
   int m_proximo = 1;
 };
 
-// The code of the last envelope operation's failure ("0488" to "0491"), or
+// The code of the last envelope operation's failure ("0488" to "0491",
+// "0532" when the disk refused the envelope), or
 // empty after a success. Callers copy it into their Mensagem.
 QString &ErroEnvelope();
 

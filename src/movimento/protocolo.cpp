@@ -8,7 +8,9 @@
 #include "movimento/guiaempresa.h"
 #include "util/utilitarios.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QXmlStreamReader>
 
 using movimento::DataCampo;
@@ -116,6 +118,20 @@ bool TProtocolo::ExcluirProtocolo() {
                       Utilitarios().FormatarTextoSql(Identificador),
                   &n) &&
          n > 0;
+}
+
+bool TProtocolo::ExcluirEnvio(const QString &identificador) {
+  const QString id = Utilitarios().FormatarTextoSql(identificador);
+  try {
+    TTransacao transacao(ConexaoGlobal());
+    for (const char *tabela : {"QHBTBG16_ENVIO_EMPREGADO", "QHBTBG15_ENVIO_EMPRESA", "QHBTBG13_ARQUIVO"})
+      ConexaoGlobal()->ExecutarComando(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +
+                                       QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + id);
+    transacao.Confirmar();
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
 }
 
 bool TProtocolo::LocalizarPorIdentificador() {
@@ -600,6 +616,20 @@ QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool 
   // configured, and what it signs must be this protocol: a signed message
   // lifted from another protocol says nothing about this footer.
   const QString certificado = CertificadoConfiavelProtocolo();
+  if (!certificado.isEmpty()) {
+    // A setting that names no readable file is the configuration's fault,
+    // not the protocol's.
+    QFile arquivo(certificado);
+    if (!QFileInfo(certificado).isFile() || !arquivo.open(QIODevice::ReadOnly)) {
+      if (detalhe)
+        *detalhe = QStringLiteral("CERTIFICADO_BELVO=%1: %2")
+                       .arg(QDir::toNativeSeparators(certificado),
+                            !QFileInfo::exists(certificado) ? QStringLiteral("arquivo inexistente")
+                            : QFileInfo(certificado).isDir() ? QStringLiteral("é uma pasta, não um arquivo")
+                                                             : arquivo.errorString());
+      return "FE1906"_msg;
+    }
+  }
   QByteArray conteudo;
   if (!ConferirAssinaturaProtocolo(dados.Assinatura, detalhe, &conteudo, certificado))
     return "FE0491"_msg;

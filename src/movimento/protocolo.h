@@ -44,6 +44,10 @@ public:
   bool IncluirProtocolo();
   bool AlterarProtocolo();
   bool ExcluirProtocolo(); // true when a row was deleted
+  // Removes, in one transaction of its own, a request registered just
+  // before: its registry row, company rows and worker rows. False when the
+  // database refused it (nothing removed).
+  static bool ExcluirEnvio(const QString &identificador);
   bool LocalizarPorIdentificador(); // true when found (and loaded)
   bool LocalizarPorTipos(const QList<int> &tipos); // loads the first row
   bool MarcarValidade(bool valido, double data);
@@ -121,7 +125,8 @@ bool LerArquivoProtocolo(const QString &arquivo, TDadosProtocolo &dados, QString
 
 // Records the protocol of a file: checks the footer ("FE0385"); the
 // signature, its signer against the trusted certificate of CERTIFICADO_BELVO
-// when one is configured, and that the signed content carries the footer's
+// when one is configured ("FE1906" when the setting names no readable
+// file), and that the signed content carries the footer's
 // content_id and protocol_id ("FE0491"); that the file has guides ("FE0486")
 // and a registry row ("FE0487"). A file that already has another protocol
 // keeps it unless the user confirms the replacement ("FE1191"; declined:

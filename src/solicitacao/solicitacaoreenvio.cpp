@@ -5,13 +5,12 @@
 #include "cadastro/responsavel.h"
 #include "dados/dbutils.h"
 #include "movimento/arqrescisorio.h"
-#include "movimento/envelopador.h"
+#include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -132,60 +131,45 @@ bool TSolicitacaoReenvio::Gerar(const QString &envelope) {
     return false;
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
-  const QFileInfo destino(envelope);
-  const QString pasta = destino.absolutePath();
-  const QString trabalho = QDir(pasta).filePath(QLatin1String(NomeArquivoTrabalho));
-  TTransacao transacao;
-  TProtocolo protocolo;
-  protocolo.Identificador = Identificador;
-  protocolo.Protocolo.clear();
-  protocolo.DataEnvio = NullDate;
-  protocolo.TipoArquivo = taReenvio;
-  protocolo.NomeArquivo = destino.absoluteFilePath();
-  protocolo.DataGeracao = Utilitarios().DataHoraServidor(false);
-  bool ok = protocolo.IncluirProtocolo();
-  for (int i = 0; ok && i < Guias.size(); ++i) {
-    const TGuiaReenvio &g = Guias.at(i);
-    ok = protocolo.IncluirEmpresaEnvio(Identificador, g.TipoInscricao, g.DataPagamento, g.LinhaDigitavel, 0,
-                                       QString(), g.Inscricao);
-  }
-  if (!ok) {
-    Mensagem = "0144"_msg;
-    transacao.Desfazer();
-    return false;
-  }
-  QSaveFile arquivo(trabalho);
-  bool escrito = arquivo.open(QIODevice::WriteOnly);
-  for (const QString &l : Linhas)
-    escrito = escrito && arquivo.write(l.toLatin1() + "\r\n") == TamanhoLinha + 2;
-  escrito = escrito && arquivo.commit();
-  if (!escrito) {
-    arquivo.cancelWriting();
-    Mensagem = "1108"_msg;
-    transacao.Desfazer();
-    return false;
-  }
   const QList<QPair<QString, QString>> pares{{QStringLiteral("tparquivo"), QStringLiteral("6")},
                                              {QStringLiteral("tpresponsavel"),
                                               QString::number(responsavel.TipoInscricao)},
                                              {QStringLiteral("inscresponsavel"), responsavel.InscricaoFormatada()},
                                              {QStringLiteral("nomeresponsavel"), responsavel.RazaoSocial},
                                              {QStringLiteral("nra"), Identificador}};
-  // CriarEnvelope deletes the work file whatever happens.
-  const bool envelopado =
-      CriarEnvelope(pasta, destino.fileName(), pares, QStringList{QLatin1String(NomeArquivoTrabalho)});
-  QFile::remove(trabalho);
-  if (!envelopado) {
-    Mensagem = ErroEnvelope().isEmpty() ? "0491"_msg : ErroEnvelope();
-    transacao.Desfazer();
-    return false;
-  }
-  try {
-    transacao.Confirmar();
-  } catch (const std::exception &) {
-    QFile::remove(destino.absoluteFilePath());
-    Mensagem = "0144"_msg;
-    return false;
-  }
-  return true;
+  // The registration, committed once the envelope is sealed beside its
+  // place and before it is put there.
+  const auto registrar = [this, &envelope] {
+    try {
+      TTransacao transacao;
+      TProtocolo protocolo;
+      protocolo.Identificador = Identificador;
+      protocolo.Protocolo.clear();
+      protocolo.DataEnvio = NullDate;
+      protocolo.TipoArquivo = taReenvio;
+      protocolo.NomeArquivo = QFileInfo(envelope).absoluteFilePath();
+      protocolo.DataGeracao = Utilitarios().DataHoraServidor(false);
+      bool ok = protocolo.IncluirProtocolo();
+      for (int i = 0; ok && i < Guias.size(); ++i) {
+        const TGuiaReenvio &g = Guias.at(i);
+        ok = protocolo.IncluirEmpresaEnvio(Identificador, g.TipoInscricao, g.DataPagamento, g.LinhaDigitavel, 0,
+                                           QString(), g.Inscricao);
+      }
+      if (!ok) {
+        transacao.Desfazer();
+        return false;
+      }
+      transacao.Confirmar();
+      return true;
+    } catch (const std::exception &) {
+      return false;
+    }
+  };
+  TEntregaEnvelope entrega;
+  entrega.Destino = envelope;
+  entrega.Substituir = true; // the save dialog, or the command line, has asked
+  const bool ok = entrega.Entregar(QLatin1String(NomeArquivoTrabalho), LinhasLatin1(Linhas), pares, registrar,
+                                   [this] { TProtocolo::ExcluirEnvio(Identificador); });
+  Mensagem = entrega.Mensagem;
+  return ok;
 }

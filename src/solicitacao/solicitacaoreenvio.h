@@ -48,17 +48,19 @@ public:
   // After Montar / Gerar.
   QString Identificador;
   QStringList Linhas;
-  // The code of the failure ("0088", "0144", "0488" to "0491"); empty on success.
+  // The code of the failure ("0088", "0144", "0532", "0488" to "0491"); empty on success.
   QString Mensagem;
 
   // Builds the lines for the declarant of the register (header, one record
   // per guide in list order, trailer); false with "0088" for an empty list,
   // "0144" when the declarant cannot be read.
   bool Montar();
-  // Builds the lines, registers the request (kind 6, one company row per
-  // guide) and writes the envelope `envelope` (full path): the work file is
-  // written beside it, packed and deleted. The registration is committed only
-  // when the envelope was made, so a request is never registered without its
-  // file, nor left as a file the registry does not know.
+  // Builds the lines, seals them into the envelope `envelope` (full path)
+  // in a work folder beside it, registers the request (kind 6, one company
+  // row per guide) and only then puts the envelope in its place; an
+  // existing file there is replaced. A request is never registered without
+  // its file, nor left as a file the registry does not know: on failure
+  // neither is there, and Mensagem holds the code ("0532" the folder took
+  // no file, an envelope code, "0144").
   bool Gerar(const QString &envelope);
 };

@@ -8,14 +8,13 @@
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
-#include "movimento/envelopador.h"
+#include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -146,12 +145,27 @@ bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro &registr
   QStringList linhas = MontarLinhas(registros, identificador);
   Identificador = identificador;
   Envelope = destino.absoluteFilePath();
-  if (!RegistrarSolicitacao(identificador, Envelope, registros)) {
-    Mensagem = "0144"_msg;
-    return false;
-  }
-  return GravarSolicitacao(destino.absolutePath(), destino.fileName(), identificador, linhas,
-                           QLatin1String(NomeArquivoSolicitacaoSaldo));
+  // The file is written and sealed beside its place first; the
+  // registration is committed only then, and the envelope goes into its
+  // place after it: a folder that takes no file leaves nothing registered.
+  TEntregaEnvelope entrega;
+  entrega.Destino = Envelope;
+  entrega.Substituir = true; // the dialog, or the command line, has asked
+  const bool ok = entrega.Entregar(
+      QLatin1String(NomeArquivoSolicitacaoSaldo), LinhasLatin1(linhas), ParesEnvelope(identificador),
+      [&] { return RegistrarSolicitacao(identificador, Envelope, registros); },
+      [&] { TProtocolo::ExcluirEnvio(identificador); });
+  Mensagem = entrega.Mensagem;
+  return ok;
+}
+
+QList<QPair<QString, QString>> TSolicitacaoSaldoRecisorio::ParesEnvelope(const QString &identificador) const {
+  const TResponsavel &r = *m_responsavel;
+  return {{QStringLiteral("tparquivo"), QStringLiteral("7")},
+          {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
+          {QStringLiteral("inscresponsavel"), r.InscricaoFormatada()},
+          {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
+          {QStringLiteral("nra"), identificador}};
 }
 
 bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString &identificador, const QString &caminho,
@@ -197,33 +211,4 @@ bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString &identificad
     p.DescartarEmpregados();
     return false;
   }
-}
-
-bool TSolicitacaoSaldoRecisorio::GravarSolicitacao(const QString &pasta, const QString &nome,
-                                                   const QString &identificador, QStringList &linhas,
-                                                   const QString &arquivoTrabalho) {
-  Mensagem.clear();
-  const QString trabalho = QDir(pasta).filePath(arquivoTrabalho);
-  bool resultado = false;
-  QByteArray dados;
-  dados.reserve(linhas.size() * 69);
-  for (const QString &l : linhas)
-    dados += l.toLatin1() + "\r\n";
-  QSaveFile f(trabalho);
-  if (QDir().mkpath(pasta) && f.open(QIODevice::WriteOnly) && f.write(dados) == dados.size() && f.commit()) {
-    const TResponsavel &r = *m_responsavel;
-    const QList<QPair<QString, QString>> pares{{QStringLiteral("tparquivo"), QStringLiteral("7")},
-                                               {QStringLiteral("tpresponsavel"), QString::number(r.TipoInscricao)},
-                                               {QStringLiteral("inscresponsavel"), r.InscricaoFormatada()},
-                                               {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
-                                               {QStringLiteral("nra"), identificador}};
-    resultado = CriarEnvelope(pasta, nome, pares, {arquivoTrabalho});
-    Mensagem = ErroEnvelope();
-  } else {
-    // The work file could not be written: the envelope cannot be made.
-    Mensagem = "0489"_msg;
-  }
-  linhas.clear();
-  QFile::remove(trabalho);
-  return resultado;
 }

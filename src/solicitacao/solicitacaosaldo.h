@@ -20,7 +20,7 @@
 class TProtocolo;
 class TResponsavel;
 
-// Name of the work file written next to the envelope and deleted after it.
+// Name of the work file sealed into the envelope.
 inline constexpr const char *NomeArquivoSolicitacaoSaldo = "SolicitacaoIS.ZV";
 
 // A company with bonds, and a worker with termination data of a company, as
@@ -50,17 +50,18 @@ public:
   TSolicitacaoSaldoRecisorio();
   ~TSolicitacaoSaldoRecisorio() override;
 
-  // The whole run: save dialog, lines, registration, envelope. True when the
-  // envelope was written; Mensagem holds the envelope's code or "0144" when
-  // the registration failed, and stays empty when the user cancelled.
+  // The whole run: save dialog, lines, the work file and the envelope
+  // sealed beside the chosen place, the registration committed, the envelope
+  // put in place. True when all of it was done; otherwise nothing is
+  // registered and no envelope is in place, and Mensagem holds the code
+  // ("0532" the folder took no file, an envelope code, "0144" the
+  // registration failed); empty when the user cancelled.
   bool GerarSolicitacao(const TArrRegRegistro &registros);
   // The registry row (kind 7) with its companies and workers, in one
   // transaction; false with everything rolled back.
   bool RegistrarSolicitacao(const QString &identificador, const QString &caminho, const TArrRegRegistro &registros);
-  // Writes the work file in pasta, puts it into the envelope pasta/nome and
-  // deletes it; Mensagem := the envelope's code (empty on success).
-  bool GravarSolicitacao(const QString &pasta, const QString &nome, const QString &identificador,
-                         QStringList &linhas, const QString &arquivoTrabalho);
+  // The envelope's business-information pairs for the identifier.
+  QList<QPair<QString, QString>> ParesEnvelope(const QString &identificador) const;
 
   // The request's lines for the key records (header, companies, workers,
   // trailer); the identifier computed from the header comes back in

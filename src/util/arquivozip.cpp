@@ -8,6 +8,9 @@
 #include <QThreadPool>
 
 #include <sys/stat.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -89,11 +92,191 @@ QString NomeSimplesEntradaZip(const char *bruto) {
   return nome;
 }
 
+namespace {
+
+bool EntradaAes(zip_uint16_t metodo) {
+  return metodo == ZIP_EM_AES_128 || metodo == ZIP_EM_AES_192 || metodo == ZIP_EM_AES_256;
+}
+
+// Streams what zip_fread gives through `bloco` (false ends the copy); the
+// read error's reason in erro.
+template <typename Bloco> bool LerEntrada(zip_file_t *entrada, QString &erro, const Bloco &bloco) {
+  char buffer[65536];
+  zip_int64_t lidos = 0;
+  while ((lidos = zip_fread(entrada, buffer, sizeof buffer)) > 0)
+    if (!bloco(buffer, lidos))
+      return false;
+  if (lidos < 0) {
+    // With the traditional encryption a wrong password is often found only
+    // here, by the checksum of the data; with AES, a damaged entry fails
+    // its authentication code here.
+    const int codigo = zip_error_code_zip(zip_file_get_error(entrada));
+    erro = codigo == ZIP_ER_CRC ? QStringLiteral("conteúdo danificado ou senha do arquivo compactado não confere")
+                                : QString::fromLocal8Bit(zip_file_strerror(entrada));
+    return false;
+  }
+  return true;
+}
+
+// A WinZip-AES entry stored without compression, decrypted here. This
+// libzip compares a stored entry with its checksum even when the archive
+// holds none (0 in the "AE-2" form other tools write), so the entry is read
+// as it lies in the archive - salt, password check, data, authentication
+// code - and its keys, password check, authentication code (HMAC-SHA1 of
+// the data) and counter-mode decryption are done here. `gravar` takes the
+// plain data; false with the reason in erro.
+template <typename Gravar>
+bool CopiarAesArmazenada(zip_t *arquivo, quint64 indice, const zip_stat_t &st, const QByteArray &senha,
+                         QString &erro, const Gravar &gravar) {
+  const int chave = st.encryption_method == ZIP_EM_AES_128 ? 16 : st.encryption_method == ZIP_EM_AES_192 ? 24 : 32;
+  const int sal = chave / 2; // 8, 12 or 16 bytes
+  constexpr int autenticacao = 10;
+  const QString danificado = QStringLiteral("conteúdo danificado ou senha do arquivo compactado não confere");
+  if (!(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size < static_cast<zip_uint64_t>(sal + 2 + autenticacao)) {
+    erro = danificado;
+    return false;
+  }
+  zip_file_t *entrada = zip_fopen_index(arquivo, indice, ZIP_FL_ENCRYPTED | ZIP_FL_COMPRESSED);
+  if (!entrada) {
+    erro = ErroZip(arquivo);
+    return false;
+  }
+  const EVP_CIPHER *cifra = chave == 16 ? EVP_aes_128_ecb() : chave == 24 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+  std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX *)> aes(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  std::unique_ptr<EVP_MAC, void (*)(EVP_MAC *)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), EVP_MAC_free);
+  std::unique_ptr<EVP_MAC_CTX, void (*)(EVP_MAC_CTX *)> hmac(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr,
+                                                              EVP_MAC_CTX_free);
+  QByteArray cabecalho;    // salt and password check
+  QByteArray pendente;     // the last bytes read: the authentication code once all is read
+  unsigned char contador[16] = {};
+  unsigned char fluxo[16] = {};
+  int usado = 16;          // bytes of `fluxo` already used
+  bool ok = aes && hmac;
+  const auto decifrar = [&](const char *dados, qsizetype n) {
+    if (!EVP_MAC_update(hmac.get(), reinterpret_cast<const unsigned char *>(dados), static_cast<size_t>(n)))
+      return false;
+    QByteArray claro(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) {
+      if (usado == 16) {
+        // The counter is a little-endian number from 1.
+        for (unsigned char &b : contador)
+          if (++b != 0)
+            break;
+        int saida = 0;
+        if (!EVP_EncryptUpdate(aes.get(), fluxo, &saida, contador, 16) || saida != 16)
+          return false;
+        usado = 0;
+      }
+      claro[i] = static_cast<char>(dados[i] ^ fluxo[usado++]);
+    }
+    return gravar(claro.constData(), n);
+  };
+  const auto inicio = [&]() {
+    unsigned char chaves[2 * 32 + 2];
+    const int total = 2 * chave + 2;
+    if (!PKCS5_PBKDF2_HMAC_SHA1(senha.constData(), static_cast<int>(senha.size()),
+                                reinterpret_cast<const unsigned char *>(cabecalho.constData()), sal, 1000, total,
+                                chaves))
+      return false;
+    if (std::memcmp(chaves + 2 * chave, cabecalho.constData() + sal, 2) != 0) {
+      erro = QStringLiteral("senha do arquivo compactado não confere");
+      return false;
+    }
+    char digesto[] = "SHA1";
+    const OSSL_PARAM parametros[] = {OSSL_PARAM_construct_utf8_string("digest", digesto, 0), OSSL_PARAM_construct_end()};
+    return EVP_EncryptInit_ex(aes.get(), cifra, nullptr, chaves, nullptr) && EVP_CIPHER_CTX_set_padding(aes.get(), 0) &&
+           EVP_MAC_init(hmac.get(), chaves + chave, static_cast<size_t>(chave), parametros);
+  };
+  char buffer[65536];
+  zip_int64_t lidos = 0;
+  zip_uint64_t total = 0;
+  while (ok && (lidos = zip_fread(entrada, buffer, sizeof buffer)) > 0) {
+    total += static_cast<zip_uint64_t>(lidos);
+    qsizetype pos = 0;
+    if (cabecalho.size() < sal + 2) {
+      const qsizetype falta = qMin<qsizetype>(sal + 2 - cabecalho.size(), lidos);
+      cabecalho.append(buffer, falta);
+      pos = falta;
+      if (cabecalho.size() == sal + 2 && !inicio()) {
+        ok = false;
+        break;
+      }
+    }
+    pendente.append(buffer + pos, lidos - pos);
+    if (pendente.size() > autenticacao) {
+      const qsizetype prontos = pendente.size() - autenticacao;
+      ok = decifrar(pendente.constData(), prontos);
+      pendente.remove(0, prontos);
+    }
+  }
+  // The archive's own (absent) checksum fails the read once every byte has
+  // been given: what vouches for the data is the authentication code.
+  if (ok && lidos < 0 &&
+      !(zip_error_code_zip(zip_file_get_error(entrada)) == ZIP_ER_CRC && total == st.comp_size)) {
+    erro = QString::fromLocal8Bit(zip_file_strerror(entrada));
+    ok = false;
+  }
+  zip_fclose(entrada);
+  if (!ok) {
+    if (erro.isEmpty())
+      erro = danificado;
+    return false;
+  }
+  unsigned char codigo[EVP_MAX_MD_SIZE];
+  size_t tamanho = 0;
+  if (total != st.comp_size || pendente.size() != autenticacao ||
+      !EVP_MAC_final(hmac.get(), codigo, &tamanho, sizeof codigo) || tamanho < autenticacao ||
+      std::memcmp(codigo, pendente.constData(), autenticacao) != 0) {
+    erro = danificado;
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIODevice &destino, qint64 limite,
                       QString &erro) {
   const QByteArray pw = senha.toUtf8();
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(arquivo, indice, 0, &st) != 0) {
+    erro = ErroZip(arquivo);
+    return false;
+  }
+  // A WinZip-AES entry may carry no checksum (its "AE-2" form, as other
+  // tools write it, stores 0), which this libzip would compare with the
+  // data's anyway: it is read decrypted but still compressed, its
+  // authentication code checked by libzip, and inflated and checked here
+  // (the checksum when the entry has one).
+  const bool aes = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && EntradaAes(st.encryption_method);
+  if (aes && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+    erro = QStringLiteral("método de compactação não suportado na entrada %1").arg(QString::fromUtf8(st.name));
+    return false;
+  }
+  qint64 total = 0;
+  uLong crc = crc32(0, nullptr, 0);
+  const auto gravar = [&](const char *dados, qint64 n) {
+    total += n;
+    if (total > limite) {
+      erro = QStringLiteral("arquivo compactado com conteúdo maior que o admitido");
+      return false;
+    }
+    if (destino.write(dados, n) != n) {
+      erro = destino.errorString();
+      return false;
+    }
+    if (aes)
+      crc = crc32(crc, reinterpret_cast<const Bytef *>(dados), static_cast<uInt>(n));
+    return true;
+  };
+  // A stored entry that says its checksum is 0 while it holds data: libzip
+  // would compare the data with that 0.
+  if (aes && st.comp_method == ZIP_CM_STORE && (st.valid & ZIP_STAT_CRC) && st.crc == 0 &&
+      (st.valid & ZIP_STAT_SIZE) && st.size > 0)
+    return CopiarAesArmazenada(arquivo, indice, st, pw, erro, gravar);
   zip_file_t *entrada =
-      zip_fopen_index_encrypted(arquivo, indice, 0, senha.isEmpty() ? nullptr : pw.constData());
+      zip_fopen_index_encrypted(arquivo, indice, aes ? ZIP_FL_COMPRESSED : 0, senha.isEmpty() ? nullptr : pw.constData());
   if (!entrada) {
     const int codigo = zip_error_code_zip(zip_get_error(arquivo));
     erro = codigo == ZIP_ER_WRONGPASSWD || codigo == ZIP_ER_NOPASSWD
@@ -101,32 +284,62 @@ bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIOD
                : ErroZip(arquivo);
     return false;
   }
-  char buffer[65536];
-  qint64 total = 0;
-  zip_int64_t lidos = 0;
   bool ok = true;
-  while ((lidos = zip_fread(entrada, buffer, sizeof buffer)) > 0) {
-    total += lidos;
-    if (total > limite) {
-      erro = QStringLiteral("arquivo compactado com conteúdo maior que o admitido");
-      ok = false;
-      break;
+  if (aes && st.comp_method == ZIP_CM_DEFLATE) {
+    z_stream fluxo;
+    std::memset(&fluxo, 0, sizeof fluxo);
+    ok = inflateInit2(&fluxo, -MAX_WBITS) == Z_OK;
+    int estado = Z_OK;
+    char saida[65536];
+    ok = ok && LerEntrada(entrada, erro, [&](const char *dados, zip_int64_t n) {
+           fluxo.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados));
+           fluxo.avail_in = static_cast<uInt>(n);
+           while (fluxo.avail_in > 0 && estado != Z_STREAM_END) {
+             fluxo.next_out = reinterpret_cast<Bytef *>(saida);
+             fluxo.avail_out = sizeof saida;
+             estado = inflate(&fluxo, Z_NO_FLUSH);
+             if (estado != Z_OK && estado != Z_STREAM_END && estado != Z_BUF_ERROR) {
+               erro = QStringLiteral("conteúdo danificado no arquivo compactado");
+               return false;
+             }
+             if (!gravar(saida, static_cast<qint64>(sizeof saida - fluxo.avail_out)))
+               return false;
+           }
+           return true;
+         });
+    if (ok && estado != Z_STREAM_END) {
+      // The last output the stream holds.
+      for (;;) {
+        fluxo.next_out = reinterpret_cast<Bytef *>(saida);
+        fluxo.avail_out = sizeof saida;
+        estado = inflate(&fluxo, Z_FINISH);
+        if (!gravar(saida, static_cast<qint64>(sizeof saida - fluxo.avail_out))) {
+          ok = false;
+          break;
+        }
+        if (estado == Z_STREAM_END)
+          break;
+        if (estado != Z_OK && estado != Z_BUF_ERROR) {
+          erro = QStringLiteral("conteúdo danificado no arquivo compactado");
+          ok = false;
+          break;
+        }
+        if (fluxo.avail_out != 0) {
+          erro = QStringLiteral("conteúdo danificado no arquivo compactado");
+          ok = false;
+          break;
+        }
+      }
     }
-    if (destino.write(buffer, lidos) != lidos) {
-      erro = destino.errorString();
-      ok = false;
-      break;
-    }
-  }
-  if (ok && lidos < 0) {
-    // With the traditional encryption a wrong password is often found only
-    // here, by the checksum of the data.
-    const int codigo = zip_error_code_zip(zip_file_get_error(entrada));
-    erro = codigo == ZIP_ER_CRC ? QStringLiteral("conteúdo danificado ou senha do arquivo compactado não confere")
-                                : QString::fromLocal8Bit(zip_file_strerror(entrada));
-    ok = false;
+    inflateEnd(&fluxo);
+  } else {
+    ok = LerEntrada(entrada, erro, gravar);
   }
   zip_fclose(entrada);
+  if (ok && aes && (st.valid & ZIP_STAT_CRC) && st.crc != 0 && st.crc != static_cast<zip_uint32_t>(crc)) {
+    erro = QStringLiteral("conteúdo danificado ou senha do arquivo compactado não confere");
+    ok = false;
+  }
   return ok;
 }
 

@@ -282,6 +282,62 @@ TEST_F(BackupTeste, ExportacaoLeUmRetratoUnicoDaBase) {
   EXPECT_EQ(DumpTabelas(*conexao), original);
 }
 
+// A backup extracted and packed again by another tool (7-Zip) with the
+// archive's password restores as it was: AES-128, AES-192 and AES-256
+// entries of the form that stores no checksum (the authentication code
+// stands for it), deflated or stored, and the traditional encryption. The same archive with a
+// byte of an entry changed restores nothing.
+TEST_F(BackupTeste, ArquivoRecompactadoPorOutraFerramentaRestaura) {
+  const QString extraidos = Arquivo(QStringLiteral("extraidos"));
+  FazerEExtrair(extraidos);
+  const QStringList nomes = QDir(extraidos).entryList(QDir::Files);
+  ASSERT_FALSE(nomes.isEmpty());
+  // Deflated entries, and every entry stored as it is (-mm=Copy).
+  const struct {
+    const char *metodo;
+    const char *compactacao;
+  } casos[] = {{"AES128", "Deflate"}, {"AES192", "Deflate"}, {"AES256", "Deflate"}, {"AES256", "Copy"},
+               {"ZipCrypto", "Deflate"}};
+  for (const auto &c : casos) {
+    const char *metodo = c.metodo;
+    SCOPED_TRACE(std::string(metodo) + " " + c.compactacao);
+    const QString zip = Arquivo(QStringLiteral("7z-%1-%2.zip").arg(QLatin1String(metodo), QLatin1String(c.compactacao)));
+    QProcess p;
+    p.setWorkingDirectory(extraidos);
+    p.start(QStringLiteral("7z"), QStringList{QStringLiteral("a"), QStringLiteral("-tzip"),
+                                              QStringLiteral("-p") + TBackup::SenhaArquivo(),
+                                              QStringLiteral("-mem=") + QLatin1String(metodo),
+                                              QStringLiteral("-mm=") + QLatin1String(c.compactacao), zip} +
+                                      nomes);
+    ASSERT_TRUE(p.waitForFinished(120000)) << "7z (pacote p7zip-full) não pôde ser executado";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    NovaBase();
+    const auto r = RestaurarBackup(zip);
+    EXPECT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
+    EXPECT_TRUE(DumpTabelas(*conexao) == original);
+
+    if (qstrcmp(metodo, "AES256") == 0) {
+      // (for the deflated and the stored form alike)
+      // One byte of the first entry's encrypted data changed.
+      QFile f(zip);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      QByteArray dados = f.readAll();
+      const qsizetype nome = dados.indexOf(nomes.first().toLatin1());
+      ASSERT_GT(nome, 0);
+      const int extra = static_cast<uchar>(dados[nome - 2]) | static_cast<uchar>(dados[nome - 1]) << 8;
+      const qsizetype posicao = nome + nomes.first().size() + extra + 16 + 2 + 4;
+      dados[posicao] = static_cast<char>(dados[posicao] ^ 0x5a);
+      f.seek(0);
+      f.write(dados);
+      f.close();
+      NovaBase();
+      const QStringList vazia = DumpTabelas(*conexao);
+      EXPECT_NE(RestaurarBackup(zip).codigo, QStringLiteral("0255"));
+      EXPECT_TRUE(DumpTabelas(*conexao) == vazia);
+    }
+  }
+}
+
 // zorv-cli backup on one program folder, restaurar on a fresh one.
 TEST_F(BackupTeste, LinhaDeComandoFazERestauraOBackup) {
   DefinirConexaoGlobal(nullptr);

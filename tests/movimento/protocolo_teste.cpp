@@ -9,6 +9,7 @@
 
 #include "assinante_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -81,11 +82,11 @@ protected:
                           "<protocol_date>%4</protocol_date></footer>")
         .arg(assinatura, id, protocolo, data);
   }
-  QString Registrar(const QString &xml, bool *conferido = nullptr) {
+  QString Registrar(const QString &xml, bool *conferido = nullptr, QString *detalhe = nullptr) {
     TDadosProtocolo d;
     QString erro;
     EXPECT_TRUE(LerArquivoProtocolo(xml, d, erro)) << erro.toStdString();
-    return RegistrarProtocolo(d, nullptr, conferido);
+    return RegistrarProtocolo(d, detalhe, conferido);
   }
   QString ProtocoloRegistrado() {
     TProtocolo p;
@@ -257,18 +258,29 @@ TEST_F(Registro, AssinanteConferidoComOCertificadoConfiavel) {
   const struct {
     const char *descricao;
     QByteArray certificado; // null: the file named by the setting is missing
+    bool pasta;             // or a folder stands in its place
+    const char *codigo;     // the protocol's fault, or the setting's
   } recusas[] = {
-      {"assinante de outra autoridade", Assinante().CertificadoPem()},
-      {"arquivo sem certificado", QByteArrayLiteral("não é um certificado")},
-      {"arquivo ausente", QByteArray()},
+      {"assinante de outra autoridade", Assinante().CertificadoPem(), false, "FE0491"},
+      {"arquivo sem certificado", QByteArrayLiteral("não é um certificado"), false, "FE0491"},
+      {"arquivo ausente", QByteArray(), false, "FE1906"},
+      {"uma pasta no lugar do arquivo", QByteArray(), true, "FE1906"},
   };
   for (const auto &c : recusas) {
     SCOPED_TRACE(c.descricao);
     configurar(c.certificado);
+    const QString caminho = pasta->Caminho() + QStringLiteral("confiavel.pem");
     if (c.certificado.isNull())
-      QFile::remove(pasta->Caminho() + QStringLiteral("confiavel.pem"));
-    EXPECT_EQ(Registrar(xml), QStringLiteral("FE0491"));
+      QFile::remove(caminho);
+    if (c.pasta)
+      QDir().mkpath(caminho);
+    QString detalhe;
+    EXPECT_EQ(Registrar(xml, nullptr, &detalhe), QLatin1String(c.codigo));
+    if (qstrcmp(c.codigo, "FE1906") == 0)
+      EXPECT_TRUE(detalhe.contains(QStringLiteral("confiavel.pem"))) << detalhe.toStdString();
     EXPECT_EQ(ProtocoloRegistrado(), QString());
+    if (c.pasta)
+      QDir().rmdir(caminho);
   }
   configurar(assinante.CertificadoPem());
   conferido = false;

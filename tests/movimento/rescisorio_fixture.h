@@ -115,12 +115,19 @@ protected:
     QString out;
   };
   Resultado Cli(const QStringList &args, const QString &variavel = QString(), const QString &valor = QString()) {
+    QList<QPair<QString, QString>> variaveis;
+    if (!variavel.isEmpty())
+      variaveis << qMakePair(variavel, valor);
+    return Cli(args, variaveis);
+  }
+  // With these environment variables set as well.
+  Resultado Cli(const QStringList &args, const QList<QPair<QString, QString>> &variaveis) {
     conexao->FecharConexoes(); // the command opens the database itself
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD_LOCK"), QStringLiteral(ZORV_FBLOCK));
-    if (!variavel.isEmpty())
-      env.insert(variavel, valor);
+    for (const auto &[nome, valor] : variaveis)
+      env.insert(nome, valor);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZORV_CLI_BIN), QStringList{QStringLiteral("--pasta"), pasta->Caminho()} + args);
     p.waitForFinished(60000);
