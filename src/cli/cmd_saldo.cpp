@@ -8,6 +8,7 @@
 #include "app/inconsistencia.h"
 #include "app/interacao.h"
 #include "arquivos/arqcargasaldo.h"
+#include "cadastro/referenciascadastro.h"
 #include "cli/progressoterminal.h"
 #include "cli/comandos.h"
 #include "cli/relatorioscli.h"
@@ -99,12 +100,20 @@ int SolicitarSaldoCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const bool todos = empresas.isEmpty() && vinculos.isEmpty();
+  // The reference tables are read once for every company's workers.
+  TReferenciasCadastro referencias;
+  try {
+    referencias.Carregar();
+  } catch (const std::exception &) {
+    EscreverMensagem(ctx, QStringLiteral("SS") + "0144"_msg);
+    return SaidaErro;
+  }
   TArrRegRegistro registros;
   QSet<qint64> empresasAchadas;
   int vinculosAchados = 0;
   for (const TEmpresaSolicitacao &e : lista) {
     QList<TTrabalhadorSolicitacao> trabalhadores;
-    if (!CarregarTrabalhadoresSolicitacao(e, trabalhadores)) {
+    if (!CarregarTrabalhadoresSolicitacao(e, trabalhadores, &referencias)) {
       EscreverMensagem(ctx, QStringLiteral("SS") + "0144"_msg);
       return SaidaErro;
     }

@@ -55,10 +55,12 @@ bool CarregarEmpresasSolicitacao(QList<TEmpresaSolicitacao> &empresas) {
   return true;
 }
 
-bool CarregarTrabalhadoresSolicitacao(const TEmpresaSolicitacao &empresa, QList<TTrabalhadorSolicitacao> &lista) {
+bool CarregarTrabalhadoresSolicitacao(const TEmpresaSolicitacao &empresa, QList<TTrabalhadorSolicitacao> &lista,
+                                      const TReferenciasCadastro *referencias) {
   lista.clear();
   try {
     TTrabalhador t;
+    t.Referencias = referencias;
     t.CarregarPorEmpresaComRescisao(empresa.TipoInscricao, empresa.Inscricao);
     if (t.ObterDataSet()->IsEmpty())
       return true;

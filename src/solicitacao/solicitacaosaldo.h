@@ -18,6 +18,7 @@
 #include <memory>
 
 class TProtocolo;
+class TReferenciasCadastro;
 class TResponsavel;
 
 // Name of the work file sealed into the envelope.
@@ -41,7 +42,11 @@ struct TTrabalhadorSolicitacao {
 // a database failure.
 bool CarregarEmpresasSolicitacao(QList<TEmpresaSolicitacao> &empresas);
 // The company's workers with termination data, by name.
-bool CarregarTrabalhadoresSolicitacao(const TEmpresaSolicitacao &empresa, QList<TTrabalhadorSolicitacao> &lista);
+// A run over many companies passes the reference tables it read once (the
+// category's CTPS rule applied to each row asks them); without them each row
+// asks the database.
+bool CarregarTrabalhadoresSolicitacao(const TEmpresaSolicitacao &empresa, QList<TTrabalhadorSolicitacao> &lista,
+                                      const TReferenciasCadastro *referencias = nullptr);
 // The key record (type 40) of a selected worker.
 TRegRegistro RegistroSolicitacao(const TEmpresaSolicitacao &empresa, const TTrabalhadorSolicitacao &trabalhador);
 

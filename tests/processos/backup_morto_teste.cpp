@@ -46,10 +46,10 @@ TEST(BackupMorto, ArquivosDasTabelasSoNaPastaPrivadaERemovidosNoInicio) {
   pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
   const QString folha = GravarFolhaGerada(pasta, 8000, 20);
   ASSERT_FALSE(folha.isEmpty());
-  ASSERT_EQ(RodarCli(pasta.Caminho(), {QStringLiteral("--nao"), QStringLiteral("importar-folha"), folha}).codigo, 0);
+  ASSERT_EQ(ExecutarCli(pasta.Caminho(), {QStringLiteral("--nao"), QStringLiteral("importar-folha"), folha}).codigo, 0);
   const QString temp = pasta.Caminho() + QStringLiteral("TEMP");
   const QString zip = pasta.Caminho() + QStringLiteral("copia.zip");
-  ASSERT_EQ(RodarCli(pasta.Caminho(), {QStringLiteral("backup"), zip}).codigo, 0);
+  ASSERT_EQ(ExecutarCli(pasta.Caminho(), {QStringLiteral("backup"), zip}).codigo, 0);
 
   for (const QStringList &args : {QStringList{QStringLiteral("backup"), pasta.Caminho() + QStringLiteral("outra.zip")},
                                   QStringList{QStringLiteral("--sim"), QStringLiteral("restaurar"), zip}}) {
@@ -64,7 +64,7 @@ TEST(BackupMorto, ArquivosDasTabelasSoNaPastaPrivadaERemovidosNoInicio) {
               QFileDevice::Permissions());
 
     // Any start of the program removes it.
-    EXPECT_EQ(RodarCli(pasta.Caminho(), {QStringLiteral("empresas")}).codigo, 0);
+    EXPECT_EQ(ExecutarCli(pasta.Caminho(), {QStringLiteral("empresas")}).codigo, 0);
     EXPECT_TRUE(PastasPrivadas(temp).isEmpty());
   }
 }

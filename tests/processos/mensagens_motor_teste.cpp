@@ -23,7 +23,7 @@ TEST(MensagensMotor, FalhasDoMotorEmPortuguesComODetalhe) {
   semServidor.EscreverIni(QStringLiteral("BANCO_DADOS=127.0.0.1/%1:/dados/ZORV.FDB\r\nTEMPO_CONEXAO=5\r\n")
                               .arg(porta)
                               .toUtf8());
-  TSaidaCli r = RodarCli(semServidor.Caminho(), {QStringLiteral("empresas")});
+  TSaidaCli r = ExecutarCli(semServidor.Caminho(), {QStringLiteral("empresas")});
   EXPECT_EQ(r.codigo, 2);
   EXPECT_TRUE(Tudo(r).contains(QStringLiteral("Não foi possível conectar ao servidor da base de dados")))
       << Tudo(r).toStdString();
@@ -39,7 +39,7 @@ TEST(MensagensMotor, FalhasDoMotorEmPortuguesComODetalhe) {
   }
   for (const char *comando : {"criar-base", "empresas"}) {
     SCOPED_TRACE(comando);
-    r = RodarCli(danificada.Caminho(), {QLatin1String(comando)});
+    r = ExecutarCli(danificada.Caminho(), {QLatin1String(comando)});
     EXPECT_EQ(r.codigo, 2) << Tudo(r).toStdString();
     EXPECT_TRUE(Tudo(r).contains(QStringLiteral("O arquivo não é uma base de dados utilizável")))
         << Tudo(r).toStdString();
@@ -57,7 +57,7 @@ TEST(MensagensMotor, FalhasDoMotorEmPortuguesComODetalhe) {
                                       somenteLeitura.Caminho() + QStringLiteral("BD/ZORV.FDB")});
   ASSERT_TRUE(gfix.waitForFinished(60000));
   ASSERT_EQ(gfix.exitCode(), 0) << gfix.readAll().toStdString();
-  r = RodarCli(somenteLeitura.Caminho(), {QStringLiteral("importar-indices"), QStringLiteral(ZORV_AMOSTRA_INDICES)});
+  r = ExecutarCli(somenteLeitura.Caminho(), {QStringLiteral("importar-indices"), QStringLiteral(ZORV_AMOSTRA_INDICES)});
   EXPECT_NE(r.codigo, 0);
   EXPECT_TRUE(Tudo(r).contains(QStringLiteral("A base de dados não pode ser alterada"))) << Tudo(r).toStdString();
   EXPECT_TRUE(Tudo(r).contains(QStringLiteral("Detalhe: "))) << Tudo(r).toStdString();

@@ -2,8 +2,10 @@
 
 #include "app/arvore.h"
 #include "app/codigos.h"
+#include "cadastro/referenciascadastro.h"
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
+#include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
@@ -448,9 +450,37 @@ void TfrmSolicitacaoIS::btnSolicitarClick() {
     return;
   }
   std::sort(m_selecionadas.begin(), m_selecionadas.end(), MenorEmpresa);
+  // The worker lists of the companies not opened yet are read off the
+  // window's thread, with the reference tables read once for all of them (a
+  // whole register's are 100,000 rows).
+  QList<TEmpresaSolicitacao> faltam;
+  for (const TEmpresaSolicitacao &e : m_selecionadas)
+    if (!m_listas.contains(Chave(e)))
+      faltam << e;
+  if (!faltam.isEmpty()) {
+    QHash<qint64, TListas> lidas;
+    bool lidos = true;
+    LerForaDaLinhaPrincipal([&faltam, &lidas, &lidos] {
+      TReferenciasCadastro referencias;
+      try {
+        referencias.Carregar();
+      } catch (const std::exception &) {
+        lidos = false;
+        return;
+      }
+      for (const TEmpresaSolicitacao &e : faltam)
+        if (TListas l; CarregarTrabalhadoresSolicitacao(e, l.selecionados, &referencias) && !l.selecionados.isEmpty())
+          lidas.insert(Chave(e), l);
+    });
+    if (!lidos) {
+      fim();
+      Erro("0144"_msg);
+      return;
+    }
+    m_listas.insert(lidas);
+  }
   TArrRegRegistro registros;
   for (const TEmpresaSolicitacao &e : m_selecionadas) {
-    CriarListas(e);
     QList<TTrabalhadorSolicitacao> selecionados = m_listas.value(Chave(e)).selecionados;
     if (selecionados.isEmpty()) {
       fim();
