@@ -66,6 +66,7 @@ protected:
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(BytesOcorrencia(linhas));
     f.close();
+    GuardarCasoLeitor(QStringLiteral("ocorrencia"), nome, pasta->Banco());
     TArqChaveIdentificacao local;
     TArqChaveIdentificacao &l = leitor ? *leitor : local;
     l.NomeArquivo = nome;

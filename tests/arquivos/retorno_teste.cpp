@@ -102,6 +102,8 @@ protected:
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const QString &l : linhas)
       f.write(l.toLatin1() + "\r\n");
+    f.close();
+    GuardarCasoLeitor(QStringLiteral("retorno"), arquivo, pasta->Banco());
     return arquivo;
   }
   bool Carregar(const QStringList &linhas, TArqRetornoGuia &r) {

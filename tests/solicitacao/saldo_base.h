@@ -75,6 +75,8 @@ protected:
     QFile f(caminho);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.close();
+    GuardarCasoLeitor(QStringLiteral("saldo"), caminho, pasta->Banco());
     return caminho;
   }
 
