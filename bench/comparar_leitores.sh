@@ -43,7 +43,9 @@ caso_fixo() { # reader file
   mkdir -p "$d/BD"
   cp "$2" "$d/"
 }
-if [ "$MODO" = gravar ]; then
+if [ "$MODO" = gravar ] && [ -n "${REUSAR_CASOS:-}" ] && [ -d "$DIR/casos" ]; then
+  echo "casos de $DIR/casos reaproveitados"
+elif [ "$MODO" = gravar ]; then
   rm -rf "$DIR/casos"
   mkdir -p "$DIR/casos"
   caso_fixo folha "$FONTE/tests/fixtures/folha/ZORV.re"
@@ -69,43 +71,56 @@ if [ "$MODO" = gravar ]; then
 fi
 
 # ---- one run: a fresh program folder, the command, the register dumped
+# (one isql session per run: every table of the register, and the index
+# tables for the index package, each row on one line, the rows sorted but
+# for the inconsistency rows, which keep the order they were recorded in).
 COLUNAS_VARIAVEIS='NU_INCONSISTENCIA'
-despejar() { # database reader -> stdout
-  local banco=$1 leitor=$2 tabelas
-  tabelas=$(isql-fb -q -user SYSDBA -password lorhavend "$banco" <<'SQL' | tr -d ' ' | grep -E '^QHBTB'
+TABELAS=$(isql-fb -q -user SYSDBA -password lorhavend "$BUILD/modelo/BD/ZORV.FDB" <<'SQL' | tr -d ' ' | grep -E '^QHBTB'
 SET HEADING OFF;
 SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1;
 SQL
 )
-  for t in $tabelas; do
-    case "$t" in
-    QHBTBG*) ;;
-    QHBTBT1[5-8]_*) [ "$leitor" = indices ] || continue ;;
-    *) continue ;;
-    esac
-    ordem=1
-    [ "$t" = QHBTBG18_INCONSISTENCIA_ARQUIVO ] && ordem=NU_INCONSISTENCIA
-    printf 'SET LIST ON;\nSELECT * FROM %s ORDER BY %s;\n' "$t" "$ordem" |
-      isql-fb -q -user SYSDBA -password lorhavend "$banco" |
-      python3 -c '
+despejar() { # database reader -> stdout
+  local banco=$1 leitor=$2
+  {
+    echo 'SET LIST ON;'
+    for t in $TABELAS; do
+      case "$t" in
+      QHBTBG*) ;;
+      QHBTBT1[5-8]_*) [ "$leitor" = indices ] || continue ;;
+      *) continue ;;
+      esac
+      ordem=1
+      [ "$t" = QHBTBG18_INCONSISTENCIA_ARQUIVO ] && ordem=NU_INCONSISTENCIA
+      printf "SELECT '%s' AS TABELA_DESPEJADA FROM RDB\$DATABASE;\nSELECT * FROM %s ORDER BY %s;\n" "$t" "$t" "$ordem"
+    done
+  } | isql-fb -q -user SYSDBA -password lorhavend "$banco" |
+    python3 -c '
 import sys, re
-tabela, variaveis, hoje = sys.argv[1], set(sys.argv[2].split(",")), sys.argv[3]
-linhas, atual = [], []
-for l in sys.stdin.read().split("\n"):
+variaveis, hoje = set(sys.argv[1].split(",")), sys.argv[2]
+tabela, linhas, atual, saida = None, [], [], []
+def fechar():
+    global linhas
+    if tabela is None: return
+    if tabela != "QHBTBG18_INCONSISTENCIA_ARQUIVO": linhas.sort()
+    saida.extend(tabela + ": " + l for l in linhas)
+    linhas = []
+for l in sys.stdin.read().split("\n") + [""]:
     if not l.strip():
         if atual: linhas.append(" | ".join(atual)); atual = []
         continue
     m = re.match(r"(\S+)\s+(.*)$", l)
     col, val = (m.group(1), m.group(2).rstrip()) if m else (l.strip(), "")
+    if col == "TABELA_DESPEJADA":
+        if atual: linhas.append(" | ".join(atual)); atual = []
+        fechar(); tabela = val; continue
     if col in variaveis: continue
     # The run'"'"'s own date and time (the registry mark, the load time) vary.
     val = re.sub(hoje + r"( [0-9:.]+)?", "<hoje>", val)
     atual.append(col + "=" + val)
-if atual: linhas.append(" | ".join(atual))
-if tabela != "QHBTBG18_INCONSISTENCIA_ARQUIVO": linhas.sort()
-for l in linhas: print(tabela + ": " + l)
-' "$t" "$COLUNAS_VARIAVEIS" "$(date +%Y-%m-%d)"
-  done
+fechar()
+print("\n".join(saida))
+' "$COLUNAS_VARIAVEIS" "$(date +%Y-%m-%d)"
 }
 
 comando() { # reader -> the zorv-cli order
@@ -165,7 +180,9 @@ if [ "$MODO" = comparar ]; then
       rm -f "$DIR/comparacao/$(echo "${a#./}" | tr / _).diff"
     fi
     s=${a%.registro}.saida
-    if ! diff -u "$DIR/resultados/$s" "$SAIDA/$s" > "$DIR/comparacao/$(echo "${s#./}" | tr / _).diff"; then
+    # The name given to the copy in Arquivos/Recebidos carries the time of the run.
+    mascarar() { sed -E 's#(Recebidos/)[0-9]{8}-[0-9]{6}-[0-9]{3}-#\1<hora>-#g' "$1"; }
+    if ! diff -u <(mascarar "$DIR/resultados/$s") <(mascarar "$SAIDA/$s") > "$DIR/comparacao/$(echo "${s#./}" | tr / _).diff"; then
       saida=$((saida + 1))
     else
       rm -f "$DIR/comparacao/$(echo "${s#./}" | tr / _).diff"

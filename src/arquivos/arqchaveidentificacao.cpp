@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "arquivos/leitorarquivo.h"
 #include "arquivos/ocorrenciachave.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
@@ -11,27 +12,12 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
 constexpr int TamanhoRegistro = 500;
 
-// Positions are counted from 1, as the layout gives them.
-QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
-
-
-int TipoRegistro(const QString &l) {
-  if (l.size() < 2)
-    return -1;
-  const QChar a = l.at(0), b = l.at(1);
-  if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
-    return -1;
-  return (a.unicode() - '0') * 10 + (b.unicode() - '0');
-}
-
-QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
-
+int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
 bool Digitos(const QString &s) { return Utilitarios().EhNumerico(s); }
 
@@ -63,18 +49,6 @@ void TArqChaveIdentificacao::Inicializar() {
   IdentificadorGravado.clear();
   EmpresasGravadas = 0;
   EmpregadosGravados = 0;
-}
-
-bool TArqChaveIdentificacao::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqChaveIdentificacao::Avancar() {
-  if (Progresso)
-    Progresso->AvancarProgresso(false);
-}
-
-void TArqChaveIdentificacao::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
 }
 
 void TArqChaveIdentificacao::AnotarInconsistencia(
@@ -153,31 +127,17 @@ bool TArqChaveIdentificacao::Gerar() {
   if (DataRetorno <= NullDate)
     DataRetorno = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   m_chaves.clear();
-  // The rows of the run are written in one transaction of the autonomous
-  // command, committed whatever happens to the storing transaction.
-  TComando *autonomo = ComandoInconsistencia ? ComandoInconsistencia : &Sessao->ComandoAutonomo();
-  LimparInconsistencias();
-  TConfirmacaoAoSair confirmar;
-  if (!autonomo->EmTransacao()) {
-    autonomo->Iniciar();
-    confirmar.comando = autonomo;
-  }
+  const TCargaArquivo carga(*this);
   Etapa(1);
   bool sucesso = false;
   try {
-    if (!AbrirLeitura()) {
-      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0151"_msg), 0);
+    const TFalhaLeitura falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
+    if (falha.Falhou()) {
+      AnotarInconsistencia(falha.Conteudo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem(falha.Codigo), 0);
     } else {
       if (Progresso)
         Progresso->DefinirMaximo(4 * static_cast<int>(Linhas.size()));
-      if (GravaArquivo == QLatin1String("S")) {
-        QSaveFile copia(QDir(PastaPrograma()).filePath(QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt")));
-        if (copia.open(QIODevice::WriteOnly)) {
-          for (const QString &l : Linhas)
-            copia.write(l.toLatin1() + "\r\n");
-          copia.commit();
-        }
-      }
+      TCargaArquivo::CopiaSuporte(Linhas, QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt"));
       sucesso = ValidarChaves() && ValidarRegistros() && GravarOcorrencias() && !Cancelado();
     }
   } catch (const EArquivoInterrompido &) {

@@ -12,6 +12,7 @@
 // occurrences under a new identifier. Every problem becomes an inconsistency
 // row of file kind 4. Nothing in the register is read or changed.
 
+#include "arquivos/leitorarquivo.h"
 #include "movimento/arquivo.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ struct TChaveOcorrencia {
   QString CodigoMovimentacao;
 };
 
-class TArqChaveIdentificacao : public TArquivo {
+class TArqChaveIdentificacao : public TArquivo, public TProgressoLeitor {
 public:
   TArqChaveIdentificacao();
   ~TArqChaveIdentificacao() override;
@@ -65,8 +66,8 @@ public:
 
   // The date of the load (no time); today when not set.
   double DataRetorno = NullDate;
-  // Progress and cancel of the run; none: the run is neither shown nor cancelled.
-  TProgresso *Progresso = nullptr;
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
   // The identifier given to the stored declarant occurrence (after a success).
   QString IdentificadorGravado;
   // Counts of the stored records (after a success).
@@ -76,9 +77,6 @@ public:
   const std::vector<TChaveOcorrencia> &Chaves() const { return m_chaves; }
 
 private:
-  bool Cancelado() const;
-  void Avancar();
-  void Etapa(int etapa);
   // Records a code at the 0-based line i (-1: line 0) with the context of its
   // record type; somenteResponsavel keeps only the declarant's context.
   void Anotar(int i, const QString &conteudo, const QString &codigo, bool somenteResponsavel = false);

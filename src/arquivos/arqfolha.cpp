@@ -1,6 +1,6 @@
 #include "arquivos/arqfolha.h"
 
-#include "arquivos/camposarquivo.h"
+#include "arquivos/leitorarquivo.h"
 #include "calculo/indices.h"
 
 #include "app/arvore.h"
@@ -52,12 +52,7 @@ bool Brancos(const QString &s, int tam) {
 
 bool TemMarca(const QString &l) { return l.size() >= TamanhoRegistro && l.at(TamanhoRegistro - 1) == QLatin1Char('*'); }
 
-int TipoRegistro(const QString &l) {
-  const QString t = l.left(2);
-  if (t.size() != 2 || !t.at(0).isDigit() || !t.at(1).isDigit() || t.at(0).unicode() > '9' || t.at(1).unicode() > '9')
-    return -1;
-  return (t.at(0).unicode() - '0') * 10 + (t.at(1).unicode() - '0');
-}
+int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
 bool TipoConhecido(int t) { return t == 0 || t == 10 || t == 40 || t == 43 || t == 44 || t == 45 || t == 90; }
 bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
@@ -113,18 +108,6 @@ void ConferirNumero(const QString &texto) {
   }
 }
 
-bool Digitos(const QString &s, qint64 &valor) {
-  valor = 0;
-  if (s.isEmpty())
-    return false;
-  for (QChar c : s) {
-    if (c.unicode() < '0' || c.unicode() > '9')
-      return false;
-    valor = valor * 10 + (c.unicode() - '0');
-  }
-  return true;
-}
-
 // A DDMMAAAA text as yyyymmdd, for ordering.
 qint64 DataOrdem(const QString &ddmmaaaa) {
   const TUtilitarios &u = Utilitarios();
@@ -135,7 +118,7 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
 // V: 15 digits, the last two decimals (the first ten x 1000 plus the last five / 100).
 double Valor(const QString &texto) {
   qint64 inteiro = 0, centesimos = 0;
-  if (texto.size() == 15 && Digitos(texto.left(10), inteiro) && Digitos(texto.mid(10, 5), centesimos)) {
+  if (texto.size() == 15 && Campos::Inteiro(texto.left(10), inteiro) && Campos::Inteiro(texto.mid(10, 5), centesimos)) {
     double r = static_cast<double>(inteiro) * 1000.0;
     if (centesimos > 0)
       r += static_cast<double>(centesimos) / 100.0;
@@ -208,7 +191,7 @@ QString ConferirTextoFolha(const QString &arquivo, int &linha, QString &conteudo
 // its cost for plain digits.
 double Numero(const QString &texto) {
   qint64 v = 0;
-  if (texto.size() <= 18 && Digitos(texto, v))
+  if (texto.size() <= 18 && Campos::Inteiro(texto, v))
     return static_cast<double>(v);
   return Utilitarios().TextoParaReal(texto);
 }
@@ -514,36 +497,24 @@ bool TArqFolha::Processar() {
   ResponsavelRecusado = false;
   NumeroArquivo = tiFolha;
   m_registros.clear();
-  // The rows of the run are written in one transaction of the autonomous
-  // command, committed whatever happens to the run's own transaction.
-  TComando *autonomo = ComandoInconsistencia ? ComandoInconsistencia : &Sessao->ComandoAutonomo();
-  LimparInconsistencias();
-  const bool iniciouAutonomo = !autonomo->EmTransacao();
-  if (iniciouAutonomo)
-    autonomo->Iniciar();
-  struct TFimAutonomo {
-    TComando *c;
-    bool ativo;
-    ~TFimAutonomo() {
-      if (ativo && c->EmTransacao()) {
-        try {
-          c->Confirmar();
-        } catch (...) {
-        }
-      }
-    }
-  } fimAutonomo{autonomo, iniciouAutonomo};
+  TCargaArquivo carga(*this);
   Inicializar();
   try {
+    // What the path names and the file's size first; then the payroll's own
+    // rules of its text (read in blocks, nothing kept); then its lines.
+    TFalhaLeitura falha = ConferirArquivoExterno(NomeArquivo, Limites);
     int linhaTexto = 0;
     QString conteudoTexto;
-    const QString motivoTexto = ValidarCaminho(true) ? ConferirTextoFolha(NomeArquivo, linhaTexto, conteudoTexto)
-                                                     : QString();
+    QString motivoTexto;
+    if (!falha.Falhou() && ValidarCaminho(true))
+      motivoTexto = ConferirTextoFolha(NomeArquivo, linhaTexto, conteudoTexto);
+    if (!falha.Falhou() && motivoTexto.isEmpty())
+      falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
     if (!motivoTexto.isEmpty()) {
       AnotarInconsistencia(conteudoTexto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(motivoTexto),
                            linhaTexto);
-    } else if (!AbrirLeitura()) {
-      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo("0151"_msg), 0);
+    } else if (falha.Falhou()) {
+      AnotarInconsistencia(falha.Conteudo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(falha.Codigo), 0);
     } else {
       // Trailing lines without the end-of-record mark are dropped.
       while (!Linhas.isEmpty() && !TemMarca(Linhas.last()))
@@ -566,10 +537,7 @@ bool TArqFolha::Processar() {
   m_e.reset();
   m_gravador.reset();
   m_competencias.clear();
-  Fechar();
-  if (fimAutonomo.ativo && autonomo->EmTransacao())
-    autonomo->Confirmar();
-  fimAutonomo.ativo = false;
+  carga.Concluir();
   if (sucesso) {
     Mensagem.clear();
     Etapa(4);
@@ -1255,9 +1223,9 @@ void TArqFolha::ValidarComplemento(int i) {
     anotar({}, c.Mensagem);
     return;
   }
-  if (!Exatamente(Pos(l, 18, 1), 1, QLatin1Char('0')))
+  if (!Campos::Preenchido(Pos(l, 18, 1), 1, QLatin1Char('0')))
     anotar(Pos(l, 18, 1), "0013"_msg);
-  if (!Exatamente(Pos(l, 19, 14), 14, QLatin1Char('0')))
+  if (!Campos::Preenchido(Pos(l, 19, 14), 14, QLatin1Char('0')))
     anotar(Pos(l, 19, 14), "0013"_msg);
   auto competencia = [&](int k) { return Pos(l, 54 + 21 * (k - 1), 6); };
   auto valor = [&](int k) { return Pos(l, 60 + 21 * (k - 1), 15); };
@@ -1304,7 +1272,7 @@ void TArqFolha::ValidarComplemento(int i) {
 void TArqFolha::ValidarTrailer(int i) {
   const QString &l = Linhas.at(i);
   // Reading the trailer checks its nines.
-  if (!Exatamente(Pos(l, 3, 51), 51, QLatin1Char('9')))
+  if (!Campos::Preenchido(Pos(l, 3, 51), 51, QLatin1Char('9')))
     AnotarTrailer(Pos(l, 3, 51), i, "0010"_msg);
   if (!Brancos(Pos(l, 54, 255), 255))
     AnotarTrailer(Pos(l, 54, 255), i, "0009"_msg);

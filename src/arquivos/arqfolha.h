@@ -12,6 +12,7 @@
 // all or nothing.
 
 #include "cadastro/chavevinculo.h"
+#include "arquivos/leitorarquivo.h"
 #include "movimento/arquivo.h"
 
 #include <QSet>
@@ -75,6 +76,8 @@ public:
 
   // ----- run settings (set before Processar)
   // Progress and cancel of the run; none: the run is neither shown nor cancelled.
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
   TProgresso *Progresso = nullptr;
   // The register tree whose nodes decide between inserting and updating a
   // company or a bond; the process-wide tree when none. It must reflect the
