@@ -51,29 +51,29 @@ void TArqChaveIdentificacao::Inicializar() {
   EmpregadosGravados = 0;
 }
 
-void TArqChaveIdentificacao::AnotarInconsistencia(
-    const QString &conteudo, const QString &registro, const QString &nomeEmpregado, const QString &dataAdmissao,
-    const QString &categoria, const QString &pis, const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-    const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel, const QString &inscricaoResponsavel,
-    const QString &tipoInscricaoResponsavel, int codigo, int linha) {
+void TArqChaveIdentificacao::Anotado() {
   m_arquivoValido = false;
   m_registroValido = false;
-  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
-                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
-                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
-                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
-                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording
 
+TContextoInconsistencia TArqChaveIdentificacao::Contexto(int i) const {
+  TContextoInconsistencia c;
+  c.Linha = i + 1;
+  if (!m_chaves.empty() && m_chaves.front().Tipo == 0) {
+    c.TipoInscricaoResponsavel = m_chaves.front().TipoInscricao;
+    c.InscricaoResponsavel = m_chaves.front().Inscricao;
+    c.RazaoSocialResponsavel = m_chaves.front().Nome;
+  }
+  return c;
+}
+
 void TArqChaveIdentificacao::AnotarSemTipo(int i, const QString &conteudo, const QString &codigo,
                                            const QString &registro) {
-  TChaveOcorrencia r;
-  if (!m_chaves.empty() && m_chaves.front().Tipo == 0)
-    r = m_chaves.front();
-  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao, r.TipoInscricao,
-                       NumeroMensagem(codigo), i + 1);
+  TContextoInconsistencia c = Contexto(i);
+  c.Registro = registro;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqChaveIdentificacao::Anotar(int i, const QString &conteudo, const QString &codigo, bool somenteResponsavel) {
@@ -82,21 +82,25 @@ void TArqChaveIdentificacao::Anotar(int i, const QString &conteudo, const QStrin
     return;
   }
   const TChaveOcorrencia &k = m_chaves[static_cast<size_t>(i)];
-  TChaveOcorrencia r;
-  if (m_chaves.front().Tipo == 0)
-    r = m_chaves.front();
-  const int n = NumeroMensagem(codigo);
-  if (k.Tipo == 10 && !somenteResponsavel)
-    AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, k.Nome, k.Inscricao, k.TipoInscricao, r.Nome,
-                         r.Inscricao, r.TipoInscricao, n, i + 1);
-  else if (k.Tipo == 40 && !somenteResponsavel)
+  TContextoInconsistencia c = Contexto(i);
+  if (k.Tipo == 10 && !somenteResponsavel) {
+    c.Registro = QStringLiteral("10");
+    c.RazaoSocialEmpresa = k.Nome;
+    c.InscricaoEmpresa = k.Inscricao;
+    c.TipoInscricaoEmpresa = k.TipoInscricao;
+  } else if (k.Tipo == 40 && !somenteResponsavel) {
+    c.Registro = QStringLiteral("40");
+    c.NomeEmpregado = k.NomeEmpregado;
     // The row keeps the admission day first, as the other files give it.
-    AnotarInconsistencia(conteudo, QStringLiteral("40"), k.NomeEmpregado,
-                         k.Admissao.mid(6, 2) + k.Admissao.mid(4, 2) + k.Admissao.left(4), k.Categoria, k.Pis, {},
-                         k.Inscricao, k.TipoInscricao, r.Nome, r.Inscricao, r.TipoInscricao, n, i + 1);
-  else
-    AnotarInconsistencia(conteudo, k.Tipo >= 0 ? DoisDigitos(k.Tipo) : Linhas.at(i).left(2), {}, {}, {}, {}, {}, {},
-                         {}, r.Nome, r.Inscricao, r.TipoInscricao, n, i + 1);
+    c.DataAdmissao = k.Admissao.mid(6, 2) + k.Admissao.mid(4, 2) + k.Admissao.left(4);
+    c.Categoria = k.Categoria;
+    c.Pis = k.Pis;
+    c.InscricaoEmpresa = k.Inscricao;
+    c.TipoInscricaoEmpresa = k.TipoInscricao;
+  } else {
+    c.Registro = k.Tipo >= 0 ? DoisDigitos(k.Tipo) : Linhas.at(i).left(2);
+  }
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqChaveIdentificacao::ConferirDigitos(int i, const QString &campo, const QString &rotulo,
@@ -133,7 +137,7 @@ bool TArqChaveIdentificacao::Gerar() {
   try {
     const TFalhaLeitura falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
     if (falha.Falhou()) {
-      AnotarInconsistencia(falha.Conteudo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem(falha.Codigo), 0);
+      AnotarInconsistencia(TContextoInconsistencia(), falha.Codigo, falha.Conteudo);
     } else {
       if (Progresso)
         Progresso->DefinirMaximo(4 * static_cast<int>(Linhas.size()));

@@ -47,13 +47,6 @@ public:
 
   // Clears the last stored company.
   void Inicializar() override;
-  // Marks the record and the file as invalid, then records the row.
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
   // Loads NomeArquivo: true when the whole file was checked without any
   // inconsistency and stored. Mensagem holds the code of the last
   // inconsistency or failure.
@@ -76,7 +69,13 @@ public:
 
   const std::vector<TChaveOcorrencia> &Chaves() const { return m_chaves; }
 
+protected:
+  // The record and the file are no longer valid.
+  void Anotado() override;
+
 private:
+  // The declarant's context of line i (0-based).
+  TContextoInconsistencia Contexto(int i) const;
   // Records a code at the 0-based line i (-1: line 0) with the context of its
   // record type; somenteResponsavel keeps only the declarant's context.
   void Anotar(int i, const QString &conteudo, const QString &codigo, bool somenteResponsavel = false);

@@ -403,86 +403,80 @@ void TArqFolha::Inicializar() {
   }
 }
 
-void TArqFolha::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                                     const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                                     const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                                     const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                                     const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
-                                     int codigo, int linha) {
+void TArqFolha::Anotado() {
   m_registroValido = false;
   m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
-                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
-                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
-                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
-                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording by family
 
 void TArqFolha::AnotarArquivo(const QString &conteudo, const QString &registro, const QString &codigo) {
-  QString tipo, inscricao, nome;
+  TContextoInconsistencia c;
   if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
     const QString &l = Linhas.first();
-    tipo = Pos(l, 55, 1);
-    inscricao = Pos(l, 56, 14);
-    nome = SemBrancosFinais(Pos(l, 70, 30));
+    c.TipoInscricaoResponsavel = Pos(l, 55, 1);
+    c.InscricaoResponsavel = Pos(l, 56, 14);
+    c.RazaoSocialResponsavel = SemBrancosFinais(Pos(l, 70, 30));
   }
-  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, Codigo(codigo), 0);
+  c.Registro = registro;
+  AnotarInconsistencia(c, codigo, conteudo);
+}
+
+TContextoInconsistencia TArqFolha::ContextoLinha(int i, const QString &registro) const {
+  TContextoInconsistencia c;
+  c.Linha = i + 1;
+  c.Registro = registro;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0) {
+    const TRegRegistro &r = m_registros.front();
+    c.TipoInscricaoResponsavel = r.TipoInscricao;
+    c.InscricaoResponsavel = r.Inscricao;
+    c.RazaoSocialResponsavel = r.Nome;
+  }
+  return c;
 }
 
 void TArqFolha::AnotarCabecalho(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
-  AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                       r.TipoInscricao, Codigo(codigo), i + 1);
+  AnotarInconsistencia(ContextoLinha(i, QStringLiteral("00")), codigo, conteudo);
 }
 
 void TArqFolha::AnotarEmpresa(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
   const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
-  AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, e.Nome, e.Inscricao, e.TipoInscricao, r.Nome,
-                       r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+  TContextoInconsistencia c = ContextoLinha(i, QStringLiteral("10"));
+  c.RazaoSocialEmpresa = e.Nome;
+  c.InscricaoEmpresa = e.Inscricao;
+  c.TipoInscricaoEmpresa = e.TipoInscricao;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqFolha::AnotarTrabalhador(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
   const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
-  AnotarInconsistencia(conteudo, DoisDigitos(e.Tipo), e.NomeEmpregado, e.Admissao, e.Categoria, e.Pis, e.Nome,
-                       e.Inscricao, e.TipoInscricao, r.Nome, r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+  TContextoInconsistencia c = ContextoLinha(i, DoisDigitos(e.Tipo));
+  c.NomeEmpregado = e.NomeEmpregado;
+  c.DataAdmissao = e.Admissao;
+  c.Categoria = e.Categoria;
+  c.Pis = e.Pis;
+  c.RazaoSocialEmpresa = e.Nome;
+  c.InscricaoEmpresa = e.Inscricao;
+  c.TipoInscricaoEmpresa = e.TipoInscricao;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqFolha::AnotarLinha(const QString &conteudo, int i, const QString &codigo) {
   const int tipo = m_registros.at(static_cast<size_t>(i)).Tipo;
-  if (tipo == 0) {
+  if (tipo == 0)
     AnotarCabecalho(conteudo, i, codigo);
-  } else if (tipo == 10) {
+  else if (tipo == 10)
     AnotarEmpresa(conteudo, i, codigo);
-  } else if (TipoTrabalhador(tipo)) {
+  else if (TipoTrabalhador(tipo))
     AnotarTrabalhador(conteudo, i, codigo);
-  } else if (tipo == 90) {
+  else if (tipo == 90)
     AnotarTrailer(conteudo, i, codigo);
-  } else {
-    // An unknown record type: the two characters stand for it.
-    TRegRegistro r;
-    if (!m_registros.empty() && m_registros.front().Tipo == 0)
-      r = m_registros.front();
-    AnotarInconsistencia(conteudo, Linhas.at(i).left(2), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                         r.TipoInscricao, Codigo(codigo), i + 1);
-  }
+  else // an unknown record type: the two characters stand for it
+    AnotarInconsistencia(ContextoLinha(i, Linhas.at(i).left(2)), codigo, conteudo);
 }
 
 void TArqFolha::AnotarTrailer(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
-  AnotarInconsistencia(conteudo, QStringLiteral("90"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                       r.TipoInscricao, Codigo(codigo), i + 1);
+  AnotarInconsistencia(ContextoLinha(i, QStringLiteral("90")), codigo, conteudo);
 }
 
 // ---------------------------------------------------------------- Processar
@@ -511,18 +505,18 @@ bool TArqFolha::Processar() {
     if (!falha.Falhou() && motivoTexto.isEmpty())
       falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
     if (!motivoTexto.isEmpty()) {
-      AnotarInconsistencia(conteudoTexto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(motivoTexto),
-                           linhaTexto);
+      TContextoInconsistencia c;
+      c.Linha = linhaTexto;
+      AnotarInconsistencia(c, motivoTexto, conteudoTexto);
     } else if (falha.Falhou()) {
-      AnotarInconsistencia(falha.Conteudo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(falha.Codigo), 0);
+      AnotarInconsistencia(TContextoInconsistencia(), falha.Codigo, falha.Conteudo);
     } else {
       // Trailing lines without the end-of-record mark are dropped.
       while (!Linhas.isEmpty() && !TemMarca(Linhas.last()))
         Linhas.removeLast();
       // Not one line ends as a record does: the file is not of this layout.
       if (Linhas.isEmpty())
-        AnotarInconsistencia(QFileInfo(NomeArquivo).fileName(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                             Codigo("1197"_msg), 0);
+        AnotarInconsistencia(TContextoInconsistencia(), "1197"_msg, QFileInfo(NomeArquivo).fileName());
       // One key record per line is made by the structure phase.
       const int maximo = 5 * static_cast<int>(Linhas.size()) +
                          static_cast<int>((ArvoreCadastro ? ArvoreCadastro : &Arvore())->Registros().size());
