@@ -85,14 +85,20 @@ private:
 // The one file argument of a loading command, as an absolute path; empty
 // (with the usage or the missing file printed) when it is not there.
 // A command's input file: false, with what is wrong on the error stream,
-// when the path does not exist or names what is not a plain file (a folder,
-// a FIFO…: never opened, so nothing waits for a writer).
-inline bool ConferirArquivoEntradaCli(TContextoCli &ctx, const QString &arquivo) {
+// when the path names what is not a plain file (a folder, a FIFO…: never
+// opened, so nothing waits for a writer), and, for ConferirArquivoEntradaCli,
+// when it does not exist.
+inline bool ConferirNaturezaCli(TContextoCli &ctx, const QString &arquivo) {
   const QString natureza = NaturezaCaminho(arquivo);
-  if (!natureza.isEmpty()) {
-    *ctx.erro << "Não é um arquivo: " << QDir::toNativeSeparators(arquivo) << " é " << natureza << Qt::endl;
+  if (natureza.isEmpty())
+    return true;
+  *ctx.erro << "Não é um arquivo: " << QDir::toNativeSeparators(arquivo) << " é " << natureza << Qt::endl;
+  return false;
+}
+
+inline bool ConferirArquivoEntradaCli(TContextoCli &ctx, const QString &arquivo) {
+  if (!ConferirNaturezaCli(ctx, arquivo))
     return false;
-  }
   if (!QFileInfo(arquivo).isFile()) {
     *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
     return false;
