@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Processos, Sinais,
                          ::testing::Values(CasoSinal{SIGINT, 130, "SIGINT"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
-// The balance load of many workers, killed in the middle of its records
+// The balance load of many workers, killed in the middle of it
 // (SIGKILL, as a power cut would; SIGTERM, as the end of a session): it is
 // committed once at its end, so nothing of it stays, the request is not
 // marked, and the file waits where it was; the run that loads it again
@@ -96,7 +96,7 @@ class CargaSaldoInterrompida : public ::testing::TestWithParam<CasoSinal> {};
 
 TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
   const CasoSinal caso = GetParam();
-  constexpr int vinculos = 20000;
+  constexpr int vinculos = 40000;
   PastaTemporaria pasta;
   pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
   const QString folha = GravarFolhaGerada(pasta, vinculos, 40);
@@ -148,9 +148,17 @@ TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
   p.start(QStringLiteral(ZORV_CLI_BIN),
           {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-saldo"), arquivo});
   ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
-  // Into the records; the load of 20,000 workers takes far longer.
-  QThread::msleep(2500);
-  ASSERT_FALSE(p.waitForFinished(0)) << "a carga terminou antes do sinal";
+  // The load has begun once the file received is kept in Arquivos/Recebidos;
+  // a moment later it is into the file (the load of 40,000 workers takes
+  // seconds longer). Wherever the signal finds it, nothing is committed yet.
+  QElapsedTimer relogio;
+  relogio.start();
+  const QDir recebidos(pasta.Caminho() + QStringLiteral("Arquivos/Recebidos"));
+  while (relogio.elapsed() < 60000 && recebidos.entryList(QDir::Files).isEmpty() && !p.waitForFinished(20))
+    ;
+  QThread::msleep(500);
+  ASSERT_FALSE(p.waitForFinished(0)) << "a carga terminou antes do sinal: " << p.readAllStandardOutput().toStdString()
+                                     << p.readAllStandardError().toStdString();
   ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
   ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
   if (caso.sinal != SIGKILL) {
