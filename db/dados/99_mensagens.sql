@@ -715,6 +715,11 @@ INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1195, '
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1196, 'Linha longa demais: os registros do arquivo têm 360 caracteres e cada um ocupa uma linha.');
 -- folha de pagamento: nenhuma linha com a marca de fim de registro
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1197, 'O arquivo não está no leiaute da folha: nenhuma linha termina com a marca de fim de registro (* na posição 360).');
+-- arquivos recebidos: o que não é um arquivo, os limites de tamanho e de linha, a marca UTF-8
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1198, 'O caminho indicado não é um arquivo comum (veja no conteúdo o que ele é): escolha o arquivo recebido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1199, 'Arquivo grande demais: passa do limite de tamanho de um arquivo recebido e não foi lido.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1200, 'Linha longa demais: passa do limite de caracteres de uma linha de arquivo recebido; o arquivo não está no leiaute.');
+INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1201, 'O arquivo está em UTF-8 (começa com a marca EF BB BF) e tem letras acentuadas: exporte-o novamente como texto ANSI/Latin-1.');
 -- retorno de guias: ocorrência de reenvio rejeitado fora da tabela do banco
 INSERT INTO QHBTBT13_MENSAGEM_SISTEMA (NU_MENSAGEM, DE_MENSAGEM) VALUES (1330, 'Solicitação de reenvio rejeitada pela BELVO com ocorrência não prevista (código no conteúdo do campo). Consulte a BELVO sobre o motivo da rejeição.');
 -- retorno de guias: identificador que não é de um arquivo rescisório gerado por este sistema

@@ -3,7 +3,6 @@
 #include "cadastro/referenciascadastro.h"
 
 #include "app/ambiente.h"
-#include "arquivos/camposarquivo.h"
 #include "app/arvore.h"
 #include "app/codigos.h"
 #include "app/interacao.h"
@@ -29,47 +28,65 @@
 namespace {
 
 constexpr int TamanhoNomeBanco = 40;
+constexpr int TamanhoRegistro = 160;
 
 bool EmBranco(const QString &s) { return s.trimmed().isEmpty(); }
 
-// A field of digits: the whole width must be digits (a line cut short is
-// not a number).
-bool Numero(const QString &s, int tam, qint64 *valor = nullptr) {
-  if (s.size() != tam || tam > 18)
-    return false;
-  qint64 v = 0;
-  for (QChar c : s) {
-    if (c.unicode() < '0' || c.unicode() > '9')
-      return false;
-    v = v * 10 + (c.unicode() - '0');
-  }
-  if (valor)
-    *valor = v;
-  return true;
-}
+// The layout of the balance file, record by record (start and length).
+namespace Leiaute {
+using T = TTipoCampo;
+// 0, header
+constexpr TCampoLeiaute TipoRemessa{"Tipo Remessa", 2, 1, T::Digitos};
+constexpr TCampoLeiaute CodigoServico{"Código de Serviço", 3, 2, T::Digitos};
+constexpr TCampoLeiaute NomeFundo{"Nome do Fundo", 5, 4, T::Texto};
+constexpr TCampoLeiaute TipoInscricaoResponsavel{"Tipo Inscrição", 9, 1, T::Digitos};
+constexpr TCampoLeiaute InscricaoResponsavel{"Inscrição", 10, 14, T::Digitos};
+constexpr TCampoLeiaute NomeResponsavel{"Nome do Responsável", 24, 30, T::Texto};
+constexpr TCampoLeiaute DataGravacao{"Data Gravação Arquivo", 54, 8, T::DataDMA};
+constexpr TCampoLeiaute Identificador{"Identificador", 62, 30, T::Texto};
+constexpr TCampoLeiaute BrancosCabecalho{"Filler", 92, 35, T::Brancos};
+constexpr TCampoLeiaute ZerosCabecalho{"Filler", 127, 28, T::Zeros};
+constexpr TCampoLeiaute Sequencial{"Número Sequêncial", 155, 6, T::Digitos};
+// 1, company
+constexpr TCampoLeiaute NumeroEmpresaBelvo{"Número Empresa BELVO", 2, 14, T::Digitos};
+constexpr TCampoLeiaute RazaoSocial{"Razão Social", 16, 40, T::Texto};
+constexpr TCampoLeiaute DataCredito{"Data Crédito", 56, 8, T::DataDMA};
+constexpr TCampoLeiaute DataContabil{"Data Contábil", 64, 8, T::DataDMA};
+constexpr TCampoLeiaute TipoInscricaoEmpresa{"Tipo Inscrição", 72, 1, T::Digitos};
+constexpr TCampoLeiaute InscricaoEmpresa{"Inscrição", 73, 14, T::Digitos};
+constexpr TCampoLeiaute CodigoEmpresa{"Mensagem", 87, 2, T::Digitos};
+// The filler runs up to the sequence number (positions 89-154).
+constexpr TCampoLeiaute ZerosEmpresa{"Filler", 89, 66, T::Zeros};
+// 2, worker account
+constexpr TCampoLeiaute NumeroEmpregadoBelvo{"Número Empregado BELVO", 16, 11, T::Digitos};
+constexpr TCampoLeiaute NomeEmpregado{"Nome", 27, 40, T::Texto};
+constexpr TCampoLeiaute Admissao{"Data Admissão", 67, 8, T::DataDMA};
+constexpr TCampoLeiaute Saldo{"Saldo Base para Fins Rescisórios", 75, 13, T::Valor};
+constexpr TCampoLeiaute Categoria{"Categoria", 88, 2, T::Digitos};
+constexpr TCampoLeiaute TipoInscricaoVinculo{"Tipo Inscrição", 90, 1, T::Digitos};
+constexpr TCampoLeiaute InscricaoVinculo{"Inscrição", 91, 14, T::Digitos};
+constexpr TCampoLeiaute Pis{"PIS", 105, 11, T::Digitos};
+constexpr TCampoLeiaute SituacaoPis{"Situacao do PIS", 116, 2, T::Digitos};
+constexpr TCampoLeiaute SituacaoConta{"Situacao da Conta", 118, 2, T::Digitos};
+constexpr TCampoLeiaute MaiorCompetencia{"Maior Competência", 120, 6, T::Digitos};
+constexpr TCampoLeiaute ZerosTrabalhador{"Filler", 126, 29, T::Zeros};
+// 8, company trailer
+constexpr TCampoLeiaute QuantidadeEmpresa{"Quantidade de Depósito Optante", 16, 7, T::Digitos};
+constexpr TCampoLeiaute SomaEmpresa{"Valor Total do Saldo Disponível", 23, 16, T::Valor};
+// 9, file trailer
+constexpr TCampoLeiaute Registros[] = {{"Quantidade de Registro 1", 2, 7, T::Digitos},
+                                       {"Quantidade de Registro 2", 9, 7, T::Digitos},
+                                       {"Quantidade de Registro 8", 16, 7, T::Digitos}};
+constexpr TCampoLeiaute SomaArquivo{"Valor Total das Contas Apresentadas", 23, 16, T::Valor};
+} // namespace Leiaute
 
-// A date field: eight characters that read as a date, "00000000" being no
-// date. The value is NullDate for no date.
-bool Data(const QString &s, double &data) {
-  if (!Numero(s, 8))
-    return false;
-  data = Utilitarios().TextoParaData(s, false);
-  return data != DataInvalida;
-}
+int Tipo(QStringView l) { return TipoRegistro(l, 1); }
+int Tipo(QLatin1StringView l) { return TipoRegistro(l, 1); }
 
-// The record type: position 1 as a number, -1 when it is not one.
-int TipoRegistro(const QString &l) {
-  if (l.isEmpty() || l.at(0).unicode() < '0' || l.at(0).unicode() > '9')
-    return -1;
-  return l.at(0).unicode() - '0';
-}
-
-int Codigo(const QString &chave) { return NumeroMensagem(chave); }
-
-// The company code (positions 87-88) of a company record, -1 when not a number.
+// The company code of a company record, -1 when not a number.
 int CodigoEmpresa(const QString &l) {
   qint64 v = 0;
-  return Numero(Pos(l, 87, 2), 2, &v) ? static_cast<int>(v) : -1;
+  return Campos::Digitos(Leiaute::CodigoEmpresa.Em(l), 2, &v) ? static_cast<int>(v) : -1;
 }
 
 } // namespace
@@ -104,51 +121,19 @@ struct TArqCargaSaldo::TGravador {
   std::unique_ptr<TComandoPreparado> rescisao;
   TArvore *arvore = nullptr;
 
-  // Each balance is stored or not as a whole under a savepoint of its own
-  // (a failing record never takes another with it), and the records are
-  // committed in groups: a commit per record would flush the database file
-  // to disk once per worker of the file.
-  static constexpr int RegistrosPorGrupo = 500;
-  std::unique_ptr<TTransacao> grupo;
-  int noGrupo = 0;
+  // The whole load is one transaction, committed at its end; each balance
+  // is stored or not as a whole under a savepoint of its own (a failing
+  // record never takes another with it).
+  std::unique_ptr<TTransacao> transacao;
   std::unique_ptr<TComandoPreparado> marcar;
   std::unique_ptr<TComandoPreparado> liberar;
   std::unique_ptr<TComandoPreparado> voltar;
 
-  void IniciarRegistro() {
-    if (!grupo)
-      grupo = std::make_unique<TTransacao>(ConexaoGlobal());
-    marcar->Executar({}, nullptr);
-  }
-
+  void IniciarRegistro() { marcar->Executar({}, nullptr); }
   void ConcluirRegistro() { liberar->Executar({}, nullptr); }
-
-  // After a record: the group is committed once it holds enough of them.
-  void AvancarGrupo() {
-    if (grupo && ++noGrupo >= RegistrosPorGrupo)
-      ConfirmarGrupo();
-  }
-
-  // The record's own writes are undone; those of the group stay.
-  void DesfazerRegistro() {
-    try {
-      voltar->Executar({}, nullptr);
-    } catch (const std::exception &) {
-      // Without its savepoint the group cannot be told apart from the
-      // failed record: the group goes too.
-      grupo.reset();
-      noGrupo = 0;
-      throw;
-    }
-  }
-
-  // A commit that fails rolls the group back (the transaction's end).
-  void ConfirmarGrupo() {
-    const std::unique_ptr<TTransacao> t = std::move(grupo);
-    noGrupo = 0;
-    if (t)
-      t->Confirmar();
-  }
+  // The record's own writes are undone; a savepoint that cannot be rolled
+  // back to ends the load.
+  void DesfazerRegistro() { voltar->Executar({}, nullptr); }
 
   void Carregar(TArvore &a) {
     arvore = &a;
@@ -265,73 +250,60 @@ TArqCargaSaldo::TArqCargaSaldo() { NumeroArquivo = tiSaldo; }
 
 TArqCargaSaldo::~TArqCargaSaldo() = default;
 
-bool TArqCargaSaldo::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqCargaSaldo::Avancar() {
-  if (Progresso)
-    Progresso->AvancarProgresso(false);
-}
-
-void TArqCargaSaldo::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
-}
-
-void TArqCargaSaldo::AnotarInconsistencia(const QString &conteudo, const QString &registro,
-                                          const QString &nomeEmpregado, const QString &dataAdmissao,
-                                          const QString &categoria, const QString &pis,
-                                          const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                                          const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                                          const QString &inscricaoResponsavel,
-                                          const QString &tipoInscricaoResponsavel, int codigo, int linha) {
+void TArqCargaSaldo::Anotado() {
   m_registroValido = false;
   m_cargaLimpa = false;
-  TArquivo::AnotarInconsistencia(Legivel(conteudo), Legivel(registro), Legivel(nomeEmpregado), Legivel(dataAdmissao),
-                                 Legivel(categoria), Legivel(pis), Legivel(razaoSocialEmpresa),
-                                 Legivel(inscricaoEmpresa), Legivel(tipoInscricaoEmpresa),
-                                 Legivel(razaoSocialResponsavel), Legivel(inscricaoResponsavel),
-                                 Legivel(tipoInscricaoResponsavel), codigo, linha);
+}
+
+TContextoInconsistencia TArqCargaSaldo::ContextoResponsavel() const {
+  TContextoInconsistencia c;
+  if (!m_linhas.isEmpty() && Tipo(m_linhas.Vista(0)) == 0) {
+    const QString h = m_linhas.Linha(0);
+    c.TipoInscricaoResponsavel = Leiaute::TipoInscricaoResponsavel.Em(h);
+    c.InscricaoResponsavel = Leiaute::InscricaoResponsavel.Em(h);
+    c.RazaoSocialResponsavel = SemBrancosFinais(Leiaute::NomeResponsavel.Em(h));
+  }
+  return c;
 }
 
 void TArqCargaSaldo::Anotar(const QString &conteudo, int i, const QString &codigo) {
-  QString tipoR, inscR, nomeR;
-  if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
-    const QString &h = Linhas.first();
-    tipoR = Pos(h, 9, 1);
-    inscR = Pos(h, 10, 14);
-    nomeR = SemBrancosFinais(Pos(h, 24, 30));
+  TContextoInconsistencia c = ContextoResponsavel();
+  const QString l = m_linhas.Linha(i);
+  c.Linha = i + 1;
+  c.Registro = Tipo(l) < 0 ? QStringLiteral("0") + l.left(1) : RotuloTipoRegistro(l, 1);
+  if (Tipo(l) == 1) {
+    c.RazaoSocialEmpresa = SemBrancosFinais(Leiaute::RazaoSocial.Em(l));
+    c.InscricaoEmpresa = Leiaute::InscricaoEmpresa.Em(l);
+    c.TipoInscricaoEmpresa = Leiaute::TipoInscricaoEmpresa.Em(l);
+  } else if (Tipo(l) == 2) {
+    if (m_linhaEmpresa >= 0)
+      c.RazaoSocialEmpresa = SemBrancosFinais(Leiaute::RazaoSocial.Em(m_linhas.Linha(m_linhaEmpresa)));
+    c.NomeEmpregado = SemBrancosFinais(Leiaute::NomeEmpregado.Em(l));
+    c.DataAdmissao = Leiaute::Admissao.Em(l);
+    c.Categoria = Leiaute::Categoria.Em(l);
+    c.Pis = Leiaute::Pis.Em(l);
+    c.InscricaoEmpresa = Leiaute::InscricaoVinculo.Em(l);
+    c.TipoInscricaoEmpresa = Leiaute::TipoInscricaoVinculo.Em(l);
   }
-  const QString &l = Linhas.at(i);
-  const int tipo = TipoRegistro(l);
-  const QString registro = tipo < 0 ? QStringLiteral("0") + l.left(1) : DoisDigitos(tipo);
-  if (tipo == 1) {
-    AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, SemBrancosFinais(Pos(l, 16, 40)), Pos(l, 73, 14),
-                         Pos(l, 72, 1), nomeR, inscR, tipoR, Codigo(codigo), i + 1);
-  } else if (tipo == 2) {
-    const QString razao =
-        m_linhaEmpresa >= 0 ? SemBrancosFinais(Pos(Linhas.at(m_linhaEmpresa), 16, 40)) : QString();
-    AnotarInconsistencia(conteudo, registro, SemBrancosFinais(Pos(l, 27, 40)), Pos(l, 67, 8), Pos(l, 88, 2),
-                         Pos(l, 105, 11), razao, Pos(l, 91, 14), Pos(l, 90, 1), nomeR, inscR, tipoR, Codigo(codigo),
-                         i + 1);
-  } else {
-    AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nomeR, inscR, tipoR, Codigo(codigo), i + 1);
-  }
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
-void TArqCargaSaldo::AnotarArquivo(const QString &codigo) {
-  QString tipoR, inscR, nomeR;
-  if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
-    const QString &h = Linhas.first();
-    tipoR = Pos(h, 9, 1);
-    inscR = Pos(h, 10, 14);
-    nomeR = SemBrancosFinais(Pos(h, 24, 30));
-  }
-  AnotarInconsistencia(QString(), QString(), {}, {}, {}, {}, {}, {}, {}, nomeR, inscR, tipoR, Codigo(codigo), 0);
+void TArqCargaSaldo::AnotarArquivo(const QString &codigo, const QString &conteudo) {
+  AnotarInconsistencia(ContextoResponsavel(), codigo, conteudo);
+}
+
+bool TArqCargaSaldo::Numero(int i, const QString &l, const TCampoLeiaute &campo, qint64 &valor) {
+  if (Campos::Digitos(campo.Em(l), campo.Tamanho, &valor))
+    return true;
+  Anotar(campo.Conteudo(l), i, "0011"_msg);
+  return false;
 }
 
 bool TArqCargaSaldo::GuardarArquivoRecebido() {
   m_copia.clear();
   const QFileInfo origem(NomeArquivo);
+  if (!origem.isFile())
+    return false;
   const QString pasta = QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Recebidos"));
   if (!QDir().mkpath(pasta))
     return false;
@@ -374,49 +346,69 @@ bool TArqCargaSaldo::Processar() {
   Mensagem.clear();
   if (DataHoraCarga <= 0)
     DataHoraCarga = u.DataHoraServidor(true);
-  LimparInconsistencias();
-
-  const bool copiado = !GuardarCopia || GuardarArquivoRecebido();
   bool resultado = false;
-  try {
-    if (!AbrirLeitura()) {
-      AnotarInconsistencia(QDir::toNativeSeparators(NomeArquivo), QString(), {}, {}, {}, {}, {}, {}, {}, {}, {},
-                           {}, Codigo("0151"_msg), 0);
-      Mensagem = "0151"_msg;
-    } else {
-      Etapa(1);
-      if (Progresso)
-        Progresso->DefinirMaximo(4 * static_cast<int>(Linhas.size()));
-      Etapa(5);
-      if (!ValidarEstrutura()) {
-        Mensagem = "0402"_msg;
+  bool confirmado = false;
+  {
+    TCargaArquivo carga(*this);
+    const bool copiado = !GuardarCopia || GuardarArquivoRecebido();
+    try {
+      const TFalhaLeitura falha = LerArquivoExterno(NomeArquivo, Limites, m_linhas);
+      if (falha.Falhou()) {
+        AnotarArquivo(falha.Codigo, falha.Conteudo);
+        Mensagem = falha.Codigo;
+        confirmado = true;
       } else {
-        Totalizar();
-        ProcessarRegistros();
-        if (m_arvoreAlterada && AtualizarArvore && !Cancelado()) {
+        Etapa(1);
+        if (Progresso)
+          Progresso->DefinirMaximo(4 * static_cast<int>(m_linhas.size()));
+        Etapa(5);
+        m_gravador->transacao = std::make_unique<TTransacao>(ConexaoGlobal());
+        if (!ValidarEstrutura()) {
+          MarcarRecusa();
+        } else {
+          Totalizar();
+          ProcessarRegistros();
+          // The registry's mark of the answered request.
+          MarcarSolicitacao(m_algoGravado);
+        }
+        if (Cancelado())
+          throw EArquivoInterrompido();
+        m_gravador->transacao->Confirmar();
+        confirmado = true;
+        if (m_arvoreAlterada && AtualizarArvore) {
           Etapa(4);
           AtualizarArvore();
           Etapa(8);
         }
+        resultado = m_cargaLimpa;
+        Mensagem = (m_algoGravado && !m_cargaLimpa) ? "0253"_msg : "0402"_msg;
       }
-      // The registry's mark of the answered request.
-      MarcarSolicitacao(m_algoGravado);
-      resultado = m_cargaLimpa;
-      Mensagem = (m_algoGravado && !m_cargaLimpa) ? "0253"_msg : "0402"_msg;
+    } catch (const EArquivoInterrompido &) {
+      // A cancel (nothing to show), or a code without its text ("0396" in
+      // Mensagem).
+      resultado = false;
+      if (Cancelado())
+        Mensagem.clear();
+    } catch (const std::exception &) {
+      // A database failure outside one balance's own savepoint ends the run.
+      resultado = false;
+      Mensagem = "0144"_msg;
     }
-  } catch (const EArquivoInterrompido &) {
-    resultado = false;
-  } catch (const std::exception &) {
-    // A database failure outside one balance's own transaction ends the run.
-    resultado = false;
-    Mensagem = "0144"_msg;
+    if (!confirmado) {
+      // Undone as a whole: nothing of the file stays, nothing waits.
+      m_gravador->transacao.reset();
+      m_gravados = 0;
+      m_algoGravado = false;
+      m_pendentes.clear();
+      if (m_arvoreAlterada && AtualizarArvore)
+        AtualizarArvore();
+    }
+    // What the bank sent is kept in Arquivos/Recebidos; only once the run
+    // is committed does it leave the place it was loaded from.
+    if (confirmado && copiado && GuardarCopia)
+      ExcluirArquivo();
   }
-  Fechar();
-  Linhas.clear();
-  // What the bank sent is kept in Arquivos/Recebidos; only then does it
-  // leave the place it was loaded from.
-  if (copiado && GuardarCopia)
-    ExcluirArquivo();
+  m_linhas.clear();
   m_e.reset();
   m_gravador.reset();
   return resultado;
@@ -426,54 +418,56 @@ bool TArqCargaSaldo::Processar() {
 
 bool TArqCargaSaldo::ValidarEstrutura() {
   Etapa(2);
-  const int n = static_cast<int>(Linhas.size());
-  auto tipo = [&](int i) { return TipoRegistro(Linhas.at(i)); };
-  bool ok = true;
-  if (n < 3 || tipo(0) != 0 || tipo(1) != 1 || (tipo(2) != 2 && CodigoEmpresa(Linhas.at(1)) == 0) ||
+  const int n = static_cast<int>(m_linhas.size());
+  const std::function<int(int)> tipo = [&](int i) { return Tipo(m_linhas.Vista(i)); };
+  if (n < 3 || tipo(0) != 0 || tipo(1) != 1 || (tipo(2) != 2 && CodigoEmpresa(m_linhas.Linha(1)) == 0) ||
       tipo(n - 1) != 9) {
     Mensagem = "0401"_msg;
     AnotarArquivo("0401"_msg);
     return false;
   }
+  bool ok = true;
   for (int i = 0; i < n; ++i) {
     const int t = tipo(i);
     if (t != 0 && t != 1 && t != 2 && t != 8 && t != 9) {
-      Anotar(Linhas.at(i).left(1), i, "0113"_msg);
+      Anotar(m_linhas.Linha(i).left(1), i, "0113"_msg);
       ok = false;
     }
   }
   if (!ok)
     return false;
   int codigoEmpresa = 0;
-  for (int i = 1; i < n && ok; ++i) {
-    const int t = tipo(i);
-    const int proximo = i + 1 < n ? tipo(i + 1) : -1;
-    if (t == 0 || (t == 9 && i != n - 1)) {
-      if (t == 0)
-        Mensagem = "0401"_msg;
-      Anotar(QString(), i, t == 0 ? "0401"_msg : "0135"_msg);
-      ok = false;
-    } else if (t == 1) {
-      codigoEmpresa = CodigoEmpresa(Linhas.at(i));
-      if (codigoEmpresa == 0 && proximo != 2) {
-        Anotar(QString(), i, "0135"_msg);
-        ok = false;
-      }
-    } else if (t == 2) {
-      if (proximo != 2 && proximo != 8 && codigoEmpresa == 0) {
-        Anotar(QString(), i, "0135"_msg);
-        ok = false;
-      }
-    } else if (t == 8) {
-      if (proximo != 1 && proximo != 9) {
-        Anotar(QString(), i, "0135"_msg);
-        ok = false;
-      }
-    }
+  const int fora = LinhaForaDeSequencia(n, tipo, 0, 9, [&](int i) {
     Avancar();
+    const int t = tipo(i);
+    const int proximo = tipo(i + 1);
+    if (t == 1) {
+      codigoEmpresa = CodigoEmpresa(m_linhas.Linha(i));
+      return codigoEmpresa == 0 && proximo != 2;
+    }
+    if (t == 2)
+      return proximo != 2 && proximo != 8 && codigoEmpresa == 0;
+    if (t == 8)
+      return proximo != 1 && proximo != 9;
+    return false;
+  });
+  if (fora >= 0) {
+    if (tipo(fora) == 0)
+      Mensagem = "0401"_msg;
+    Anotar(QString(), fora, "0135"_msg);
   }
   Etapa(6);
-  return ok;
+  return fora < 0;
+}
+
+void TArqCargaSaldo::MarcarRecusa() {
+  if (m_linhas.isEmpty() || Tipo(m_linhas.Vista(0)) != 0 || m_linhas.Vista(0).size() != TamanhoRegistro)
+    return;
+  const QString id = Leiaute::Identificador.Em(m_linhas.Linha(0));
+  if (EmBranco(id) || Campos::Preenchido(id, 30, QLatin1Char('0')))
+    return;
+  m_identificador = id.trimmed();
+  MarcarSolicitacao(false);
 }
 
 // ----- totals
@@ -482,12 +476,13 @@ void TArqCargaSaldo::Totalizar() {
   int registros1 = 0, registros2 = 0, registros8 = 0;
   int quantidadeEmpresa = 0;
   qint64 somaEmpresa = 0, somaArquivo = 0;
-  const int n = static_cast<int>(Linhas.size());
+  const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n && !Cancelado(); ++i) {
-    const QString &l = Linhas.at(i);
-    m_linhaEmpresa = TipoRegistro(l) == 1 ? i : m_linhaEmpresa;
+    const QString l = m_linhas.Linha(i);
+    const int tipo = Tipo(l);
+    m_linhaEmpresa = tipo == 1 ? i : m_linhaEmpresa;
     qint64 v = 0;
-    switch (TipoRegistro(l)) {
+    switch (tipo) {
     case 1:
       ++registros1;
       quantidadeEmpresa = 0;
@@ -496,40 +491,26 @@ void TArqCargaSaldo::Totalizar() {
     case 2:
       ++registros2;
       ++quantidadeEmpresa;
-      if (Numero(Pos(l, 75, 13), 13, &v)) {
+      if (Numero(i, l, Leiaute::Saldo, v)) {
         somaEmpresa += v;
         somaArquivo += v;
-      } else {
-        Anotar(QStringLiteral("Saldo Base para Fins Rescisórios: ") + Pos(l, 75, 13), i, "0011"_msg);
       }
       break;
     case 8:
       ++registros8;
-      if (!Numero(Pos(l, 16, 7), 7, &v))
-        Anotar(QStringLiteral("Quantidade de Depósito Optante: ") + Pos(l, 16, 7), i, "0011"_msg);
-      else if (v != quantidadeEmpresa)
-        Anotar(Pos(l, 16, 7), i, "0357"_msg);
-      if (!Numero(Pos(l, 23, 16), 16, &v))
-        Anotar(QStringLiteral("Valor Total do Saldo Disponível: ") + Pos(l, 23, 16), i, "0011"_msg);
-      else if (v != somaEmpresa)
-        Anotar(Pos(l, 23, 16), i, "0358"_msg);
+      if (Numero(i, l, Leiaute::QuantidadeEmpresa, v) && v != quantidadeEmpresa)
+        Anotar(Leiaute::QuantidadeEmpresa.Em(l), i, "0357"_msg);
+      if (Numero(i, l, Leiaute::SomaEmpresa, v) && v != somaEmpresa)
+        Anotar(Leiaute::SomaEmpresa.Em(l), i, "0358"_msg);
       break;
     case 9: {
       const int contagens[] = {registros1, registros2, registros8};
-      const char *digitos[] = {"1", "2", "8"};
       const QString codigos[] = {"0295"_msg, "0343"_msg, "0344"_msg};
-      for (int k = 0; k < 3; ++k) {
-        const QString campo = Pos(l, 2 + 7 * k, 7);
-        if (!Numero(campo, 7, &v))
-          Anotar(QStringLiteral("Quantidade de Registro ") + QLatin1String(digitos[k]) + QStringLiteral(": ") + campo,
-                 i, "0011"_msg);
-        else if (v != contagens[k])
-          Anotar(campo, i, codigos[k]);
-      }
-      if (!Numero(Pos(l, 23, 16), 16, &v))
-        Anotar(QStringLiteral("Valor Total das Contas Apresentadas: ") + Pos(l, 23, 16), i, "0011"_msg);
-      else if (v != somaArquivo)
-        Anotar(Pos(l, 23, 16), i, "0330"_msg);
+      for (int k = 0; k < 3; ++k)
+        if (Numero(i, l, Leiaute::Registros[k], v) && v != contagens[k])
+          Anotar(Leiaute::Registros[k].Em(l), i, codigos[k]);
+      if (Numero(i, l, Leiaute::SomaArquivo, v) && v != somaArquivo)
+        Anotar(Leiaute::SomaArquivo.Em(l), i, "0330"_msg);
       break;
     }
     default:
@@ -551,138 +532,117 @@ void TArqCargaSaldo::ProcessarRegistros() {
   m_e->trabalhador.Referencias = &m_e->referencias;
   bool cabecalhoValido = false;
   bool processarEmpresa = false;
-  const int n = static_cast<int>(Linhas.size());
-  try {
-    for (int i = 0; i < n && !Cancelado(); ++i) {
-      const int tipo = TipoRegistro(Linhas.at(i));
-      if (tipo == 0) {
-        cabecalhoValido = ValidarCabecalho(i);
-      } else if (tipo == 1) {
-        if (!cabecalhoValido)
-          break;
-        m_linhaEmpresa = i;
-        processarEmpresa = ValidarEmpresa(i);
-      } else if (tipo == 2 && cabecalhoValido && processarEmpresa) {
-        ValidarTrabalhador(i);
-      }
-      Avancar();
-      Avancar();
+  const int n = static_cast<int>(m_linhas.size());
+  for (int i = 0; i < n && !Cancelado(); ++i) {
+    const QString l = m_linhas.Linha(i);
+    const int tipo = Tipo(l);
+    if (tipo == 0) {
+      cabecalhoValido = ValidarCabecalho(i, l);
+    } else if (tipo == 1) {
+      if (!cabecalhoValido)
+        break;
+      m_linhaEmpresa = i;
+      processarEmpresa = ValidarEmpresa(i, l);
+    } else if (tipo == 2 && cabecalhoValido && processarEmpresa) {
+      ValidarTrabalhador(i, l);
     }
-  } catch (...) {
-    // A cancel or a failure outside the records: what was stored stays
-    // stored, as it would with a commit per record.
-    try {
-      m_gravador->ConfirmarGrupo();
-    } catch (const std::exception &) {
-    }
-    throw;
+    Avancar();
+    Avancar();
   }
-  m_gravador->ConfirmarGrupo();
   if (m_algoGravado)
     Etapa(7);
 }
 
-bool TArqCargaSaldo::ValidarCabecalho(int i) {
-  const QString &l = Linhas.at(i);
+bool TArqCargaSaldo::ValidarCabecalho(int i, const QString &l) {
+  namespace L = Leiaute;
   m_registroValido = true;
   TResponsavel &r = m_e->responsavel;
-  m_identificador = Pos(l, 62, 30);
-  if (EmBranco(m_identificador) || Exatamente(m_identificador, 30, QLatin1Char('0')))
+  m_identificador = L::Identificador.Em(l);
+  if (EmBranco(m_identificador) || Campos::Preenchido(m_identificador, 30, QLatin1Char('0')))
     Anotar(m_identificador, i, "0450"_msg);
   m_identificador = m_identificador.trimmed();
   qint64 v = 0;
-  if (!Numero(Pos(l, 2, 1), 1, &v))
-    Anotar(QStringLiteral("Tipo Remessa: ") + Pos(l, 2, 1), i, "0011"_msg);
-  else if (v != 3)
-    Anotar(Pos(l, 2, 1), i, "0131"_msg);
-  if (!Numero(Pos(l, 3, 2), 2, &v))
-    Anotar(QStringLiteral("Código de Serviço: ") + Pos(l, 3, 2), i, "0011"_msg);
-  else if (v != 2)
-    Anotar(Pos(l, 3, 2), i, "0246"_msg);
-  if (Pos(l, 5, 4).toUpper() != QLatin1String("QUAV"))
-    Anotar(Pos(l, 5, 4), i, "0247"_msg);
-  ValidarInscricaoRegistro(i, 9, r);
-  if (!Data(Pos(l, 54, 8), m_dataGravacao)) {
-    Anotar(QStringLiteral("Data Gravação Arquivo: ") + Pos(l, 54, 8), i, "0212"_msg);
+  if (Numero(i, l, L::TipoRemessa, v) && v != 3)
+    Anotar(L::TipoRemessa.Em(l), i, "0131"_msg);
+  if (Numero(i, l, L::CodigoServico, v) && v != 2)
+    Anotar(L::CodigoServico.Em(l), i, "0246"_msg);
+  if (L::NomeFundo.Em(l).toUpper() != QLatin1String("QUAV"))
+    Anotar(L::NomeFundo.Em(l), i, "0247"_msg);
+  ValidarInscricaoRegistro(i, l, L::TipoInscricaoResponsavel, L::InscricaoResponsavel, r);
+  if (!Campos::Data(L::DataGravacao.Em(l), false, m_dataGravacao)) {
+    Anotar(L::DataGravacao.Conteudo(l), i, "0212"_msg);
     m_dataGravacao = NullDate;
   }
-  if (!Exatamente(Pos(l, 92, 35), 35, QLatin1Char(' ')))
-    Anotar(Pos(l, 92, 35), i, "0009"_msg);
-  if (!Exatamente(Pos(l, 127, 28), 28, QLatin1Char('0')))
-    Anotar(Pos(l, 127, 28), i, "0013"_msg);
-  if (!Numero(Pos(l, 155, 6), 6))
-    Anotar(QStringLiteral("Número Sequêncial: ") + Pos(l, 155, 6), i, "0011"_msg);
+  if (!Campos::Confere(L::BrancosCabecalho, l))
+    Anotar(L::BrancosCabecalho.Em(l), i, "0009"_msg);
+  if (!Campos::Confere(L::ZerosCabecalho, l))
+    Anotar(L::ZerosCabecalho.Em(l), i, "0013"_msg);
+  Numero(i, l, L::Sequencial, v);
   return m_registroValido;
 }
 
-qint64 TArqCargaSaldo::ValidarInscricaoRegistro(int i, int posicao, TEstabelecimento &estabelecimento) {
-  const QString &l = Linhas.at(i);
+qint64 TArqCargaSaldo::ValidarInscricaoRegistro(int i, const QString &l, const TCampoLeiaute &tipo,
+                                                const TCampoLeiaute &numero, TEstabelecimento &estabelecimento) {
   qint64 v = 0;
   estabelecimento.TipoInscricao = 0;
-  if (!Numero(Pos(l, posicao, 1), 1, &v)) {
-    Anotar(QStringLiteral("Tipo Inscrição: ") + Pos(l, posicao, 1), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, tipo, v)) {
     estabelecimento.TipoInscricao = static_cast<int>(v);
     if (!estabelecimento.ValidarTipoInscricao())
-      Anotar(Pos(l, posicao, 1), i, estabelecimento.Mensagem);
+      Anotar(tipo.Em(l), i, estabelecimento.Mensagem);
   }
-  const QString numero = Pos(l, posicao + 1, 14);
-  if (!Numero(numero, 14, &v)) {
-    Anotar(QStringLiteral("Inscrição: ") + numero, i, "0011"_msg);
+  if (!Numero(i, l, numero, v))
     return 0;
-  }
+  const QString texto = numero.Em(l);
   // A CEI has 12 digits: the last 12 of the field.
-  estabelecimento.Inscricao = estabelecimento.TipoInscricao == TipoInscricaoCei ? numero.right(12) : numero;
+  estabelecimento.Inscricao = estabelecimento.TipoInscricao == TipoInscricaoCei ? texto.right(12) : texto;
   if (!estabelecimento.ValidarInscricao())
-    Anotar(numero, i, estabelecimento.Mensagem);
+    Anotar(texto, i, estabelecimento.Mensagem);
   return v;
 }
 
-bool TArqCargaSaldo::ValidarEmpresa(int i) {
-  const QString &l = Linhas.at(i);
+bool TArqCargaSaldo::ValidarEmpresa(int i, const QString &l) {
+  namespace L = Leiaute;
   m_registroValido = true;
   TEmpresa &e = m_e->empresa;
   TContaSaldoTrabalhador &c = m_e->conta;
   qint64 v = 0;
   const int codigo = CodigoEmpresa(l);
   m_empresa = TSaldoCarregado();
-  m_empresa.Chave.Inscricao = ValidarInscricaoRegistro(i, 72, e);
+  m_empresa.Chave.Inscricao = ValidarInscricaoRegistro(i, l, L::TipoInscricaoEmpresa, L::InscricaoEmpresa, e);
   m_empresa.Chave.TipoInscricao = e.TipoInscricao;
-  if (codigo != 0 && !EmBranco(Pos(l, 16, 40)))
-    Anotar(Pos(l, 16, 40), i, "0281"_msg);
-  if (!Numero(Pos(l, 2, 14), 14, &v))
-    Anotar(QStringLiteral("Número Empresa BELVO: ") + Pos(l, 2, 14), i, "0011"_msg);
-  else if (codigo != 0 && v != 0)
-    Anotar(Pos(l, 2, 14), i, "0280"_msg);
-  else
-    m_empresa.NumeroEmpresaBelvo = v;
+  if (codigo != 0 && !EmBranco(L::RazaoSocial.Em(l)))
+    Anotar(L::RazaoSocial.Em(l), i, "0281"_msg);
+  if (Numero(i, l, L::NumeroEmpresaBelvo, v)) {
+    if (codigo != 0 && v != 0)
+      Anotar(L::NumeroEmpresaBelvo.Em(l), i, "0280"_msg);
+    else
+      m_empresa.NumeroEmpresaBelvo = v;
+  }
   double data = NullDate;
-  if (!Data(Pos(l, 56, 8), data)) {
-    Anotar(QStringLiteral("Data Crédito: ") + Pos(l, 56, 8), i, "0212"_msg);
+  if (!Campos::Data(L::DataCredito.Em(l), false, data)) {
+    Anotar(L::DataCredito.Conteudo(l), i, "0212"_msg);
   } else {
     m_empresa.DataCreditoJuros = data;
     c.SituacaoContaEmpresa = codigo < 0 ? 0 : codigo;
     c.DataCreditoJuros = data;
     if (!c.ValidarCreditoJuros())
-      Anotar(Pos(l, 56, 8), i, c.Mensagem);
+      Anotar(L::DataCredito.Em(l), i, c.Mensagem);
   }
-  if (!Data(Pos(l, 64, 8), data)) {
-    Anotar(QStringLiteral("Data Contábil: ") + Pos(l, 64, 8), i, "0212"_msg);
+  if (!Campos::Data(L::DataContabil.Em(l), false, data)) {
+    Anotar(L::DataContabil.Conteudo(l), i, "0212"_msg);
   } else if (codigo != 0 && data != NullDate) {
-    Anotar(Pos(l, 64, 8), i, "0347"_msg);
+    Anotar(L::DataContabil.Em(l), i, "0347"_msg);
   } else if (codigo == 0 && data < CodificarData(1967, 1, 1)) {
-    Anotar(Pos(l, 64, 8), i, "0370"_msg);
+    Anotar(L::DataContabil.Em(l), i, "0370"_msg);
   }
   if (codigo < 0)
-    Anotar(QStringLiteral("Mensagem: ") + Pos(l, 87, 2), i, "0011"_msg);
+    Anotar(L::CodigoEmpresa.Conteudo(l), i, "0011"_msg);
   else if (codigo > 3)
-    Anotar(Pos(l, 87, 2), i, "0248"_msg);
+    Anotar(L::CodigoEmpresa.Em(l), i, "0248"_msg);
   m_empresa.SituacaoContaEmpresa = codigo;
-  // The filler runs up to the sequence number (positions 89-154).
-  if (!Exatamente(Pos(l, 89, 66), 66, QLatin1Char('0')))
-    Anotar(Pos(l, 89, 66), i, "0013"_msg);
-  if (!Numero(Pos(l, 155, 6), 6))
-    Anotar(QStringLiteral("Número Sequêncial: ") + Pos(l, 155, 6), i, "0011"_msg);
+  if (!Campos::Confere(L::ZerosEmpresa, l))
+    Anotar(L::ZerosEmpresa.Em(l), i, "0013"_msg);
+  Numero(i, l, L::Sequencial, v);
   if (!m_registroValido)
     return false;
 
@@ -706,8 +666,8 @@ bool TArqCargaSaldo::ValidarEmpresa(int i) {
   return codigo == 0 || codigo == 3;
 }
 
-void TArqCargaSaldo::ValidarTrabalhador(int i) {
-  const QString &l = Linhas.at(i);
+void TArqCargaSaldo::ValidarTrabalhador(int i, const QString &l) {
+  namespace L = Leiaute;
   m_registroValido = true;
   TEmpresa &e = m_e->empresa;
   TVinculo &vin = m_e->vinculo;
@@ -717,101 +677,88 @@ void TArqCargaSaldo::ValidarTrabalhador(int i) {
   s.DataGravacaoArquivo = m_dataGravacao;
   qint64 v = 0;
   qint64 situacaoConta = 0;
-  const bool situacaoNumero = Numero(Pos(l, 118, 2), 2, &situacaoConta);
+  const bool situacaoNumero = Campos::Digitos(L::SituacaoConta.Em(l), 2, &situacaoConta);
   s.SituacaoConta = static_cast<int>(situacaoConta);
 
   // 1, 2: the company of the bond.
-  s.Chave.Inscricao = ValidarInscricaoRegistro(i, 90, e);
+  s.Chave.Inscricao = ValidarInscricaoRegistro(i, l, L::TipoInscricaoVinculo, L::InscricaoVinculo, e);
   s.Chave.TipoInscricao = e.TipoInscricao;
   // 3: category.
-  if (!Numero(Pos(l, 88, 2), 2, &v)) {
-    Anotar(QStringLiteral("Categoria: ") + Pos(l, 88, 2), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, L::Categoria, v)) {
     vin.Categoria = static_cast<int>(v);
     vin.TipoInscricao = s.Chave.TipoInscricao;
     s.Chave.Categoria = vin.Categoria;
     if (!vin.ValidarCategoria(true))
-      Anotar(Pos(l, 88, 2), i, CodigoQuatroDigitos(vin.Mensagem));
+      Anotar(L::Categoria.Em(l), i, CodigoQuatroDigitos(vin.Mensagem));
   }
   // 4: PIS.
-  if (!Numero(Pos(l, 105, 11), 11, &v)) {
-    Anotar(QStringLiteral("PIS: ") + Pos(l, 105, 11), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, L::Pis, v)) {
     s.Chave.Pis = v;
-    t.PIS = Pos(l, 105, 11);
+    t.PIS = L::Pis.Em(l);
     if (!t.ValidarPIS())
-      Anotar(Pos(l, 105, 11), i, t.Mensagem);
+      Anotar(L::Pis.Em(l), i, t.Mensagem);
   }
   // 5: admission.
   double data = NullDate;
-  if (!Data(Pos(l, 67, 8), data)) {
-    Anotar(QStringLiteral("Data Admissão: ") + Pos(l, 67, 8), i, "0212"_msg);
+  if (!Campos::Data(L::Admissao.Em(l), false, data)) {
+    Anotar(L::Admissao.Conteudo(l), i, "0212"_msg);
   } else {
     vin.Admissao = data;
     s.Chave.Admissao = data;
     if (!vin.ValidarAdmissao(false))
-      Anotar(Pos(l, 67, 8), i, CodigoQuatroDigitos(vin.Mensagem));
+      Anotar(L::Admissao.Em(l), i, CodigoQuatroDigitos(vin.Mensagem));
   }
   // 6: the company number at the bank.
-  if (!Numero(Pos(l, 2, 14), 14, &v))
-    Anotar(QStringLiteral("Número Empresa BELVO: ") + Pos(l, 2, 14), i, "0011"_msg);
-  else if (situacaoNumero && situacaoConta == 3 && v != 0)
-    Anotar(Pos(l, 2, 14), i, "0215"_msg);
+  if (Numero(i, l, L::NumeroEmpresaBelvo, v) && situacaoNumero && situacaoConta == 3 && v != 0)
+    Anotar(L::NumeroEmpresaBelvo.Em(l), i, "0215"_msg);
   // 7: the worker number at the bank.
   c.Inicializar();
   c.SituacaoConta = s.SituacaoConta;
-  if (!Numero(Pos(l, 16, 11), 11, &v)) {
-    Anotar(QStringLiteral("Número Empregado BELVO: ") + Pos(l, 16, 11), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, L::NumeroEmpregadoBelvo, v)) {
     s.NumeroEmpregadoBelvo = v;
     c.NumeroEmpregadoBelvo = v;
     if (!c.ValidarNumeroEmpregado())
-      Anotar(Pos(l, 16, 11), i, c.Mensagem);
+      Anotar(L::NumeroEmpregadoBelvo.Em(l), i, c.Mensagem);
   }
   // 8: PIS situation.
-  if (!Numero(Pos(l, 116, 2), 2, &v)) {
-    Anotar(QStringLiteral("Situacao do PIS: ") + Pos(l, 116, 2), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, L::SituacaoPis, v)) {
     s.SituacaoPis = static_cast<int>(v);
     c.SituacaoPis = s.SituacaoPis;
     if (!c.ValidarSituacaoPis())
-      Anotar(Pos(l, 116, 2), i, c.Mensagem);
+      Anotar(L::SituacaoPis.Em(l), i, c.Mensagem);
   }
   // 9: an account in situation 3 carries no name.
-  s.NomeEmpregado = SemBrancosFinais(Pos(l, 27, 40));
-  if (situacaoNumero && situacaoConta == 3 && !EmBranco(Pos(l, 27, 40)))
-    Anotar(Pos(l, 27, 40), i, "0283"_msg);
+  s.NomeEmpregado = SemBrancosFinais(L::NomeEmpregado.Em(l));
+  if (situacaoNumero && situacaoConta == 3 && !EmBranco(L::NomeEmpregado.Em(l)))
+    Anotar(L::NomeEmpregado.Em(l), i, "0283"_msg);
   // 10: account situation.
   if (!situacaoNumero) {
-    Anotar(QStringLiteral("Situacao da Conta: ") + Pos(l, 118, 2), i, "0011"_msg);
+    Anotar(L::SituacaoConta.Conteudo(l), i, "0011"_msg);
   } else if (!c.ValidarSituacaoConta()) {
-    Anotar(Pos(l, 118, 2), i, c.Mensagem);
+    Anotar(L::SituacaoConta.Em(l), i, c.Mensagem);
   }
   // 11: the latest competence, year and month read together.
-  if (!Numero(Pos(l, 120, 6), 6, &v)) {
-    Anotar(QStringLiteral("Maior Competência: ") + Pos(l, 120, 6), i, "0011"_msg);
-  } else {
+  if (Numero(i, l, L::MaiorCompetencia, v)) {
     s.AnoMaiorCompetencia = static_cast<int>(v / 100);
     s.MesMaiorCompetencia = static_cast<int>(v % 100);
     c.AnoMaiorCompetencia = s.AnoMaiorCompetencia;
     c.MesMaiorCompetencia = s.MesMaiorCompetencia;
     if (!c.ValidarMaiorCompetencia())
-      Anotar(Pos(l, 120, 6), i, c.Mensagem);
+      Anotar(L::MaiorCompetencia.Em(l), i, c.Mensagem);
   }
   // 12: the balance (its being a number was checked with the totals).
-  if (Numero(Pos(l, 75, 13), 13, &v)) {
+  if (Campos::Digitos(L::Saldo.Em(l), L::Saldo.Tamanho, &v)) {
     s.Saldo = static_cast<double>(v) / 100.0;
     c.Saldo = s.Saldo;
     if (!c.ValidarSaldoSituacao())
-      Anotar(Pos(l, 75, 13), i, c.Mensagem);
+      Anotar(L::Saldo.Em(l), i, c.Mensagem);
   } else {
     m_registroValido = false;
   }
   // 13, 14.
-  if (!Exatamente(Pos(l, 126, 29), 29, QLatin1Char('0')))
-    Anotar(Pos(l, 126, 29), i, "0013"_msg);
-  if (!Numero(Pos(l, 155, 6), 6))
-    Anotar(QStringLiteral("Número Sequêncial: ") + Pos(l, 155, 6), i, "0011"_msg);
+  if (!Campos::Confere(L::ZerosTrabalhador, l))
+    Anotar(L::ZerosTrabalhador.Em(l), i, "0013"_msg);
+  Numero(i, l, L::Sequencial, v);
   if (m_registroValido)
     GravarSaldo(i, s);
 }
@@ -877,7 +824,6 @@ void TArqCargaSaldo::GravarSaldo(int i, const TSaldoCarregado &s) {
     m_temUltimoVinculo = false;
     m_cargaLimpa = false;
   }
-  g.AvancarGrupo();
   if (!gravou)
     return;
   m_cargaLimpa = m_cargaLimpa && limpo;

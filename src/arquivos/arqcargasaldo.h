@@ -6,16 +6,21 @@
 // (0) carries the identifier of the request it answers, the company trailers
 // (8) and the file trailer (9) carry counts and sums.
 //
-// The load is record by record: every valid worker record is stored in its
-// own transaction, every problem becomes an inconsistency row of file kind 2.
+// The load is record by record: every valid worker record is stored under a
+// savepoint of its own (a worker whose storing fails takes no other with
+// it), and the whole load is committed once at its end, with the request's
+// mark in the registry: an interrupted load leaves nothing. Every problem
+// becomes an inconsistency row of file kind 2.
 // Workers whose bond already takes part in a collection (movement state 1, 2
 // or 3) are not stored: they wait, as pending balances, for the user's
 // confirmation. The request is marked in the sent-file registry as answered.
 //
 // The file received is copied into Arquivos/Recebidos of the program folder
-// before the run and removed from where it was after it: what the bank sent
-// is never lost, even when the load is refused.
+// before the run and removed from where it was once the run is committed:
+// what the bank sent is never lost, even when the load is refused, and a
+// load that was undone can be run again from the same place.
 
+#include "arquivos/leitorarquivo.h"
 #include "cadastro/chavevinculo.h"
 #include "movimento/arquivo.h"
 
@@ -49,25 +54,16 @@ struct TSaldoCarregado {
   bool Limpo = true;
 };
 
-class TArqCargaSaldo : public TArquivo {
+class TArqCargaSaldo : public TArquivo, public TProgressoLeitor {
 public:
   TArqCargaSaldo();
   ~TArqCargaSaldo() override;
 
-  // Marks the current record invalid and the load not clean, then records
-  // the row as the base does.
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
   // Loads NomeArquivo; true when the load is clean. Mensagem is "0253" when
   // something was stored and the load is not clean, else "0402".
   bool Processar() override;
 
-  // ----- run settings (before Processar)
-  TProgresso *Progresso = nullptr;
+  // ----- run settings (before Processar; and Progresso)
   // The register tree that says whether a bond exists and its movement
   // state; the process-wide tree when none. The caller builds it.
   TArvore *ArvoreCadastro = nullptr;
@@ -79,6 +75,8 @@ public:
   // Keep a copy of the file received in Arquivos/Recebidos (and only then
   // remove the file from where it was).
   bool GuardarCopia = true;
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
 
   // ----- results
   bool AlgoGravado() const { return m_algoGravado; }
@@ -99,30 +97,41 @@ public:
   // bank's 40 characters, upper case).
   static bool BalancoLimpo(const TSaldoCarregado &s, const QString &nomeCadastro);
   static bool NomesConferem(const QString &nomeCadastro, const QString &nomeBanco);
-  bool Cancelado() const;
+
+protected:
+  // The current record and the load are no longer clean.
+  void Anotado() override;
 
 private:
   struct TEntidades;
   struct TGravador;
 
   bool ValidarEstrutura();
+  // A structure refused with line 1 an intact header: the request it names
+  // is marked as answered with an unusable file.
+  void MarcarRecusa();
   void Totalizar();
   void ProcessarRegistros();
-  bool ValidarCabecalho(int i);
-  bool ValidarEmpresa(int i);
-  // The inscription type at posicao and the 14-digit inscription after it,
-  // checked by the entity; answers the inscription (0 when not a number).
-  qint64 ValidarInscricaoRegistro(int i, int posicao, TEstabelecimento &estabelecimento);
-  void ValidarTrabalhador(int i);
+  bool ValidarCabecalho(int i, const QString &l);
+  bool ValidarEmpresa(int i, const QString &l);
+  // The inscription type and the 14-digit inscription after it, checked by
+  // the entity; answers the inscription (0 when not a number).
+  qint64 ValidarInscricaoRegistro(int i, const QString &l, const TCampoLeiaute &tipo, const TCampoLeiaute &numero,
+                                  TEstabelecimento &estabelecimento);
+  void ValidarTrabalhador(int i, const QString &l);
   void GravarSaldo(int i, const TSaldoCarregado &s);
   bool GuardarArquivoRecebido();
-  void Avancar();
-  void Etapa(int etapa);
 
+  // A digits field of line i: true with its value; else 0011 recorded with
+  // the field's label and text.
+  bool Numero(int i, const QString &l, const TCampoLeiaute &campo, qint64 &valor);
   // Recording with the context of a line (0-based), by its record type.
   void Anotar(const QString &conteudo, int i, const QString &codigo);
-  void AnotarArquivo(const QString &codigo);
+  // A whole-file code: line 0, no record type, the declarant of line 1.
+  void AnotarArquivo(const QString &codigo, const QString &conteudo = QString());
+  TContextoInconsistencia ContextoResponsavel() const;
 
+  TLinhasLatin1 m_linhas;
   bool m_registroValido = true;
   bool m_cargaLimpa = true;
   bool m_algoGravado = false;

@@ -3,6 +3,7 @@
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "arquivos/leitorarquivo.h"
 #include "arquivos/ocorrenciachave.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
@@ -11,27 +12,12 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
 constexpr int TamanhoRegistro = 500;
 
-// Positions are counted from 1, as the layout gives them.
-QString Pos(const QString &l, int pos, int tam) { return l.mid(pos - 1, tam); }
-
-
-int TipoRegistro(const QString &l) {
-  if (l.size() < 2)
-    return -1;
-  const QChar a = l.at(0), b = l.at(1);
-  if (a < QLatin1Char('0') || a > QLatin1Char('9') || b < QLatin1Char('0') || b > QLatin1Char('9'))
-    return -1;
-  return (a.unicode() - '0') * 10 + (b.unicode() - '0');
-}
-
-QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
-
+int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
 bool Digitos(const QString &s) { return Utilitarios().EhNumerico(s); }
 
@@ -65,41 +51,29 @@ void TArqChaveIdentificacao::Inicializar() {
   EmpregadosGravados = 0;
 }
 
-bool TArqChaveIdentificacao::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqChaveIdentificacao::Avancar() {
-  if (Progresso)
-    Progresso->AvancarProgresso(false);
-}
-
-void TArqChaveIdentificacao::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
-}
-
-void TArqChaveIdentificacao::AnotarInconsistencia(
-    const QString &conteudo, const QString &registro, const QString &nomeEmpregado, const QString &dataAdmissao,
-    const QString &categoria, const QString &pis, const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-    const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel, const QString &inscricaoResponsavel,
-    const QString &tipoInscricaoResponsavel, int codigo, int linha) {
+void TArqChaveIdentificacao::Anotado() {
   m_arquivoValido = false;
   m_registroValido = false;
-  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
-                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
-                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
-                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
-                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording
 
+TContextoInconsistencia TArqChaveIdentificacao::Contexto(int i) const {
+  TContextoInconsistencia c;
+  c.Linha = i + 1;
+  if (!m_chaves.empty() && m_chaves.front().Tipo == 0) {
+    c.TipoInscricaoResponsavel = m_chaves.front().TipoInscricao;
+    c.InscricaoResponsavel = m_chaves.front().Inscricao;
+    c.RazaoSocialResponsavel = m_chaves.front().Nome;
+  }
+  return c;
+}
+
 void TArqChaveIdentificacao::AnotarSemTipo(int i, const QString &conteudo, const QString &codigo,
                                            const QString &registro) {
-  TChaveOcorrencia r;
-  if (!m_chaves.empty() && m_chaves.front().Tipo == 0)
-    r = m_chaves.front();
-  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao, r.TipoInscricao,
-                       NumeroMensagem(codigo), i + 1);
+  TContextoInconsistencia c = Contexto(i);
+  c.Registro = registro;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqChaveIdentificacao::Anotar(int i, const QString &conteudo, const QString &codigo, bool somenteResponsavel) {
@@ -108,21 +82,25 @@ void TArqChaveIdentificacao::Anotar(int i, const QString &conteudo, const QStrin
     return;
   }
   const TChaveOcorrencia &k = m_chaves[static_cast<size_t>(i)];
-  TChaveOcorrencia r;
-  if (m_chaves.front().Tipo == 0)
-    r = m_chaves.front();
-  const int n = NumeroMensagem(codigo);
-  if (k.Tipo == 10 && !somenteResponsavel)
-    AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, k.Nome, k.Inscricao, k.TipoInscricao, r.Nome,
-                         r.Inscricao, r.TipoInscricao, n, i + 1);
-  else if (k.Tipo == 40 && !somenteResponsavel)
+  TContextoInconsistencia c = Contexto(i);
+  if (k.Tipo == 10 && !somenteResponsavel) {
+    c.Registro = QStringLiteral("10");
+    c.RazaoSocialEmpresa = k.Nome;
+    c.InscricaoEmpresa = k.Inscricao;
+    c.TipoInscricaoEmpresa = k.TipoInscricao;
+  } else if (k.Tipo == 40 && !somenteResponsavel) {
+    c.Registro = QStringLiteral("40");
+    c.NomeEmpregado = k.NomeEmpregado;
     // The row keeps the admission day first, as the other files give it.
-    AnotarInconsistencia(conteudo, QStringLiteral("40"), k.NomeEmpregado,
-                         k.Admissao.mid(6, 2) + k.Admissao.mid(4, 2) + k.Admissao.left(4), k.Categoria, k.Pis, {},
-                         k.Inscricao, k.TipoInscricao, r.Nome, r.Inscricao, r.TipoInscricao, n, i + 1);
-  else
-    AnotarInconsistencia(conteudo, k.Tipo >= 0 ? DoisDigitos(k.Tipo) : Linhas.at(i).left(2), {}, {}, {}, {}, {}, {},
-                         {}, r.Nome, r.Inscricao, r.TipoInscricao, n, i + 1);
+    c.DataAdmissao = k.Admissao.mid(6, 2) + k.Admissao.mid(4, 2) + k.Admissao.left(4);
+    c.Categoria = k.Categoria;
+    c.Pis = k.Pis;
+    c.InscricaoEmpresa = k.Inscricao;
+    c.TipoInscricaoEmpresa = k.TipoInscricao;
+  } else {
+    c.Registro = k.Tipo >= 0 ? DoisDigitos(k.Tipo) : Linhas.at(i).left(2);
+  }
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqChaveIdentificacao::ConferirDigitos(int i, const QString &campo, const QString &rotulo,
@@ -153,31 +131,17 @@ bool TArqChaveIdentificacao::Gerar() {
   if (DataRetorno <= NullDate)
     DataRetorno = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
   m_chaves.clear();
-  // The rows of the run are written in one transaction of the autonomous
-  // command, committed whatever happens to the storing transaction.
-  TComando *autonomo = ComandoInconsistencia ? ComandoInconsistencia : &Sessao->ComandoAutonomo();
-  LimparInconsistencias();
-  TConfirmacaoAoSair confirmar;
-  if (!autonomo->EmTransacao()) {
-    autonomo->Iniciar();
-    confirmar.comando = autonomo;
-  }
+  const TCargaArquivo carga(*this);
   Etapa(1);
   bool sucesso = false;
   try {
-    if (!AbrirLeitura()) {
-      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0151"_msg), 0);
+    const TFalhaLeitura falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
+    if (falha.Falhou()) {
+      AnotarInconsistencia(TContextoInconsistencia(), falha.Codigo, falha.Conteudo);
     } else {
       if (Progresso)
         Progresso->DefinirMaximo(4 * static_cast<int>(Linhas.size()));
-      if (GravaArquivo == QLatin1String("S")) {
-        QSaveFile copia(QDir(PastaPrograma()).filePath(QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt")));
-        if (copia.open(QIODevice::WriteOnly)) {
-          for (const QString &l : Linhas)
-            copia.write(l.toLatin1() + "\r\n");
-          copia.commit();
-        }
-      }
+      TCargaArquivo::CopiaSuporte(Linhas, QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt"));
       sucesso = ValidarChaves() && ValidarRegistros() && GravarOcorrencias() && !Cancelado();
     }
   } catch (const EArquivoInterrompido &) {

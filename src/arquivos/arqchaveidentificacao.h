@@ -12,6 +12,7 @@
 // occurrences under a new identifier. Every problem becomes an inconsistency
 // row of file kind 4. Nothing in the register is read or changed.
 
+#include "arquivos/leitorarquivo.h"
 #include "movimento/arquivo.h"
 
 #include <memory>
@@ -39,20 +40,13 @@ struct TChaveOcorrencia {
   QString CodigoMovimentacao;
 };
 
-class TArqChaveIdentificacao : public TArquivo {
+class TArqChaveIdentificacao : public TArquivo, public TProgressoLeitor {
 public:
   TArqChaveIdentificacao();
   ~TArqChaveIdentificacao() override;
 
   // Clears the last stored company.
   void Inicializar() override;
-  // Marks the record and the file as invalid, then records the row.
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
   // Loads NomeArquivo: true when the whole file was checked without any
   // inconsistency and stored. Mensagem holds the code of the last
   // inconsistency or failure.
@@ -65,8 +59,8 @@ public:
 
   // The date of the load (no time); today when not set.
   double DataRetorno = NullDate;
-  // Progress and cancel of the run; none: the run is neither shown nor cancelled.
-  TProgresso *Progresso = nullptr;
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
   // The identifier given to the stored declarant occurrence (after a success).
   QString IdentificadorGravado;
   // Counts of the stored records (after a success).
@@ -75,10 +69,13 @@ public:
 
   const std::vector<TChaveOcorrencia> &Chaves() const { return m_chaves; }
 
+protected:
+  // The record and the file are no longer valid.
+  void Anotado() override;
+
 private:
-  bool Cancelado() const;
-  void Avancar();
-  void Etapa(int etapa);
+  // The declarant's context of line i (0-based).
+  TContextoInconsistencia Contexto(int i) const;
   // Records a code at the 0-based line i (-1: line 0) with the context of its
   // record type; somenteResponsavel keeps only the declarant's context.
   void Anotar(int i, const QString &conteudo, const QString &codigo, bool somenteResponsavel = false);

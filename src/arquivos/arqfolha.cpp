@@ -1,6 +1,6 @@
 #include "arquivos/arqfolha.h"
 
-#include "arquivos/camposarquivo.h"
+#include "arquivos/leitorarquivo.h"
 #include "calculo/indices.h"
 
 #include "app/arvore.h"
@@ -52,12 +52,7 @@ bool Brancos(const QString &s, int tam) {
 
 bool TemMarca(const QString &l) { return l.size() >= TamanhoRegistro && l.at(TamanhoRegistro - 1) == QLatin1Char('*'); }
 
-int TipoRegistro(const QString &l) {
-  const QString t = l.left(2);
-  if (t.size() != 2 || !t.at(0).isDigit() || !t.at(1).isDigit() || t.at(0).unicode() > '9' || t.at(1).unicode() > '9')
-    return -1;
-  return (t.at(0).unicode() - '0') * 10 + (t.at(1).unicode() - '0');
-}
+int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
 bool TipoConhecido(int t) { return t == 0 || t == 10 || t == 40 || t == 43 || t == 44 || t == 45 || t == 90; }
 bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
@@ -113,18 +108,6 @@ void ConferirNumero(const QString &texto) {
   }
 }
 
-bool Digitos(const QString &s, qint64 &valor) {
-  valor = 0;
-  if (s.isEmpty())
-    return false;
-  for (QChar c : s) {
-    if (c.unicode() < '0' || c.unicode() > '9')
-      return false;
-    valor = valor * 10 + (c.unicode() - '0');
-  }
-  return true;
-}
-
 // A DDMMAAAA text as yyyymmdd, for ordering.
 qint64 DataOrdem(const QString &ddmmaaaa) {
   const TUtilitarios &u = Utilitarios();
@@ -135,7 +118,7 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
 // V: 15 digits, the last two decimals (the first ten x 1000 plus the last five / 100).
 double Valor(const QString &texto) {
   qint64 inteiro = 0, centesimos = 0;
-  if (texto.size() == 15 && Digitos(texto.left(10), inteiro) && Digitos(texto.mid(10, 5), centesimos)) {
+  if (texto.size() == 15 && Campos::Inteiro(texto.left(10), inteiro) && Campos::Inteiro(texto.mid(10, 5), centesimos)) {
     double r = static_cast<double>(inteiro) * 1000.0;
     if (centesimos > 0)
       r += static_cast<double>(centesimos) / 100.0;
@@ -208,7 +191,7 @@ QString ConferirTextoFolha(const QString &arquivo, int &linha, QString &conteudo
 // its cost for plain digits.
 double Numero(const QString &texto) {
   qint64 v = 0;
-  if (texto.size() <= 18 && Digitos(texto, v))
+  if (texto.size() <= 18 && Campos::Inteiro(texto, v))
     return static_cast<double>(v);
   return Utilitarios().TextoParaReal(texto);
 }
@@ -420,86 +403,80 @@ void TArqFolha::Inicializar() {
   }
 }
 
-void TArqFolha::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                                     const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                                     const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                                     const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                                     const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
-                                     int codigo, int linha) {
+void TArqFolha::Anotado() {
   m_registroValido = false;
   m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(registro), TextoLegivel(nomeEmpregado), TextoLegivel(dataAdmissao),
-                                 TextoLegivel(categoria), TextoLegivel(pis), TextoLegivel(razaoSocialEmpresa),
-                                 TextoLegivel(inscricaoEmpresa), TextoLegivel(tipoInscricaoEmpresa),
-                                 TextoLegivel(razaoSocialResponsavel), TextoLegivel(inscricaoResponsavel),
-                                 TextoLegivel(tipoInscricaoResponsavel), codigo, linha);
 }
 
 // ----- recording by family
 
 void TArqFolha::AnotarArquivo(const QString &conteudo, const QString &registro, const QString &codigo) {
-  QString tipo, inscricao, nome;
+  TContextoInconsistencia c;
   if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
     const QString &l = Linhas.first();
-    tipo = Pos(l, 55, 1);
-    inscricao = Pos(l, 56, 14);
-    nome = SemBrancosFinais(Pos(l, 70, 30));
+    c.TipoInscricaoResponsavel = Pos(l, 55, 1);
+    c.InscricaoResponsavel = Pos(l, 56, 14);
+    c.RazaoSocialResponsavel = SemBrancosFinais(Pos(l, 70, 30));
   }
-  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, Codigo(codigo), 0);
+  c.Registro = registro;
+  AnotarInconsistencia(c, codigo, conteudo);
+}
+
+TContextoInconsistencia TArqFolha::ContextoLinha(int i, const QString &registro) const {
+  TContextoInconsistencia c;
+  c.Linha = i + 1;
+  c.Registro = registro;
+  if (!m_registros.empty() && m_registros.front().Tipo == 0) {
+    const TRegRegistro &r = m_registros.front();
+    c.TipoInscricaoResponsavel = r.TipoInscricao;
+    c.InscricaoResponsavel = r.Inscricao;
+    c.RazaoSocialResponsavel = r.Nome;
+  }
+  return c;
 }
 
 void TArqFolha::AnotarCabecalho(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
-  AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                       r.TipoInscricao, Codigo(codigo), i + 1);
+  AnotarInconsistencia(ContextoLinha(i, QStringLiteral("00")), codigo, conteudo);
 }
 
 void TArqFolha::AnotarEmpresa(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
   const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
-  AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, e.Nome, e.Inscricao, e.TipoInscricao, r.Nome,
-                       r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+  TContextoInconsistencia c = ContextoLinha(i, QStringLiteral("10"));
+  c.RazaoSocialEmpresa = e.Nome;
+  c.InscricaoEmpresa = e.Inscricao;
+  c.TipoInscricaoEmpresa = e.TipoInscricao;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqFolha::AnotarTrabalhador(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
   const TRegRegistro &e = m_registros.at(static_cast<size_t>(i));
-  AnotarInconsistencia(conteudo, DoisDigitos(e.Tipo), e.NomeEmpregado, e.Admissao, e.Categoria, e.Pis, e.Nome,
-                       e.Inscricao, e.TipoInscricao, r.Nome, r.Inscricao, r.TipoInscricao, Codigo(codigo), i + 1);
+  TContextoInconsistencia c = ContextoLinha(i, DoisDigitos(e.Tipo));
+  c.NomeEmpregado = e.NomeEmpregado;
+  c.DataAdmissao = e.Admissao;
+  c.Categoria = e.Categoria;
+  c.Pis = e.Pis;
+  c.RazaoSocialEmpresa = e.Nome;
+  c.InscricaoEmpresa = e.Inscricao;
+  c.TipoInscricaoEmpresa = e.TipoInscricao;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 void TArqFolha::AnotarLinha(const QString &conteudo, int i, const QString &codigo) {
   const int tipo = m_registros.at(static_cast<size_t>(i)).Tipo;
-  if (tipo == 0) {
+  if (tipo == 0)
     AnotarCabecalho(conteudo, i, codigo);
-  } else if (tipo == 10) {
+  else if (tipo == 10)
     AnotarEmpresa(conteudo, i, codigo);
-  } else if (TipoTrabalhador(tipo)) {
+  else if (TipoTrabalhador(tipo))
     AnotarTrabalhador(conteudo, i, codigo);
-  } else if (tipo == 90) {
+  else if (tipo == 90)
     AnotarTrailer(conteudo, i, codigo);
-  } else {
-    // An unknown record type: the two characters stand for it.
-    TRegRegistro r;
-    if (!m_registros.empty() && m_registros.front().Tipo == 0)
-      r = m_registros.front();
-    AnotarInconsistencia(conteudo, Linhas.at(i).left(2), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                         r.TipoInscricao, Codigo(codigo), i + 1);
-  }
+  else // an unknown record type: the two characters stand for it
+    AnotarInconsistencia(ContextoLinha(i, Linhas.at(i).left(2)), codigo, conteudo);
 }
 
 void TArqFolha::AnotarTrailer(const QString &conteudo, int i, const QString &codigo) {
-  TRegRegistro r;
-  if (!m_registros.empty() && m_registros.front().Tipo == 0)
-    r = m_registros.front();
-  AnotarInconsistencia(conteudo, QStringLiteral("90"), {}, {}, {}, {}, {}, {}, {}, r.Nome, r.Inscricao,
-                       r.TipoInscricao, Codigo(codigo), i + 1);
+  AnotarInconsistencia(ContextoLinha(i, QStringLiteral("90")), codigo, conteudo);
 }
 
 // ---------------------------------------------------------------- Processar
@@ -514,44 +491,32 @@ bool TArqFolha::Processar() {
   ResponsavelRecusado = false;
   NumeroArquivo = tiFolha;
   m_registros.clear();
-  // The rows of the run are written in one transaction of the autonomous
-  // command, committed whatever happens to the run's own transaction.
-  TComando *autonomo = ComandoInconsistencia ? ComandoInconsistencia : &Sessao->ComandoAutonomo();
-  LimparInconsistencias();
-  const bool iniciouAutonomo = !autonomo->EmTransacao();
-  if (iniciouAutonomo)
-    autonomo->Iniciar();
-  struct TFimAutonomo {
-    TComando *c;
-    bool ativo;
-    ~TFimAutonomo() {
-      if (ativo && c->EmTransacao()) {
-        try {
-          c->Confirmar();
-        } catch (...) {
-        }
-      }
-    }
-  } fimAutonomo{autonomo, iniciouAutonomo};
+  TCargaArquivo carga(*this);
   Inicializar();
   try {
+    // What the path names and the file's size first; then the payroll's own
+    // rules of its text (read in blocks, nothing kept); then its lines.
+    TFalhaLeitura falha = ConferirArquivoExterno(NomeArquivo, Limites);
     int linhaTexto = 0;
     QString conteudoTexto;
-    const QString motivoTexto = ValidarCaminho(true) ? ConferirTextoFolha(NomeArquivo, linhaTexto, conteudoTexto)
-                                                     : QString();
+    QString motivoTexto;
+    if (!falha.Falhou() && ValidarCaminho(true))
+      motivoTexto = ConferirTextoFolha(NomeArquivo, linhaTexto, conteudoTexto);
+    if (!falha.Falhou() && motivoTexto.isEmpty())
+      falha = LerArquivoExterno(NomeArquivo, Limites, Linhas);
     if (!motivoTexto.isEmpty()) {
-      AnotarInconsistencia(conteudoTexto, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo(motivoTexto),
-                           linhaTexto);
-    } else if (!AbrirLeitura()) {
-      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Codigo("0151"_msg), 0);
+      TContextoInconsistencia c;
+      c.Linha = linhaTexto;
+      AnotarInconsistencia(c, motivoTexto, conteudoTexto);
+    } else if (falha.Falhou()) {
+      AnotarInconsistencia(TContextoInconsistencia(), falha.Codigo, falha.Conteudo);
     } else {
       // Trailing lines without the end-of-record mark are dropped.
       while (!Linhas.isEmpty() && !TemMarca(Linhas.last()))
         Linhas.removeLast();
       // Not one line ends as a record does: the file is not of this layout.
       if (Linhas.isEmpty())
-        AnotarInconsistencia(QFileInfo(NomeArquivo).fileName(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                             Codigo("1197"_msg), 0);
+        AnotarInconsistencia(TContextoInconsistencia(), "1197"_msg, QFileInfo(NomeArquivo).fileName());
       // One key record per line is made by the structure phase.
       const int maximo = 5 * static_cast<int>(Linhas.size()) +
                          static_cast<int>((ArvoreCadastro ? ArvoreCadastro : &Arvore())->Registros().size());
@@ -566,10 +531,7 @@ bool TArqFolha::Processar() {
   m_e.reset();
   m_gravador.reset();
   m_competencias.clear();
-  Fechar();
-  if (fimAutonomo.ativo && autonomo->EmTransacao())
-    autonomo->Confirmar();
-  fimAutonomo.ativo = false;
+  carga.Concluir();
   if (sucesso) {
     Mensagem.clear();
     Etapa(4);
@@ -1255,9 +1217,9 @@ void TArqFolha::ValidarComplemento(int i) {
     anotar({}, c.Mensagem);
     return;
   }
-  if (!Exatamente(Pos(l, 18, 1), 1, QLatin1Char('0')))
+  if (!Campos::Preenchido(Pos(l, 18, 1), 1, QLatin1Char('0')))
     anotar(Pos(l, 18, 1), "0013"_msg);
-  if (!Exatamente(Pos(l, 19, 14), 14, QLatin1Char('0')))
+  if (!Campos::Preenchido(Pos(l, 19, 14), 14, QLatin1Char('0')))
     anotar(Pos(l, 19, 14), "0013"_msg);
   auto competencia = [&](int k) { return Pos(l, 54 + 21 * (k - 1), 6); };
   auto valor = [&](int k) { return Pos(l, 60 + 21 * (k - 1), 15); };
@@ -1304,7 +1266,7 @@ void TArqFolha::ValidarComplemento(int i) {
 void TArqFolha::ValidarTrailer(int i) {
   const QString &l = Linhas.at(i);
   // Reading the trailer checks its nines.
-  if (!Exatamente(Pos(l, 3, 51), 51, QLatin1Char('9')))
+  if (!Campos::Preenchido(Pos(l, 3, 51), 51, QLatin1Char('9')))
     AnotarTrailer(Pos(l, 3, 51), i, "0010"_msg);
   if (!Brancos(Pos(l, 54, 255), 255))
     AnotarTrailer(Pos(l, 54, 255), i, "0009"_msg);

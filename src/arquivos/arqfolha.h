@@ -12,6 +12,7 @@
 // all or nothing.
 
 #include "cadastro/chavevinculo.h"
+#include "arquivos/leitorarquivo.h"
 #include "movimento/arquivo.h"
 
 #include <QSet>
@@ -61,20 +62,14 @@ public:
   // Clears the last company and worker keys and the dates carried from the
   // last worker record.
   void Inicializar() override;
-  // Marks the record under examination and the file as invalid, then records
-  // the row as the base does.
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
   // Imports NomeArquivo; true when the whole file was stored. Mensagem holds
   // the last code recorded (empty on success).
   bool Processar() override;
 
   // ----- run settings (set before Processar)
   // Progress and cancel of the run; none: the run is neither shown nor cancelled.
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
   TProgresso *Progresso = nullptr;
   // The register tree whose nodes decide between inserting and updating a
   // company or a bond; the process-wide tree when none. It must reflect the
@@ -94,6 +89,10 @@ public:
   // The file names a declarant other than the registered one and the user
   // answered "Não" to replacing it: the run stored nothing.
   bool ResponsavelRecusado = false;
+
+protected:
+  // The record under examination and the file are no longer valid.
+  void Anotado() override;
 
 private:
   struct TEntidades;
@@ -137,6 +136,8 @@ private:
   void CarregarIndiceArvore();
 
   // ----- recording, by record family; i is the 0-based line
+  // The context of line i (0-based): the record type as given, the declarant.
+  TContextoInconsistencia ContextoLinha(int i, const QString &registro) const;
   void AnotarCabecalho(const QString &conteudo, int i, const QString &codigo);
   void AnotarEmpresa(const QString &conteudo, int i, const QString &codigo);
   void AnotarTrabalhador(const QString &conteudo, int i, const QString &codigo);

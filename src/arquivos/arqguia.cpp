@@ -27,44 +27,19 @@ namespace {
 
 constexpr int TamanhoRegistro = 500;
 
-QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
-QString Pos(QLatin1StringView l, int inicio, int fim) { return QString(l.mid(inicio - 1, fim - inicio + 1)); }
-
-int TipoRegistro(const QString &l) {
-  if (l.size() < 2 || !l.at(0).isDigit() || !l.at(1).isDigit() || l.at(0).unicode() > '9' || l.at(1).unicode() > '9')
-    return -1;
-  return (l.at(0).unicode() - '0') * 10 + (l.at(1).unicode() - '0');
-}
+int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
 bool TipoConhecido(int t) {
   return t == 0 || t == 10 || t == 40 || t == 42 || t == 44 || t == 45 || t == 46 || t == 80 || t == 90;
 }
 bool TipoTrabalhador(int t) { return t == 40 || t == 42 || t == 44 || t == 45 || t == 46; }
 
-QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
-
-// Digits only, not empty, read as a whole number (up to 18 digits).
-bool Digitos(const QString &s, qint64 &valor) {
-  valor = 0;
-  if (s.isEmpty() || s.size() > 18)
-    return false;
-  for (QChar c : s) {
-    if (c.unicode() < '0' || c.unicode() > '9')
-      return false;
-    valor = valor * 10 + (c.unicode() - '0');
-  }
-  return true;
-}
-
 qint64 Inteiro64(const QString &s) {
   qint64 v = 0;
-  return Digitos(s, v) ? v : 0;
+  return Campos::Inteiro(s, v) ? v : 0;
 }
 
-// A DDMMAAAA text as yyyymmdd, for ordering.
-qint64 DataOrdem(const QString &ddmmaaaa) {
-  return Inteiro64(ddmmaaaa.mid(4, 4)) * 10000 + Inteiro64(ddmmaaaa.mid(2, 2)) * 100 + Inteiro64(ddmmaaaa.left(2));
-}
+using Campos::DataOrdem;
 
 } // namespace
 
@@ -101,90 +76,83 @@ void TArqGuia::Inicializar() {
   m_arquivo = {};
 }
 
-void TArqGuia::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                                    const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                                    const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                                    const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                                    const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
-                                    int codigo, int linha) {
+void TArqGuia::Anotado() {
   m_registroValido = false;
   m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(conteudo, registro, nomeEmpregado, dataAdmissao, categoria, pis, razaoSocialEmpresa,
-                                 inscricaoEmpresa, tipoInscricaoEmpresa, razaoSocialResponsavel, inscricaoResponsavel,
-                                 tipoInscricaoResponsavel, codigo, linha);
 }
 
 // ----- recording
 
-void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo) {
-  QString tipo, inscricao, nome;
+void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo, int i) {
+  TContextoInconsistencia c;
   if (!m_linhas.isEmpty() && TipoRegistro(m_linhas.Linha(0)) == 0) {
     const QString l = m_linhas.Linha(0);
-    tipo = Pos(l, 61, 61);
-    inscricao = Pos(l, 62, 75);
-    nome = SemBrancosFinais(Pos(l, 76, 105));
+    c.TipoInscricaoResponsavel = Pos(l, 61, 1);
+    c.InscricaoResponsavel = Pos(l, 62, 14);
+    c.RazaoSocialResponsavel = SemBrancosFinais(Pos(l, 76, 30));
   }
-  AnotarInconsistencia(conteudo, {}, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, NumeroMensagem(codigo), 0);
+  c.Linha = i + 1;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
-void TArqGuia::AnotarLinha(const QString &conteudo, int i, const QString &codigo) {
+void TArqGuia::AnotarLinha(const QString &conteudo, int i, const QString &codigo, bool arquivo) {
   TRegRegistro d;
   if (!m_registros.empty() && m_registros.front().Tipo == 0)
     d = m_registros.front();
   const TRegRegistro r = i >= 0 && static_cast<size_t>(i) < m_registros.size() ? m_registros[static_cast<size_t>(i)]
                                                                                : TRegRegistro();
-  const int c = NumeroMensagem(codigo);
-  if (r.Tipo == 10) {
-    AnotarInconsistencia(conteudo, QStringLiteral("10"), {}, {}, {}, {}, r.Nome, r.Inscricao, r.TipoInscricao, d.Nome,
-                         d.Inscricao, d.TipoInscricao, c, i + 1);
-  } else if (TipoTrabalhador(r.Tipo)) {
-    AnotarInconsistencia(conteudo, DoisDigitos(r.Tipo), r.NomeEmpregado, r.Admissao, r.Categoria, r.Pis, r.Nome,
-                         r.Inscricao, r.TipoInscricao, d.Nome, d.Inscricao, d.TipoInscricao, c, i + 1);
-  } else if (r.Tipo == 80) {
-    AnotarInconsistencia(conteudo, QStringLiteral("80"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
-                         d.TipoInscricao, c, i + 1);
-  } else if (r.Tipo == 90) {
-    AnotarInconsistencia(conteudo, QStringLiteral("90"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
-                         d.TipoInscricao, c, i + 1);
-  } else if (r.Tipo == 0) {
-    AnotarInconsistencia(conteudo, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao,
-                         d.TipoInscricao, c, i + 1);
-  } else {
-    const QString tipo = i >= 0 && i < m_linhas.size() ? QString(m_linhas.Vista(i).left(2)) : QString();
-    AnotarInconsistencia(conteudo, tipo, {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao, d.TipoInscricao, c, i + 1);
+  TContextoInconsistencia c;
+  c.Linha = i + 1;
+  c.TipoInscricaoResponsavel = d.TipoInscricao;
+  c.InscricaoResponsavel = d.Inscricao;
+  c.RazaoSocialResponsavel = d.Nome;
+  if (r.Tipo == 10 || TipoTrabalhador(r.Tipo)) {
+    c.TipoInscricaoEmpresa = r.TipoInscricao;
+    c.InscricaoEmpresa = r.Inscricao;
+    c.RazaoSocialEmpresa = r.Nome;
   }
+  if (TipoTrabalhador(r.Tipo)) {
+    c.NomeEmpregado = r.NomeEmpregado;
+    c.DataAdmissao = r.Admissao;
+    c.Categoria = r.Categoria;
+    c.Pis = r.Pis;
+  }
+  if (arquivo)
+    c.Registro.clear();
+  else if (r.Tipo == 0 || r.Tipo == 10 || TipoTrabalhador(r.Tipo) || r.Tipo == 80 || r.Tipo == 90)
+    c.Registro = DoisDigitos(r.Tipo);
+  else if (i >= 0 && i < m_linhas.size())
+    c.Registro = QString(m_linhas.Vista(i).left(2));
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 bool TArqGuia::AnalisarLinha(int i) {
   const QString l = m_linhas.Linha(i);
   if (l.size() != TamanhoRegistro) {
-    TRegRegistro d;
-    if (!m_registros.empty() && m_registros.front().Tipo == 0)
-      d = m_registros.front();
-    AnotarInconsistencia({}, QStringLiteral("00"), {}, {}, {}, {}, {}, {}, {}, d.Nome, d.Inscricao, d.TipoInscricao,
-                         NumeroMensagem("0410"_msg), i + 1);
+    TContextoInconsistencia c;
+    if (!m_registros.empty() && m_registros.front().Tipo == 0) {
+      c.TipoInscricaoResponsavel = m_registros.front().TipoInscricao;
+      c.InscricaoResponsavel = m_registros.front().Inscricao;
+      c.RazaoSocialResponsavel = m_registros.front().Nome;
+    }
+    c.Linha = i + 1;
+    c.Registro = QStringLiteral("00");
+    AnotarInconsistencia(c, "0410"_msg);
     return false;
   }
   m_leitor->Ler(l);
   if (TipoRegistro(l) == 0)
-    IdentificadorArquivo = Pos(l, 341, 370);
+    IdentificadorArquivo = Pos(l, 341, 30);
   return true;
 }
 
 bool TArqGuia::LerLinhasArquivo() {
-  m_linhas.clear();
-  if (!ValidarCaminho(true) || QFileInfo(NomeArquivo).isDir())
-    return false;
-  QFile arquivo(NomeArquivo);
-  if (!arquivo.open(QIODevice::ReadOnly))
-    return false;
-  TDivisorLinhas divisor(&m_linhas);
-  if (!LerLinhas(arquivo, divisor)) {
-    m_linhas.clear();
-    return false;
-  }
-  divisor.Concluir();
-  return true;
+  const TFalhaLeitura falha = LerArquivoExterno(NomeArquivo, Limites, m_linhas);
+  if (!falha.Falhou())
+    return true;
+  Mensagem = falha.Codigo;
+  AnotarArquivo(falha.Conteudo, falha.Codigo);
+  return false;
 }
 
 // ---------------------------------------------------------------- phase 1: structure
@@ -210,18 +178,18 @@ bool TArqGuia::ValidarEstrutura() {
     TRegRegistro &r = m_registros[static_cast<size_t>(i)];
     r.Tipo = TipoRegistro(l);
     if (!TipoConhecido(r.Tipo)) {
-      AnotarLinha(l.left(2), i, "0113"_msg);
+      AnotarArquivo(l.left(2), "0113"_msg, i);
       tiposValidos = false;
       continue;
     }
     if (r.Tipo == 0) {
-      r.TipoInscricao = Pos(l, 61, 61);
-      r.Inscricao = Pos(l, 62, 75);
-      r.Nome = SemBrancosFinais(Pos(l, 76, 105));
+      r.TipoInscricao = Pos(l, 61, 1);
+      r.Inscricao = Pos(l, 62, 14);
+      r.Nome = SemBrancosFinais(Pos(l, 76, 30));
     } else if (r.Tipo == 10) {
-      r.TipoInscricao = Pos(l, 3, 3);
-      r.Inscricao = Pos(l, 4, 17);
-      r.Nome = SemBrancosFinais(Pos(l, 54, 93));
+      r.TipoInscricao = Pos(l, 3, 1);
+      r.Inscricao = Pos(l, 4, 14);
+      r.Nome = SemBrancosFinais(Pos(l, 54, 40));
       ultimaEmpresa = r;
     } else if (TipoTrabalhador(r.Tipo)) {
       if (r.Tipo != 40 && ultimoTrabalhador.Tipo == 40 &&
@@ -234,17 +202,17 @@ bool TArqGuia::ValidarEstrutura() {
         Avancar();
         continue;
       }
-      r.TipoInscricao = Pos(l, 3, 3);
-      r.Inscricao = Pos(l, 4, 17);
+      r.TipoInscricao = Pos(l, 3, 1);
+      r.Inscricao = Pos(l, 4, 14);
       r.Nome = ultimaEmpresa.Nome;
-      r.Pis = Pos(l, 33, 43);
-      r.Admissao = Pos(l, 44, 51);
-      r.Categoria = Pos(l, 52, 53);
+      r.Pis = Pos(l, 33, 11);
+      r.Admissao = Pos(l, 44, 8);
+      r.Categoria = Pos(l, 52, 2);
       if (r.Tipo == 40) {
         ultimoIndice = i;
-        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 123));
-        r.Nascimento = Pos(l, 145, 152);
-        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 162));
+        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 70));
+        r.Nascimento = Pos(l, 145, 8);
+        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 2));
         ultimoTrabalhador = r;
       } else {
         r.NomeEmpregado = ultimoTrabalhador.NomeEmpregado;
@@ -267,11 +235,11 @@ bool TArqGuia::ValidarEstrutura() {
     const int t = m_registros[static_cast<size_t>(i)].Tipo;
     const int prox = i + 1 < n ? m_registros[static_cast<size_t>(i + 1)].Tipo : -2;
     if (t == 0 && ++cabecalhos > 1) {
-      AnotarLinha({}, i, "0135"_msg);
+      AnotarLinha({}, i, "0135"_msg, true);
       break;
     }
     if (t == 90 && (++trailers > 1 || i != n - 1)) {
-      AnotarLinha({}, i, "0135"_msg);
+      AnotarLinha({}, i, "0135"_msg, true);
       break;
     }
     bool seguinteErrado = false;
@@ -284,7 +252,7 @@ bool TArqGuia::ValidarEstrutura() {
     else if (t == 80)
       seguinteErrado = !(prox == 10 || prox == 90);
     if (seguinteErrado) {
-      AnotarLinha({}, i + 1, "0135"_msg);
+      AnotarLinha({}, i + 1, "0135"_msg, true);
       break;
     }
   }
@@ -334,13 +302,13 @@ bool TArqGuia::DataDia(int i, const QString &texto, const QString &rotulo) {
   return false;
 }
 
-void TArqGuia::Brancos(int i, int inicio, int fim) {
-  const QString campo = Pos(m_linhas.Vista(i), inicio, fim);
+void TArqGuia::Brancos(int i, int inicio, int tamanho) {
+  const QString campo = Pos(m_linhas.Vista(i), inicio, tamanho);
   if (!TodosBrancos(campo))
     AnotarLinha(campo, i, "0009"_msg);
 }
 
-void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(m_linhas.Vista(i), 495, 500), QStringLiteral("Número Sequêncial: ")); }
+void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(m_linhas.Vista(i), 495, 6), QStringLiteral("Número Sequêncial: ")); }
 
 bool TArqGuia::ValidarInformacoes() {
   Etapa(5);
@@ -412,19 +380,19 @@ bool TArqGuia::ValidarSequencia(int i) {
     problema = true;
   };
   if (r.Tipo == 10) {
-    const qint64 empresa = Inteiro64(Pos(l, 3, 17));
+    const qint64 empresa = Inteiro64(Pos(l, 3, 15));
     if (empresa < m_ultimaEmpresa)
       anotar({}, "0232"_msg);
-    const QString barras = Pos(l, 217, 260);
+    const QString barras = Pos(l, 217, 44);
     if (m_registroValido && barras == m_barrasUltimaEmpresa)
       anotar(barras, "0386"_msg);
     m_ultimaEmpresa = empresa;
-    m_tipoUltimaEmpresa = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
-    m_inscricaoUltimaEmpresa = Inteiro64(Pos(l, 4, 17));
+    m_tipoUltimaEmpresa = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
+    m_inscricaoUltimaEmpresa = Inteiro64(Pos(l, 4, 14));
     m_barrasUltimaEmpresa = barras;
   } else if (TipoTrabalhador(r.Tipo)) {
-    const int tipo = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
-    const qint64 inscricao = Inteiro64(Pos(l, 4, 17));
+    const int tipo = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
+    const qint64 inscricao = Inteiro64(Pos(l, 4, 14));
     const qint64 pis = Inteiro64(r.Pis);
     const int categoria = static_cast<int>(Inteiro64(r.Categoria));
     const qint64 admissao = DataOrdem(r.Admissao);
@@ -441,7 +409,7 @@ bool TArqGuia::ValidarSequencia(int i) {
         anotar({}, "0232"_msg);
       // A worker may have several bonds in one file (two admissions or two
       // categories); only the same bond twice is refused.
-      const QString chave = Pos(l, 3, 17) + r.Pis + r.Categoria + r.Admissao;
+      const QString chave = Pos(l, 3, 15) + r.Pis + r.Categoria + r.Admissao;
       if (m_registroValido && m_vinculos.contains(chave))
         anotar(r.Pis, "0359"_msg);
       m_vinculos.insert(chave);
@@ -467,22 +435,22 @@ void TArqGuia::ValidarCabecalho(int i) {
   const QString l = m_linhas.Linha(i);
   TUtilitarios &u = Utilitarios();
   TResponsavel &d = m_e->responsavel;
-  d.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 61, 61)));
-  d.Inscricao = Pos(l, 62, 75);
-  d.RazaoSocial = SemBrancosFinais(Pos(l, 76, 105));
-  d.Contato = SemBrancosFinais(Pos(l, 106, 125));
-  d.Endereco().Logradouro = SemBrancosFinais(Pos(l, 126, 175));
-  d.Endereco().Bairro = SemBrancosFinais(Pos(l, 176, 195));
-  d.Endereco().CEP = Pos(l, 196, 203);
-  d.Endereco().Localidade = SemBrancosFinais(Pos(l, 204, 223));
-  d.Endereco().UF = SemBrancosFinais(Pos(l, 224, 225));
-  d.DDD = Pos(l, 226, 229);
-  d.Telefone = Pos(l, 230, 237);
-  d.Email = SemBrancosFinais(Pos(l, 238, 297));
+  d.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 61, 1)));
+  d.Inscricao = Pos(l, 62, 14);
+  d.RazaoSocial = SemBrancosFinais(Pos(l, 76, 30));
+  d.Contato = SemBrancosFinais(Pos(l, 106, 20));
+  d.Endereco().Logradouro = SemBrancosFinais(Pos(l, 126, 50));
+  d.Endereco().Bairro = SemBrancosFinais(Pos(l, 176, 20));
+  d.Endereco().CEP = Pos(l, 196, 8);
+  d.Endereco().Localidade = SemBrancosFinais(Pos(l, 204, 20));
+  d.Endereco().UF = SemBrancosFinais(Pos(l, 224, 2));
+  d.DDD = Pos(l, 226, 4);
+  d.Telefone = Pos(l, 230, 8);
+  d.Email = SemBrancosFinais(Pos(l, 238, 60));
   d.Estado = QStringLiteral("R");
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
 
-  const QString identificador = Pos(l, 341, 370);
+  const QString identificador = Pos(l, 341, 30);
   if (TodosBrancos(identificador) || u.TodosZeros(identificador, 30)) {
     anotar(identificador, "0451"_msg);
   } else {
@@ -496,18 +464,18 @@ void TArqGuia::ValidarCabecalho(int i) {
                                arquivo->Campo(0).AsInteger() != taRescisorioPagamento))
       anotar(identificador, "1331"_msg);
   }
-  if (Inteiro(i, Pos(l, 54, 54), QStringLiteral("Tipo Remessa: ")) && Pos(l, 54, 54) != QLatin1String("1"))
-    anotar(Pos(l, 54, 54), "0131"_msg);
-  if (Inteiro(i, Pos(l, 55, 56), QStringLiteral("Código de Serviço: ")) && Inteiro64(Pos(l, 55, 56)) != 2)
-    anotar(Pos(l, 55, 56), "0246"_msg);
-  if (Pos(l, 57, 60) != QLatin1String("QUAV"))
-    anotar(Pos(l, 57, 60), "0247"_msg);
+  if (Inteiro(i, Pos(l, 54, 1), QStringLiteral("Tipo Remessa: ")) && Pos(l, 54, 1) != QLatin1String("1"))
+    anotar(Pos(l, 54, 1), "0131"_msg);
+  if (Inteiro(i, Pos(l, 55, 2), QStringLiteral("Código de Serviço: ")) && Inteiro64(Pos(l, 55, 2)) != 2)
+    anotar(Pos(l, 55, 2), "0246"_msg);
+  if (Pos(l, 57, 4) != QLatin1String("QUAV"))
+    anotar(Pos(l, 57, 4), "0247"_msg);
   if (!d.ValidarRazaoSocial(true))
     anotar(d.RazaoSocial, d.Mensagem);
-  if (Numero(i, Pos(l, 226, 237), QStringLiteral("Telefone: ")) && !d.ValidarTelefone())
+  if (Numero(i, Pos(l, 226, 12), QStringLiteral("Telefone: ")) && !d.ValidarTelefone())
     anotar(d.Telefone, d.Mensagem);
   if (!d.ValidarDDD())
-    anotar(Pos(l, 226, 229), d.Mensagem);
+    anotar(Pos(l, 226, 4), d.Mensagem);
   if (!d.ValidarContato())
     anotar(d.Contato, d.Mensagem);
   if (!d.ValidarEmail())
@@ -516,13 +484,13 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(d.Endereco().Logradouro, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarBairro())
     anotar(d.Endereco().Bairro, d.Endereco().Mensagem);
-  if (Inteiro(i, Pos(l, 196, 203), QStringLiteral("CEP: ")) && !d.Endereco().ValidarCEP())
+  if (Inteiro(i, Pos(l, 196, 8), QStringLiteral("CEP: ")) && !d.Endereco().ValidarCEP())
     anotar(d.Endereco().CEP, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarLocalidade())
     anotar(d.Endereco().Localidade, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarUF())
     anotar(d.Endereco().UF, d.Endereco().Mensagem);
-  const QString pagamento = Pos(l, 305, 312);
+  const QString pagamento = Pos(l, 305, 8);
   const double data = u.TextoParaData(pagamento, false);
   if (pagamento == QLatin1String("00000000"))
     anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
@@ -530,7 +498,7 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
   else if (u.DentroPeriodoProrata(data) && !u.EhDiaUtil(data))
     anotar(pagamento, "0397"_msg);
-  Brancos(i, 3, 53);
+  Brancos(i, 3, 51);
   Sequencial(i);
 }
 
@@ -542,25 +510,25 @@ void TArqGuia::ValidarEmpresa(int i) {
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
   if (!e.ValidarRazaoSocial(true))
     anotar(e.RazaoSocial, e.Mensagem);
-  e.DDD = Pos(l, 194, 197);
-  e.Telefone = Pos(l, 198, 205);
-  if (Numero(i, Pos(l, 194, 205), QStringLiteral("Telefone: ")) && !e.ValidarTelefone())
+  e.DDD = Pos(l, 194, 4);
+  e.Telefone = Pos(l, 198, 8);
+  if (Numero(i, Pos(l, 194, 12), QStringLiteral("Telefone: ")) && !e.ValidarTelefone())
     anotar(e.Telefone, e.Mensagem);
-  if (Inteiro(i, Pos(l, 210, 216), QStringLiteral("CNAE: ")) && !e.ValidarCNAE())
+  if (Inteiro(i, Pos(l, 210, 7), QStringLiteral("CNAE: ")) && !e.ValidarCNAE())
     anotar(e.CNAE, e.Mensagem);
-  if (Inteiro(i, Pos(l, 206, 206), QStringLiteral("Simples: ")) && !e.ValidarSimples())
-    anotar(Pos(l, 206, 206), e.Mensagem);
-  Inteiro(i, Pos(l, 261, 263), QStringLiteral("Banco: "));
-  Inteiro(i, Pos(l, 264, 268), QStringLiteral("Agência: "));
-  if (Inteiro(i, Pos(l, 207, 209), QStringLiteral("FPAS: ")) && !e.ValidarFPAS())
+  if (Inteiro(i, Pos(l, 206, 1), QStringLiteral("Simples: ")) && !e.ValidarSimples())
+    anotar(Pos(l, 206, 1), e.Mensagem);
+  Inteiro(i, Pos(l, 261, 3), QStringLiteral("Banco: "));
+  Inteiro(i, Pos(l, 264, 5), QStringLiteral("Agência: "));
+  if (Inteiro(i, Pos(l, 207, 3), QStringLiteral("FPAS: ")) && !e.ValidarFPAS())
     anotar(e.FPAS, e.Mensagem);
   if (!e.ValidarDDD())
-    anotar(Pos(l, 194, 197), e.Mensagem);
+    anotar(Pos(l, 194, 4), e.Mensagem);
   if (!e.Endereco().ValidarLogradouro())
     anotar(e.Endereco().Logradouro, e.Endereco().Mensagem);
   if (!e.Endereco().ValidarBairro())
     anotar(e.Endereco().Bairro, e.Endereco().Mensagem);
-  if (Inteiro(i, Pos(l, 164, 171), QStringLiteral("CEP: ")) && !e.Endereco().ValidarCEP())
+  if (Inteiro(i, Pos(l, 164, 8), QStringLiteral("CEP: ")) && !e.Endereco().ValidarCEP())
     anotar(e.Endereco().CEP, e.Endereco().Mensagem);
   if (!e.Endereco().ValidarLocalidade())
     anotar(e.Endereco().Localidade, e.Endereco().Mensagem);
@@ -568,20 +536,20 @@ void TArqGuia::ValidarEmpresa(int i) {
     anotar(e.Endereco().UF, e.Endereco().Mensagem);
   // The barcode the guide is paid by: 44 digits whose general check digit
   // (position 4) is the modulo 11 digit of the other 43.
-  const QString barras = Pos(l, 217, 260);
+  const QString barras = Pos(l, 217, 44);
   if (Inteiro(i, barras, QStringLiteral("Código de Barras: ")) &&
       u.DigitoModulo11(barras.left(3) + barras.mid(4)) != barras.at(3).digitValue())
     anotar(QStringLiteral("Código de Barras: ") + barras, "0242"_msg);
   for (const auto &[inicio, rotulo] :
        {std::pair{269, QStringLiteral("Data Recolhimento: ")}, std::pair{277, QStringLiteral("Data Processamento: ")}}) {
-    const QString texto = Pos(l, inicio, inicio + 7);
+    const QString texto = Pos(l, inicio, 8);
     const double data = texto.size() == 8 && u.EhNumerico(texto) ? u.TextoParaData(texto, true) : DataInvalida;
     if (data == DataInvalida || data == NullDate || texto == QLatin1String("00000000"))
       anotar(rotulo + texto, "0212"_msg);
   }
-  if (!u.TodosZeros(Pos(l, 18, 53), 36))
-    anotar(Pos(l, 18, 53), "0013"_msg);
-  Brancos(i, 285, 494);
+  if (!u.TodosZeros(Pos(l, 18, 36), 36))
+    anotar(Pos(l, 18, 36), "0013"_msg);
+  Brancos(i, 285, 210);
   Sequencial(i);
 }
 
@@ -602,39 +570,39 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   t.Mensagem.clear();
   v.Mensagem.clear();
   r.Mensagem.clear();
-  e.empresaVinculo.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
-  e.empresaVinculo.Inscricao = Pos(l, 4, 17);
+  e.empresaVinculo.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
+  e.empresaVinculo.Inscricao = Pos(l, 4, 14);
 
-  v.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
-  v.Inscricao = Inteiro64(Pos(l, 4, 17));
-  v.TipoTomador = static_cast<int>(Inteiro64(Pos(l, 18, 18)));
-  v.InscricaoTomador = Inteiro64(Pos(l, 19, 32));
-  v.PIS = Inteiro64(Pos(l, 33, 43));
+  v.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
+  v.Inscricao = Inteiro64(Pos(l, 4, 14));
+  v.TipoTomador = static_cast<int>(Inteiro64(Pos(l, 18, 1)));
+  v.InscricaoTomador = Inteiro64(Pos(l, 19, 14));
+  v.PIS = Inteiro64(Pos(l, 33, 11));
   v.Admissao = L::Data(l, 44, 51);
-  v.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 53)));
+  v.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 2)));
   v.DataOpcao = L::Data(l, 137, 144);
   v.DataMovimentacao = L::Data(l, 153, 160);
-  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 162)).trimmed().toUpper();
-  v.AvisoPrevio = static_cast<int>(Inteiro64(Pos(l, 171, 171)));
-  v.CBO = SemBrancosFinais(Pos(l, 172, 177)).trimmed().toUpper();
-  v.HorasSemanais = static_cast<int>(Inteiro64(Pos(l, 181, 182)));
-  v.CodigoSaque = Pos(l, 183, 185).trimmed();
+  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 2)).trimmed().toUpper();
+  v.AvisoPrevio = static_cast<int>(Inteiro64(Pos(l, 171, 1)));
+  v.CBO = SemBrancosFinais(Pos(l, 172, 6)).trimmed().toUpper();
+  v.HorasSemanais = static_cast<int>(Inteiro64(Pos(l, 181, 2)));
+  v.CodigoSaque = Pos(l, 183, 3).trimmed();
   v.InicioAvisoPrevio = L::Data(l, 186, 193);
-  v.ReposicaoVagas = Pos(l, 194, 194);
-  v.Banco = textoSeValor(Pos(l, 242, 244));
-  v.Agencia = textoSeValor(Pos(l, 245, 248));
-  v.Conta = textoSeValor(Pos(l, 249, 261));
+  v.ReposicaoVagas = Pos(l, 194, 1);
+  v.Banco = textoSeValor(Pos(l, 242, 3));
+  v.Agencia = textoSeValor(Pos(l, 245, 4));
+  v.Conta = textoSeValor(Pos(l, 249, 13));
   v.EstadoMovimento = emForaDoMovimento;
   v.Inconsistente = false;
 
-  t.PIS = Pos(l, 33, 43);
-  t.Nome = SemBrancosFinais(Pos(l, 54, 123));
-  t.CTPS = textoSeValor(Pos(l, 125, 131));
-  t.SerieCTPS = textoSeValor(Pos(l, 132, 136));
-  t.Sexo = static_cast<int>(Inteiro64(Pos(l, 178, 178)));
-  t.GrauInstrucao = Pos(l, 179, 180);
+  t.PIS = Pos(l, 33, 11);
+  t.Nome = SemBrancosFinais(Pos(l, 54, 70));
+  t.CTPS = textoSeValor(Pos(l, 125, 7));
+  t.SerieCTPS = textoSeValor(Pos(l, 132, 5));
+  t.Sexo = static_cast<int>(Inteiro64(Pos(l, 178, 1)));
+  t.GrauInstrucao = Pos(l, 179, 2);
   t.Nascimento = L::Data(l, 145, 152);
-  t.CPF = textoSeValor(Pos(l, 231, 241));
+  t.CPF = textoSeValor(Pos(l, 231, 11));
 
   r.TipoInscricao = v.TipoInscricao;
   r.Inscricao = v.Inscricao;
@@ -646,9 +614,9 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   r.RemuneracaoAnterior = L::Centavos(l, 270, 284);
   r.RemuneracaoRescisao = L::Centavos(l, 293, 307);
   r.ValorAvisoPrevio = L::Centavos(l, 316, 330);
-  r.TipoPensao = Pos(l, 210, 210).toUpper();
+  r.TipoPensao = Pos(l, 210, 1).toUpper();
   if (r.TipoPensao == QLatin1String("P"))
-    r.ValorPensao = static_cast<double>(Inteiro64(Pos(l, 211, 215))) / 100.0;
+    r.ValorPensao = static_cast<double>(Inteiro64(Pos(l, 211, 5))) / 100.0;
   else if (r.TipoPensao == QLatin1String("V"))
     r.ValorPensao = L::Centavos(l, 216, 230);
   else
@@ -677,82 +645,82 @@ void TArqGuia::ValidarTrabalhador(int i) {
     }
     return true;
   };
-  auto inteiro = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const auto &f) {
-    const QString texto = Pos(l, inicio, fim);
+  auto inteiro = [&](int inicio, int tamanho, const QString &rotulo, TNegocio &entidade, const auto &f) {
+    const QString texto = Pos(l, inicio, tamanho);
     const bool formato = Inteiro(i, texto, rotulo);
     return conferir(formato, texto, entidade, formato && f());
   };
-  auto data = [&](int inicio, int fim, const QString &rotulo, TNegocio &entidade, const auto &f) {
-    const QString texto = Pos(l, inicio, fim);
+  auto data = [&](int inicio, int tamanho, const QString &rotulo, TNegocio &entidade, const auto &f) {
+    const QString texto = Pos(l, inicio, tamanho);
     const bool formato = DataDia(i, texto, rotulo);
     return conferir(formato, texto, entidade, formato && f());
   };
   // 1, 2: the service taker.
-  inteiro(18, 18, QStringLiteral("Tipo Inscrição Tomador: "), v, [&] { return v.ValidarTipoTomador(); });
-  inteiro(19, 32, QStringLiteral("Inscrição Tomador: "), v, [&] { return v.ValidarInscricaoTomador(); });
+  inteiro(18, 1, QStringLiteral("Tipo Inscrição Tomador: "), v, [&] { return v.ValidarTipoTomador(); });
+  inteiro(19, 14, QStringLiteral("Inscrição Tomador: "), v, [&] { return v.ValidarInscricaoTomador(); });
   // 3, 4: admission (with the file's worker records) and category.
   if (!v.ValidarAdmissao(true, &e.admissoes))
-    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 145, 152) : Pos(l, 44, 51), v.Mensagem);
+    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 145, 8) : Pos(l, 44, 8), v.Mensagem);
   if (!v.ValidarCategoria(true))
-    anotar(Pos(l, 52, 53), v.Mensagem);
+    anotar(Pos(l, 52, 2), v.Mensagem);
   // 5 to 11: the worker.
   if (!t.ValidarNome())
     anotar(t.Nome, t.Mensagem);
-  inteiro(231, 241, QStringLiteral("CPF: "), t, [&] { return t.ValidarCPF(); });
-  inteiro(125, 131, QStringLiteral("Número CTPS: "), t, [&] { return t.ValidarCTPS(true); });
-  inteiro(132, 136, QStringLiteral("Serie CTPS: "), t, [&] { return t.ValidarSerieCTPS(true); });
-  inteiro(178, 178, QStringLiteral("Sexo: "), t, [&] { return t.ValidarSexo(); });
-  inteiro(179, 180, QStringLiteral("Grau Instrução: "), t, [&] { return t.ValidarGrauInstrucao(); });
-  data(145, 152, QStringLiteral("Data Nascimento: "), t, [&] { return t.ValidarNascimento(); });
+  inteiro(231, 11, QStringLiteral("CPF: "), t, [&] { return t.ValidarCPF(); });
+  inteiro(125, 7, QStringLiteral("Número CTPS: "), t, [&] { return t.ValidarCTPS(true); });
+  inteiro(132, 5, QStringLiteral("Serie CTPS: "), t, [&] { return t.ValidarSerieCTPS(true); });
+  inteiro(178, 1, QStringLiteral("Sexo: "), t, [&] { return t.ValidarSexo(); });
+  inteiro(179, 2, QStringLiteral("Grau Instrução: "), t, [&] { return t.ValidarGrauInstrucao(); });
+  data(145, 8, QStringLiteral("Data Nascimento: "), t, [&] { return t.ValidarNascimento(); });
   // 12 to 18: the bond.
   if (!v.ValidarCBO())
-    anotar(Pos(l, 172, 177), v.Mensagem);
-  inteiro(181, 182, QStringLiteral("Horas Trabalhadas: "), v, [&] { return v.ValidarHorasSemanais(); });
+    anotar(Pos(l, 172, 6), v.Mensagem);
+  inteiro(181, 2, QStringLiteral("Horas Trabalhadas: "), v, [&] { return v.ValidarHorasSemanais(); });
   if (!v.ValidarReposicaoVagas())
-    anotar(Pos(l, 194, 194), v.Mensagem);
+    anotar(Pos(l, 194, 1), v.Mensagem);
   if (!v.ValidarSaque())
-    anotar(Pos(l, 183, 185), v.Mensagem);
-  if (inteiro(242, 244, QStringLiteral("Banco: "), v, [&] { return v.ValidarBanco(); }) &&
-      inteiro(245, 248, QStringLiteral("Agência: "), v, [&] { return v.ValidarAgencia(); }))
-    inteiro(249, 261, QStringLiteral("Conta Corrente: "), v, [&] { return v.ValidarConta(); });
+    anotar(Pos(l, 183, 3), v.Mensagem);
+  if (inteiro(242, 3, QStringLiteral("Banco: "), v, [&] { return v.ValidarBanco(); }) &&
+      inteiro(245, 4, QStringLiteral("Agência: "), v, [&] { return v.ValidarAgencia(); }))
+    inteiro(249, 13, QStringLiteral("Conta Corrente: "), v, [&] { return v.ValidarConta(); });
   // 19 to 25: dates, notice and dissídio.
-  data(137, 144, QStringLiteral("Data Opção: "), v, [&] { return v.ValidarDataOpcao(); });
+  data(137, 8, QStringLiteral("Data Opção: "), v, [&] { return v.ValidarDataOpcao(); });
   if (!v.ValidarMovimentacao())
-    anotar(Pos(l, 161, 162), v.Mensagem);
-  data(153, 160, QStringLiteral("Data Movimento: "), v, [&] { return v.ValidarDataMovimentacao(); });
-  if (inteiro(171, 171, QStringLiteral("Aviso: "), v, [&] { return v.ValidarTipoAvisoPrevio(); }))
-    data(186, 193, QStringLiteral("Data Aviso: "), v, [&] { return v.ValidarDatasAvisoPrevio(); });
-  if (data(163, 170, QStringLiteral("Data Dissídio: "), r, [&] { return r.ValidarDataDissidio(); }))
-    inteiro(195, 209, QStringLiteral("Valor Dissídio: "), r, [&] { return r.ValidarValorDissidio(); });
+    anotar(Pos(l, 161, 2), v.Mensagem);
+  data(153, 8, QStringLiteral("Data Movimento: "), v, [&] { return v.ValidarDataMovimentacao(); });
+  if (inteiro(171, 1, QStringLiteral("Aviso: "), v, [&] { return v.ValidarTipoAvisoPrevio(); }))
+    data(186, 8, QStringLiteral("Data Aviso: "), v, [&] { return v.ValidarDatasAvisoPrevio(); });
+  if (data(163, 8, QStringLiteral("Data Dissídio: "), r, [&] { return r.ValidarDataDissidio(); }))
+    inteiro(195, 15, QStringLiteral("Valor Dissídio: "), r, [&] { return r.ValidarValorDissidio(); });
   // 26 to 33: the termination's amounts.
-  DataDia(i, Pos(l, 262, 269), QStringLiteral("Data Recolhimento Mês Anterior: "));
-  inteiro(270, 284, QStringLiteral("Valor Remuneração do Mês Anterior: "), r,
+  DataDia(i, Pos(l, 262, 8), QStringLiteral("Data Recolhimento Mês Anterior: "));
+  inteiro(270, 15, QStringLiteral("Valor Remuneração do Mês Anterior: "), r,
           [&] { return r.ValidarRemuneracaoAnterior(); });
-  inteiro(293, 307, QStringLiteral("Valor Remuneração do Mês Rescisório: "), r,
+  inteiro(293, 15, QStringLiteral("Valor Remuneração do Mês Rescisório: "), r,
           [&] { return r.ValidarRemuneracaoRescisao(); });
-  DataDia(i, Pos(l, 308, 315), QStringLiteral("Data Devida Aviso Prévio Indenizado: "));
-  inteiro(316, 330, QStringLiteral("Valor Aviso Indenizado: "), r, [&] { return r.ValidarAvisoPrevioIndenizado(); });
+  DataDia(i, Pos(l, 308, 8), QStringLiteral("Data Devida Aviso Prévio Indenizado: "));
+  inteiro(316, 15, QStringLiteral("Valor Aviso Indenizado: "), r, [&] { return r.ValidarAvisoPrevioIndenizado(); });
   if (!r.ValidarIndicativoPensao())
-    anotar(Pos(l, 210, 210), r.Mensagem);
-  const QString indicador = Pos(l, 210, 210).toUpper();
-  const qint64 percentual = Inteiro64(Pos(l, 211, 215));
-  const qint64 pensao = Inteiro64(Pos(l, 216, 230));
-  if (Numero(i, Pos(l, 211, 215), QStringLiteral("Valor Percentual da Pensão: "))) {
+    anotar(Pos(l, 210, 1), r.Mensagem);
+  const QString indicador = Pos(l, 210, 1).toUpper();
+  const qint64 percentual = Inteiro64(Pos(l, 211, 5));
+  const qint64 pensao = Inteiro64(Pos(l, 216, 15));
+  if (Numero(i, Pos(l, 211, 5), QStringLiteral("Valor Percentual da Pensão: "))) {
     if ((indicador == QLatin1String("P") || indicador == QLatin1String("N")) && pensao > 0)
-      anotar(Pos(l, 216, 230), "0334"_msg);
+      anotar(Pos(l, 216, 15), "0334"_msg);
     else if (!r.ValidarLimitePercentual())
-      anotar(Pos(l, 211, 215), r.Mensagem);
+      anotar(Pos(l, 211, 5), r.Mensagem);
   }
-  if (Numero(i, Pos(l, 216, 230), QStringLiteral("Valor da Pensão: "))) {
+  if (Numero(i, Pos(l, 216, 15), QStringLiteral("Valor da Pensão: "))) {
     if ((indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
-      anotar(Pos(l, 211, 215), "0335"_msg);
+      anotar(Pos(l, 211, 5), "0335"_msg);
     else if (!r.ConferirPensaoValor())
-      anotar(Pos(l, 216, 230), r.Mensagem);
+      anotar(Pos(l, 216, 15), r.Mensagem);
   }
-  Brancos(i, 465, 494);
+  Brancos(i, 465, 30);
   Sequencial(i);
-  m_empresa.remuneracao += Inteiro64(Pos(l, 270, 284)) + Inteiro64(Pos(l, 293, 307)) + Inteiro64(Pos(l, 316, 330));
-  m_empresa.saldo += Inteiro64(Pos(l, 339, 353));
+  m_empresa.remuneracao += Inteiro64(Pos(l, 270, 15)) + Inteiro64(Pos(l, 293, 15)) + Inteiro64(Pos(l, 316, 15));
+  m_empresa.saldo += Inteiro64(Pos(l, 339, 15));
 }
 
 void TArqGuia::ValidarValores(int i) {
@@ -774,11 +742,11 @@ void TArqGuia::ValidarValores(int i) {
   for (int b = 0; b < 4; ++b)
     for (int k = 0; k < 5; ++k) {
       const int pos = 54 + 65 * b + 13 * k;
-      const QString campo = Pos(l, pos, pos + 12);
+      const QString campo = Pos(l, pos, 13);
       if (Inteiro(i, campo, rotulos[b][k]))
         *somas[k] += Inteiro64(campo);
     }
-  Brancos(i, 314, 494);
+  Brancos(i, 314, 181);
   Sequencial(i);
 }
 
@@ -788,15 +756,15 @@ void TArqGuia::ValidarCompetencias(int i) {
   ++(tipo == 44 ? m_empresa.qt44 : tipo == 45 ? m_empresa.qt45 : m_empresa.qt46);
   for (int k = 0; k < 21; ++k) {
     const int pos = 54 + 21 * k;
-    Numero(i, Pos(l, pos, pos + 5), QStringLiteral("Competência: "));
-    Numero(i, Pos(l, pos + 6, pos + 20), QStringLiteral("Valor da Competência: "));
+    Numero(i, Pos(l, pos, 6), QStringLiteral("Competência: "));
+    Numero(i, Pos(l, pos + 6, 15), QStringLiteral("Valor da Competência: "));
   }
   Sequencial(i);
 }
 
 namespace {
 struct TTotal {
-  int inicio, fim;
+  int inicio, tamanho;
   const char *rotulo;
   const char *codigo;
 };
@@ -804,28 +772,28 @@ struct TTotal {
 
 void TArqGuia::ValidarTotalEmpresa(int i) {
   const QString l = m_linhas.Linha(i);
-  if (!Utilitarios().TodosNoves(Pos(l, 18, 53), 36))
-    AnotarLinha(Pos(l, 18, 53), i, "0009"_msg);
+  if (!Utilitarios().TodosNoves(Pos(l, 18, 36), 36))
+    AnotarLinha(Pos(l, 18, 36), i, "0009"_msg);
   const TSomas &s = m_empresa;
-  const TTotal campos[] = {{54, 68, "Depósito QUAV: ", "0315"},
-                           {69, 83, "JAM Calculado: ", "0316"},
-                           {84, 98, "Multa: ", "0317"},
-                           {99, 113, "Contribução Social: ", "0318"},
-                           {114, 128, "Multa Contribução Social: ", "0319"},
-                           {129, 143, "Remuneração: ", "0320"},
-                           {144, 158, "Saldo Rescisório: ", "0321"},
-                           {159, 164, "Quantidade de Registro tipo 40: ", "0322"},
-                           {165, 170, "Quantidade de Registro tipo 42: ", "0323"},
-                           {171, 176, "Quantidade de Registro tipo 44: ", "0324"},
-                           {177, 182, "Quantidade de Registro tipo 45: ", "0325"},
-                           {183, 188, "Quantidade de Registro tipo 46: ", "0326"},
-                           {189, 194, "Quantidade de Registro tipo 50: ", "0327"},
-                           {195, 200, "Quantidade de Registro tipo 51: ", "0328"}};
+  const TTotal campos[] = {{54, 15, "Depósito QUAV: ", "0315"},
+                           {69, 15, "JAM Calculado: ", "0316"},
+                           {84, 15, "Multa: ", "0317"},
+                           {99, 15, "Contribução Social: ", "0318"},
+                           {114, 15, "Multa Contribução Social: ", "0319"},
+                           {129, 15, "Remuneração: ", "0320"},
+                           {144, 15, "Saldo Rescisório: ", "0321"},
+                           {159, 6, "Quantidade de Registro tipo 40: ", "0322"},
+                           {165, 6, "Quantidade de Registro tipo 42: ", "0323"},
+                           {171, 6, "Quantidade de Registro tipo 44: ", "0324"},
+                           {177, 6, "Quantidade de Registro tipo 45: ", "0325"},
+                           {183, 6, "Quantidade de Registro tipo 46: ", "0326"},
+                           {189, 6, "Quantidade de Registro tipo 50: ", "0327"},
+                           {195, 6, "Quantidade de Registro tipo 51: ", "0328"}};
   const qint64 esperados[] = {s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao, s.remuneracao,
                               s.saldo, s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
   bool convertidos[14];
   for (int k = 0; k < 14; ++k)
-    convertidos[k] = Inteiro(i, Pos(l, campos[k].inicio, campos[k].fim), QString::fromUtf8(campos[k].rotulo));
+    convertidos[k] = Inteiro(i, Pos(l, campos[k].inicio, campos[k].tamanho), QString::fromUtf8(campos[k].rotulo));
   TSomas &a = m_arquivo;
   a.qt40 += s.qt40;
   a.qt42 += s.qt42;
@@ -839,43 +807,43 @@ void TArqGuia::ValidarTotalEmpresa(int i) {
   a.multaContribuicao += s.multaContribuicao;
   a.remuneracao += s.remuneracao;
   for (int k = 0; k < 14; ++k) {
-    const QString campo = Pos(l, campos[k].inicio, campos[k].fim);
+    const QString campo = Pos(l, campos[k].inicio, campos[k].tamanho);
     if (convertidos[k] && Inteiro64(campo) != esperados[k])
       AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
   }
-  Brancos(i, 201, 347);
-  Brancos(i, 347, 493);
+  Brancos(i, 201, 147);
+  Brancos(i, 347, 147);
   Sequencial(i);
   m_empresa = {};
 }
 
 void TArqGuia::ValidarTotalArquivo(int i) {
   const QString l = m_linhas.Linha(i);
-  if (!Utilitarios().TodosNoves(Pos(l, 3, 53), 51))
-    AnotarLinha(Pos(l, 3, 53), i, "0009"_msg);
+  if (!Utilitarios().TodosNoves(Pos(l, 3, 51), 51))
+    AnotarLinha(Pos(l, 3, 51), i, "0009"_msg);
   const TSomas &s = m_arquivo;
-  const TTotal campos[] = {{54, 70, "Total Remuneração: ", "0320"},
-                           {71, 86, "Total Depósito QUAV: ", "0315"},
-                           {87, 101, "Total JAM Calculado: ", "0316"},
-                           {102, 116, "Total Multa: ", "0317"},
-                           {117, 131, "Total Contribução Social: ", "0318"},
-                           {132, 146, "Total Multa Contribução Social: ", "0319"},
-                           {147, 152, "Quantidade de Registro tipo 40: ", "0322"},
-                           {153, 158, "Quantidade de Registro tipo 42: ", "0323"},
-                           {159, 164, "Quantidade de Registro tipo 44: ", "0324"},
-                           {165, 170, "Quantidade de Registro tipo 45: ", "0325"},
-                           {171, 176, "Quantidade de Registro tipo 46: ", "0326"},
-                           {177, 182, "Quantidade de Registro tipo 50: ", "0327"},
-                           {183, 188, "Quantidade de Registro tipo 51: ", "0328"}};
+  const TTotal campos[] = {{54, 17, "Total Remuneração: ", "0320"},
+                           {71, 16, "Total Depósito QUAV: ", "0315"},
+                           {87, 15, "Total JAM Calculado: ", "0316"},
+                           {102, 15, "Total Multa: ", "0317"},
+                           {117, 15, "Total Contribução Social: ", "0318"},
+                           {132, 15, "Total Multa Contribução Social: ", "0319"},
+                           {147, 6, "Quantidade de Registro tipo 40: ", "0322"},
+                           {153, 6, "Quantidade de Registro tipo 42: ", "0323"},
+                           {159, 6, "Quantidade de Registro tipo 44: ", "0324"},
+                           {165, 6, "Quantidade de Registro tipo 45: ", "0325"},
+                           {171, 6, "Quantidade de Registro tipo 46: ", "0326"},
+                           {177, 6, "Quantidade de Registro tipo 50: ", "0327"},
+                           {183, 6, "Quantidade de Registro tipo 51: ", "0328"}};
   const qint64 esperados[] = {s.remuneracao, s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao,
                               s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
   for (int k = 0; k < 13; ++k) {
-    const QString campo = Pos(l, campos[k].inicio, campos[k].fim);
+    const QString campo = Pos(l, campos[k].inicio, campos[k].tamanho);
     if (Inteiro(i, campo, QString::fromUtf8(campos[k].rotulo)) && Inteiro64(campo) != esperados[k])
       AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
   }
-  Brancos(i, 189, 341);
-  Brancos(i, 341, 493);
+  Brancos(i, 189, 153);
+  Brancos(i, 341, 153);
   Sequencial(i);
 }
 
@@ -945,7 +913,7 @@ bool TArqRetornoGuia::Processar() {
   Etapa(1);
   try {
     if (!LerLinhasArquivo()) {
-      AnotarInconsistencia(NomeArquivo, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0151"_msg), 0);
+      // The reason is recorded for the whole file.
     } else if (!m_linhas.isEmpty() && m_linhas.Vista(0).size() > 90 && TodosBrancos(m_linhas.Linha(0).mid(90))) {
       // The bank's answer to a resend request it could not serve.
       ReenvioRejeitado = true;
@@ -976,7 +944,7 @@ bool TArqRetornoGuia::Processar() {
           sucesso = true;
         } else {
           Mensagem = "0442"_msg;
-          AnotarInconsistencia({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, NumeroMensagem("0442"_msg), 0);
+          AnotarInconsistencia(TContextoInconsistencia(), "0442"_msg);
         }
       }
     }
@@ -1079,11 +1047,11 @@ bool TArqRetornoGuia::AtualizarMovimento(QSet<TChaveVinculo> &chaves) {
       }
     } else if (tipo == 40 && ArvoreCadastro) {
       TChaveVinculo k;
-      k.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 3)));
-      k.Inscricao = Inteiro64(Pos(l, 4, 17));
-      k.Pis = Inteiro64(Pos(l, 33, 43));
-      k.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 53)));
-      k.Admissao = u.TextoParaData(Pos(l, 44, 51), false);
+      k.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
+      k.Inscricao = Inteiro64(Pos(l, 4, 14));
+      k.Pis = Inteiro64(Pos(l, 33, 11));
+      k.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 2)));
+      k.Admissao = u.TextoParaData(Pos(l, 44, 8), false);
       chaves.insert(k);
     }
   }

@@ -20,6 +20,7 @@
 // Every problem is an inconsistency row of file kind 5.
 
 #include "arquivos/arqfolha.h"
+#include "arquivos/leitorarquivo.h"
 #include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
 #include "movimento/divisorlinhas.h"
@@ -41,14 +42,6 @@ public:
   // Clears the file identifier, the last company and worker keys and the
   // list of worker keys seen.
   void Inicializar() override;
-  // Marks the record and the file invalid, then records the row.
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
-
   // ----- run settings (and Progresso)
   // The register tree whose bond nodes follow the movement state (none:
   // only the database changes).
@@ -57,9 +50,13 @@ public:
   // The identifier of the sent file (header positions 341-370), or, for a
   // rejected resend, of the resend request.
   QString IdentificadorArquivo;
+  // The caps of the file's size and line length.
+  TLimitesArquivo Limites;
   const TArrRegRegistro &Registros() const { return m_registros; }
 
 protected:
+  // The record and the file are no longer valid.
+  void Anotado() override;
   bool ValidarEstrutura();
   bool ValidarChaves();
   bool ValidarInformacoes();
@@ -69,12 +66,15 @@ protected:
   bool AnalisarLinha(int i);
 
   // Recording for line i (0-based) with the context its key record gives.
-  void AnotarLinha(const QString &conteudo, int i, const QString &codigo);
-  void AnotarArquivo(const QString &conteudo, const QString &codigo);
+  // With `arquivo`, a whole-file code at that line: no record type.
+  void AnotarLinha(const QString &conteudo, int i, const QString &codigo, bool arquivo = false);
+  // A whole-file code (no record type, the declarant's context) at line i
+  // (0-based; -1: line 0).
+  void AnotarArquivo(const QString &conteudo, const QString &codigo, int i = -1);
 
-  // Opens NomeArquivo and reads its lines into m_linhas (as bytes: a return
-  // of a large collection holds hundreds of thousands of lines through every
-  // phase); false when the path check fails or the file cannot be read.
+  // Reads NomeArquivo's lines into m_linhas (as bytes: a return of a large
+  // collection holds hundreds of thousands of lines through every phase);
+  // false, with the reason recorded for the whole file, when it cannot be.
   bool LerLinhasArquivo();
 
   std::unique_ptr<TLeitorRegistro500> m_leitor;
@@ -103,7 +103,7 @@ private:
   bool Inteiro(int i, const QString &texto, const QString &rotulo);
   bool Numero(int i, const QString &texto, const QString &rotulo);
   bool DataDia(int i, const QString &texto, const QString &rotulo);
-  void Brancos(int i, int inicio, int fim);
+  void Brancos(int i, int inicio, int tamanho);
   void Sequencial(int i);
 
   std::unique_ptr<TEntidades> m_e;

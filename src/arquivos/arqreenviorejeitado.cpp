@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "app/inicializacao.h"
 #include "app/interacao.h"
+#include "arquivos/leitorarquivo.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
@@ -12,19 +13,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
 constexpr int TamanhoRegistro = 500;
 
-QString Pos(const QString &l, int inicio, int fim) { return l.mid(inicio - 1, fim - inicio + 1); }
-
-int TipoRegistro(const QString &l) {
-  if (l.isEmpty() || l.at(0).unicode() < '0' || l.at(0).unicode() > '9')
-    return -1;
-  return l.at(0).unicode() - '0';
-}
 
 bool SoDigitos(const QString &s) { return !s.isEmpty() && Utilitarios().EhNumerico(s); }
 
@@ -50,20 +43,6 @@ void TArqReeenvioRejeitado::Inicializar() {
   Ocorrencias = 0;
 }
 
-void TArqReeenvioRejeitado::AnotarInconsistencia(const QString &conteudo, const QString &registro,
-                                                 const QString &nomeEmpregado, const QString &dataAdmissao,
-                                                 const QString &categoria, const QString &pis,
-                                                 const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                                                 const QString &tipoInscricaoEmpresa,
-                                                 const QString &razaoSocialResponsavel,
-                                                 const QString &inscricaoResponsavel,
-                                                 const QString &tipoInscricaoResponsavel, int codigo, int linha) {
-  m_arquivoValido = false;
-  TArquivo::AnotarInconsistencia(conteudo, registro, nomeEmpregado, dataAdmissao, categoria, pis, razaoSocialEmpresa,
-                                 inscricaoEmpresa, tipoInscricaoEmpresa, razaoSocialResponsavel, inscricaoResponsavel,
-                                 tipoInscricaoResponsavel, codigo, linha);
-}
-
 QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
   static const char *const codigos[16] = {"0456", "0457", "0458", "0459", "0460", "0461", "0462", "0463",
                                           "0464", "0296", "0465", "0466", "0467", "0468", "0469", "0470"};
@@ -74,21 +53,22 @@ QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
 }
 
 // A row with the declarant context of the header; i is the 0-based line
-// (-1: the whole file, line 0).
+// (-1: the whole file, line 0); the whole-file codes carry no record type.
 void TArqReeenvioRejeitado::Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo) {
-  QString tipo, inscricao, nome;
+  TContextoInconsistencia c;
   if (!m_registros.empty() && m_registros.front().Tipo == 0) {
-    tipo = m_registros.front().TipoInscricao;
-    inscricao = m_registros.front().Inscricao;
-    nome = m_registros.front().Nome;
-  } else if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
+    c.TipoInscricaoResponsavel = m_registros.front().TipoInscricao;
+    c.InscricaoResponsavel = m_registros.front().Inscricao;
+    c.RazaoSocialResponsavel = m_registros.front().Nome;
+  } else if (!Linhas.isEmpty() && TipoRegistro(Linhas.first(), 1) == 0) {
     const QString &l = Linhas.first();
-    tipo = Pos(l, 16, 16);
-    inscricao = Pos(l, 17, 30);
-    nome = Pos(l, 31, 54).trimmed();
+    c.TipoInscricaoResponsavel = Pos(l, 16, 1);
+    c.InscricaoResponsavel = Pos(l, 17, 14);
+    c.RazaoSocialResponsavel = Pos(l, 31, 24).trimmed();
   }
-  AnotarInconsistencia(conteudo, registro, {}, {}, {}, {}, {}, {}, {}, nome, inscricao, tipo, NumeroMensagem(codigo),
-                       i + 1);
+  c.Linha = i + 1;
+  c.Registro = registro;
+  AnotarInconsistencia(c, codigo, conteudo);
 }
 
 bool TArqReeenvioRejeitado::Processar() {
@@ -100,18 +80,9 @@ bool TArqReeenvioRejeitado::Processar() {
   m_registros.assign(static_cast<size_t>(Linhas.size()), TRegRegistro());
   if (Progresso)
     Progresso->DefinirMaximo(5 * static_cast<int>(Linhas.size()));
-  if (GravaArquivo == QLatin1String("S")) {
-    // A copy of what the bank sent, for support.
-    QSaveFile copia(QDir(PastaPrograma())
-                        .filePath(QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
-                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
-                                  QStringLiteral(".txt")));
-    if (copia.open(QIODevice::WriteOnly)) {
-      for (const QString &l : std::as_const(Linhas))
-        copia.write(l.toLatin1() + "\r\n");
-      copia.commit();
-    }
-  }
+  TCargaArquivo::CopiaSuporte(Linhas, QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
+                                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+                                           QStringLiteral(".txt"));
   bool ok = false;
   try {
     ok = ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarOcorrencias();
@@ -127,8 +98,8 @@ bool TArqReeenvioRejeitado::Processar() {
 
 bool TArqReeenvioRejeitado::ValidarEstrutura() {
   const int n = static_cast<int>(Linhas.size());
-  if (n < 3 || TipoRegistro(Linhas.at(0)) != 0 || TipoRegistro(Linhas.at(1)) != 1 ||
-      TipoRegistro(Linhas.at(n - 1)) != 9) {
+  if (n < 3 || TipoRegistro(Linhas.at(0), 1) != 0 || TipoRegistro(Linhas.at(1), 1) != 1 ||
+      TipoRegistro(Linhas.at(n - 1), 1) != 9) {
     Mensagem = "0385"_msg;
     Anotar({}, -1, {}, "0385"_msg);
     return false;
@@ -139,16 +110,16 @@ bool TArqReeenvioRejeitado::ValidarEstrutura() {
       return false;
     const QString &l = Linhas.at(i);
     TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-    r.Tipo = TipoRegistro(l);
+    r.Tipo = TipoRegistro(l, 1);
     if (r.Tipo == 0) {
-      r.TipoInscricao = Pos(l, 16, 16);
-      r.Inscricao = Pos(l, 17, 30);
-      r.Nome = Pos(l, 31, 54).trimmed();
+      r.TipoInscricao = Pos(l, 16, 1);
+      r.Inscricao = Pos(l, 17, 14);
+      r.Nome = Pos(l, 31, 24).trimmed();
     } else if (r.Tipo == 1) {
-      r.TipoInscricao = Pos(l, 2, 2);
-      r.Inscricao = Pos(l, 3, 16);
+      r.TipoInscricao = Pos(l, 2, 1);
+      r.Inscricao = Pos(l, 3, 14);
     } else if (r.Tipo != 9) {
-      Anotar(l.left(1), i, l.left(1), "0113"_msg);
+      Anotar(l.left(1), i, {}, "0113"_msg);
       tipos = false;
     }
     Avancar();
@@ -160,13 +131,13 @@ bool TArqReeenvioRejeitado::ValidarEstrutura() {
     Avancar();
     const int t = m_registros[static_cast<size_t>(i)].Tipo;
     if ((t == 9 && i != n - 1) || (t == 9 && ++trailers > 1) || (t == 0 && ++cabecalhos > 1)) {
-      Anotar({}, i, QString::number(t), "0135"_msg);
+      Anotar({}, i, {}, "0135"_msg);
       break;
     }
     if (t == 1 && i + 1 < n) {
       const int prox = m_registros[static_cast<size_t>(i + 1)].Tipo;
       if (prox != 1 && prox != 9) {
-        Anotar({}, i + 1, QString::number(prox), "0135"_msg);
+        Anotar({}, i + 1, {}, "0135"_msg);
         break;
       }
     }
@@ -220,13 +191,13 @@ bool TArqReeenvioRejeitado::ValidarInformacoes() {
       Anotar({}, i, QStringLiteral("0"), "0385"_msg);
       return false;
     }
-    const int tipo = TipoRegistro(l);
+    const int tipo = TipoRegistro(l, 1);
     auto anotar = [&] { Anotar({}, i, registro, "0385"_msg); };
     if (tipo == 0) {
-      Identificador = Pos(l, 55, 84);
-      responsavel.TipoInscricao = Pos(l, 16, 16).toInt();
-      responsavel.Inscricao = Pos(l, 17, 30);
-      responsavel.RazaoSocial = Pos(l, 31, 54).trimmed();
+      Identificador = Pos(l, 55, 30);
+      responsavel.TipoInscricao = Pos(l, 16, 1).toInt();
+      responsavel.Inscricao = Pos(l, 17, 14);
+      responsavel.RazaoSocial = Pos(l, 31, 24).trimmed();
       responsavel.Estado = QStringLiteral("R");
       if (Identificador.trimmed().isEmpty())
         anotar();
@@ -234,18 +205,18 @@ bool TArqReeenvioRejeitado::ValidarInformacoes() {
         anotar();
       if (!responsavel.ValidarRazaoSocial(true))
         anotar();
-      if (!DataValida(Pos(l, 2, 9)))
+      if (!DataValida(Pos(l, 2, 8)))
         anotar();
     } else if (tipo == 1) {
       ++m_registros1;
-      if (!DataValida(Pos(l, 17, 24)))
+      if (!DataValida(Pos(l, 17, 8)))
         anotar();
-      if (!SoDigitos(Pos(l, 25, 68)))
+      if (!SoDigitos(Pos(l, 25, 44)))
         anotar();
-      if (!SoDigitos(Pos(l, 91, 92)))
+      if (!SoDigitos(Pos(l, 91, 2)))
         anotar();
     } else if (tipo == 9) {
-      const QString quantidade = Pos(l, 2, 9);
+      const QString quantidade = Pos(l, 2, 8);
       if (!SoDigitos(quantidade) || quantidade.toLongLong() != m_registros1)
         anotar();
     }
@@ -272,9 +243,9 @@ bool TArqReeenvioRejeitado::GravarOcorrencias() {
         break;
       }
       const QString &l = Linhas.at(i);
-      if (TipoRegistro(l) != 1 || Pos(l, 91, 92).toInt() <= 0)
+      if (TipoRegistro(l, 1) != 1 || Pos(l, 91, 2).toInt() <= 0)
         continue;
-      const QString ocorrencia = Pos(l, 91, 92);
+      const QString ocorrencia = Pos(l, 91, 2);
       const QString codigo = CodigoOcorrencia(ocorrencia);
       // An occurrence the bank does not document is recorded all the same,
       // with its own code as the content, so that no occurrence is lost.

@@ -25,12 +25,6 @@ public:
   ~TArqReeenvioRejeitado() override;
 
   void Inicializar() override;
-  void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
-                            const QString &dataAdmissao, const QString &categoria, const QString &pis,
-                            const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,
-                            const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
-                            const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel, int codigo,
-                            int linha) override;
   // Runs the phases over Linhas; true when the occurrences were recorded.
   bool Processar() override;
 
@@ -42,6 +36,9 @@ public:
   QString Identificador;
   // Occurrences recorded by the last run.
   int Ocorrencias = 0;
+
+protected:
+  void Anotado() override { m_arquivoValido = false; }
 
 private:
   bool ValidarEstrutura();

@@ -4,6 +4,7 @@
 #include "app/tratamentoerros.h"
 #include "arquivos/instituicaoconsig.h"
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 #include "manutencao/backup.h"
 #include "util/utilitarios.h"
 
@@ -64,6 +65,8 @@ int RestaurarCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
+  if (!ConferirNaturezaCli(ctx, arquivo))
+    return SaidaErro;
   // The message texts live in the database.
   if (!AbrirBaseCli(ctx))
     return SaidaErro;

@@ -2,6 +2,7 @@
 
 #include "arquivos/importacaoindice.h"
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -38,10 +39,8 @@ int ImportarIndicesCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString pacote = ctx.argumentos.at(0);
-  if (!QFileInfo(pacote).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(pacote) << Qt::endl;
+  if (!ConferirArquivoEntradaCli(ctx, pacote))
     return SaidaErro;
-  }
   if (!NomePacoteIndiceAceito(pacote)) {
     *ctx.erro << "O pacote de índices deve se chamar IND_ZORV.zip (ou IndicesZORV.zip)." << Qt::endl;
     return SaidaErro;

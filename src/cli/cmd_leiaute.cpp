@@ -2,6 +2,7 @@
 // the closing (or the bare file) checked line by line against the layout.
 
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/envelopador.h"
 #include "movimento/leiauterescisorio.h"
@@ -18,8 +19,10 @@ int ConferirRescisorioCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString caminho = ctx.argumentos.at(0);
+  if (!ConferirArquivoEntradaCli(ctx, caminho))
+    return SaidaErro;
   QFile f(caminho);
-  if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly)) {
+  if (!f.open(QIODevice::ReadOnly)) {
     *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(caminho) << Qt::endl;
     return SaidaErro;
   }

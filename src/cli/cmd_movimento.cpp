@@ -4,6 +4,7 @@
 #include "app/codigos.h"
 #include "app/resumos.h"
 #include "cli/comandos.h"
+#include "cli/progressoterminal.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "movimento/envelopador.h"
@@ -40,10 +41,8 @@ int ValidarEnvelopeCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString envelope = ctx.argumentos.at(0);
-  if (!QFileInfo(envelope).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(envelope) << Qt::endl;
+  if (!ConferirArquivoEntradaCli(ctx, envelope))
     return SaidaErro;
-  }
   TEnvelopadorWXB env;
   const bool valido = env.ValidaEnvelope(envelope) == 0;
   const QString status = env.Status;
@@ -90,6 +89,8 @@ int ProtocoloCli(TContextoCli &ctx) {
   const QString arquivo = ctx.argumentos.at(0);
   TDadosProtocolo dados;
   QString erro;
+  if (!ConferirNaturezaCli(ctx, arquivo))
+    return SaidaErro;
   if (!QFileInfo(arquivo).isFile() || !LerArquivoProtocolo(arquivo, dados, erro)) {
     *ctx.erro << "Arquivo não encontrado ou ilegível: " << QDir::toNativeSeparators(arquivo)
               << (erro.isEmpty() ? QString() : QStringLiteral(" (") + erro + QStringLiteral(")")) << Qt::endl;

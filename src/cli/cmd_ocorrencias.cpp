@@ -36,10 +36,8 @@ int CarregarOcorrenciasCli(TContextoCli &ctx) {
     return SaidaErro;
   }
   const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
-  if (!QFileInfo(arquivo).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
+  if (!ConferirArquivoEntradaCli(ctx, arquivo))
     return SaidaErro;
-  }
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   TProgressoTerminal progresso(isatty(fileno(stderr)) != 0);

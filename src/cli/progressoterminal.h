@@ -5,6 +5,7 @@
 #include "app/inconsistencia.h"
 #include "app/interacao.h"
 #include "app/interrupcao.h"
+#include "arquivos/leitorarquivo.h"
 #include "cli/comandos.h"
 
 #include <QDir>
@@ -83,15 +84,33 @@ private:
 
 // The one file argument of a loading command, as an absolute path; empty
 // (with the usage or the missing file printed) when it is not there.
+// A command's input file: false, with what is wrong on the error stream,
+// when the path names what is not a plain file (a folder, a FIFO…: never
+// opened, so nothing waits for a writer), and, for ConferirArquivoEntradaCli,
+// when it does not exist.
+inline bool ConferirNaturezaCli(TContextoCli &ctx, const QString &arquivo) {
+  const QString natureza = NaturezaCaminho(arquivo);
+  if (natureza.isEmpty())
+    return true;
+  *ctx.erro << "Não é um arquivo: " << QDir::toNativeSeparators(arquivo) << " é " << natureza << Qt::endl;
+  return false;
+}
+
+inline bool ConferirArquivoEntradaCli(TContextoCli &ctx, const QString &arquivo) {
+  if (!ConferirNaturezaCli(ctx, arquivo))
+    return false;
+  if (!QFileInfo(arquivo).isFile()) {
+    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
+    return false;
+  }
+  return true;
+}
+
 inline QString ArquivoEntradaCli(TContextoCli &ctx, const char *uso) {
   if (ctx.argumentos.size() != 1) {
     *ctx.erro << "Uso: zorv-cli " << QString::fromUtf8(uso) << Qt::endl;
     return {};
   }
   const QString arquivo = QFileInfo(ctx.argumentos.at(0)).absoluteFilePath();
-  if (!QFileInfo(arquivo).isFile()) {
-    *ctx.erro << "Arquivo não encontrado: " << QDir::toNativeSeparators(arquivo) << Qt::endl;
-    return {};
-  }
-  return arquivo;
+  return ConferirArquivoEntradaCli(ctx, arquivo) ? arquivo : QString();
 }

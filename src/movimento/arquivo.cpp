@@ -121,6 +121,16 @@ void TArquivo::LimparInconsistencias() {
 
 int TArquivo::GravarInconsistencia(TInconsistencia &registro) { return registro.Gravar(ComandoInconsistencia); }
 
+void TArquivo::AnotarInconsistencia(const TContextoInconsistencia &c, const QString &codigo, const QString &conteudo) {
+  Anotado();
+  TArquivo::AnotarInconsistencia(TextoLegivel(conteudo), TextoLegivel(c.Registro), TextoLegivel(c.NomeEmpregado),
+                                 TextoLegivel(c.DataAdmissao), TextoLegivel(c.Categoria), TextoLegivel(c.Pis),
+                                 TextoLegivel(c.RazaoSocialEmpresa), TextoLegivel(c.InscricaoEmpresa),
+                                 TextoLegivel(c.TipoInscricaoEmpresa), TextoLegivel(c.RazaoSocialResponsavel),
+                                 TextoLegivel(c.InscricaoResponsavel), TextoLegivel(c.TipoInscricaoResponsavel),
+                                 NumeroMensagem(codigo), c.Linha);
+}
+
 void TArquivo::AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,
                                     const QString &dataAdmissao, const QString &categoria, const QString &pis,
                                     const QString &razaoSocialEmpresa, const QString &inscricaoEmpresa,

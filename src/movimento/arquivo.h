@@ -21,6 +21,17 @@ public:
   QString NomeClasse() const override { return QStringLiteral("EArquivoInterrompido"); }
 };
 
+// The context of one inconsistency row: where (line, from 1; 0 for the whole
+// file), which record (its type as written; empty for a whole-file code) and
+// whose (the declarant, company and worker of the record).
+struct TContextoInconsistencia {
+  int Linha = 0;
+  QString Registro;
+  QString TipoInscricaoResponsavel, InscricaoResponsavel, RazaoSocialResponsavel;
+  QString TipoInscricaoEmpresa, InscricaoEmpresa, RazaoSocialEmpresa;
+  QString Pis, NomeEmpregado, DataAdmissao, Categoria;
+};
+
 class TArquivo : public TNegocio {
 public:
   TArquivo();
@@ -41,6 +52,11 @@ public:
                                     const QString &tipoInscricaoEmpresa, const QString &razaoSocialResponsavel,
                                     const QString &inscricaoResponsavel, const QString &tipoInscricaoResponsavel,
                                     int codigo, int linha);
+  // The same row from its context: every text is made legible (control
+  // characters of a binary file become "?") before it is stored, and
+  // Anotado() is told first.
+  void AnotarInconsistencia(const TContextoInconsistencia &contexto, const QString &codigo,
+                            const QString &conteudo = QString());
   // A reader's run over NomeArquivo; a writer's production of its file.
   // The base has neither: both answer false and do nothing.
   virtual bool Processar();
@@ -71,6 +87,9 @@ public:
   QStringList Linhas;
 
 protected:
+  // Called before each row the context form records: a reader marks its
+  // record and its file invalid here.
+  virtual void Anotado() {}
   // Writes the filled recorder: 1 recorded, 396 code without text, 0 the
   // insert failed.
   virtual int GravarInconsistencia(TInconsistencia &registro);

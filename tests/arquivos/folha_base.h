@@ -41,6 +41,8 @@ protected:
     QFile f(caminho);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(conteudo);
+    f.close();
+    GuardarCasoLeitor(QStringLiteral("folha"), caminho, pasta->Banco());
     return caminho;
   }
   QString Gravar(const QStringList &ls) { return Gravar((ls.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()); }

@@ -59,6 +59,7 @@ void EscreverZip(const QString &arquivo, const QList<TEntrada> &entradas) {
     zip_file_set_mtime(z, static_cast<zip_uint64_t>(i), static_cast<time_t>(e.mtime), 0);
   }
   ASSERT_EQ(zip_close(z), 0);
+  GuardarCasoLeitor(QStringLiteral("indices"), arquivo);
 }
 
 // A small valid edition: three business days, one row of each index table.

@@ -66,6 +66,7 @@ protected:
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(BytesOcorrencia(linhas));
     f.close();
+    GuardarCasoLeitor(QStringLiteral("ocorrencia"), nome, pasta->Banco());
     TArqChaveIdentificacao local;
     TArqChaveIdentificacao &l = leitor ? *leitor : local;
     l.NomeArquivo = nome;
@@ -286,8 +287,12 @@ TEST_F(OcorrenciaChave, ArquivoAusenteOuVazio) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 4 AND "
                                   "NU_MENSAGEM = 151 AND COALESCE(NU_LINHA_ERRO, 0) = 0")),
             1);
+  // An empty file says so.
   EXPECT_FALSE(Carregar({}));
-  EXPECT_EQ(mensagem, QStringLiteral("0410"));
+  EXPECT_EQ(mensagem, QStringLiteral("1194"));
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 4 AND "
+                                  "NU_MENSAGEM = 1194 AND COALESCE(NU_LINHA_ERRO, 0) = 0")),
+            1);
   EXPECT_EQ(Ocorrencias(), 0);
 }
 

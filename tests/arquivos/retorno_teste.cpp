@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -102,6 +103,8 @@ protected:
     EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     for (const QString &l : linhas)
       f.write(l.toLatin1() + "\r\n");
+    f.close();
+    GuardarCasoLeitor(QStringLiteral("retorno"), arquivo, pasta->Banco());
     return arquivo;
   }
   bool Carregar(const QStringList &linhas, TArqRetornoGuia &r) {
@@ -366,6 +369,43 @@ TEST_F(Retorno, ReenvioRejeitado) {
   EXPECT_EQ(t.Mensagem, QStringLiteral("0385"));
 }
 
+// The whole-file codes carry no record type, whichever line they are found
+// at; what a line holds is stored legible (control characters as "?"); an
+// empty file says so.
+TEST_F(Retorno, CodigosDoArquivoInteiroSemTipoDeRegistro) {
+  const struct {
+    const char *nome;
+    std::function<void(QStringList &)> mudar;
+    QString esperado; // "code:line:record type:content"
+  } casos[] = {
+      {"tipo desconhecido", [](QStringList &l) { Trocar(l[5], 1, QStringLiteral("43")); }, "0113:6::43"},
+      {"tipo com caracteres de controle", [](QStringList &l) { Trocar(l[5], 1, QStringLiteral("\x01\x02")); },
+       "0113:6::??"},
+      {"fora de ordem", [](QStringList &l) { l.swapItemsAt(3, 4); }, "0135:4::"},
+      {"sem trailer", [](QStringList &l) { l.removeLast(); }, "0385:0::"},
+      {"vazio", [](QStringList &l) { l.clear(); }, "1194:0::RETORNO.ZVF"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    QStringList linhas = Processado();
+    c.mudar(linhas);
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    QStringList achadas;
+    const auto d = conexao->AbrirConsulta(
+        QStringLiteral("SELECT NU_MENSAGEM, NU_LINHA_ERRO, CO_REGISTRO, DE_CONTEUDO_CAMPO FROM "
+                       "QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5 ORDER BY NU_INCONSISTENCIA"));
+    for (d->First(); !d->Eof(); d->Next())
+      achadas << QStringLiteral("%1:%2:%3:%4")
+                     .arg(d->Campo(0).AsInteger(), 4, 10, QLatin1Char('0'))
+                     .arg(d->Campo(1).AsInteger())
+                     .arg(d->Campo(2).AsString().trimmed(), d->Campo(3).AsString().trimmed());
+    EXPECT_EQ(achadas, QStringList{c.esperado});
+    EXPECT_FALSE(r.Mensagem.isEmpty());
+    EXPECT_EQ(Processadas(), 0);
+  }
+}
+
 TEST(ReenvioRejeitadoTabela, CodigosDasOcorrencias) {
   EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("01")), QStringLiteral("0456"));
   EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("09")), QStringLiteral("0464"));
@@ -391,6 +431,19 @@ TEST_F(Retorno, LinhaDeComando) {
                      QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
   };
   EXPECT_EQ(cli({QStringLiteral("carregar-retorno"), saida.filePath(QStringLiteral("nada.ZVF"))}).first, 2);
+  // An empty file says so; a folder and a FIFO say what they are.
+  const auto vazio = cli({QStringLiteral("carregar-retorno"), Gravar({}, QStringLiteral("VAZIO.ZVF"))});
+  EXPECT_EQ(vazio.first, 1);
+  EXPECT_TRUE(vazio.second.contains(QStringLiteral("Arquivo vazio"))) << vazio.second.toStdString();
+  QDir(saida.path()).mkdir(QStringLiteral("PASTA.ZVF"));
+  const auto pastaComoArquivo = cli({QStringLiteral("carregar-retorno"), saida.filePath(QStringLiteral("PASTA.ZVF"))});
+  EXPECT_EQ(pastaComoArquivo.first, 2);
+  EXPECT_TRUE(pastaComoArquivo.second.contains(QStringLiteral("é uma pasta"))) << pastaComoArquivo.second.toStdString();
+  const QString fifo = saida.filePath(QStringLiteral("FIFO.ZVF"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const auto fifoComoArquivo = cli({QStringLiteral("carregar-retorno"), fifo});
+  EXPECT_EQ(fifoComoArquivo.first, 2);
+  EXPECT_TRUE(fifoComoArquivo.second.contains(QStringLiteral("FIFO"))) << fifoComoArquivo.second.toStdString();
   QStringList ruim = Processado();
   Trocar(ruim[1], 277, QStringLiteral("20061301"));
   const auto recusado = cli({QStringLiteral("carregar-retorno"), Gravar(ruim, QStringLiteral("RUIM.ZVF"))});

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <utility>
+
 namespace {
 
 struct Execucao {
@@ -234,3 +237,27 @@ TEST(Cli, PastaDeSaidaCriadaQuandoAusente) {
 }
 
 } // namespace
+
+// Every command that reads a file from outside, given a folder or a FIFO
+// for the file, says what it is (without opening a FIFO, which would wait for
+// a writer) and ends with exit 2.
+TEST(Cli, PastaOuFifoNoLugarDoArquivoDizemOQueSao) {
+  PastaTemporaria p;
+  p.CopiarBase();
+  const QString pasta = p.Caminho() + QStringLiteral("IND_ZORV.zip");
+  QDir().mkpath(pasta);
+  const QString fifo = p.Caminho() + QStringLiteral("fifo/IND_ZORV.zip");
+  QDir().mkpath(p.Caminho() + QStringLiteral("fifo"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const char *comando : {"importar-folha", "carregar-retorno", "carregar-saldo", "carregar-ocorrencias",
+                              "importar-indices", "restaurar", "conferir-rescisorio", "validar-envelope",
+                              "protocolo"}) {
+    for (const auto &[caminho, natureza] : {std::pair{pasta, QStringLiteral("é uma pasta")},
+                                            std::pair{fifo, QStringLiteral("é um FIFO")}}) {
+      SCOPED_TRACE(std::string(comando) + " " + natureza.toStdString());
+      const Execucao e = Cli({QStringLiteral("--pasta"), p.Caminho(), QString::fromLatin1(comando), caminho});
+      EXPECT_EQ(e.saida, 2);
+      EXPECT_TRUE(e.err.contains(natureza)) << e.err.toStdString();
+    }
+  }
+}

@@ -5,7 +5,9 @@
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <zip.h>
 
@@ -62,6 +64,20 @@ void TesteComBase::TearDown() {
 }
 
 int TesteComBase::Contar(const QString &sql) { return conexao->AbrirConsulta(sql)->RecordCount(); }
+
+void GuardarCasoLeitor(const QString &leitor, const QString &arquivo, const QString &banco) {
+  const QString raiz = qEnvironmentVariable("ZORV_CASOS_LEITORES");
+  if (raiz.isEmpty())
+    return;
+  // One folder per case, numbered by the process and its own count, so that
+  // test binaries run side by side do not meet.
+  static int contagem = 0;
+  const QString caso = QStringLiteral("%1/%2/%3-%4").arg(raiz, leitor).arg(QCoreApplication::applicationPid()).arg(++contagem, 5, 10, QLatin1Char('0'));
+  QDir().mkpath(caso + QStringLiteral("/BD"));
+  QFile::copy(arquivo, caso + QLatin1Char('/') + QFileInfo(arquivo).fileName());
+  if (!banco.isEmpty())
+    QFile::copy(banco, caso + QStringLiteral("/BD/ZORV.FDB"));
+}
 
 QByteArray LerDoEnvelope(const QString &envelope, const char *nome) {
   int erro = 0;

@@ -28,6 +28,12 @@ private:
 // apart from the program's own envelope code.
 QByteArray LerDoEnvelope(const QString &envelope, const char *nome);
 
+// With ZORV_CASOS_LEITORES naming a folder, a copy of a file a test hands to
+// a reader, and of the database it meets (when given), is kept there as
+// <folder>/<reader>/<n>/ for bench/comparar_leitores.sh to run again through
+// zorv-cli; without it nothing happens.
+void GuardarCasoLeitor(const QString &leitor, const QString &arquivo, const QString &banco = QString());
+
 // Makes the folder the program folder and connects to its database as the
 // run's global connection.
 std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);

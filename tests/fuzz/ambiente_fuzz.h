@@ -7,12 +7,16 @@
 #include "app/ambiente.h"
 #include "app/inicializacao.h"
 #include "app/interacao.h"
+#include "arquivos/arqchaveidentificacao.h"
 #include "dados/dbutils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
 
 class TProgressoFuzz : public TProgresso {
 public:
@@ -66,3 +70,27 @@ struct TAmbienteFuzz {
     f.write(reinterpret_cast<const char *>(dados), static_cast<qint64>(tamanho));
   }
 };
+
+// The identification-key occurrence reader over the run's file, under small
+// caps (the seeds hold a file just under and just over each): a run that
+// reports success, stores an occurrence or lets an exception escape is a
+// finding.
+inline void ExecutarOcorrencia(TAmbienteFuzz &a, TProgressoFuzz &progresso) {
+  TArqChaveIdentificacao leitor;
+  leitor.NomeArquivo = a.arquivo;
+  leitor.Limites = {16 * 1024, 600};
+  leitor.Progresso = &progresso;
+  try {
+    if (leitor.Gerar()) {
+      std::fprintf(stderr, "a run that should have been cancelled reported success\n");
+      std::abort();
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "exception escaped the reader: %s\n", e.what());
+    std::abort();
+  }
+  if (a.Contar(QStringLiteral("QHBTBG19_RESPONSAVEL_HMLGO")) + a.Contar(QStringLiteral("QHBTBG21_EMPREGADO_HMLGO")) != 0) {
+    std::fprintf(stderr, "a cancelled run stored occurrences\n");
+    std::abort();
+  }
+}

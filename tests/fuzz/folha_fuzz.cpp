@@ -30,26 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   TProgressoFuzz progresso;
   const uint8_t *fim = static_cast<const uint8_t *>(std::memchr(dados, '\n', tamanho));
   if ((fim ? static_cast<size_t>(fim - dados) : tamanho) > 400) {
-    TArqChaveIdentificacao leitor;
-    leitor.NomeArquivo = a.arquivo;
-    leitor.Progresso = &progresso;
-    try {
-      if (leitor.Gerar()) {
-        std::fprintf(stderr, "a run that should have been cancelled reported success\n");
-        std::abort();
-      }
-    } catch (const std::exception &e) {
-      std::fprintf(stderr, "exception escaped the reader: %s\n", e.what());
-      std::abort();
-    }
-    if (a.Contar(QStringLiteral("QHBTBG19_RESPONSAVEL_HMLGO")) + a.Contar(QStringLiteral("QHBTBG21_EMPREGADO_HMLGO")) != 0) {
-      std::fprintf(stderr, "a cancelled run stored occurrences\n");
-      std::abort();
-    }
+    ExecutarOcorrencia(a, progresso);
     return 0;
   }
   TArqFolha folha;
   folha.NomeArquivo = a.arquivo;
+  folha.Limites = {16 * 1024, 600};
   folha.Progresso = &progresso;
   folha.AtualizarArvore = [] {};
   try {

@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   TProgressoFuzz progresso;
   TArqRetornoGuia retorno(5);
   retorno.NomeArquivo = a.arquivo;
+  // Small caps, so that inputs reach them (the seeds hold a file just
+  // under and just over each).
+  retorno.Limites = {16 * 1024, 600};
   retorno.Progresso = &progresso;
   try {
     if (retorno.Processar()) {

@@ -88,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho) {
   }
   TArqCargaSaldo carga;
   carga.NomeArquivo = a.arquivo;
+  // Small caps, so that inputs reach them (the seeds hold a file just
+  // under and just over each).
+  carga.Limites = {16 * 1024, 600};
   carga.GuardarCopia = false;
   bool limpa = false;
   try {

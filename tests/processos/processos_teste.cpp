@@ -5,11 +5,13 @@
 #include "apoio_processos.h"
 #include "base_teste.h"
 #include "dados/motorcompartilhado.h"
+#include "resposta_saldo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -83,6 +85,98 @@ TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
 
 INSTANTIATE_TEST_SUITE_P(Processos, Sinais,
                          ::testing::Values(CasoSinal{SIGINT, 130, "SIGINT"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The balance load of many workers, killed in the middle of it
+// (SIGKILL, as a power cut would; SIGTERM, as the end of a session): it is
+// committed once at its end, so nothing of it stays, the request is not
+// marked, and the file waits where it was; the run that loads it again
+// stores every balance, as its closing line says.
+class CargaSaldoInterrompida : public ::testing::TestWithParam<CasoSinal> {};
+
+TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
+  const CasoSinal caso = GetParam();
+  constexpr int vinculos = 40000;
+  PastaTemporaria pasta;
+  pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  const QString folha = GravarFolhaGerada(pasta, vinculos, 40);
+  ASSERT_FALSE(folha.isEmpty());
+  TSaidaCli r = RodarCli(pasta.Caminho(), {QStringLiteral("--nao"), QStringLiteral("importar-folha"), folha});
+  ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+  const QString saida = pasta.Caminho() + QStringLiteral("saida");
+  r = RodarCli(pasta.Caminho(), {QStringLiteral("solicitar-saldo"), QStringLiteral("--saida"), saida});
+  ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
+  const QStringList pedido =
+      QString::fromLatin1(LerDoEnvelope(saida + QStringLiteral("/SolicitacaoIS.ZVF"), "SolicitacaoIS.ZV"))
+          .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_FALSE(pedido.isEmpty());
+  QHash<QString, QString> nomes;
+  QString identificador;
+  {
+    auto conexao = ConectarBase(pasta);
+    auto d = conexao->AbrirConsulta(QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM QHBTBG03_EMPREGADO"));
+    for (d->First(); !d->Eof(); d->Next())
+      nomes.insert(QStringLiteral("%1").arg(d->Campo(0).AsInt64(), 11, 10, QLatin1Char('0')), d->Campo(1).AsString());
+    DefinirConexaoGlobal(nullptr);
+  }
+  const TRespostaSaldo resposta = TRespostaSaldo::DaSolicitacao(
+      pedido, [&nomes](const QString &pis) { return nomes.value(pis); }, [](int k) { return 100000 + k; });
+  const QString arquivo = pasta.Caminho() + QStringLiteral("SALDO.ZVF");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(resposta.Bytes());
+  }
+  auto contar = [&] {
+    auto conexao = ConectarBase(pasta);
+    const int saldos = conexao->AbrirConsulta(QStringLiteral("SELECT COUNT(*) FROM QHBTBG10_CONTA_EMPREGADO_QUAV"))
+                           ->Campo(0)
+                           .AsInteger();
+    const QString marca = conexao
+                              ->AbrirConsulta(QStringLiteral("SELECT COALESCE(IC_ARQUIVO_VALIDO, '-') FROM "
+                                                             "QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                                              resposta.Identificador + QLatin1Char('\''))
+                              ->Campo(0)
+                              .AsString()
+                              .trimmed();
+    DefinirConexaoGlobal(nullptr);
+    return std::pair{saldos, marca};
+  };
+
+  QProcess p;
+  p.setProcessEnvironment(Ambiente());
+  p.start(QStringLiteral(ZORV_CLI_BIN),
+          {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-saldo"), arquivo});
+  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
+  // The load has begun once the file received is kept in Arquivos/Recebidos;
+  // a moment later it is into the file (the load of 40,000 workers takes
+  // seconds longer). Wherever the signal finds it, nothing is committed yet.
+  QElapsedTimer relogio;
+  relogio.start();
+  const QDir recebidos(pasta.Caminho() + QStringLiteral("Arquivos/Recebidos"));
+  while (relogio.elapsed() < 60000 && recebidos.entryList(QDir::Files).isEmpty() && !p.waitForFinished(20))
+    ;
+  QThread::msleep(500);
+  ASSERT_FALSE(p.waitForFinished(0)) << "a carga terminou antes do sinal: " << p.readAllStandardOutput().toStdString()
+                                     << p.readAllStandardError().toStdString();
+  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
+  ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
+  if (caso.sinal != SIGKILL) {
+    EXPECT_EQ(p.exitCode(), caso.saida);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("interrompido")));
+  }
+  EXPECT_EQ(contar(), (std::pair{0, QStringLiteral("-")}));
+  EXPECT_TRUE(QFile::exists(arquivo));
+
+  r = RodarCli(pasta.Caminho(), {QStringLiteral("carregar-saldo"), arquivo});
+  EXPECT_EQ(r.codigo, 0) << r.saida.toStdString() << r.erro.toStdString();
+  EXPECT_TRUE(r.saida.contains(QStringLiteral("Saldos gravados: %1;").arg(vinculos))) << r.saida.toStdString();
+  EXPECT_EQ(contar(), (std::pair{vinculos, QStringLiteral("S")}));
+  EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Processos, CargaSaldoInterrompida,
+                         ::testing::Values(CasoSinal{SIGKILL, -1, "SIGKILL"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Threads of a process whose signal mask leaves `sinal` unblocked.

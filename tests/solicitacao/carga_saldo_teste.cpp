@@ -9,6 +9,8 @@
 
 #include <QDirIterator>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList Recebidos(const QString &pasta) {
@@ -249,4 +251,160 @@ TEST_F(TesteSaldo, VinculoEmMovimentoEsperaAConfirmacao) {
     EXPECT_EQ(Contar(contaDoPis), confirmar ? 1 : 0);
     EXPECT_EQ(consultas, confirmar ? 1 : 0); // "CT0076" answered with its default, Yes
   }
+}
+
+// Refusals of the structure, each with its code and line (0135 at the line
+// that is out of sequence, as in the family's other files) and the mark the
+// request gets: 'N' when line 1 is an intact header naming it, nothing when
+// there is no readable header.
+TEST_F(TesteSaldo, EstruturaRecusadaComLinhaEMarcaDaSolicitacao) {
+  // Lines: 1 header, 2 company A, 3-5 its workers, 6 its trailer, 7 company
+  // B, 8-10 its workers, 11 its trailer, 12 file trailer.
+  const QList<TFalhaCarga> casos{
+      {"sem trailer do arquivo", [](QStringList &l) { l.removeLast(); }, QStringLiteral("0401@0"), 0},
+      {"tipo de registro desconhecido", [](QStringList &l) { Trocar(l, 4, 1, QStringLiteral("7")); },
+       QStringLiteral("0113@5"), 0},
+      {"segundo cabeçalho", [](QStringList &l) { l.insert(6, l[0]); }, QStringLiteral("0135@7"), 0},
+      {"trailer do arquivo no meio", [](QStringList &l) { l.insert(6, l.last()); }, QStringLiteral("0135@7"), 0},
+      {"empresa sem trabalhadores", [](QStringList &l) { l.remove(7, 3); }, QStringLiteral("0135@8"), 0},
+      {"trabalhador depois do trailer da empresa", [](QStringList &l) { l.move(4, 5); },
+       QStringLiteral("0135@6"), 0},
+  };
+  const TRespostaSaldo r = Resposta();
+  const QString marca = QStringLiteral("SELECT COALESCE(IC_ARQUIVO_VALIDO, '-') FROM QHBTBG13_ARQUIVO WHERE "
+                                       "NU_IDENTIFICADOR_ARQUIVO = '") +
+                        r.Identificador + QLatin1Char('\'');
+  for (const TFalhaCarga &c : casos) {
+    SCOPED_TRACE(c.nome);
+    conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = NULL"));
+    QStringList linhas = r.Linhas();
+    c.alterar(linhas);
+    EXPECT_FALSE(Carregar(Gravar(linhas)));
+    EXPECT_EQ(Inconsistencias(), QStringList{c.esperado});
+    EXPECT_EQ(Saldos(), 0);
+    EXPECT_EQ(carga->Mensagem, QStringLiteral("0402"));
+    EXPECT_EQ(Valor(marca).trimmed(), QStringLiteral("N"));
+  }
+  // Without a readable header the registry is left alone.
+  conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = NULL"));
+  QStringList linhas = r.Linhas();
+  linhas.removeLast();
+  Trocar(linhas, 0, 1, QStringLiteral("X"));
+  EXPECT_FALSE(Carregar(Gravar(linhas)));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0401@0")});
+  EXPECT_EQ(Valor(marca).trimmed(), QStringLiteral("-"));
+}
+
+// A record cut short: its empty number fields read 0 (no 0011 of their own),
+// the comparisons they feed say what is wrong.
+TEST_F(TesteSaldo, CampoNumericoVazioLeZeroSemErroDeConversao) {
+  const TRespostaSaldo r = Resposta();
+  QStringList linhas = r.Linhas();
+  linhas[5] = linhas[5].left(15); // company A's trailer without its count and sum
+  EXPECT_FALSE(Carregar(Gravar(linhas)));
+  EXPECT_EQ(Inconsistencias(), (QStringList{QStringLiteral("0357@6"), QStringLiteral("0358@6")}));
+  EXPECT_EQ(Saldos(), 6);
+}
+
+// What surrounds the lines: every line end, empty lines at the end, a final
+// Ctrl-Z and a byte-order mark before plain text change nothing; a mark
+// before accented text is refused with what was found.
+TEST_F(TesteSaldo, FinsDeLinhaMarcaECtrlZNaoMudamACarga) {
+  const TRespostaSaldo r = Resposta();
+  const QByteArray crlf = (r.Linhas().join(QStringLiteral("\r\n"))).toLatin1();
+  const struct {
+    const char *nome;
+    QByteArray conteudo;
+  } casos[] = {
+      {"CR LF", crlf + "\r\n"},
+      {"LF", r.Linhas().join(QLatin1Char('\n')).toLatin1()},
+      {"CR", r.Linhas().join(QLatin1Char('\r')).toLatin1() + "\r"},
+      {"linhas vazias no fim", crlf + "\r\n\r\n\r\n"},
+      {"Ctrl-Z no fim", crlf + "\r\n\x1a"},
+      {"marca UTF-8", "\xEF\xBB\xBF" + crlf},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+    EXPECT_TRUE(Carregar(GravarBytes(c.conteudo))) << Inconsistencias().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Saldos(), 6);
+  }
+  conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+  QStringList acentos = r.Linhas();
+  Trocar(acentos, 1, 16, QStringLiteral("ÇÃO"));
+  EXPECT_FALSE(Carregar(GravarBytes("\xEF\xBB\xBF" + acentos.join(QStringLiteral("\r\n")).toUtf8())));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("1201@0")});
+  EXPECT_EQ(Saldos(), 0);
+}
+
+// The caps of the file and of a line: a file just past one is refused
+// before it is read, with what was hit; one just under is loaded. An empty
+// file, a folder and a FIFO say what they are.
+TEST_F(TesteSaldo, LimitesEArquivosQueNaoSaoArquivosSaoRecusados) {
+  const TRespostaSaldo r = Resposta();
+  const QByteArray bytes = r.Bytes();
+  const struct {
+    const char *nome;
+    TLimitesArquivo limites;
+    bool carrega;
+    QString codigo;
+  } casos[] = {
+      {"tamanho no limite", {bytes.size(), 160}, true, {}},
+      {"tamanho um byte além", {bytes.size() - 1, 160}, false, QStringLiteral("1199@0")},
+      {"linha um caractere além", {bytes.size(), 159}, false, QStringLiteral("1200@0")},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+    carga = std::make_unique<TArqCargaSaldo>();
+    carga->NomeArquivo = GravarBytes(bytes);
+    carga->Limites = c.limites;
+    EXPECT_EQ(carga->Processar(), c.carrega);
+    EXPECT_EQ(Saldos(), c.carrega ? 6 : 0);
+    EXPECT_EQ(Inconsistencias(), c.carrega ? QStringList() : QStringList{c.codigo});
+  }
+  EXPECT_FALSE(Carregar(GravarBytes(QByteArray())));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("1194@0")});
+  const QString pastaComoArquivo = pasta->Caminho() + QStringLiteral("PASTA.ZVF");
+  QDir().mkpath(pastaComoArquivo);
+  EXPECT_FALSE(Carregar(pastaComoArquivo));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("1198@0")});
+  EXPECT_TRUE(QFileInfo(pastaComoArquivo).isDir());
+  const QString fifo = pasta->Caminho() + QStringLiteral("FIFO.ZVF");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(Carregar(fifo)); // never opened: nothing waits for a writer
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("1198@0")});
+}
+
+// The load is committed once at its end: cancelled in the middle of the
+// records it leaves no balance and no mark, and the file stays where it was
+// for the run that loads it again; that run loads everything.
+TEST_F(TesteSaldo, CargaInterrompidaNaoDeixaNadaEPodeSerRepetida) {
+  class TCancelaNoMeio : public TProgresso {
+  public:
+    void PrepararProgresso(const QString &, const QStringList &) override {}
+    void DefinirMaximo(int) override {}
+    void AvancarProgresso(bool) override {}
+    void MarcarEtapa(int e) override { gravando = gravando || e == 3; }
+    bool Cancelado() const override { return gravando; }
+    bool gravando = false;
+  } progresso;
+  const TRespostaSaldo r = Resposta();
+  const QString arquivo = Gravar(r.Linhas());
+  const QString marca = QStringLiteral("SELECT COALESCE(IC_ARQUIVO_VALIDO, '-') FROM QHBTBG13_ARQUIVO WHERE "
+                                       "NU_IDENTIFICADOR_ARQUIVO = '") +
+                        r.Identificador + QLatin1Char('\'');
+  carga = std::make_unique<TArqCargaSaldo>();
+  carga->NomeArquivo = arquivo;
+  carga->Progresso = &progresso;
+  EXPECT_FALSE(carga->Processar());
+  ASSERT_TRUE(progresso.gravando); // the cancel came after the first balance was stored
+  EXPECT_EQ(Saldos(), 0);
+  EXPECT_EQ(carga->Gravados(), 0);
+  EXPECT_EQ(Valor(marca).trimmed(), QStringLiteral("-"));
+  EXPECT_TRUE(QFile::exists(arquivo));
+  EXPECT_TRUE(Carregar(arquivo));
+  EXPECT_EQ(Saldos(), 6);
+  EXPECT_EQ(carga->Gravados(), 6);
+  EXPECT_FALSE(QFile::exists(arquivo));
 }

@@ -71,10 +71,15 @@ protected:
   }
 
   QString Gravar(const QStringList &linhas, const QString &nome = QStringLiteral("SALDO.ZVF")) {
+    return GravarBytes((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(), nome);
+  }
+  QString GravarBytes(const QByteArray &conteudo, const QString &nome = QStringLiteral("SALDO.ZVF")) {
     const QString caminho = pasta->Caminho() + nome;
     QFile f(caminho);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    f.write(conteudo);
+    f.close();
+    GuardarCasoLeitor(QStringLiteral("saldo"), caminho, pasta->Banco());
     return caminho;
   }
 

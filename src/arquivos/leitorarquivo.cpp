@@ -1,0 +1,309 @@
+#include "arquivos/leitorarquivo.h"
+
+#include "app/ambiente.h"
+#include "app/codigos.h"
+#include "app/inicializacao.h"
+#include "util/utilitarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+// ---------------------------------------------------------------- layouts
+
+namespace Campos {
+
+bool Digitos(QStringView texto, int tamanho, qint64 *valor) {
+  qint64 v = 0;
+  if (!texto.isEmpty()) {
+    if (texto.size() != tamanho || tamanho > 18)
+      return false;
+    for (QChar c : texto) {
+      if (c.unicode() < '0' || c.unicode() > '9')
+        return false;
+      v = v * 10 + (c.unicode() - '0');
+    }
+  }
+  if (valor)
+    *valor = v;
+  return true;
+}
+
+bool Data(QStringView texto, bool anoPrimeiro, double &data) {
+  if (texto.size() != 8)
+    return false;
+  for (QChar c : texto)
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+  data = Utilitarios().TextoParaData(texto.toString(), anoPrimeiro);
+  return data != DataInvalida;
+}
+
+bool Preenchido(QStringView texto, int tamanho, QChar c) {
+  if (texto.size() != tamanho)
+    return false;
+  for (QChar x : texto)
+    if (x != c)
+      return false;
+  return true;
+}
+
+bool Inteiro(QStringView texto, qint64 &valor) {
+  valor = 0;
+  if (texto.isEmpty() || texto.size() > 18)
+    return false;
+  for (QChar c : texto) {
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+    valor = valor * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+qint64 DataOrdem(QStringView ddmmaaaa) {
+  qint64 ano = 0, mes = 0, dia = 0;
+  Inteiro(ddmmaaaa.mid(4, 4), ano);
+  Inteiro(ddmmaaaa.mid(2, 2), mes);
+  Inteiro(ddmmaaaa.left(2), dia);
+  return ano * 10000 + mes * 100 + dia;
+}
+
+bool Confere(const TCampoLeiaute &campo, QStringView linha) {
+  const QString texto = campo.Em(linha);
+  double data = 0;
+  switch (campo.Tipo) {
+  case TTipoCampo::Digitos:
+  case TTipoCampo::Valor: return Digitos(texto, campo.Tamanho);
+  case TTipoCampo::DataDMA: return Data(texto, false, data);
+  case TTipoCampo::DataAMD: return Data(texto, true, data);
+  case TTipoCampo::Brancos: return Preenchido(texto, campo.Tamanho, QLatin1Char(' '));
+  case TTipoCampo::Zeros: return Preenchido(texto, campo.Tamanho, QLatin1Char('0'));
+  case TTipoCampo::Fixo: return texto == QLatin1String(campo.Fixo);
+  case TTipoCampo::Texto: break;
+  }
+  return true;
+}
+
+} // namespace Campos
+
+namespace {
+
+template <typename Vista> int TipoRegistroDe(Vista linha, int largura) {
+  if (linha.size() < largura)
+    return -1;
+  int v = 0;
+  for (int i = 0; i < largura; ++i) {
+    const char16_t c = QChar(linha.at(i)).unicode();
+    if (c < '0' || c > '9')
+      return -1;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+} // namespace
+
+int TipoRegistro(QStringView linha, int largura) { return TipoRegistroDe(linha, largura); }
+int TipoRegistro(QLatin1StringView linha, int largura) { return TipoRegistroDe(linha, largura); }
+
+QString RotuloTipoRegistro(QStringView linha, int largura) {
+  const int tipo = TipoRegistro(linha, largura);
+  return tipo < 0 ? linha.left(largura).toString() : DoisDigitos(tipo);
+}
+
+int LinhaForaDeSequencia(int n, const std::function<int(int)> &tipo, int cabecalho, int trailer,
+                         const std::function<bool(int)> &seguinteErrado) {
+  int cabecalhos = 0;
+  for (int i = 0; i < n; ++i) {
+    const int t = tipo(i);
+    if (t == cabecalho && ++cabecalhos > 1)
+      return i;
+    if (t == trailer && i != n - 1)
+      return i;
+    if (i + 1 < n && seguinteErrado(i))
+      return i + 1;
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------- reading
+
+QString NaturezaCaminho(const QString &caminho) {
+  struct stat st;
+  if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+    return QString();
+  if (S_ISREG(st.st_mode))
+    return QString();
+  if (S_ISDIR(st.st_mode))
+    return QStringLiteral("uma pasta");
+  if (S_ISFIFO(st.st_mode))
+    return QStringLiteral("um FIFO (pipe nomeado)");
+  if (S_ISSOCK(st.st_mode))
+    return QStringLiteral("um socket");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    return QStringLiteral("um dispositivo");
+  return QStringLiteral("algo que não é um arquivo comum");
+}
+
+namespace {
+
+bool FimOuCtrlZ(char c) { return c == '\r' || c == '\n' || c == '\x1a'; }
+
+} // namespace
+
+TFalhaLeitura ConferirArquivoExterno(const QString &caminho, const TLimitesArquivo &limites) {
+  const QString nome = QFileInfo(caminho).fileName();
+  const QString natureza = NaturezaCaminho(caminho);
+  if (!natureza.isEmpty())
+    return {"1198"_msg, QStringLiteral("%1 é %2").arg(nome, natureza)};
+  QFile arquivo(caminho);
+  if (caminho.isEmpty() || !arquivo.open(QIODevice::ReadOnly))
+    return {"0151"_msg, QDir::toNativeSeparators(caminho)};
+  const qint64 tamanho = arquivo.size();
+  if (tamanho > limites.Tamanho)
+    return {"1199"_msg, QStringLiteral("%1 tem %2 bytes; o limite é de %3 bytes").arg(nome).arg(tamanho).arg(limites.Tamanho)};
+  return {};
+}
+
+namespace {
+
+// The reading itself, into the divisor (its lines, compact or not, are
+// taken by the caller); `vazio` tells whether no line came.
+TFalhaLeitura Ler(const QString &caminho, const TLimitesArquivo &limites, TDivisorLinhas &divisor,
+                  const std::function<bool()> &vazio) {
+  const TFalhaLeitura antes = ConferirArquivoExterno(caminho, limites);
+  if (antes.Falhou())
+    return antes;
+  const QString nome = QFileInfo(caminho).fileName();
+  QFile arquivo(caminho);
+  if (!arquivo.open(QIODevice::ReadOnly))
+    return {"0151"_msg, QDir::toNativeSeparators(caminho)};
+  const qint64 tamanho = arquivo.size();
+  divisor.Reservar(tamanho);
+  // The line ends, Ctrl-Z bytes after the last text are held back: at the end
+  // of the file they make only empty lines, and are dropped.
+  QByteArray pendente;
+  qint64 lidos = 0;
+  qsizetype comprimento = 0; // of the line being read
+  qint64 linha = 1;
+  bool crAnterior = false;
+  bool marca = false; // a UTF-8 byte-order mark at the start
+  bool acentos = false; // bytes past ASCII
+  bool primeiro = true;
+  QByteArray bloco;
+  for (;;) {
+    bloco = arquivo.read(4 << 20);
+    if (arquivo.error() != QFileDevice::NoError)
+      return {"0151"_msg, QDir::toNativeSeparators(caminho)};
+    if (bloco.isEmpty())
+      break;
+    lidos += bloco.size();
+    if (lidos > limites.Tamanho) // a file that grows while it is read
+      return {"1199"_msg,
+              QStringLiteral("%1 tem mais de %2 bytes; o limite é de %2 bytes").arg(nome).arg(limites.Tamanho)};
+    qsizetype inicio = 0;
+    if (primeiro) {
+      primeiro = false;
+      if (bloco.startsWith("\xEF\xBB\xBF")) {
+        marca = true;
+        inicio = 3;
+      }
+    }
+    const char *p = bloco.constData();
+    const qsizetype n = bloco.size();
+    for (qsizetype i = inicio; i < n; ++i) {
+      const char c = p[i];
+      if (c == '\n' || c == '\r') {
+        if (!(c == '\n' && crAnterior))
+          ++linha;
+        crAnterior = c == '\r';
+        comprimento = 0;
+        continue;
+      }
+      crAnterior = false;
+      if (static_cast<unsigned char>(c) >= 0x80)
+        acentos = true;
+      if (++comprimento > limites.Linha)
+        return {"1200"_msg,
+                QStringLiteral("%1, linha %2: mais de %3 caracteres").arg(nome).arg(linha).arg(limites.Linha)};
+    }
+    qsizetype k = n;
+    while (k > inicio && FimOuCtrlZ(p[k - 1]))
+      --k;
+    if (k == inicio) {
+      pendente.append(p + inicio, n - inicio);
+      continue;
+    }
+    if (!pendente.isEmpty()) {
+      divisor.Acrescentar(pendente.constData(), pendente.size());
+      pendente.clear();
+    }
+    divisor.Acrescentar(p + inicio, k - inicio);
+    pendente.append(p + k, n - k);
+  }
+  if (marca && acentos)
+    return {"1201"_msg, QStringLiteral("%1 começa com a marca EF BB BF (texto UTF-8) e tem letras acentuadas").arg(nome)};
+  if (vazio())
+    return {"1194"_msg, nome};
+  return {};
+}
+
+} // namespace
+
+TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &limites, TLinhasLatin1 &linhas) {
+  linhas.clear();
+  TDivisorLinhas divisor(&linhas);
+  const TFalhaLeitura falha = Ler(caminho, limites, divisor, [&] {
+    divisor.Concluir();
+    return linhas.isEmpty();
+  });
+  if (falha.Falhou())
+    linhas.clear();
+  return falha;
+}
+
+TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &limites, QStringList &linhas) {
+  linhas.clear();
+  TDivisorLinhas divisor;
+  const TFalhaLeitura falha = Ler(caminho, limites, divisor, [&] {
+    linhas = divisor.Concluir();
+    return linhas.isEmpty();
+  });
+  if (falha.Falhou())
+    linhas.clear();
+  return falha;
+}
+
+// ---------------------------------------------------------------- the bracket
+
+TCargaArquivo::TCargaArquivo(TArquivo &leitor) {
+  TComando *autonomo =
+      leitor.ComandoInconsistencia ? leitor.ComandoInconsistencia : &leitor.Sessao->ComandoAutonomo();
+  leitor.LimparInconsistencias();
+  if (!autonomo->EmTransacao()) {
+    autonomo->Iniciar();
+    m_confirmar.comando = autonomo;
+  }
+}
+
+TCargaArquivo::~TCargaArquivo() = default;
+
+void TCargaArquivo::Concluir() {
+  if (m_confirmar.comando && m_confirmar.comando->EmTransacao())
+    m_confirmar.comando->Confirmar();
+  m_confirmar.comando = nullptr;
+}
+
+void TCargaArquivo::CopiaSuporte(const QStringList &linhas, const QString &nome) {
+  if (GravaArquivo != QLatin1String("S"))
+    return;
+  QSaveFile copia(QDir(PastaPrograma()).filePath(nome));
+  if (!copia.open(QIODevice::WriteOnly))
+    return;
+  for (const QString &l : linhas)
+    copia.write(l.toLatin1() + "\r\n");
+  copia.commit();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// What every reader of a file from outside (the bank's files, the payroll
+// file, the index package's data files) goes through before and around its
+// own checks:
+//
+// - the layouts as data: a record is a table of fields, each with the label
+//   the inconsistency report gives it, where it starts and how long it is,
+//   and its kind; the field reading and the generic checks come from there;
+// - one line model (the file's Latin-1 bytes with the bounds of each line)
+//   and one rule for what surrounds the lines: CR LF, LF or CR end a line,
+//   empty lines at the end and a final Ctrl-Z (0x1A) are dropped, a UTF-8
+//   byte-order mark is dropped when the rest is plain ASCII and refused when
+//   it is not (the accents would read wrong);
+// - caps on the file's size and the length of a line, checked before the
+//   file is read (its size) and while it is read (its lines);
+// - one inconsistency context per row (TContextoInconsistencia, beside
+//   TArquivo), cleaned once;
+// - one bracket around a load: the inconsistency rows' own transaction,
+//   progress and cancel, the support copy (GRAVA_ARQUIVO).
+
+#include "arquivos/progressoleitor.h"
+#include "movimento/arquivo.h"
+#include "movimento/divisorlinhas.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+// ---------------------------------------------------------------- layouts
+
+// Positions are counted from 1, as the layouts number them, and a field is
+// given by its start and its length (never by its end): Inicio 62, Tamanho 30
+// is positions 62 to 91.
+enum class TTipoCampo {
+  Digitos,  // a number: digits only (an empty text reads 0, a partial one is not a number)
+  Texto,    // free text
+  DataDMA,  // a date, day month year, "00000000" no date
+  DataAMD,  // a date, year month day, "00000000" no date
+  Valor,    // an amount: digits with two implied decimals
+  Brancos,  // filler: every position a blank
+  Zeros,    // filler: every position "0"
+  Fixo      // a fixed text
+};
+
+// The field at position `inicio` (from 1), `tamanho` characters (fewer when
+// the line is short): the one field reader, start and length.
+inline QString Pos(QStringView linha, int inicio, int tamanho) {
+  return linha.mid(inicio - 1 < linha.size() ? inicio - 1 : linha.size(), tamanho).toString();
+}
+inline QString Pos(QLatin1StringView linha, int inicio, int tamanho) {
+  return QString(linha.mid(inicio - 1 < linha.size() ? inicio - 1 : linha.size(), tamanho));
+}
+
+struct TCampoLeiaute {
+  const char *Rotulo; // as the inconsistency report names it ("PIS", "Data Admissão")
+  int Inicio;
+  int Tamanho;
+  TTipoCampo Tipo = TTipoCampo::Texto;
+  const char *Fixo = nullptr; // the text of a Fixo field
+
+  int Fim() const { return Inicio + Tamanho - 1; }
+  // The field's text in the line: fewer characters when the line is short.
+  QString Em(QStringView linha) const { return Pos(linha, Inicio, Tamanho); }
+  // "Rótulo: " + the text, the content of a conversion's inconsistency row.
+  QString Conteudo(QStringView linha) const { return QString::fromUtf8(Rotulo) + QStringLiteral(": ") + Em(linha); }
+};
+
+// The checks every field kind gets the same way in every file.
+namespace Campos {
+// A number field of `tamanho` digits: true with its value; the empty text
+// reads 0 (a record cut before the field); a field cut short or holding
+// anything but digits is not a number.
+bool Digitos(QStringView texto, int tamanho, qint64 *valor = nullptr);
+// A date field of 8 digits in the given order: true with the date, NullDate
+// for "00000000".
+bool Data(QStringView texto, bool anoPrimeiro, double &data);
+// Exactly tamanho characters, every one c (a field cut short is not a filler).
+bool Preenchido(QStringView texto, int tamanho, QChar c);
+// Digits only, not empty, up to 18 of them: true with the number.
+bool Inteiro(QStringView texto, qint64 &valor);
+// A DDMMAAAA text as yyyymmdd, for ordering (0 for what is not digits).
+qint64 DataOrdem(QStringView ddmmaaaa);
+// The check of a field by its kind: digits, date, filler or fixed text;
+// free text always passes.
+bool Confere(const TCampoLeiaute &campo, QStringView linha);
+} // namespace Campos
+
+// The record type: the first `largura` positions as a number, -1 when they
+// are not all digits.
+int TipoRegistro(QStringView linha, int largura);
+int TipoRegistro(QLatin1StringView linha, int largura);
+// A record type as two digits ("00", "40").
+inline QString DoisDigitos(int tipo) { return QStringLiteral("%1").arg(tipo, 2, 10, QLatin1Char('0')); }
+// The record type as the inconsistency rows write it: two digits ("00",
+// "40"); a type that is not a number keeps its own characters.
+QString RotuloTipoRegistro(QStringView linha, int largura);
+
+// The order scan of a file with one header first and one trailer last,
+// stopping at the first record out of sequence (0135): answers the 0-based
+// line to record it at, -1 when the order is right. A second header, and a
+// trailer before the last line, are blamed on their own line; a record not
+// followed by what may follow it (seguinteErrado(i), asked in order for each
+// line but the last), on the line that follows.
+int LinhaForaDeSequencia(int n, const std::function<int(int)> &tipo, int cabecalho, int trailer,
+                         const std::function<bool(int)> &seguinteErrado);
+
+// ---------------------------------------------------------------- reading
+
+// Caps of a file from outside: no real file comes near them, and a file past
+// one is refused before it costs its size in memory.
+struct TLimitesArquivo {
+  qint64 Tamanho = qint64(512) * 1024 * 1024; // bytes of the whole file
+  qsizetype Linha = 64 * 1024;                // characters of one line
+};
+
+// Why a file could not be read into lines: the code of its inconsistency row
+// (empty when it was read) and the row's content, which says what was found.
+struct TFalhaLeitura {
+  QString Codigo;
+  QString Conteudo;
+  bool Falhou() const { return !Codigo.isEmpty(); }
+};
+
+// What a path names when it is not a plain file ("uma pasta", "um FIFO (pipe
+// nomeado)", …); empty for a plain file or a path that does not exist.
+QString NaturezaCaminho(const QString &caminho);
+
+// What can be said of a file before it is read: 1198 not a plain file (it
+// is never opened: a FIFO would wait for a writer), 0151 cannot be opened,
+// 1199 past the size cap. No failure when it may be read.
+TFalhaLeitura ConferirArquivoExterno(const QString &caminho, const TLimitesArquivo &limites);
+
+// Reads the file into lines under the caps and the rule of line ends, empty
+// last lines, Ctrl-Z and byte-order mark. The failures: 0151 cannot be
+// opened or read (the path as content), 1198 not a plain file, 1194 empty
+// (nothing but what is dropped), 1199 past the size cap, 1200 a line past the
+// line cap, 1201 a byte-order mark before accented text.
+TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &limites, TLinhasLatin1 &linhas);
+// The same into texts, for the readers that keep their lines as TArquivo::Linhas.
+TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &limites, QStringList &linhas);
+
+// ---------------------------------------------------------------- the bracket
+
+// What every load does around its phases, for as long as it lives: the old
+// inconsistency rows of the reader's file kind deleted and the new ones
+// written in one transaction of the autonomous command (so they survive the
+// rollback of the load's own transaction), committed when the bracket ends,
+// whatever happened.
+class TCargaArquivo {
+public:
+  explicit TCargaArquivo(TArquivo &leitor);
+  ~TCargaArquivo();
+  TCargaArquivo(const TCargaArquivo &) = delete;
+  TCargaArquivo &operator=(const TCargaArquivo &) = delete;
+
+  // Commits the inconsistency rows now (nothing more is recorded).
+  void Concluir();
+
+  // With GRAVA_ARQUIVO=S, the lines read are written as a text copy in the
+  // program folder under `nome`, for the support.
+  static void CopiaSuporte(const QStringList &linhas, const QString &nome);
+
+private:
+  TConfirmacaoAoSair m_confirmar;
+};
