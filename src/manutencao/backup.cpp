@@ -40,6 +40,48 @@ const QString kVersao = QStringLiteral("VERSAO.txt");
 // claims more is refused before it fills the disk.
 constexpr qint64 kLimiteEntrada = qint64(2) << 30;
 constexpr qint64 kLimiteTotal = qint64(8) << 30;
+// A line of a table file is one row: a few thousand characters at the most.
+// A longer one is refused before the file is read into memory.
+constexpr qint64 kLimiteLinha = 64 * 1024;
+
+// The number of the first line of the file longer than kLimiteLinha
+// (without its line end), 0 when none is; the file is read a block at a
+// time and left at its start.
+int LinhaAlemDoLimite(QFile &f) {
+  std::vector<char> bloco(1 << 20);
+  qint64 tamanho = 0; // of the line so far, its last byte included
+  bool cr = false;    // the last byte read was a CR
+  int linha = 1;
+  // A line's length leaves out the CR before its LF (or at the file's end).
+  const auto longa = [&] { return tamanho - (cr ? 1 : 0) > kLimiteLinha; };
+  for (qint64 n; (n = f.read(bloco.data(), static_cast<qint64>(bloco.size()))) > 0;) {
+    const char *p = bloco.data();
+    const char *fim = p + n;
+    while (p < fim) {
+      const char *quebra = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fim - p)));
+      const char *ate = quebra ? quebra : fim;
+      if (ate > p) {
+        tamanho += ate - p;
+        cr = ate[-1] == '\r';
+      }
+      if (!quebra) {
+        if (tamanho > kLimiteLinha + 1)
+          return linha;
+        break;
+      }
+      if (longa())
+        return linha;
+      ++linha;
+      tamanho = 0;
+      cr = false;
+      p = quebra + 1;
+    }
+  }
+  if (longa())
+    return linha;
+  f.seek(0);
+  return 0;
+}
 
 class ECancelado : public EZorv {
 public:
@@ -642,6 +684,11 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
         QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly))
           throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+        if (const int longa = LinhaAlemDoLimite(f))
+          throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
+                          .arg(tabela)
+                          .arg(longa)
+                          .arg(kLimiteLinha));
         conteudo = f.readAll();
       }
       lido.dados.reserve(conteudo.size() / 2);

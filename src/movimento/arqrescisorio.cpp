@@ -40,8 +40,10 @@
 #include <cstdio>
 #include <filesystem>
 #ifdef Q_OS_UNIX
+#ifdef ZORV_INTERRUPCAO_TESTE
 #include <csignal>
 #include <unistd.h>
+#endif
 #endif
 
 namespace {
@@ -977,7 +979,7 @@ std::function<void(const QString &)> &TArqRescisorio::GanchoTeste() {
 void TArqRescisorio::Ponto(const char *nome) {
   if (GanchoTeste())
     GanchoTeste()(QLatin1String(nome));
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) && defined(ZORV_INTERRUPCAO_TESTE)
   static const QByteArray interromper = qgetenv("ZORV_TESTE_INTERROMPER_FECHAMENTO");
   if (!interromper.isEmpty() && interromper == nome)
     ::kill(::getpid(), SIGKILL);

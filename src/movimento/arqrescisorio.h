@@ -90,7 +90,8 @@ public:
   // envelope not yet in place), "publicado" (envelope in place). A hook set
   // here may throw to make the run fail at that point; with the environment
   // variable ZORV_TESTE_INTERROMPER_FECHAMENTO naming a point the process is
-  // killed there (SIGKILL), for the test that kills a closing.
+  // killed there (SIGKILL), for the test that kills a closing — in a build
+  // with the tests only.
   static std::function<void(const QString &)> &GanchoTeste();
 
   void AnotarInconsistencia(const QString &conteudo, const QString &registro, const QString &nomeEmpregado,

@@ -145,6 +145,12 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
     QString tabela;         // file replaced ("" none)
     QByteArray conteudo;    // its new text
     QString codigo;
+    const char *detalhe = nullptr; // what the message says, when it matters
+  };
+  // The first company's line padded with blanks to a length (without its line
+  // end), the other lines as they were.
+  const auto comPrimeiraLinha = [&](int tamanho) {
+    return primeiraEmpresa + QByteArray(tamanho - primeiraEmpresa.size(), ' ') + empresa.mid(primeiraEmpresa.size());
   };
   const QList<Caso> casos = {
       {"linha que não é inclusão", QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO"),
@@ -166,6 +172,10 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
        "INSERT INTO QHBTBG01_ABERTURA_RECOLHIMENTO (\"NU_TIPO_INSO_EMPRA\", \"NU_INSCRICAO\", \"DT_PAGAMENTO\") "
        "VALUES (1, 2, '13/45/2024');\r\n",
        "0104"},
+      {"linha além do limite", QStringLiteral("QHBTBG02_EMPRESA"), comPrimeiraLinha(64 * 1024 + 1), "0104",
+       "QHBTBG02_EMPRESA.txt, linha 1: mais de 65536 caracteres, o limite de uma linha do backup"},
+      // Last: restored, the same register.
+      {"linha no limite", QStringLiteral("QHBTBG02_EMPRESA"), comPrimeiraLinha(64 * 1024), "0255"},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -178,6 +188,8 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
     CompactarPasta(pastaCaso, zip, senha);
     const TResultadoBackup r = RestaurarBackup(zip);
     EXPECT_EQ(r.codigo, caso.codigo) << r.detalhe.toStdString();
+    if (caso.detalhe)
+      EXPECT_TRUE(r.detalhe.contains(QString::fromUtf8(caso.detalhe))) << r.detalhe.toStdString();
     EXPECT_EQ(DumpTabelas(*conexao), original);
   }
 

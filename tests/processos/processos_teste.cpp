@@ -101,10 +101,10 @@ TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
   pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
   const QString folha = GravarFolhaGerada(pasta, vinculos, 40);
   ASSERT_FALSE(folha.isEmpty());
-  TSaidaCli r = RodarCli(pasta.Caminho(), {QStringLiteral("--nao"), QStringLiteral("importar-folha"), folha});
+  TSaidaCli r = ExecutarCli(pasta.Caminho(), {QStringLiteral("--nao"), QStringLiteral("importar-folha"), folha});
   ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
   const QString saida = pasta.Caminho() + QStringLiteral("saida");
-  r = RodarCli(pasta.Caminho(), {QStringLiteral("solicitar-saldo"), QStringLiteral("--saida"), saida});
+  r = ExecutarCli(pasta.Caminho(), {QStringLiteral("solicitar-saldo"), QStringLiteral("--saida"), saida});
   ASSERT_EQ(r.codigo, 0) << r.erro.toStdString();
   const QStringList pedido =
       QString::fromLatin1(LerDoEnvelope(saida + QStringLiteral("/SolicitacaoIS.ZVF"), "SolicitacaoIS.ZV"))
@@ -168,7 +168,7 @@ TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
   EXPECT_EQ(contar(), (std::pair{0, QStringLiteral("-")}));
   EXPECT_TRUE(QFile::exists(arquivo));
 
-  r = RodarCli(pasta.Caminho(), {QStringLiteral("carregar-saldo"), arquivo});
+  r = ExecutarCli(pasta.Caminho(), {QStringLiteral("carregar-saldo"), arquivo});
   EXPECT_EQ(r.codigo, 0) << r.saida.toStdString() << r.erro.toStdString();
   EXPECT_TRUE(r.saida.contains(QStringLiteral("Saldos gravados: %1;").arg(vinculos))) << r.saida.toStdString();
   EXPECT_EQ(contar(), (std::pair{vinculos, QStringLiteral("S")}));
