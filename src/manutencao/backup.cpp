@@ -36,10 +36,6 @@
 namespace {
 
 const QString kVersao = QStringLiteral("VERSAO.txt");
-// No table file of a real register comes near these sizes; an archive that
-// claims more is refused before it fills the disk.
-constexpr qint64 kLimiteEntrada = qint64(2) << 30;
-constexpr qint64 kLimiteTotal = qint64(8) << 30;
 // A line of a table file is one row: a few thousand characters at the most.
 // A longer one is refused before the file is read into memory.
 constexpr qint64 kLimiteLinha = 64 * 1024;
@@ -851,12 +847,16 @@ bool TBackup::Extrair(const QString &arquivo, const QString &pasta, const QStrin
       ok = false;
       break;
     }
-    const qint64 antes = total;
-    ok = CopiarEntradaZip(z, static_cast<zip_uint64_t>(i), senha, destino, qMin(kLimiteEntrada, kLimiteTotal - antes),
-                          Erro);
+    const bool peloTotal = LimiteTotal - total < LimiteEntrada;
+    const qint64 limite = peloTotal ? LimiteTotal - total : LimiteEntrada;
+    bool excedeu = false;
+    ok = CopiarEntradaZip(z, static_cast<zip_uint64_t>(i), senha, destino, limite, Erro, &excedeu);
     total += destino.size();
     destino.close();
-    if (!ok)
+    if (excedeu)
+      Erro = peloTotal ? QStringLiteral("o conteúdo do backup passa de %1 bytes, o limite de um backup").arg(LimiteTotal)
+                       : QStringLiteral("%1 passa de %2 bytes, o limite de um arquivo do backup").arg(nome).arg(LimiteEntrada);
+    else if (!ok)
       Erro = QStringLiteral("%1: %2").arg(nome, Erro);
   }
   if (ok && vistos.isEmpty()) {

@@ -87,6 +87,12 @@ public:
   // the folder. False on a damaged or truncated archive, a wrong password or
   // an entry too large; no file is left behind then.
   bool Extrair(const QString &arquivo, const QString &pasta, const QString &senha);
+  // No table file of a real register comes near these sizes (the largest at
+  // 100,000 bonds is about 130 MB); an archive whose entry, or whole content,
+  // passes one is refused as it is extracted, saying which, before it fills
+  // the disk.
+  qint64 LimiteEntrada = qint64(2) << 30;
+  qint64 LimiteTotal = qint64(8) << 30;
 
   QStringList Tabelas;
   QString Condicao;

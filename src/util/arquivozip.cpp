@@ -236,7 +236,7 @@ bool CopiarAesArmazenada(zip_t *arquivo, quint64 indice, const zip_stat_t &st, c
 } // namespace
 
 bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIODevice &destino, qint64 limite,
-                      QString &erro) {
+                      QString &erro, bool *excedeu) {
   const QByteArray pw = senha.toUtf8();
   zip_stat_t st;
   zip_stat_init(&st);
@@ -260,6 +260,8 @@ bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIOD
     total += n;
     if (total > limite) {
       erro = QStringLiteral("arquivo compactado com conteúdo maior que o admitido");
+      if (excedeu)
+        *excedeu = true;
       return false;
     }
     if (destino.write(dados, n) != n) {

@@ -23,9 +23,9 @@ QString NomeSimplesEntradaZip(const char *bruto);
 // Copies one entry (decrypted with senha when it is encrypted: AES or the
 // traditional zip encryption) into destino. False, with the reason in erro,
 // on a wrong password, a damaged entry (checksum), a read failure or when
-// the entry would exceed limite bytes.
+// the entry would exceed limite bytes (then *excedeu, when given, is set).
 bool CopiarEntradaZip(zip_t *arquivo, quint64 indice, const QString &senha, QIODevice &destino, qint64 limite,
-                      QString &erro);
+                      QString &erro, bool *excedeu = nullptr);
 
 struct TEntradaZipNova {
   QString nome;    // name inside the archive

@@ -215,6 +215,42 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
   EXPECT_TRUE(QDir(TBackup::PastaTrabalho()).entryList(QDir::Files).isEmpty());
 }
 
+// The caps of an archive's entry and of its whole content: an archive just
+// past one is refused as it is extracted, saying which cap, and leaves no
+// file; one just at it is extracted.
+TEST_F(BackupTeste, LimitesDaEntradaEDoBackupInteiro) {
+  const QString pastaArquivos = Arquivo(QStringLiteral("tamanhos"));
+  const QString zip = FazerEExtrair(pastaArquivos);
+  qint64 maior = 0;
+  qint64 soma = 0;
+  for (const QFileInfo &f : QDir(pastaArquivos).entryInfoList(QDir::Files)) {
+    maior = qMax(maior, f.size());
+    soma += f.size();
+  }
+  const struct {
+    const char *nome;
+    qint64 entrada, total;
+    const char *erro; // nullptr: extracted
+  } casos[] = {
+      {"entrada no limite", maior, soma, nullptr},
+      {"entrada um byte além", maior - 1, soma, "o limite de um arquivo do backup"},
+      {"conteúdo um byte além", maior, soma - 1, "o limite de um backup"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    const QString destino = Arquivo(QString::fromUtf8(c.nome).replace(QLatin1Char(' '), QLatin1Char('_')));
+    QDir().mkpath(destino);
+    TBackup b;
+    b.LimiteEntrada = c.entrada;
+    b.LimiteTotal = c.total;
+    EXPECT_EQ(b.Extrair(zip, destino, TBackup::SenhaArquivo()), c.erro == nullptr) << b.Erro.toStdString();
+    if (c.erro) {
+      EXPECT_TRUE(b.Erro.contains(QString::fromUtf8(c.erro))) << b.Erro.toStdString();
+      EXPECT_TRUE(QDir(destino).entryList(QDir::Files).isEmpty());
+    }
+  }
+}
+
 TEST_F(BackupTeste, BackupDeOutraVersaoPerguntaEValidaAgoraOuMarcaParaDepois) {
   const QString base = Arquivo(QStringLiteral("versao"));
   FazerEExtrair(base);
