@@ -27,7 +27,7 @@ constexpr TCampoLeiaute Faixa(const char *rotulo, const TCampoLeiaute &de, const
 }
 
 // In every record.
-constexpr TCampoLeiaute TipoRegistro{"Tipo de Registro", 1, 2, T::Digitos};
+constexpr TCampoLeiaute CampoTipo{"Tipo de Registro", 1, 2, T::Digitos};
 constexpr TCampoLeiaute Sequencial{"Número Sequêncial", 495, 6, T::Digitos};
 
 // Record 00: the file and the one responsible for it.

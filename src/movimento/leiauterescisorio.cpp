@@ -194,7 +194,7 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       c.Erro(QStringLiteral("número sequencial \"%1\" em vez de %2")
                  .arg(QString::fromLatin1(c.Campo(L::Sequencial)))
                  .arg(i + 1, 6, 10, QLatin1Char('0')));
-    const QByteArray tipo = c.Campo(L::TipoRegistro);
+    const QByteArray tipo = c.Campo(L::CampoTipo);
     const int t = c.SoDigitos(tipo) ? tipo.toInt() : -1;
 
     auto fora = [&] { c.Erro(QStringLiteral("registro %1 fora de ordem").arg(QString::fromLatin1(tipo))); };
