@@ -11,6 +11,7 @@
 
 #include "arquivos/leitorarquivo.h"
 
+#include <array>
 #include <span>
 
 namespace Leiaute500 {
@@ -193,6 +194,19 @@ constexpr TCampoLeiaute Competencia(int k) { return {"Competência", 54 + k * Ta
 constexpr TCampoLeiaute Valor(int k) { return {"Valor da Competência", 60 + k * TamanhoEntrada, 15, T::Valor}; }
 } // namespace R44
 
+// The counts of the trailers, six digits each from `inicio`: the records 40,
+// 42, 44, 45, 46, 50 and 51.
+constexpr std::array<TCampoLeiaute, 7> ContagensDe(int inicio) {
+  constexpr const char *rotulos[7] = {"Quantidade de Registro tipo 40", "Quantidade de Registro tipo 42",
+                                      "Quantidade de Registro tipo 44", "Quantidade de Registro tipo 45",
+                                      "Quantidade de Registro tipo 46", "Quantidade de Registro tipo 50",
+                                      "Quantidade de Registro tipo 51"};
+  std::array<TCampoLeiaute, 7> r{};
+  for (int k = 0; k < 7; ++k)
+    r[k] = {rotulos[k], inicio + 6 * k, 6, TTipoCampo::Digitos};
+  return r;
+}
+
 // Record 80: the company's trailer, the sums and counts of its records.
 namespace R80 {
 constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 3, 1, T::Digitos};
@@ -208,14 +222,7 @@ constexpr TCampoLeiaute Remuneracao{"Remuneração", 129, 15, T::Valor};
 constexpr TCampoLeiaute Saldo{"Saldo Rescisório", 144, 15, T::Valor};
 // The seven sums in the order of the record.
 constexpr TCampoLeiaute Somas[] = {Deposito, Jam, Multa, Contribuicao, MultaContribuicao, Remuneracao, Saldo};
-// The counts of the records 40, 42, 44, 45, 46, 50 and 51.
-constexpr TCampoLeiaute Contagens[] = {{"Quantidade de Registro tipo 40", 159, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 42", 165, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 44", 171, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 45", 177, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 46", 183, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 50", 189, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 51", 195, 6, T::Digitos}};
+constexpr auto Contagens = ContagensDe(159);
 constexpr TCampoLeiaute Brancos{"Filler", 201, 294, T::Brancos};
 } // namespace R80
 
@@ -230,13 +237,7 @@ constexpr TCampoLeiaute Contribuicao{"Total Contribução Social", 117, 15, T::V
 constexpr TCampoLeiaute MultaContribuicao{"Total Multa Contribução Social", 132, 15, T::Valor};
 // The six sums in the order of the record.
 constexpr TCampoLeiaute Somas[] = {Remuneracao, Deposito, Jam, Multa, Contribuicao, MultaContribuicao};
-constexpr TCampoLeiaute Contagens[] = {{"Quantidade de Registro tipo 40", 147, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 42", 153, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 44", 159, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 45", 165, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 46", 171, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 50", 177, 6, T::Digitos},
-                                       {"Quantidade de Registro tipo 51", 183, 6, T::Digitos}};
+constexpr auto Contagens = ContagensDe(147);
 constexpr TCampoLeiaute Brancos{"Filler", 189, 306, T::Brancos};
 } // namespace R90
 
