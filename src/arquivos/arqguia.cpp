@@ -487,7 +487,7 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(R00::TipoRemessa.Em(l), "0131"_msg);
   if (Inteiro(i, R00::CodigoServico.Em(l), R00::CodigoServico) && Inteiro64(R00::CodigoServico.Em(l)) != 2)
     anotar(R00::CodigoServico.Em(l), "0246"_msg);
-  if (R00::Fundo.Em(l) != QLatin1String("QUAV"))
+  if (!Campos::Confere(R00::Fundo, l))
     anotar(R00::Fundo.Em(l), "0247"_msg);
   if (!d.ValidarRazaoSocial(true))
     anotar(d.RazaoSocial, d.Mensagem);
@@ -512,9 +512,9 @@ void TArqGuia::ValidarCabecalho(int i) {
   const QString pagamento = R00::DataRecolhimento.Em(l);
   const double data = u.TextoParaData(pagamento, false);
   if (pagamento == QLatin1String("00000000"))
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0062"_msg);
   else if (data == DataInvalida || data == NullDate)
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0063"_msg);
   else if (u.DentroPeriodoProrata(data) && !u.EhDiaUtil(data))
     anotar(pagamento, "0397"_msg);
   Brancos(i, R00::Brancos);
