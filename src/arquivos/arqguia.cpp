@@ -14,6 +14,7 @@
 #include "dados/dbutils.h"
 #include "movimento/protocolo.h"
 #include "movimento/registro500.h"
+#include "arquivos/leiauterescisorio500.h"
 #include "util/utilitarios.h"
 
 #include <QFile>
@@ -40,6 +41,23 @@ qint64 Inteiro64(const QString &s) {
 }
 
 using Campos::DataOrdem;
+using namespace Leiaute500;
+
+// The DDD and the number, checked as one number.
+constexpr TCampoLeiaute TelefoneR00 = Faixa("Telefone", R00::Ddd, R00::Telefone, TTipoCampo::Digitos);
+constexpr TCampoLeiaute TelefoneR10 = Faixa("Telefone", R10::Ddd, R10::Telefone, TTipoCampo::Digitos);
+
+// A field's label as the inconsistency rows give it before the field's text.
+QString Rotulo(const TCampoLeiaute &c) { return QString::fromUtf8(c.Rotulo) + QStringLiteral(": "); }
+
+// The return checks a trailer's filler as two runs of half its length, the
+// second from one position before the half (201-347 and 347-493 of record
+// 80, 189-341 and 341-493 of record 90): the rows it records stay as they
+// were.
+std::array<TCampoLeiaute, 2> MetadesBrancos(const TCampoLeiaute &c) {
+  const int metade = c.Tamanho / 2;
+  return {{{c.Rotulo, c.Inicio, metade, c.Tipo}, {c.Rotulo, c.Inicio + metade - 1, metade, c.Tipo}}};
+}
 
 } // namespace
 
@@ -87,9 +105,9 @@ void TArqGuia::AnotarArquivo(const QString &conteudo, const QString &codigo, int
   TContextoInconsistencia c;
   if (!m_linhas.isEmpty() && TipoRegistro(m_linhas.Linha(0)) == 0) {
     const QString l = m_linhas.Linha(0);
-    c.TipoInscricaoResponsavel = Pos(l, 61, 1);
-    c.InscricaoResponsavel = Pos(l, 62, 14);
-    c.RazaoSocialResponsavel = SemBrancosFinais(Pos(l, 76, 30));
+    c.TipoInscricaoResponsavel = R00::TipoInscricao.Em(l);
+    c.InscricaoResponsavel = R00::Inscricao.Em(l);
+    c.RazaoSocialResponsavel = SemBrancosFinais(R00::RazaoSocial.Em(l));
   }
   c.Linha = i + 1;
   AnotarInconsistencia(c, codigo, conteudo);
@@ -142,7 +160,7 @@ bool TArqGuia::AnalisarLinha(int i) {
   }
   m_leitor->Ler(l);
   if (TipoRegistro(l) == 0)
-    IdentificadorArquivo = Pos(l, 341, 30);
+    IdentificadorArquivo = R00::Identificador.Em(l);
   return true;
 }
 
@@ -183,17 +201,18 @@ bool TArqGuia::ValidarEstrutura() {
       continue;
     }
     if (r.Tipo == 0) {
-      r.TipoInscricao = Pos(l, 61, 1);
-      r.Inscricao = Pos(l, 62, 14);
-      r.Nome = SemBrancosFinais(Pos(l, 76, 30));
+      r.TipoInscricao = R00::TipoInscricao.Em(l);
+      r.Inscricao = R00::Inscricao.Em(l);
+      r.Nome = SemBrancosFinais(R00::RazaoSocial.Em(l));
     } else if (r.Tipo == 10) {
-      r.TipoInscricao = Pos(l, 3, 1);
-      r.Inscricao = Pos(l, 4, 14);
-      r.Nome = SemBrancosFinais(Pos(l, 54, 40));
+      r.TipoInscricao = R10::TipoInscricao.Em(l);
+      r.Inscricao = R10::Inscricao.Em(l);
+      r.Nome = SemBrancosFinais(R10::RazaoSocial.Em(l));
       ultimaEmpresa = r;
     } else if (TipoTrabalhador(r.Tipo)) {
       if (r.Tipo != 40 && ultimoTrabalhador.Tipo == 40 &&
-          m_linhas.Vista(i).mid(2, 51) == m_linhas.Vista(ultimoIndice).mid(2, 51)) {
+          m_linhas.Vista(i).mid(Chave::Toda.Inicio - 1, Chave::Toda.Tamanho) ==
+              m_linhas.Vista(ultimoIndice).mid(Chave::Toda.Inicio - 1, Chave::Toda.Tamanho)) {
         // The worker's own records repeat its key: the texts of the 40 are
         // shared, not copied (a large return holds one key record a line).
         const int tipo = r.Tipo;
@@ -202,17 +221,17 @@ bool TArqGuia::ValidarEstrutura() {
         Avancar();
         continue;
       }
-      r.TipoInscricao = Pos(l, 3, 1);
-      r.Inscricao = Pos(l, 4, 14);
+      r.TipoInscricao = Chave::TipoInscricao.Em(l);
+      r.Inscricao = Chave::Inscricao.Em(l);
       r.Nome = ultimaEmpresa.Nome;
-      r.Pis = Pos(l, 33, 11);
-      r.Admissao = Pos(l, 44, 8);
-      r.Categoria = Pos(l, 52, 2);
+      r.Pis = Chave::Pis.Em(l);
+      r.Admissao = Chave::Admissao.Em(l);
+      r.Categoria = Chave::Categoria.Em(l);
       if (r.Tipo == 40) {
         ultimoIndice = i;
-        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 70));
-        r.Nascimento = Pos(l, 145, 8);
-        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 2));
+        r.NomeEmpregado = SemBrancosFinais(R40::Nome.Em(l));
+        r.Nascimento = R40::Nascimento.Em(l);
+        r.CodigoMovimentacao = SemBrancosFinais(R40::CodigoMovimentacao.Em(l));
         ultimoTrabalhador = r;
       } else {
         r.NomeEmpregado = ultimoTrabalhador.NomeEmpregado;
@@ -283,32 +302,32 @@ bool TArqGuia::ValidarChaves() {
 
 // ---------------------------------------------------------------- phase 3: validation
 
-bool TArqGuia::Inteiro(int i, const QString &texto, const QString &rotulo) {
+bool TArqGuia::Inteiro(int i, const QString &texto, const TCampoLeiaute &campo) {
   if (!texto.isEmpty() && Utilitarios().EhNumerico(texto))
     return true;
-  AnotarLinha(rotulo + texto, i, "0011"_msg);
+  AnotarLinha(Rotulo(campo) + texto, i, "0011"_msg);
   return false;
 }
 
-bool TArqGuia::Numero(int i, const QString &texto, const QString &rotulo) { return Inteiro(i, texto, rotulo); }
+bool TArqGuia::Numero(int i, const QString &texto, const TCampoLeiaute &campo) { return Inteiro(i, texto, campo); }
 
-bool TArqGuia::DataDia(int i, const QString &texto, const QString &rotulo) {
+bool TArqGuia::DataDia(int i, const QString &texto, const TCampoLeiaute &campo) {
   TUtilitarios &u = Utilitarios();
   QString exibido;
   u.ValidarDataTexto(texto, false, exibido);
   if (u.ErroConversao.isEmpty())
     return true;
-  AnotarLinha(rotulo + texto, i, "0212"_msg);
+  AnotarLinha(Rotulo(campo) + texto, i, "0212"_msg);
   return false;
 }
 
-void TArqGuia::Brancos(int i, int inicio, int tamanho) {
-  const QString campo = Pos(m_linhas.Vista(i), inicio, tamanho);
-  if (!TodosBrancos(campo))
-    AnotarLinha(campo, i, "0009"_msg);
+void TArqGuia::Brancos(int i, const TCampoLeiaute &campo) {
+  const QString texto = campo.Em(m_linhas.Vista(i));
+  if (!TodosBrancos(texto))
+    AnotarLinha(texto, i, "0009"_msg);
 }
 
-void TArqGuia::Sequencial(int i) { Inteiro(i, Pos(m_linhas.Vista(i), 495, 6), QStringLiteral("Número Sequêncial: ")); }
+void TArqGuia::Sequencial(int i) { Inteiro(i, Leiaute500::Sequencial.Em(m_linhas.Vista(i)), Leiaute500::Sequencial); }
 
 bool TArqGuia::ValidarInformacoes() {
   Etapa(5);
@@ -327,7 +346,7 @@ bool TArqGuia::ValidarInformacoes() {
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)
       e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis),
-                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), 44, 51));
+                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), Chave::Admissao.Inicio, Chave::Admissao.Fim()));
   Inicializar();
   const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -380,19 +399,19 @@ bool TArqGuia::ValidarSequencia(int i) {
     problema = true;
   };
   if (r.Tipo == 10) {
-    const qint64 empresa = Inteiro64(Pos(l, 3, 15));
+    const qint64 empresa = Inteiro64(R10::Empresa.Em(l));
     if (empresa < m_ultimaEmpresa)
       anotar({}, "0232"_msg);
-    const QString barras = Pos(l, 217, 44);
+    const QString barras = R10::CodigoBarras.Em(l);
     if (m_registroValido && barras == m_barrasUltimaEmpresa)
       anotar(barras, "0386"_msg);
     m_ultimaEmpresa = empresa;
-    m_tipoUltimaEmpresa = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
-    m_inscricaoUltimaEmpresa = Inteiro64(Pos(l, 4, 14));
+    m_tipoUltimaEmpresa = static_cast<int>(Inteiro64(R10::TipoInscricao.Em(l)));
+    m_inscricaoUltimaEmpresa = Inteiro64(R10::Inscricao.Em(l));
     m_barrasUltimaEmpresa = barras;
   } else if (TipoTrabalhador(r.Tipo)) {
-    const int tipo = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
-    const qint64 inscricao = Inteiro64(Pos(l, 4, 14));
+    const int tipo = static_cast<int>(Inteiro64(Chave::TipoInscricao.Em(l)));
+    const qint64 inscricao = Inteiro64(Chave::Inscricao.Em(l));
     const qint64 pis = Inteiro64(r.Pis);
     const int categoria = static_cast<int>(Inteiro64(r.Categoria));
     const qint64 admissao = DataOrdem(r.Admissao);
@@ -409,7 +428,7 @@ bool TArqGuia::ValidarSequencia(int i) {
         anotar({}, "0232"_msg);
       // A worker may have several bonds in one file (two admissions or two
       // categories); only the same bond twice is refused.
-      const QString chave = Pos(l, 3, 15) + r.Pis + r.Categoria + r.Admissao;
+      const QString chave = Chave::Empresa.Em(l) + r.Pis + r.Categoria + r.Admissao;
       if (m_registroValido && m_vinculos.contains(chave))
         anotar(r.Pis, "0359"_msg);
       m_vinculos.insert(chave);
@@ -435,23 +454,23 @@ void TArqGuia::ValidarCabecalho(int i) {
   const QString l = m_linhas.Linha(i);
   TUtilitarios &u = Utilitarios();
   TResponsavel &d = m_e->responsavel;
-  d.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 61, 1)));
-  d.Inscricao = Pos(l, 62, 14);
-  d.RazaoSocial = SemBrancosFinais(Pos(l, 76, 30));
-  d.Contato = SemBrancosFinais(Pos(l, 106, 20));
-  d.Endereco().Logradouro = SemBrancosFinais(Pos(l, 126, 50));
-  d.Endereco().Bairro = SemBrancosFinais(Pos(l, 176, 20));
-  d.Endereco().CEP = Pos(l, 196, 8);
-  d.Endereco().Localidade = SemBrancosFinais(Pos(l, 204, 20));
-  d.Endereco().UF = SemBrancosFinais(Pos(l, 224, 2));
-  d.DDD = Pos(l, 226, 4);
-  d.Telefone = Pos(l, 230, 8);
-  d.Email = SemBrancosFinais(Pos(l, 238, 60));
+  d.TipoInscricao = static_cast<int>(Inteiro64(R00::TipoInscricao.Em(l)));
+  d.Inscricao = R00::Inscricao.Em(l);
+  d.RazaoSocial = SemBrancosFinais(R00::RazaoSocial.Em(l));
+  d.Contato = SemBrancosFinais(R00::Contato.Em(l));
+  d.Endereco().Logradouro = SemBrancosFinais(R00::Logradouro.Em(l));
+  d.Endereco().Bairro = SemBrancosFinais(R00::Bairro.Em(l));
+  d.Endereco().CEP = R00::Cep.Em(l);
+  d.Endereco().Localidade = SemBrancosFinais(R00::Localidade.Em(l));
+  d.Endereco().UF = SemBrancosFinais(R00::Uf.Em(l));
+  d.DDD = R00::Ddd.Em(l);
+  d.Telefone = R00::Telefone.Em(l);
+  d.Email = SemBrancosFinais(R00::Email.Em(l));
   d.Estado = QStringLiteral("R");
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
 
-  const QString identificador = Pos(l, 341, 30);
-  if (TodosBrancos(identificador) || u.TodosZeros(identificador, 30)) {
+  const QString identificador = R00::Identificador.Em(l);
+  if (TodosBrancos(identificador) || u.TodosZeros(identificador, R00::Identificador.Tamanho)) {
     anotar(identificador, "0451"_msg);
   } else {
     // The return answers a termination file this system generated: an
@@ -464,18 +483,18 @@ void TArqGuia::ValidarCabecalho(int i) {
                                arquivo->Campo(0).AsInteger() != taRescisorioPagamento))
       anotar(identificador, "1331"_msg);
   }
-  if (Inteiro(i, Pos(l, 54, 1), QStringLiteral("Tipo Remessa: ")) && Pos(l, 54, 1) != QLatin1String("1"))
-    anotar(Pos(l, 54, 1), "0131"_msg);
-  if (Inteiro(i, Pos(l, 55, 2), QStringLiteral("Código de Serviço: ")) && Inteiro64(Pos(l, 55, 2)) != 2)
-    anotar(Pos(l, 55, 2), "0246"_msg);
-  if (Pos(l, 57, 4) != QLatin1String("QUAV"))
-    anotar(Pos(l, 57, 4), "0247"_msg);
+  if (Inteiro(i, R00::TipoRemessa.Em(l), R00::TipoRemessa) && R00::TipoRemessa.Em(l) != QLatin1String("1"))
+    anotar(R00::TipoRemessa.Em(l), "0131"_msg);
+  if (Inteiro(i, R00::CodigoServico.Em(l), R00::CodigoServico) && Inteiro64(R00::CodigoServico.Em(l)) != 2)
+    anotar(R00::CodigoServico.Em(l), "0246"_msg);
+  if (!Campos::Confere(R00::Fundo, l))
+    anotar(R00::Fundo.Em(l), "0247"_msg);
   if (!d.ValidarRazaoSocial(true))
     anotar(d.RazaoSocial, d.Mensagem);
-  if (Numero(i, Pos(l, 226, 12), QStringLiteral("Telefone: ")) && !d.ValidarTelefone())
+  if (Numero(i, TelefoneR00.Em(l), TelefoneR00) && !d.ValidarTelefone())
     anotar(d.Telefone, d.Mensagem);
   if (!d.ValidarDDD())
-    anotar(Pos(l, 226, 4), d.Mensagem);
+    anotar(R00::Ddd.Em(l), d.Mensagem);
   if (!d.ValidarContato())
     anotar(d.Contato, d.Mensagem);
   if (!d.ValidarEmail())
@@ -484,21 +503,21 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(d.Endereco().Logradouro, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarBairro())
     anotar(d.Endereco().Bairro, d.Endereco().Mensagem);
-  if (Inteiro(i, Pos(l, 196, 8), QStringLiteral("CEP: ")) && !d.Endereco().ValidarCEP())
+  if (Inteiro(i, R00::Cep.Em(l), R00::Cep) && !d.Endereco().ValidarCEP())
     anotar(d.Endereco().CEP, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarLocalidade())
     anotar(d.Endereco().Localidade, d.Endereco().Mensagem);
   if (!d.Endereco().ValidarUF())
     anotar(d.Endereco().UF, d.Endereco().Mensagem);
-  const QString pagamento = Pos(l, 305, 8);
+  const QString pagamento = R00::DataRecolhimento.Em(l);
   const double data = u.TextoParaData(pagamento, false);
   if (pagamento == QLatin1String("00000000"))
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0062"_msg);
   else if (data == DataInvalida || data == NullDate)
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0063"_msg);
   else if (u.DentroPeriodoProrata(data) && !u.EhDiaUtil(data))
     anotar(pagamento, "0397"_msg);
-  Brancos(i, 3, 51);
+  Brancos(i, R00::Brancos);
   Sequencial(i);
 }
 
@@ -510,25 +529,25 @@ void TArqGuia::ValidarEmpresa(int i) {
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
   if (!e.ValidarRazaoSocial(true))
     anotar(e.RazaoSocial, e.Mensagem);
-  e.DDD = Pos(l, 194, 4);
-  e.Telefone = Pos(l, 198, 8);
-  if (Numero(i, Pos(l, 194, 12), QStringLiteral("Telefone: ")) && !e.ValidarTelefone())
+  e.DDD = R10::Ddd.Em(l);
+  e.Telefone = R10::Telefone.Em(l);
+  if (Numero(i, TelefoneR10.Em(l), TelefoneR10) && !e.ValidarTelefone())
     anotar(e.Telefone, e.Mensagem);
-  if (Inteiro(i, Pos(l, 210, 7), QStringLiteral("CNAE: ")) && !e.ValidarCNAE())
+  if (Inteiro(i, R10::Cnae.Em(l), R10::Cnae) && !e.ValidarCNAE())
     anotar(e.CNAE, e.Mensagem);
-  if (Inteiro(i, Pos(l, 206, 1), QStringLiteral("Simples: ")) && !e.ValidarSimples())
-    anotar(Pos(l, 206, 1), e.Mensagem);
-  Inteiro(i, Pos(l, 261, 3), QStringLiteral("Banco: "));
-  Inteiro(i, Pos(l, 264, 5), QStringLiteral("Agência: "));
-  if (Inteiro(i, Pos(l, 207, 3), QStringLiteral("FPAS: ")) && !e.ValidarFPAS())
+  if (Inteiro(i, R10::Simples.Em(l), R10::Simples) && !e.ValidarSimples())
+    anotar(R10::Simples.Em(l), e.Mensagem);
+  Inteiro(i, R10::Banco.Em(l), R10::Banco);
+  Inteiro(i, R10::Agencia.Em(l), R10::Agencia);
+  if (Inteiro(i, R10::Fpas.Em(l), R10::Fpas) && !e.ValidarFPAS())
     anotar(e.FPAS, e.Mensagem);
   if (!e.ValidarDDD())
-    anotar(Pos(l, 194, 4), e.Mensagem);
+    anotar(R10::Ddd.Em(l), e.Mensagem);
   if (!e.Endereco().ValidarLogradouro())
     anotar(e.Endereco().Logradouro, e.Endereco().Mensagem);
   if (!e.Endereco().ValidarBairro())
     anotar(e.Endereco().Bairro, e.Endereco().Mensagem);
-  if (Inteiro(i, Pos(l, 164, 8), QStringLiteral("CEP: ")) && !e.Endereco().ValidarCEP())
+  if (Inteiro(i, R10::Cep.Em(l), R10::Cep) && !e.Endereco().ValidarCEP())
     anotar(e.Endereco().CEP, e.Endereco().Mensagem);
   if (!e.Endereco().ValidarLocalidade())
     anotar(e.Endereco().Localidade, e.Endereco().Mensagem);
@@ -536,20 +555,19 @@ void TArqGuia::ValidarEmpresa(int i) {
     anotar(e.Endereco().UF, e.Endereco().Mensagem);
   // The barcode the guide is paid by: 44 digits whose general check digit
   // (position 4) is the modulo 11 digit of the other 43.
-  const QString barras = Pos(l, 217, 44);
-  if (Inteiro(i, barras, QStringLiteral("Código de Barras: ")) &&
+  const QString barras = R10::CodigoBarras.Em(l);
+  if (Inteiro(i, barras, R10::CodigoBarras) &&
       u.DigitoModulo11(barras.left(3) + barras.mid(4)) != barras.at(3).digitValue())
-    anotar(QStringLiteral("Código de Barras: ") + barras, "0242"_msg);
-  for (const auto &[inicio, rotulo] :
-       {std::pair{269, QStringLiteral("Data Recolhimento: ")}, std::pair{277, QStringLiteral("Data Processamento: ")}}) {
-    const QString texto = Pos(l, inicio, 8);
+    anotar(Rotulo(R10::CodigoBarras) + barras, "0242"_msg);
+  for (const TCampoLeiaute *campo : {&R10::DataRecolhimento, &R10::DataProcessamento}) {
+    const QString texto = campo->Em(l);
     const double data = texto.size() == 8 && u.EhNumerico(texto) ? u.TextoParaData(texto, true) : DataInvalida;
     if (data == DataInvalida || data == NullDate || texto == QLatin1String("00000000"))
-      anotar(rotulo + texto, "0212"_msg);
+      anotar(Rotulo(*campo) + texto, "0212"_msg);
   }
-  if (!u.TodosZeros(Pos(l, 18, 36), 36))
-    anotar(Pos(l, 18, 36), "0013"_msg);
-  Brancos(i, 285, 210);
+  if (!u.TodosZeros(R10::Zeros.Em(l), R10::Zeros.Tamanho))
+    anotar(R10::Zeros.Em(l), "0013"_msg);
+  Brancos(i, Faixa("Filler", R10::DigitosBlocos, R10::Brancos));
   Sequencial(i);
 }
 
@@ -562,7 +580,8 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   TTrabalhador &t = e.trabalhador;
   TVinculo &v = e.vinculo;
   TRescisao &r = e.rescisao;
-  using L = TLeitorRegistro500;
+  auto data = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Data(l, c.Inicio, c.Fim()); };
+  auto centavos = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Centavos(l, c.Inicio, c.Fim()); };
   // Zero is "not given" for the optional numbers.
   auto textoSeValor = [](const QString &texto) {
     return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);
@@ -570,58 +589,58 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   t.Mensagem.clear();
   v.Mensagem.clear();
   r.Mensagem.clear();
-  e.empresaVinculo.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
-  e.empresaVinculo.Inscricao = Pos(l, 4, 14);
+  e.empresaVinculo.TipoInscricao = static_cast<int>(Inteiro64(Chave::TipoInscricao.Em(l)));
+  e.empresaVinculo.Inscricao = Chave::Inscricao.Em(l);
 
-  v.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
-  v.Inscricao = Inteiro64(Pos(l, 4, 14));
-  v.TipoTomador = static_cast<int>(Inteiro64(Pos(l, 18, 1)));
-  v.InscricaoTomador = Inteiro64(Pos(l, 19, 14));
-  v.PIS = Inteiro64(Pos(l, 33, 11));
-  v.Admissao = L::Data(l, 44, 51);
-  v.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 2)));
-  v.DataOpcao = L::Data(l, 137, 144);
-  v.DataMovimentacao = L::Data(l, 153, 160);
-  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 161, 2)).trimmed().toUpper();
-  v.AvisoPrevio = static_cast<int>(Inteiro64(Pos(l, 171, 1)));
-  v.CBO = SemBrancosFinais(Pos(l, 172, 6)).trimmed().toUpper();
-  v.HorasSemanais = static_cast<int>(Inteiro64(Pos(l, 181, 2)));
-  v.CodigoSaque = Pos(l, 183, 3).trimmed();
-  v.InicioAvisoPrevio = L::Data(l, 186, 193);
-  v.ReposicaoVagas = Pos(l, 194, 1);
-  v.Banco = textoSeValor(Pos(l, 242, 3));
-  v.Agencia = textoSeValor(Pos(l, 245, 4));
-  v.Conta = textoSeValor(Pos(l, 249, 13));
+  v.TipoInscricao = static_cast<int>(Inteiro64(Chave::TipoInscricao.Em(l)));
+  v.Inscricao = Inteiro64(Chave::Inscricao.Em(l));
+  v.TipoTomador = static_cast<int>(Inteiro64(Chave::TipoTomador.Em(l)));
+  v.InscricaoTomador = Inteiro64(Chave::InscricaoTomador.Em(l));
+  v.PIS = Inteiro64(Chave::Pis.Em(l));
+  v.Admissao = data(Chave::Admissao);
+  v.Categoria = static_cast<int>(Inteiro64(Chave::Categoria.Em(l)));
+  v.DataOpcao = data(R40::DataOpcao);
+  v.DataMovimentacao = data(R40::DataMovimentacao);
+  v.CodigoMovimentacao = SemBrancosFinais(R40::CodigoMovimentacao.Em(l)).trimmed().toUpper();
+  v.AvisoPrevio = static_cast<int>(Inteiro64(R40::AvisoPrevio.Em(l)));
+  v.CBO = SemBrancosFinais(R40::Cbo.Em(l)).trimmed().toUpper();
+  v.HorasSemanais = static_cast<int>(Inteiro64(R40::HorasSemanais.Em(l)));
+  v.CodigoSaque = R40::CodigoSaque.Em(l).trimmed();
+  v.InicioAvisoPrevio = data(R40::InicioAviso);
+  v.ReposicaoVagas = R40::ReposicaoVagas.Em(l);
+  v.Banco = textoSeValor(R40::Banco.Em(l));
+  v.Agencia = textoSeValor(R40::Agencia.Em(l));
+  v.Conta = textoSeValor(R40::Conta.Em(l));
   v.EstadoMovimento = emForaDoMovimento;
   v.Inconsistente = false;
 
-  t.PIS = Pos(l, 33, 11);
-  t.Nome = SemBrancosFinais(Pos(l, 54, 70));
-  t.CTPS = textoSeValor(Pos(l, 125, 7));
-  t.SerieCTPS = textoSeValor(Pos(l, 132, 5));
-  t.Sexo = static_cast<int>(Inteiro64(Pos(l, 178, 1)));
-  t.GrauInstrucao = Pos(l, 179, 2);
-  t.Nascimento = L::Data(l, 145, 152);
-  t.CPF = textoSeValor(Pos(l, 231, 11));
+  t.PIS = Chave::Pis.Em(l);
+  t.Nome = SemBrancosFinais(R40::Nome.Em(l));
+  t.CTPS = textoSeValor(R40::Ctps.Em(l));
+  t.SerieCTPS = textoSeValor(R40::SerieCtps.Em(l));
+  t.Sexo = static_cast<int>(Inteiro64(R40::Sexo.Em(l)));
+  t.GrauInstrucao = R40::GrauInstrucao.Em(l);
+  t.Nascimento = data(R40::Nascimento);
+  t.CPF = textoSeValor(R40::Cpf.Em(l));
 
   r.TipoInscricao = v.TipoInscricao;
   r.Inscricao = v.Inscricao;
   r.PIS = v.PIS;
   r.Categoria = v.Categoria;
   r.Admissao = v.Admissao;
-  r.DataDissidio = L::Data(l, 163, 170);
-  r.ValorDissidio = L::Centavos(l, 195, 209);
-  r.RemuneracaoAnterior = L::Centavos(l, 270, 284);
-  r.RemuneracaoRescisao = L::Centavos(l, 293, 307);
-  r.ValorAvisoPrevio = L::Centavos(l, 316, 330);
-  r.TipoPensao = Pos(l, 210, 1).toUpper();
+  r.DataDissidio = data(R40::DataDissidio);
+  r.ValorDissidio = centavos(R40::ValorDissidio);
+  r.RemuneracaoAnterior = centavos(R40::RemuneracaoAnterior);
+  r.RemuneracaoRescisao = centavos(R40::RemuneracaoRescisao);
+  r.ValorAvisoPrevio = centavos(R40::AvisoIndenizado);
+  r.TipoPensao = R40::TipoPensao.Em(l).toUpper();
   if (r.TipoPensao == QLatin1String("P"))
-    r.ValorPensao = static_cast<double>(Inteiro64(Pos(l, 211, 5))) / 100.0;
+    r.ValorPensao = static_cast<double>(Inteiro64(R40::PercentualPensao.Em(l))) / 100.0;
   else if (r.TipoPensao == QLatin1String("V"))
-    r.ValorPensao = L::Centavos(l, 216, 230);
+    r.ValorPensao = centavos(R40::ValorPensao);
   else
     r.ValorPensao = 0;
-  r.SaldoRescisorio = L::Centavos(l, 339, 353);
+  r.SaldoRescisorio = centavos(R40::SaldoRescisorio);
 }
 
 void TArqGuia::ValidarTrabalhador(int i) {
@@ -645,108 +664,97 @@ void TArqGuia::ValidarTrabalhador(int i) {
     }
     return true;
   };
-  auto inteiro = [&](int inicio, int tamanho, const QString &rotulo, TNegocio &entidade, const auto &f) {
-    const QString texto = Pos(l, inicio, tamanho);
-    const bool formato = Inteiro(i, texto, rotulo);
+  auto inteiro = [&](const TCampoLeiaute &campo, TNegocio &entidade, const auto &f) {
+    const QString texto = campo.Em(l);
+    const bool formato = Inteiro(i, texto, campo);
     return conferir(formato, texto, entidade, formato && f());
   };
-  auto data = [&](int inicio, int tamanho, const QString &rotulo, TNegocio &entidade, const auto &f) {
-    const QString texto = Pos(l, inicio, tamanho);
-    const bool formato = DataDia(i, texto, rotulo);
+  auto data = [&](const TCampoLeiaute &campo, TNegocio &entidade, const auto &f) {
+    const QString texto = campo.Em(l);
+    const bool formato = DataDia(i, texto, campo);
     return conferir(formato, texto, entidade, formato && f());
   };
   // 1, 2: the service taker.
-  inteiro(18, 1, QStringLiteral("Tipo Inscrição Tomador: "), v, [&] { return v.ValidarTipoTomador(); });
-  inteiro(19, 14, QStringLiteral("Inscrição Tomador: "), v, [&] { return v.ValidarInscricaoTomador(); });
+  inteiro(Chave::TipoTomador, v, [&] { return v.ValidarTipoTomador(); });
+  inteiro(Chave::InscricaoTomador, v, [&] { return v.ValidarInscricaoTomador(); });
   // 3, 4: admission (with the file's worker records) and category.
   if (!v.ValidarAdmissao(true, &e.admissoes))
-    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 145, 8) : Pos(l, 44, 8), v.Mensagem);
+    anotar(v.Mensagem == QLatin1String("0443") ? R40::Nascimento.Em(l) : Chave::Admissao.Em(l), v.Mensagem);
   if (!v.ValidarCategoria(true))
-    anotar(Pos(l, 52, 2), v.Mensagem);
+    anotar(Chave::Categoria.Em(l), v.Mensagem);
   // 5 to 11: the worker.
   if (!t.ValidarNome())
     anotar(t.Nome, t.Mensagem);
-  inteiro(231, 11, QStringLiteral("CPF: "), t, [&] { return t.ValidarCPF(); });
-  inteiro(125, 7, QStringLiteral("Número CTPS: "), t, [&] { return t.ValidarCTPS(true); });
-  inteiro(132, 5, QStringLiteral("Serie CTPS: "), t, [&] { return t.ValidarSerieCTPS(true); });
-  inteiro(178, 1, QStringLiteral("Sexo: "), t, [&] { return t.ValidarSexo(); });
-  inteiro(179, 2, QStringLiteral("Grau Instrução: "), t, [&] { return t.ValidarGrauInstrucao(); });
-  data(145, 8, QStringLiteral("Data Nascimento: "), t, [&] { return t.ValidarNascimento(); });
+  inteiro(R40::Cpf, t, [&] { return t.ValidarCPF(); });
+  inteiro(R40::Ctps, t, [&] { return t.ValidarCTPS(true); });
+  inteiro(R40::SerieCtps, t, [&] { return t.ValidarSerieCTPS(true); });
+  inteiro(R40::Sexo, t, [&] { return t.ValidarSexo(); });
+  inteiro(R40::GrauInstrucao, t, [&] { return t.ValidarGrauInstrucao(); });
+  data(R40::Nascimento, t, [&] { return t.ValidarNascimento(); });
   // 12 to 18: the bond.
   if (!v.ValidarCBO())
-    anotar(Pos(l, 172, 6), v.Mensagem);
-  inteiro(181, 2, QStringLiteral("Horas Trabalhadas: "), v, [&] { return v.ValidarHorasSemanais(); });
+    anotar(R40::Cbo.Em(l), v.Mensagem);
+  inteiro(R40::HorasSemanais, v, [&] { return v.ValidarHorasSemanais(); });
   if (!v.ValidarReposicaoVagas())
-    anotar(Pos(l, 194, 1), v.Mensagem);
+    anotar(R40::ReposicaoVagas.Em(l), v.Mensagem);
   if (!v.ValidarSaque())
-    anotar(Pos(l, 183, 3), v.Mensagem);
-  if (inteiro(242, 3, QStringLiteral("Banco: "), v, [&] { return v.ValidarBanco(); }) &&
-      inteiro(245, 4, QStringLiteral("Agência: "), v, [&] { return v.ValidarAgencia(); }))
-    inteiro(249, 13, QStringLiteral("Conta Corrente: "), v, [&] { return v.ValidarConta(); });
+    anotar(R40::CodigoSaque.Em(l), v.Mensagem);
+  if (inteiro(R40::Banco, v, [&] { return v.ValidarBanco(); }) &&
+      inteiro(R40::Agencia, v, [&] { return v.ValidarAgencia(); }))
+    inteiro(R40::Conta, v, [&] { return v.ValidarConta(); });
   // 19 to 25: dates, notice and dissídio.
-  data(137, 8, QStringLiteral("Data Opção: "), v, [&] { return v.ValidarDataOpcao(); });
+  data(R40::DataOpcao, v, [&] { return v.ValidarDataOpcao(); });
   if (!v.ValidarMovimentacao())
-    anotar(Pos(l, 161, 2), v.Mensagem);
-  data(153, 8, QStringLiteral("Data Movimento: "), v, [&] { return v.ValidarDataMovimentacao(); });
-  if (inteiro(171, 1, QStringLiteral("Aviso: "), v, [&] { return v.ValidarTipoAvisoPrevio(); }))
-    data(186, 8, QStringLiteral("Data Aviso: "), v, [&] { return v.ValidarDatasAvisoPrevio(); });
-  if (data(163, 8, QStringLiteral("Data Dissídio: "), r, [&] { return r.ValidarDataDissidio(); }))
-    inteiro(195, 15, QStringLiteral("Valor Dissídio: "), r, [&] { return r.ValidarValorDissidio(); });
+    anotar(R40::CodigoMovimentacao.Em(l), v.Mensagem);
+  data(R40::DataMovimentacao, v, [&] { return v.ValidarDataMovimentacao(); });
+  if (inteiro(R40::AvisoPrevio, v, [&] { return v.ValidarTipoAvisoPrevio(); }))
+    data(R40::InicioAviso, v, [&] { return v.ValidarDatasAvisoPrevio(); });
+  if (data(R40::DataDissidio, r, [&] { return r.ValidarDataDissidio(); }))
+    inteiro(R40::ValorDissidio, r, [&] { return r.ValidarValorDissidio(); });
   // 26 to 33: the termination's amounts.
-  DataDia(i, Pos(l, 262, 8), QStringLiteral("Data Recolhimento Mês Anterior: "));
-  inteiro(270, 15, QStringLiteral("Valor Remuneração do Mês Anterior: "), r,
+  DataDia(i, R40::DevidaAnterior.Em(l), R40::DevidaAnterior);
+  inteiro(R40::RemuneracaoAnterior, r,
           [&] { return r.ValidarRemuneracaoAnterior(); });
-  inteiro(293, 15, QStringLiteral("Valor Remuneração do Mês Rescisório: "), r,
+  inteiro(R40::RemuneracaoRescisao, r,
           [&] { return r.ValidarRemuneracaoRescisao(); });
-  DataDia(i, Pos(l, 308, 8), QStringLiteral("Data Devida Aviso Prévio Indenizado: "));
-  inteiro(316, 15, QStringLiteral("Valor Aviso Indenizado: "), r, [&] { return r.ValidarAvisoPrevioIndenizado(); });
+  DataDia(i, R40::DevidaAviso.Em(l), R40::DevidaAviso);
+  inteiro(R40::AvisoIndenizado, r, [&] { return r.ValidarAvisoPrevioIndenizado(); });
   if (!r.ValidarIndicativoPensao())
-    anotar(Pos(l, 210, 1), r.Mensagem);
-  const QString indicador = Pos(l, 210, 1).toUpper();
-  const qint64 percentual = Inteiro64(Pos(l, 211, 5));
-  const qint64 pensao = Inteiro64(Pos(l, 216, 15));
-  if (Numero(i, Pos(l, 211, 5), QStringLiteral("Valor Percentual da Pensão: "))) {
+    anotar(R40::TipoPensao.Em(l), r.Mensagem);
+  const QString indicador = R40::TipoPensao.Em(l).toUpper();
+  const qint64 percentual = Inteiro64(R40::PercentualPensao.Em(l));
+  const qint64 pensao = Inteiro64(R40::ValorPensao.Em(l));
+  if (Numero(i, R40::PercentualPensao.Em(l), R40::PercentualPensao)) {
     if ((indicador == QLatin1String("P") || indicador == QLatin1String("N")) && pensao > 0)
-      anotar(Pos(l, 216, 15), "0334"_msg);
+      anotar(R40::ValorPensao.Em(l), "0334"_msg);
     else if (!r.ValidarLimitePercentual())
-      anotar(Pos(l, 211, 5), r.Mensagem);
+      anotar(R40::PercentualPensao.Em(l), r.Mensagem);
   }
-  if (Numero(i, Pos(l, 216, 15), QStringLiteral("Valor da Pensão: "))) {
+  if (Numero(i, R40::ValorPensao.Em(l), R40::ValorPensao)) {
     if ((indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
-      anotar(Pos(l, 211, 5), "0335"_msg);
+      anotar(R40::PercentualPensao.Em(l), "0335"_msg);
     else if (!r.ConferirPensaoValor())
-      anotar(Pos(l, 216, 15), r.Mensagem);
+      anotar(R40::ValorPensao.Em(l), r.Mensagem);
   }
-  Brancos(i, 465, 30);
+  Brancos(i, R40::Brancos);
   Sequencial(i);
-  m_empresa.remuneracao += Inteiro64(Pos(l, 270, 15)) + Inteiro64(Pos(l, 293, 15)) + Inteiro64(Pos(l, 316, 15));
-  m_empresa.saldo += Inteiro64(Pos(l, 339, 15));
+  m_empresa.remuneracao += Inteiro64(R40::RemuneracaoAnterior.Em(l)) + Inteiro64(R40::RemuneracaoRescisao.Em(l)) + Inteiro64(R40::AvisoIndenizado.Em(l));
+  m_empresa.saldo += Inteiro64(R40::SaldoRescisorio.Em(l));
 }
 
 void TArqGuia::ValidarValores(int i) {
   const QString l = m_linhas.Linha(i);
   ++m_empresa.qt42;
-  // The field labels of the inconsistency rows, put together once.
-  static const auto rotulos = [] {
-    const char *const blocos[4] = {"Mês Anterior: ", "Mês Rescisão: ", "Aviso Prévio: ", "Multa Rescisória: "};
-    const char *const valores[5] = {"Depósito QUAV ", "JAM Calculado ", "Multa ", "Contribuição Social ",
-                                    "Multa Contribuição Social "};
-    std::array<std::array<QString, 5>, 4> r;
-    for (int b = 0; b < 4; ++b)
-      for (int k = 0; k < 5; ++k)
-        r[b][k] = QString::fromUtf8(valores[k]) + QString::fromUtf8(blocos[b]);
-    return r;
-  }();
   qint64 *somas[5] = {&m_empresa.deposito, &m_empresa.jam, &m_empresa.multa, &m_empresa.contribuicao,
                       &m_empresa.multaContribuicao};
-  for (int b = 0; b < 4; ++b)
-    for (int k = 0; k < 5; ++k) {
-      const int pos = 54 + 65 * b + 13 * k;
-      const QString campo = Pos(l, pos, 13);
-      if (Inteiro(i, campo, rotulos[b][k]))
+  for (int b = 0; b < R42::Parcelas; ++b)
+    for (int k = 0; k < R42::ValoresParcela; ++k) {
+      const TCampoLeiaute &valor = R42::Valor(b, k);
+      const QString campo = valor.Em(l);
+      if (Inteiro(i, campo, valor))
         *somas[k] += Inteiro64(campo);
     }
-  Brancos(i, 314, 181);
+  Brancos(i, R42::Brancos);
   Sequencial(i);
 }
 
@@ -754,46 +762,40 @@ void TArqGuia::ValidarCompetencias(int i) {
   const QString l = m_linhas.Linha(i);
   const int tipo = m_registros[static_cast<size_t>(i)].Tipo;
   ++(tipo == 44 ? m_empresa.qt44 : tipo == 45 ? m_empresa.qt45 : m_empresa.qt46);
-  for (int k = 0; k < 21; ++k) {
-    const int pos = 54 + 21 * k;
-    Numero(i, Pos(l, pos, 6), QStringLiteral("Competência: "));
-    Numero(i, Pos(l, pos + 6, 15), QStringLiteral("Valor da Competência: "));
+  for (int k = 0; k < R44::Entradas; ++k) {
+    const TCampoLeiaute competencia = R44::Competencia(k), valor = R44::Valor(k);
+    Numero(i, competencia.Em(l), competencia);
+    Numero(i, valor.Em(l), valor);
   }
   Sequencial(i);
 }
 
 namespace {
+// A trailer's sum or count and the code of its row when it differs from
+// what the records it closes give.
 struct TTotal {
-  int inicio, tamanho;
-  const char *rotulo;
+  const TCampoLeiaute &campo;
   const char *codigo;
 };
 } // namespace
 
 void TArqGuia::ValidarTotalEmpresa(int i) {
   const QString l = m_linhas.Linha(i);
-  if (!Utilitarios().TodosNoves(Pos(l, 18, 36), 36))
-    AnotarLinha(Pos(l, 18, 36), i, "0009"_msg);
+  if (!Utilitarios().TodosNoves(R80::Noves.Em(l), R80::Noves.Tamanho))
+    AnotarLinha(R80::Noves.Em(l), i, "0009"_msg);
   const TSomas &s = m_empresa;
-  const TTotal campos[] = {{54, 15, "Depósito QUAV: ", "0315"},
-                           {69, 15, "JAM Calculado: ", "0316"},
-                           {84, 15, "Multa: ", "0317"},
-                           {99, 15, "Contribução Social: ", "0318"},
-                           {114, 15, "Multa Contribução Social: ", "0319"},
-                           {129, 15, "Remuneração: ", "0320"},
-                           {144, 15, "Saldo Rescisório: ", "0321"},
-                           {159, 6, "Quantidade de Registro tipo 40: ", "0322"},
-                           {165, 6, "Quantidade de Registro tipo 42: ", "0323"},
-                           {171, 6, "Quantidade de Registro tipo 44: ", "0324"},
-                           {177, 6, "Quantidade de Registro tipo 45: ", "0325"},
-                           {183, 6, "Quantidade de Registro tipo 46: ", "0326"},
-                           {189, 6, "Quantidade de Registro tipo 50: ", "0327"},
-                           {195, 6, "Quantidade de Registro tipo 51: ", "0328"}};
+  const TTotal campos[] = {{R80::Deposito, "0315"},          {R80::Jam, "0316"},
+                           {R80::Multa, "0317"},             {R80::Contribuicao, "0318"},
+                           {R80::MultaContribuicao, "0319"}, {R80::Remuneracao, "0320"},
+                           {R80::Saldo, "0321"},             {R80::Contagens[0], "0322"},
+                           {R80::Contagens[1], "0323"},      {R80::Contagens[2], "0324"},
+                           {R80::Contagens[3], "0325"},      {R80::Contagens[4], "0326"},
+                           {R80::Contagens[5], "0327"},      {R80::Contagens[6], "0328"}};
   const qint64 esperados[] = {s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao, s.remuneracao,
                               s.saldo, s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
   bool convertidos[14];
   for (int k = 0; k < 14; ++k)
-    convertidos[k] = Inteiro(i, Pos(l, campos[k].inicio, campos[k].tamanho), QString::fromUtf8(campos[k].rotulo));
+    convertidos[k] = Inteiro(i, campos[k].campo.Em(l), campos[k].campo);
   TSomas &a = m_arquivo;
   a.qt40 += s.qt40;
   a.qt42 += s.qt42;
@@ -807,43 +809,37 @@ void TArqGuia::ValidarTotalEmpresa(int i) {
   a.multaContribuicao += s.multaContribuicao;
   a.remuneracao += s.remuneracao;
   for (int k = 0; k < 14; ++k) {
-    const QString campo = Pos(l, campos[k].inicio, campos[k].tamanho);
+    const QString campo = campos[k].campo.Em(l);
     if (convertidos[k] && Inteiro64(campo) != esperados[k])
       AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
   }
-  Brancos(i, 201, 147);
-  Brancos(i, 347, 147);
+  for (const TCampoLeiaute &metade : MetadesBrancos(R80::Brancos))
+    Brancos(i, metade);
   Sequencial(i);
   m_empresa = {};
 }
 
 void TArqGuia::ValidarTotalArquivo(int i) {
   const QString l = m_linhas.Linha(i);
-  if (!Utilitarios().TodosNoves(Pos(l, 3, 51), 51))
-    AnotarLinha(Pos(l, 3, 51), i, "0009"_msg);
+  if (!Utilitarios().TodosNoves(R90::Noves.Em(l), R90::Noves.Tamanho))
+    AnotarLinha(R90::Noves.Em(l), i, "0009"_msg);
   const TSomas &s = m_arquivo;
-  const TTotal campos[] = {{54, 17, "Total Remuneração: ", "0320"},
-                           {71, 16, "Total Depósito QUAV: ", "0315"},
-                           {87, 15, "Total JAM Calculado: ", "0316"},
-                           {102, 15, "Total Multa: ", "0317"},
-                           {117, 15, "Total Contribução Social: ", "0318"},
-                           {132, 15, "Total Multa Contribução Social: ", "0319"},
-                           {147, 6, "Quantidade de Registro tipo 40: ", "0322"},
-                           {153, 6, "Quantidade de Registro tipo 42: ", "0323"},
-                           {159, 6, "Quantidade de Registro tipo 44: ", "0324"},
-                           {165, 6, "Quantidade de Registro tipo 45: ", "0325"},
-                           {171, 6, "Quantidade de Registro tipo 46: ", "0326"},
-                           {177, 6, "Quantidade de Registro tipo 50: ", "0327"},
-                           {183, 6, "Quantidade de Registro tipo 51: ", "0328"}};
+  const TTotal campos[] = {{R90::Remuneracao, "0320"},       {R90::Deposito, "0315"},
+                           {R90::Jam, "0316"},               {R90::Multa, "0317"},
+                           {R90::Contribuicao, "0318"},      {R90::MultaContribuicao, "0319"},
+                           {R90::Contagens[0], "0322"},      {R90::Contagens[1], "0323"},
+                           {R90::Contagens[2], "0324"},      {R90::Contagens[3], "0325"},
+                           {R90::Contagens[4], "0326"},      {R90::Contagens[5], "0327"},
+                           {R90::Contagens[6], "0328"}};
   const qint64 esperados[] = {s.remuneracao, s.deposito, s.jam, s.multa, s.contribuicao, s.multaContribuicao,
                               s.qt40, s.qt42, s.qt44, s.qt45, s.qt46, 0, 0};
   for (int k = 0; k < 13; ++k) {
-    const QString campo = Pos(l, campos[k].inicio, campos[k].tamanho);
-    if (Inteiro(i, campo, QString::fromUtf8(campos[k].rotulo)) && Inteiro64(campo) != esperados[k])
+    const QString campo = campos[k].campo.Em(l);
+    if (Inteiro(i, campo, campos[k].campo) && Inteiro64(campo) != esperados[k])
       AnotarLinha(campo, i, QString::fromLatin1(campos[k].codigo));
   }
-  Brancos(i, 189, 153);
-  Brancos(i, 341, 153);
+  for (const TCampoLeiaute &metade : MetadesBrancos(R90::Brancos))
+    Brancos(i, metade);
   Sequencial(i);
 }
 
@@ -1047,11 +1043,11 @@ bool TArqRetornoGuia::AtualizarMovimento(QSet<TChaveVinculo> &chaves) {
       }
     } else if (tipo == 40 && ArvoreCadastro) {
       TChaveVinculo k;
-      k.TipoInscricao = static_cast<int>(Inteiro64(Pos(l, 3, 1)));
-      k.Inscricao = Inteiro64(Pos(l, 4, 14));
-      k.Pis = Inteiro64(Pos(l, 33, 11));
-      k.Categoria = static_cast<int>(Inteiro64(Pos(l, 52, 2)));
-      k.Admissao = u.TextoParaData(Pos(l, 44, 8), false);
+      k.TipoInscricao = static_cast<int>(Inteiro64(Chave::TipoInscricao.Em(l)));
+      k.Inscricao = Inteiro64(Chave::Inscricao.Em(l));
+      k.Pis = Inteiro64(Chave::Pis.Em(l));
+      k.Categoria = static_cast<int>(Inteiro64(Chave::Categoria.Em(l)));
+      k.Admissao = u.TextoParaData(Chave::Admissao.Em(l), false);
       chaves.insert(k);
     }
   }

@@ -100,10 +100,10 @@ private:
   void ValidarTotalArquivo(int i);
 
   // Conversion checks of a field: false (and the row recorded) when it fails.
-  bool Inteiro(int i, const QString &texto, const QString &rotulo);
-  bool Numero(int i, const QString &texto, const QString &rotulo);
-  bool DataDia(int i, const QString &texto, const QString &rotulo);
-  void Brancos(int i, int inicio, int tamanho);
+  bool Inteiro(int i, const QString &texto, const TCampoLeiaute &campo);
+  bool Numero(int i, const QString &texto, const TCampoLeiaute &campo);
+  bool DataDia(int i, const QString &texto, const TCampoLeiaute &campo);
+  void Brancos(int i, const TCampoLeiaute &campo);
   void Sequencial(int i);
 
   std::unique_ptr<TEntidades> m_e;

@@ -61,6 +61,7 @@ struct TCampoLeiaute {
   int Fim() const { return Inicio + Tamanho - 1; }
   // The field's text in the line: fewer characters when the line is short.
   QString Em(QStringView linha) const { return Pos(linha, Inicio, Tamanho); }
+  QString Em(QLatin1StringView linha) const { return Pos(linha, Inicio, Tamanho); }
   // "Rótulo: " + the text, the content of a conversion's inconsistency row.
   QString Conteudo(QStringView linha) const { return QString::fromUtf8(Rotulo) + QStringLiteral(": ") + Em(linha); }
 };

@@ -1,6 +1,7 @@
 #include "movimento/arqrescisorio.h"
 
 #include "app/ambiente.h"
+#include "arquivos/leiauterescisorio500.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/alteracaocadastral.h"
@@ -510,10 +511,14 @@ void TArqRescisorio::SubstituirRegistro10(const QString &linha) {
 }
 
 QString TArqRescisorio::Chave53(const QString &tipo) {
+  using namespace Leiaute500;
   const TVinculo &v = *m_vinculo;
-  return tipo % Digitos(v.TipoInscricao, 1) % Digitos(static_cast<double>(v.Inscricao), 14) %
-         Digitos(v.TipoTomador, 1) % Digitos(static_cast<double>(v.InscricaoTomador), 14) %
-         Digitos(static_cast<double>(v.PIS), 11) % Data(v.Admissao) % Digitos(v.Categoria, 2);
+  return tipo % Digitos(v.TipoInscricao, Chave::TipoInscricao.Tamanho) %
+         Digitos(static_cast<double>(v.Inscricao), Chave::Inscricao.Tamanho) %
+         Digitos(v.TipoTomador, Chave::TipoTomador.Tamanho) %
+         Digitos(static_cast<double>(v.InscricaoTomador), Chave::InscricaoTomador.Tamanho) %
+         Digitos(static_cast<double>(v.PIS), Chave::Pis.Tamanho) % Data(v.Admissao) %
+         Digitos(v.Categoria, Chave::Categoria.Tamanho);
 }
 
 void TArqRescisorio::EscreverRegistro00() {
@@ -523,18 +528,25 @@ void TArqRescisorio::EscreverRegistro00() {
   QString versao = u.VersaoSistema(false);
   versao.remove(QLatin1Char('.'));
   const QDateTime agora = u.Relogio ? u.Relogio() : QDateTime::currentDateTime();
-  QString s = QStringLiteral("00") + Brancos(51) + QStringLiteral("1") + QStringLiteral("02") +
-              QStringLiteral("QUAV") + QString::number(r.TipoInscricao) + TextoNumero(r.InscricaoFormatada(), 14) +
-              Esquerda(Maiusculas(r.RazaoSocial), 30) + Esquerda(Maiusculas(r.Contato), 20) +
-              Esquerda(Maiusculas(end.Logradouro), 50) + Esquerda(Maiusculas(end.Bairro), 20) +
-              TextoNumero(end.CEP, 8) + Esquerda(Maiusculas(end.Localidade), 20) + Maiusculas(end.UF) +
-              TextoNumero(r.DDD, 4) + TextoNumero(r.Telefone, 8) + Esquerda(Maiusculas(r.Email), 60) +
-              u.AjustarTamanho(versao.trimmed(), QLatin1Char('0'), 5, true) + QStringLiteral("0T") +
-              Data(DataPagamentoRecolhimento) + QStringLiteral("KLEP01") +
-              agora.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral("00000000");
+  using namespace Leiaute500;
+  // The UF goes as it is: one that is not two letters makes the line refused (0377).
+  QString s = QStringLiteral("00") + Brancos(R00::Brancos.Tamanho) + QStringLiteral("1") + QStringLiteral("02") +
+              QLatin1String(R00::Fundo.Fixo) + QString::number(r.TipoInscricao) +
+              TextoNumero(r.InscricaoFormatada(), R00::Inscricao.Tamanho) +
+              Esquerda(Maiusculas(r.RazaoSocial), R00::RazaoSocial.Tamanho) +
+              Esquerda(Maiusculas(r.Contato), R00::Contato.Tamanho) +
+              Esquerda(Maiusculas(end.Logradouro), R00::Logradouro.Tamanho) +
+              Esquerda(Maiusculas(end.Bairro), R00::Bairro.Tamanho) + TextoNumero(end.CEP, R00::Cep.Tamanho) +
+              Esquerda(Maiusculas(end.Localidade), R00::Localidade.Tamanho) + Maiusculas(end.UF) +
+              TextoNumero(r.DDD, R00::Ddd.Tamanho) + TextoNumero(r.Telefone, R00::Telefone.Tamanho) +
+              Esquerda(Maiusculas(r.Email), R00::Email.Tamanho) +
+              u.AjustarTamanho(versao.trimmed(), QLatin1Char('0'), R00::Versao.Tamanho, true) +
+              QLatin1String(R00::TipoArquivo.Fixo) + Data(DataPagamentoRecolhimento) +
+              QLatin1String(R00::Aplicativo.Fixo) + agora.toString(QStringLiteral("ddMMyyyyhhmmss")) +
+              QString(R00::Zeros.Tamanho, QLatin1Char('0'));
   const QString identificador = u.GerarIdentificadorArquivo(s);
   m_protocolo->Identificador = identificador;
-  s += identificador + QStringLiteral("QZW") + Brancos(121) + Sequencia();
+  s += identificador + QLatin1String(R00::Final.Fixo) + Brancos(R00::BrancosFinais.Tamanho) + Sequencia();
   if (AdicionarLinha(s))
     m_leitor->Ler(s);
   else
@@ -546,14 +558,20 @@ bool TArqRescisorio::EscreverRegistro10() {
   ++m_empresasArquivo;
   TEmpresa &e = *m_vinculo->Empresa();
   TEndereco &end = e.Endereco();
-  const QString s = QStringLiteral("10") + QString::number(e.TipoInscricao) + TextoNumero(e.InscricaoFormatada(), 14) +
-                    QString(36, QLatin1Char('0')) + Esquerda(Maiusculas(e.RazaoSocial), 40) +
-                    Esquerda(Maiusculas(end.Logradouro), 50) + Esquerda(Maiusculas(end.Bairro), 20) +
-                    TextoNumero(end.CEP, 8) + Esquerda(Maiusculas(end.Localidade), 20) + Maiusculas(end.UF) +
-                    TextoNumero(e.DDD, 4) + TextoNumero(e.Telefone, 8) + QString::number(e.Simples) +
-                    TextoNumero(e.FPAS, 3) + TextoNumero(e.CNAE, 7) + QString(44, QLatin1Char('9')) +
-                    QStringLiteral("000") + QStringLiteral("00000") + QStringLiteral("00000000") +
-                    QStringLiteral("00000000") + QStringLiteral("0000") + Brancos(206) + Sequencia();
+  using namespace Leiaute500;
+  // The barcode goes as nines, and the bank's fields (bank to the block
+  // digits) as zeros, until the company closes (FecharEmpresa).
+  const QString s =
+      QStringLiteral("10") + QString::number(e.TipoInscricao) + TextoNumero(e.InscricaoFormatada(), R10::Inscricao.Tamanho) +
+      QString(R10::Zeros.Tamanho, QLatin1Char('0')) + Esquerda(Maiusculas(e.RazaoSocial), R10::RazaoSocial.Tamanho) +
+      Esquerda(Maiusculas(end.Logradouro), R10::Logradouro.Tamanho) +
+      Esquerda(Maiusculas(end.Bairro), R10::Bairro.Tamanho) + TextoNumero(end.CEP, R10::Cep.Tamanho) +
+      Esquerda(Maiusculas(end.Localidade), R10::Localidade.Tamanho) + Maiusculas(end.UF) +
+      TextoNumero(e.DDD, R10::Ddd.Tamanho) + TextoNumero(e.Telefone, R10::Telefone.Tamanho) +
+      QString::number(e.Simples) + TextoNumero(e.FPAS, R10::Fpas.Tamanho) + TextoNumero(e.CNAE, R10::Cnae.Tamanho) +
+      QString(R10::CodigoBarras.Tamanho, QLatin1Char('9')) +
+      QString(Faixa("", R10::Banco, R10::DigitosBlocos).Tamanho, QLatin1Char('0')) + Brancos(R10::Brancos.Tamanho) +
+      Sequencia();
   if (!AdicionarLinha(s))
     return false;
   m_linhaEmpresa = m_linhasGravadas + static_cast<int>(Linhas.size());
@@ -578,7 +596,8 @@ bool TArqRescisorio::EscreverRegistro40() {
   m_alteracao->Categoria = QString::number(v.Categoria);
   m_alteracao->Admissao = v.Admissao;
   m_alteracao->EmpregadoBelvo.clear();
-  QString s = Chave53(QStringLiteral("40")) % Esquerda(Maiusculas(t.Nome), 70) %
+  using namespace Leiaute500;
+  QString s = Chave53(QStringLiteral("40")) % Esquerda(Maiusculas(t.Nome), R40::Nome.Tamanho) %
               (AlteracaoPendente() ? QStringLiteral("S") : QStringLiteral("N"));
 
   m_totalTrabalhador = m_calculo->Calcular(&v);
@@ -599,22 +618,31 @@ bool TArqRescisorio::EscreverRegistro40() {
     }
   }
   const QString tipoPensao = Maiusculas(r.TipoPensao);
-  s += TextoNumero(t.CTPS, 7) % TextoNumero(t.SerieCTPS, 5) % Data(v.DataOpcao) % Data(t.Nascimento) %
-       Data(v.DataMovimentacao) % Esquerda(Maiusculas(v.CodigoMovimentacao), 2) % Data(r.DataDissidio) %
-       QString::number(v.AvisoPrevio) % Esquerda(v.CBO, 6) % QString::number(t.Sexo) %
-       TextoNumero(t.GrauInstrucao, 2) % Digitos(v.HorasSemanais, 2) % Esquerda(v.CodigoSaque, 3) %
-       Data(v.InicioAvisoPrevio) % Esquerda(Maiusculas(v.ReposicaoVagas), 1) % Centavos(r.ValorDissidio, 15) %
-       tipoPensao % (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, 5) : QStringLiteral("00000")) %
-       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, 15) : QString(15, QLatin1Char('0'))) %
-       TextoNumero(t.CPF, 11) % QStringLiteral("000") % QStringLiteral("0000") % QString(13, QLatin1Char('0')) %
-       Data(r.ParcelaAnterior.DataDevida) % Centavos(r.RemuneracaoAnterior, 15) % Data(r.ParcelaRescisao.DataDevida) %
-       Centavos(r.RemuneracaoRescisao, 15) % Data(r.ParcelaAvisoPrevio.DataDevida) % Centavos(r.ValorAvisoPrevio, 15) %
-       Data(r.ParcelaMultaRescisoria.DataDevida) % Centavos(base, 15) % v.Consignado %
-       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) % Esquerda(v.Instituicao, 5) %
-       Esquerda(v.Contrato.trimmed(), 15) % (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) %
-       Digitos(v.DDDRecrutador, 2) % Digitos(v.TelefoneRecrutador, 9) % Esquerda(v.EmailRecrutador, 60) %
-       TextoNumero(v.CBOReposicao, 6) % Digitos(t.DDDCelular, 2) % Digitos(t.TelefoneCelular, 9) % Brancos(30) %
-       Sequencia();
+  s += TextoNumero(t.CTPS, R40::Ctps.Tamanho) % TextoNumero(t.SerieCTPS, R40::SerieCtps.Tamanho) %
+       Data(v.DataOpcao) % Data(t.Nascimento) % Data(v.DataMovimentacao) %
+       Esquerda(Maiusculas(v.CodigoMovimentacao), R40::CodigoMovimentacao.Tamanho) % Data(r.DataDissidio) %
+       QString::number(v.AvisoPrevio) % Esquerda(v.CBO, R40::Cbo.Tamanho) % QString::number(t.Sexo) %
+       TextoNumero(t.GrauInstrucao, R40::GrauInstrucao.Tamanho) % Digitos(v.HorasSemanais, R40::HorasSemanais.Tamanho) %
+       Esquerda(v.CodigoSaque, R40::CodigoSaque.Tamanho) % Data(v.InicioAvisoPrevio) %
+       Esquerda(Maiusculas(v.ReposicaoVagas), R40::ReposicaoVagas.Tamanho) %
+       Centavos(r.ValorDissidio, R40::ValorDissidio.Tamanho) % tipoPensao %
+       (tipoPensao == QLatin1String("P") ? Digitos(r.ValorPensao * 100.0, R40::PercentualPensao.Tamanho)
+                                         : QString(R40::PercentualPensao.Tamanho, QLatin1Char('0'))) %
+       (tipoPensao == QLatin1String("V") ? Centavos(r.ValorPensao, R40::ValorPensao.Tamanho)
+                                         : QString(R40::ValorPensao.Tamanho, QLatin1Char('0'))) %
+       TextoNumero(t.CPF, R40::Cpf.Tamanho) % QString(Faixa("", R40::Banco, R40::Conta).Tamanho, QLatin1Char('0')) %
+       Data(r.ParcelaAnterior.DataDevida) % Centavos(r.RemuneracaoAnterior, R40::RemuneracaoAnterior.Tamanho) %
+       Data(r.ParcelaRescisao.DataDevida) % Centavos(r.RemuneracaoRescisao, R40::RemuneracaoRescisao.Tamanho) %
+       Data(r.ParcelaAvisoPrevio.DataDevida) % Centavos(r.ValorAvisoPrevio, R40::AvisoIndenizado.Tamanho) %
+       Data(r.ParcelaMultaRescisoria.DataDevida) % Centavos(base, R40::SaldoRescisorio.Tamanho) % v.Consignado %
+       (v.VagaAppBelvo.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaAppBelvo) %
+       Esquerda(v.Instituicao, R40::Instituicao.Tamanho) % Esquerda(v.Contrato.trimmed(), R40::Contrato.Tamanho) %
+       (v.VagaPNE.trimmed().isEmpty() ? QStringLiteral("N") : v.VagaPNE) %
+       Digitos(v.DDDRecrutador, R40::DddRecrutador.Tamanho) %
+       Digitos(v.TelefoneRecrutador, R40::TelefoneRecrutador.Tamanho) %
+       Esquerda(v.EmailRecrutador, R40::EmailRecrutador.Tamanho) %
+       TextoNumero(v.CBOReposicao, R40::CboReposicao.Tamanho) % Digitos(t.DDDCelular, R40::DddCelular.Tamanho) %
+       Digitos(t.TelefoneCelular, R40::TelefoneCelular.Tamanho) % Brancos(R40::Brancos.Tamanho) % Sequencia();
   if (!AdicionarLinha(s))
     return false;
   m_leitor->Ler(s);
@@ -631,7 +659,7 @@ bool TArqRescisorio::EscreverRegistro42() {
                                                          &r.ParcelaAvisoPrevio, &r.ParcelaMultaRescisoria};
   for (const TParcelaRescisao *p : parcelas) {
     for (double x : {p->Deposito, p->Jam, p->Multa, p->Contribuicao, p->MultaContribuicao})
-      s += Centavos(x, 13);
+      s += Centavos(x, Leiaute500::R42::Valor(0, 0).Tamanho);
     m_somaEmpresa[1] += p->Deposito;
     m_somaEmpresa[2] += p->Jam;
     m_somaEmpresa[3] += p->Multa;
@@ -640,7 +668,7 @@ bool TArqRescisorio::EscreverRegistro42() {
   }
   m_somaEmpresa[0] += r.RemuneracaoAnterior + r.RemuneracaoRescisao + r.ValorAvisoPrevio;
   m_somaEmpresa[6] += m_calculo->ParcelaMulta.VrBaseMulta;
-  s += Brancos(181) % Sequencia();
+  s += Brancos(Leiaute500::R42::Brancos.Tamanho) % Sequencia();
   if (!AdicionarLinha(s))
     return false;
   m_leitor->Ler(s);
@@ -660,8 +688,9 @@ bool TArqRescisorio::EscreverComplemento(int tipo) {
   QString linha;
   QString chave;
   auto competencia = [&](const QString &ano, const QString &mes, double deposito) {
-    linha += TextoNumero(ano, 4) + TextoNumero(mes, 2) + Centavos(deposito, 15);
-    if (linha.size() >= 494) {
+    linha += TextoNumero(ano, 4) + TextoNumero(mes, 2) +
+             Centavos(deposito, Leiaute500::R44::Valor(0).Tamanho);
+    if (linha.size() >= Leiaute500::Sequencial.Inicio - 1) {
       linha += Sequencia();
       if (AdicionarLinha(linha))
         ++m_contEmpresa[1 + tipo];
@@ -684,7 +713,7 @@ bool TArqRescisorio::EscreverComplemento(int tipo) {
     for (c.Primeiro(); !c.FimDeDados(); c.Proximo())
       competencia(c.AnoCompetencia, c.MesCompetencia, c.Deposito);
   }
-  linha = Utilitarios().AjustarTamanho(linha, QLatin1Char('0'), 494, false) + Sequencia();
+  linha = Utilitarios().AjustarTamanho(linha, QLatin1Char('0'), Leiaute500::Sequencial.Inicio - 1, false) + Sequencia();
   if (AdicionarLinha(linha))
     ++m_contEmpresa[1 + tipo];
   return true;
@@ -696,8 +725,9 @@ void TArqRescisorio::FecharEmpresa() {
   m_codigoBarras = u.GerarCodigoBarras(m_inscricaoEmpresa, DataPagamentoRecolhimento, a);
   if (m_linhaEmpresa > 0 && m_linhaEmpresa <= m_linhasGravadas + Linhas.size()) {
     QString l = m_registro10;
-    l.replace(216, 44, m_codigoBarras);
-    l.replace(284, 4, u.DigitosBlocos(m_codigoBarras));
+    l.replace(Leiaute500::R10::CodigoBarras.Inicio - 1, Leiaute500::R10::CodigoBarras.Tamanho, m_codigoBarras);
+    l.replace(Leiaute500::R10::DigitosBlocos.Inicio - 1, Leiaute500::R10::DigitosBlocos.Tamanho,
+              u.DigitosBlocos(m_codigoBarras));
     if (l.size() != 500)
       ContextoResponsavel(377);
     else
@@ -723,13 +753,18 @@ void TArqRescisorio::FecharEmpresa() {
                                         definitiva, 0, QString(), inscricao))
     throw EFalhaGeracao();
 
+  using Leiaute500::R80::Somas, Leiaute500::R80::Contagens;
   QString s = QStringLiteral("80") + QString::number(m_tipoEmpresa) +
-              Digitos(static_cast<double>(m_inscricaoEmpresa), 14) + QString(36, QLatin1Char('9'));
-  for (int i : {1, 2, 3, 4, 5, 0, 6})
-    s += Centavos(m_somaEmpresa[i], 15);
+              Digitos(static_cast<double>(m_inscricaoEmpresa), Leiaute500::R80::Inscricao.Tamanho) +
+              QLatin1String(Leiaute500::R80::Noves.Fixo);
+  // The sums in the record's order: deposit, JAM, fine, contribution, its
+  // fine, remuneration, balance.
+  const int somas[] = {1, 2, 3, 4, 5, 0, 6};
+  for (int k = 0; k < 7; ++k)
+    s += Centavos(m_somaEmpresa[somas[k]], Somas[k].Tamanho);
   for (int i = 0; i < 7; ++i)
-    s += Digitos(m_contEmpresa[i], 6);
-  s += Brancos(294) + Sequencia();
+    s += Digitos(m_contEmpresa[i], Contagens[i].Tamanho);
+  s += Brancos(Leiaute500::R80::Brancos.Tamanho) + Sequencia();
   AdicionarLinha(s);
 
   for (int i = 0; i < 7; ++i) {
@@ -742,13 +777,15 @@ void TArqRescisorio::FecharEmpresa() {
 }
 
 void TArqRescisorio::EscreverRegistro90() {
-  QString s = QStringLiteral("90") + QString(51, QLatin1Char('9')) + Centavos(m_somaArquivo[0], 17) +
-              Centavos(m_somaArquivo[1], 16);
-  for (int i = 2; i <= 5; ++i)
-    s += Centavos(m_somaArquivo[i], 15);
+  using namespace Leiaute500;
+  // The sums in the record's order are the file's first six: remuneration,
+  // deposit, JAM, fine, contribution, its fine.
+  QString s = QStringLiteral("90") + QLatin1String(R90::Noves.Fixo);
+  for (int i = 0; i <= 5; ++i)
+    s += Centavos(m_somaArquivo[i], R90::Somas[i].Tamanho);
   for (int i = 0; i < 7; ++i)
-    s += Digitos(m_contArquivo[i], 6);
-  s += Brancos(306) + Sequencia();
+    s += Digitos(m_contArquivo[i], R90::Contagens[i].Tamanho);
+  s += Brancos(R90::Brancos.Tamanho) + Sequencia();
   AdicionarLinha(s);
 }
 

@@ -1,5 +1,7 @@
 #include "movimento/leiauterescisorio.h"
 
+#include "arquivos/leiauterescisorio500.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
@@ -38,6 +40,7 @@ public:
 
   // Positions are 1-based, as in the layout.
   QByteArray Campo(int de, int ate) const { return m_l.mid(de - 1, ate - de + 1); }
+  QByteArray Campo(const TCampoLeiaute &c) const { return Campo(c.Inicio, c.Fim()); }
 
   bool SoDigitos(const QByteArray &t) const {
     if (t.isEmpty())
@@ -59,7 +62,11 @@ public:
     return false;
   }
 
-  qint64 Numero(int de, int ate, const char *nome) { return Digitos(de, ate, nome) ? Campo(de, ate).toLongLong() : 0; }
+  bool Digitos(const TCampoLeiaute &c, const char *nome) { return Digitos(c.Inicio, c.Fim(), nome); }
+
+  qint64 Numero(const TCampoLeiaute &c, const char *nome) {
+    return Digitos(c.Inicio, c.Fim(), nome) ? Campo(c).toLongLong() : 0;
+  }
 
   void Fixo(int de, int ate, const QByteArray &esperado, const char *nome) {
     if (Campo(de, ate) != esperado)
@@ -70,26 +77,38 @@ public:
                .arg(QString::fromLatin1(esperado), QString::fromLatin1(Campo(de, ate))));
   }
 
-  void Repetido(int de, int ate, char c, const char *nome) { Fixo(de, ate, QByteArray(ate - de + 1, c), nome); }
+  void Fixo(const TCampoLeiaute &c, const QByteArray &esperado, const char *nome) {
+    Fixo(c.Inicio, c.Fim(), esperado, nome);
+  }
+  void Fixo(const TCampoLeiaute &c, const char *nome) { Fixo(c, QByteArray(c.Fixo), nome); }
 
-  void UmDe(int pos, const char *permitidos, const char *nome) {
+  void Repetido(const TCampoLeiaute &campo, char c, const char *nome) {
+    Fixo(campo.Inicio, campo.Fim(), QByteArray(campo.Tamanho, c), nome);
+  }
+
+  void UmDe(const TCampoLeiaute &campo, const char *permitidos, const char *nome) {
+    const int pos = campo.Inicio;
     const char c = m_l.at(pos - 1);
     if (!std::strchr(permitidos, c) || c == '\0')
       Erro(QStringLiteral("%1 (posição %2) inválido: \"%3\"").arg(QString::fromUtf8(nome)).arg(pos).arg(QLatin1Char(c)));
   }
 
   // Only the letters a-z are upper-cased by the writer.
-  void SemMinusculas(int de, int ate, const char *nome) {
-    for (char c : Campo(de, ate))
+  void SemMinusculas(const TCampoLeiaute &campo, const char *nome) {
+    for (char c : Campo(campo))
       if (c >= 'a' && c <= 'z') {
-        Erro(QStringLiteral("%1 (posições %2-%3) tem letra minúscula").arg(QString::fromUtf8(nome)).arg(de).arg(ate));
+        Erro(QStringLiteral("%1 (posições %2-%3) tem letra minúscula")
+                 .arg(QString::fromUtf8(nome))
+                 .arg(campo.Inicio)
+                 .arg(campo.Fim()));
         return;
       }
   }
 
   // ddmmyyyy; with zeros, "00000000" is also accepted.
-  void Data(int de, const char *nome, bool zeros) {
-    const QByteArray t = Campo(de, de + 7);
+  void Data(const TCampoLeiaute &campo, const char *nome, bool zeros) {
+    const int de = campo.Inicio;
+    const QByteArray t = Campo(campo);
     if (zeros && t == "00000000")
       return;
     if (!SoDigitos(t) || !QDate::fromString(QString::fromLatin1(t), QStringLiteral("ddMMyyyy")).isValid())
@@ -124,6 +143,8 @@ struct TTotais {
 } // namespace
 
 TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int limite) {
+  namespace L = Leiaute500;
+  using namespace Leiaute500;
   TConferenciaRescisorio r;
   TConferente c(r, limite);
 
@@ -169,11 +190,11 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
     }
     if (l.contains('\r') || l.contains('\n'))
       c.Erro(QStringLiteral("contém CR ou LF dentro da linha"));
-    if (c.Campo(495, 500) != QByteArray::number(i + 1).rightJustified(6, '0'))
+    if (c.Campo(L::Sequencial) != QByteArray::number(i + 1).rightJustified(6, '0'))
       c.Erro(QStringLiteral("número sequencial \"%1\" em vez de %2")
-                 .arg(QString::fromLatin1(c.Campo(495, 500)))
+                 .arg(QString::fromLatin1(c.Campo(L::Sequencial)))
                  .arg(i + 1, 6, 10, QLatin1Char('0')));
-    const QByteArray tipo = l.left(2);
+    const QByteArray tipo = c.Campo(L::CampoTipo);
     const int t = c.SoDigitos(tipo) ? tipo.toInt() : -1;
 
     auto fora = [&] { c.Erro(QStringLiteral("registro %1 fora de ordem").arg(QString::fromLatin1(tipo))); };
@@ -182,47 +203,47 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       if (estado != 0)
         fora();
       estado = 1;
-      c.Repetido(3, 53, ' ', "brancos");
-      c.Fixo(54, 54, "1", "tipo de remessa");
-      c.Fixo(55, 56, "02", "código de serviço");
-      c.Fixo(57, 60, "QUAV", "constante");
-      c.UmDe(61, "12", "tipo de inscrição do responsável");
-      c.Digitos(62, 75, "inscrição do responsável");
-      c.SemMinusculas(76, 225, "dados do responsável");
-      c.Digitos(196, 203, "CEP");
-      c.Digitos(226, 237, "telefone");
-      c.SemMinusculas(238, 297, "endereço eletrônico");
-      c.Digitos(298, 302, "versão");
-      c.Fixo(303, 304, "0T", "constante");
-      c.Data(305, "data de recolhimento", false);
-      const QByteArray d = c.Campo(305, 312);
+      c.Repetido(R00::Brancos, ' ', "brancos");
+      c.Fixo(R00::TipoRemessa, "1", "tipo de remessa");
+      c.Fixo(R00::CodigoServico, "02", "código de serviço");
+      c.Fixo(R00::Fundo, "constante");
+      c.UmDe(R00::TipoInscricao, "12", "tipo de inscrição do responsável");
+      c.Digitos(R00::Inscricao, "inscrição do responsável");
+      c.SemMinusculas(L::Faixa("", R00::RazaoSocial, R00::Uf), "dados do responsável");
+      c.Digitos(R00::Cep, "CEP");
+      c.Digitos(L::Faixa("", R00::Ddd, R00::Telefone), "telefone");
+      c.SemMinusculas(R00::Email, "endereço eletrônico");
+      c.Digitos(R00::Versao, "versão");
+      c.Fixo(R00::TipoArquivo, "constante");
+      c.Data(R00::DataRecolhimento, "data de recolhimento", false);
+      const QByteArray d = c.Campo(R00::DataRecolhimento);
       cabecalhoData = d.mid(4, 4) + d.mid(2, 2) + d.left(2);
-      c.Fixo(313, 318, "KLEP01", "constante");
-      if (!QDateTime::fromString(QString::fromLatin1(c.Campo(319, 332)), QStringLiteral("ddMMyyyyHHmmss")).isValid())
+      c.Fixo(R00::Aplicativo, "constante");
+      if (!QDateTime::fromString(QString::fromLatin1(c.Campo(R00::DataHoraGeracao)), QStringLiteral("ddMMyyyyHHmmss")).isValid())
         c.Erro(QStringLiteral("data e hora de geração (posições 319-332) inválida"));
-      c.Repetido(333, 340, '0', "zeros");
-      c.Digitos(341, 370, "identificador do arquivo");
-      c.Fixo(371, 373, "QZW", "constante");
-      c.Repetido(374, 494, ' ', "brancos");
+      c.Repetido(R00::Zeros, '0', "zeros");
+      c.Digitos(R00::Identificador, "identificador do arquivo");
+      c.Fixo(R00::Final, "constante");
+      c.Repetido(R00::BrancosFinais, ' ', "brancos");
     } else if (t == 10) {
       if (estado != 1 && estado != 5)
         fora();
       estado = 2;
       ++r.Empresas;
       empresa = TTotais();
-      empresaAtual = c.Campo(3, 17);
+      empresaAtual = c.Campo(R10::Empresa);
       if (empresasVistas.contains(empresaAtual))
         c.Erro(QStringLiteral("empresa repetida no arquivo"));
       empresasVistas.insert(empresaAtual);
-      c.UmDe(3, "12", "tipo de inscrição");
-      c.Digitos(4, 17, "inscrição");
-      c.Repetido(18, 53, '0', "zeros");
-      c.SemMinusculas(54, 193, "dados da empresa");
-      c.Digitos(164, 171, "CEP");
-      c.Digitos(194, 205, "telefone");
-      c.Digitos(206, 216, "SIMPLES, FPAS e CNAE");
-      barrasAtual = c.Campo(217, 260);
-      if (c.Digitos(217, 260, "código de barras")) {
+      c.UmDe(R10::TipoInscricao, "12", "tipo de inscrição");
+      c.Digitos(R10::Inscricao, "inscrição");
+      c.Repetido(R10::Zeros, '0', "zeros");
+      c.SemMinusculas(L::Faixa("", R10::RazaoSocial, R10::Uf), "dados da empresa");
+      c.Digitos(R10::Cep, "CEP");
+      c.Digitos(L::Faixa("", R10::Ddd, R10::Telefone), "telefone");
+      c.Digitos(L::Faixa("", R10::Simples, R10::Cnae), "SIMPLES, FPAS e CNAE");
+      barrasAtual = c.Campo(R10::CodigoBarras);
+      if (c.Digitos(R10::CodigoBarras, "código de barras")) {
         if (barrasAtual == QByteArray(44, '9'))
           c.Erro(QStringLiteral("código de barras não preenchido"));
         c.Fixo(217, 219, "858", "início do código de barras");
@@ -234,10 +255,10 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
         QByteArray blocos;
         for (int b = 0; b < 4; ++b)
           blocos += char('0' + Modulo11(barrasAtual.mid(b * 11, 11)));
-        c.Fixo(285, 288, blocos, "dígitos dos blocos");
+        c.Fixo(R10::DigitosBlocos, blocos, "dígitos dos blocos");
       }
-      c.Repetido(261, 284, '0', "banco, agência e datas");
-      c.Repetido(289, 494, ' ', "brancos");
+      c.Repetido(L::Faixa("", R10::Banco, R10::DataProcessamento), '0', "banco, agência e datas");
+      c.Repetido(R10::Brancos, ' ', "brancos");
     } else if (t == 40) {
       if (estado != 2 && estado != 4)
         fora();
@@ -246,63 +267,63 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       ++empresa.contagens[0];
       ultimoComplemento = 0;
       complementoFechado = false;
-      chaveTrabalhador = c.Campo(3, 53);
-      if (c.Campo(3, 17) != empresaAtual)
+      chaveTrabalhador = c.Campo(Chave::Toda);
+      if (c.Campo(Chave::Empresa) != empresaAtual)
         c.Erro(QStringLiteral("trabalhador de outra empresa dentro da empresa"));
-      c.UmDe(3, "12", "tipo de inscrição");
-      c.Digitos(4, 17, "inscrição");
-      c.Digitos(18, 43, "tomador e PIS");
-      c.Data(44, "admissão", true);
-      c.Digitos(52, 53, "categoria");
-      c.SemMinusculas(54, 123, "nome");
-      c.UmDe(124, "SN", "alteração cadastral");
-      c.Digitos(125, 136, "CTPS e série");
-      c.Data(137, "opção", true);
-      c.Data(145, "nascimento", true);
-      c.Data(153, "movimentação", true);
-      c.SemMinusculas(161, 162, "código de movimentação");
-      c.Data(163, "dissídio", true);
-      c.Digitos(171, 171, "aviso prévio");
-      c.Digitos(178, 182, "sexo, instrução e horas");
-      c.Data(186, "início do aviso", true);
-      c.SemMinusculas(194, 194, "reposição de vagas");
-      c.Digitos(195, 209, "valor do dissídio");
-      c.UmDe(210, "NPV", "tipo de pensão");
-      c.Digitos(211, 241, "pensão e CPF");
-      if (l.at(209) != 'P')
-        c.Repetido(211, 215, '0', "percentual de pensão");
-      if (l.at(209) != 'V')
-        c.Repetido(216, 230, '0', "valor de pensão");
-      c.Repetido(242, 261, '0', "banco, agência e conta");
-      c.Data(262, "devida anterior", true);
-      c.Data(285, "devida rescisão", true);
-      c.Data(308, "devida aviso", true);
-      c.Data(331, "devida multa", true);
-      empresa.somas[0] += c.Numero(270, 284, "remuneração anterior") + c.Numero(293, 307, "remuneração rescisão") +
-                          c.Numero(316, 330, "aviso prévio indenizado");
-      empresa.somas[6] += c.Numero(339, 353, "saldo para fins rescisórios");
-      c.UmDe(354, "SN", "consignado");
-      c.UmDe(355, "SN", "aplicativo");
-      c.UmDe(376, "SN", "vaga PNE");
-      c.Digitos(377, 387, "telefone do recrutador");
-      c.Digitos(448, 464, "CBO de reposição e celular");
-      c.Repetido(465, 494, ' ', "brancos");
+      c.UmDe(Chave::TipoInscricao, "12", "tipo de inscrição");
+      c.Digitos(Chave::Inscricao, "inscrição");
+      c.Digitos(L::Faixa("", Chave::TipoTomador, Chave::Pis), "tomador e PIS");
+      c.Data(Chave::Admissao, "admissão", true);
+      c.Digitos(Chave::Categoria, "categoria");
+      c.SemMinusculas(R40::Nome, "nome");
+      c.UmDe(R40::AlteracaoCadastral, "SN", "alteração cadastral");
+      c.Digitos(L::Faixa("", R40::Ctps, R40::SerieCtps), "CTPS e série");
+      c.Data(R40::DataOpcao, "opção", true);
+      c.Data(R40::Nascimento, "nascimento", true);
+      c.Data(R40::DataMovimentacao, "movimentação", true);
+      c.SemMinusculas(R40::CodigoMovimentacao, "código de movimentação");
+      c.Data(R40::DataDissidio, "dissídio", true);
+      c.Digitos(R40::AvisoPrevio, "aviso prévio");
+      c.Digitos(L::Faixa("", R40::Sexo, R40::HorasSemanais), "sexo, instrução e horas");
+      c.Data(R40::InicioAviso, "início do aviso", true);
+      c.SemMinusculas(R40::ReposicaoVagas, "reposição de vagas");
+      c.Digitos(R40::ValorDissidio, "valor do dissídio");
+      c.UmDe(R40::TipoPensao, "NPV", "tipo de pensão");
+      c.Digitos(L::Faixa("", R40::PercentualPensao, R40::Cpf), "pensão e CPF");
+      const char tipoPensao = c.Campo(R40::TipoPensao).at(0);
+      if (tipoPensao != 'P')
+        c.Repetido(R40::PercentualPensao, '0', "percentual de pensão");
+      if (tipoPensao != 'V')
+        c.Repetido(R40::ValorPensao, '0', "valor de pensão");
+      c.Repetido(L::Faixa("", R40::Banco, R40::Conta), '0', "banco, agência e conta");
+      c.Data(R40::DevidaAnterior, "devida anterior", true);
+      c.Data(R40::DevidaRescisao, "devida rescisão", true);
+      c.Data(R40::DevidaAviso, "devida aviso", true);
+      c.Data(R40::DevidaMulta, "devida multa", true);
+      empresa.somas[0] += c.Numero(R40::RemuneracaoAnterior, "remuneração anterior") +
+                          c.Numero(R40::RemuneracaoRescisao, "remuneração rescisão") +
+                          c.Numero(R40::AvisoIndenizado, "aviso prévio indenizado");
+      empresa.somas[6] += c.Numero(R40::SaldoRescisorio, "saldo para fins rescisórios");
+      c.UmDe(R40::Consignado, "SN", "consignado");
+      c.UmDe(R40::Aplicativo, "SN", "aplicativo");
+      c.UmDe(R40::VagaPne, "SN", "vaga PNE");
+      c.Digitos(L::Faixa("", R40::DddRecrutador, R40::TelefoneRecrutador), "telefone do recrutador");
+      c.Digitos(L::Faixa("", R40::CboReposicao, R40::TelefoneCelular), "CBO de reposição e celular");
+      c.Repetido(R40::Brancos, ' ', "brancos");
     } else if (t == 42) {
       if (estado != 3)
         fora();
       estado = 4;
       ++empresa.contagens[1];
-      if (c.Campo(3, 53) != chaveTrabalhador)
+      if (c.Campo(Chave::Toda) != chaveTrabalhador)
         c.Erro(QStringLiteral("chave do registro 42 difere da do registro 40"));
-      if (c.Digitos(54, 313, "valores")) {
+      if (c.Digitos(L::Faixa("", R42::Valor(0, 0), R42::Valor(R42::Parcelas - 1, R42::ValoresParcela - 1)), "valores")) {
         // Per parcel: deposit, JAM, fine, contribution, charge.
-        for (int p = 0; p < 4; ++p)
-          for (int k = 0; k < 5; ++k) {
-            const int de = 54 + (p * 5 + k) * 13;
-            empresa.somas[1 + k] += c.Campo(de, de + 12).toLongLong();
-          }
+        for (int p = 0; p < R42::Parcelas; ++p)
+          for (int k = 0; k < R42::ValoresParcela; ++k)
+            empresa.somas[1 + k] += c.Campo(R42::Valor(p, k)).toLongLong();
       }
-      c.Repetido(314, 494, ' ', "brancos");
+      c.Repetido(R42::Brancos, ' ', "brancos");
     } else if (t >= 44 && t <= 46) {
       if (estado != 4)
         fora();
@@ -314,13 +335,14 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
         complementoFechado = false;
       ultimoComplemento = t;
       ++empresa.contagens[t - 42];
-      if (c.Campo(3, 53) != chaveTrabalhador)
+      if (c.Campo(Chave::Toda) != chaveTrabalhador)
         c.Erro(QStringLiteral("chave do complemento difere da do registro 40"));
       bool vazio = false;
-      for (int k = 0; k < 21; ++k) {
-        const int de = 54 + k * 21;
-        const QByteArray e = c.Campo(de, de + 20);
-        if (e == QByteArray(21, '0')) {
+      for (int k = 0; k < R44::Entradas; ++k) {
+        const TCampoLeiaute entrada = R44::Entrada(k);
+        const int de = entrada.Inicio;
+        const QByteArray e = c.Campo(entrada);
+        if (e == QByteArray(entrada.Tamanho, '0')) {
           vazio = true;
           continue;
         }
@@ -330,37 +352,37 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
         }
         const int mes = e.mid(4, 2).toInt();
         if (!c.SoDigitos(e) || mes < 1 || mes > 12)
-          c.Erro(QStringLiteral("entrada de complemento inválida (posições %1-%2)").arg(de).arg(de + 20));
+          c.Erro(QStringLiteral("entrada de complemento inválida (posições %1-%2)").arg(de).arg(entrada.Fim()));
       }
       complementoFechado = vazio;
     } else if (t == 80) {
       if (estado != 4)
         fora();
       estado = 5;
-      if (c.Campo(3, 17) != empresaAtual)
+      if (c.Campo(R80::Empresa) != empresaAtual)
         c.Erro(QStringLiteral("registro 80 de outra empresa"));
-      c.Repetido(18, 53, '9', "noves");
+      c.Fixo(R80::Noves, "noves");
       static const std::array<int, 7> ordem{1, 2, 3, 4, 5, 0, 6};
       for (int k = 0; k < 7; ++k) {
-        const int de = 54 + k * 15;
-        if (c.Numero(de, de + 14, "soma") != empresa.somas[ordem[k]])
+        const TCampoLeiaute &soma = R80::Somas[k];
+        if (c.Numero(soma, "soma") != empresa.somas[ordem[k]])
           c.Erro(QStringLiteral("soma das posições %1-%2 (%3) difere da soma dos registros (%4)")
-                     .arg(de)
-                     .arg(de + 14)
-                     .arg(QString::fromLatin1(c.Campo(de, de + 14)))
+                     .arg(soma.Inicio)
+                     .arg(soma.Fim())
+                     .arg(QString::fromLatin1(c.Campo(soma)))
                      .arg(empresa.somas[ordem[k]]));
       }
       for (int k = 0; k < 5; ++k) {
-        const int de = 159 + k * 6;
-        if (c.Numero(de, de + 5, "contagem") != empresa.contagens[k])
+        const TCampoLeiaute &contagem = R80::Contagens[k];
+        if (c.Numero(contagem, "contagem") != empresa.contagens[k])
           c.Erro(QStringLiteral("contagem das posições %1-%2 (%3) difere das linhas (%4)")
-                     .arg(de)
-                     .arg(de + 5)
-                     .arg(QString::fromLatin1(c.Campo(de, de + 5)))
+                     .arg(contagem.Inicio)
+                     .arg(contagem.Fim())
+                     .arg(QString::fromLatin1(c.Campo(contagem)))
                      .arg(empresa.contagens[k]));
       }
-      c.Repetido(189, 200, '0', "registros 50 e 51");
-      c.Repetido(201, 494, ' ', "brancos");
+      c.Repetido(L::Faixa("", R80::Contagens[5], R80::Contagens[6]), '0', "registros 50 e 51");
+      c.Repetido(R80::Brancos, ' ', "brancos");
       // The guide's barcode carries the company's amount to pay.
       const qint64 a = empresa.somas[1] + empresa.somas[2] + empresa.somas[3] + empresa.somas[4] + empresa.somas[5];
       if (barrasAtual.size() == 44 && barrasAtual.mid(4, 11) != QByteArray::number(a).rightJustified(11, '0'))
@@ -370,22 +392,23 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       if (estado != 5)
         fora();
       estado = 6;
-      c.Repetido(3, 53, '9', "noves");
-      const std::array<std::pair<int, int>, 6> somas{{{54, 70}, {71, 86}, {87, 101}, {102, 116}, {117, 131}, {132, 146}}};
+      c.Fixo(R90::Noves, "noves");
       for (int k = 0; k < 6; ++k)
-        if (c.Numero(somas[k].first, somas[k].second, "soma") != arquivo.somas[k])
+        if (c.Numero(R90::Somas[k], "soma") != arquivo.somas[k])
           c.Erro(QStringLiteral("soma das posições %1-%2 difere da soma das empresas (%3)")
-                     .arg(somas[k].first)
-                     .arg(somas[k].second)
+                     .arg(R90::Somas[k].Inicio)
+                     .arg(R90::Somas[k].Fim())
                      .arg(arquivo.somas[k]));
       for (int k = 0; k < 5; ++k) {
-        const int de = 147 + k * 6;
-        if (c.Numero(de, de + 5, "contagem") != arquivo.contagens[k])
-          c.Erro(QStringLiteral("contagem das posições %1-%2 difere das empresas (%3)").arg(de).arg(de + 5).arg(
-              arquivo.contagens[k]));
+        const TCampoLeiaute &contagem = R90::Contagens[k];
+        if (c.Numero(contagem, "contagem") != arquivo.contagens[k])
+          c.Erro(QStringLiteral("contagem das posições %1-%2 difere das empresas (%3)")
+                     .arg(contagem.Inicio)
+                     .arg(contagem.Fim())
+                     .arg(arquivo.contagens[k]));
       }
-      c.Repetido(177, 188, '0', "registros 50 e 51");
-      c.Repetido(189, 494, ' ', "brancos");
+      c.Repetido(L::Faixa("", R90::Contagens[5], R90::Contagens[6]), '0', "registros 50 e 51");
+      c.Repetido(R90::Brancos, ' ', "brancos");
     } else {
       c.Erro(QStringLiteral("tipo de registro desconhecido \"%1\"").arg(QString::fromLatin1(tipo)));
     }

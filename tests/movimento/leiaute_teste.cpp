@@ -4,6 +4,7 @@
 
 #include "base_teste.h"
 
+#include "arquivos/leiauterescisorio500.h"
 #include "movimento/envelopador.h"
 #include "movimento/leiauterescisorio.h"
 #include "util/utilitarios.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -72,6 +74,26 @@ TEST(LeiauteRescisorio, ArquivoDoFechamentoConforme) {
   EXPECT_EQ(r.Linhas, 12);
   EXPECT_EQ(r.Empresas, 2);
   EXPECT_EQ(r.Trabalhadores, 2);
+}
+
+// The layout tables against the file the writer produces: every field of
+// every record holds what its kind says (digits, dates, fillers, fixed
+// texts), so a field placed one position off in a table shows here.
+TEST(LeiauteRescisorio, TabelasDoLeiauteConferemComOArquivoGerado) {
+  QSet<int> tipos;
+  for (const QByteArray &bytes : ArquivoConforme()) {
+    const QString l = QString::fromLatin1(bytes);
+    const int tipo = l.left(2).toInt();
+    tipos.insert(tipo);
+    const auto campos = Leiaute500::Registro(tipo);
+    ASSERT_FALSE(campos.empty()) << tipo;
+    for (const TCampoLeiaute &c : campos)
+      EXPECT_TRUE(Campos::Confere(c, l)) << "registro " << tipo << ", " << c.Rotulo << " (" << c.Inicio << "-"
+                                         << c.Fim() << "): \"" << c.Em(l).toStdString() << "\"";
+  }
+  EXPECT_EQ(tipos, (QSet<int>{0, 10, 40, 42, 44, 46, 80, 90}));
+  EXPECT_TRUE(Leiaute500::Registro(45).size() == Leiaute500::Registro(44).size());
+  EXPECT_TRUE(Leiaute500::Registro(43).empty());
 }
 
 TEST(LeiauteRescisorio, CadaDesvioEApontadoNaSuaLinha) {
