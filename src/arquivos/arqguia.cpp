@@ -913,7 +913,7 @@ bool TArqRetornoGuia::Processar() {
     } else if (!m_linhas.isEmpty() && m_linhas.Vista(0).size() > 90 && TodosBrancos(m_linhas.Linha(0).mid(90))) {
       // The bank's answer to a resend request it could not serve.
       ReenvioRejeitado = true;
-      TArqReeenvioRejeitado rejeitado;
+      TArqReenvioRejeitado rejeitado;
       rejeitado.NumeroArquivo = NumeroArquivo;
       rejeitado.Linhas = m_linhas.Lista();
       rejeitado.Progresso = Progresso;

@@ -16,7 +16,7 @@
 // nothing was found), the bonds of the file that are in a closed movement
 // (state 2) move to state 3, and the sent file is marked in the registry.
 // A file whose first line is blank from position 91 on is the bank's
-// rejection of a resend request and goes to TArqReeenvioRejeitado.
+// rejection of a resend request and goes to TArqReenvioRejeitado.
 // Every problem is an inconsistency row of file kind 5.
 
 #include "arquivos/arqfolha.h"

@@ -30,20 +30,20 @@ bool DataValida(const QString &ddmmaaaa) {
 
 } // namespace
 
-TArqReeenvioRejeitado::TArqReeenvioRejeitado() {
+TArqReenvioRejeitado::TArqReenvioRejeitado() {
   NumeroArquivo = tiGuiasProcessadas;
-  TArqReeenvioRejeitado::Inicializar();
+  TArqReenvioRejeitado::Inicializar();
 }
 
-TArqReeenvioRejeitado::~TArqReeenvioRejeitado() = default;
+TArqReenvioRejeitado::~TArqReenvioRejeitado() = default;
 
-void TArqReeenvioRejeitado::Inicializar() {
+void TArqReenvioRejeitado::Inicializar() {
   Identificador.clear();
   m_registros1 = 0;
   Ocorrencias = 0;
 }
 
-QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
+QString TArqReenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
   static const char *const codigos[16] = {"0456", "0457", "0458", "0459", "0460", "0461", "0462", "0463",
                                           "0464", "0296", "0465", "0466", "0467", "0468", "0469", "0470"};
   if (ocorrencia.size() != 2 || !SoDigitos(ocorrencia))
@@ -54,7 +54,7 @@ QString TArqReeenvioRejeitado::CodigoOcorrencia(const QString &ocorrencia) {
 
 // A row with the declarant context of the header; i is the 0-based line
 // (-1: the whole file, line 0); the whole-file codes carry no record type.
-void TArqReeenvioRejeitado::Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo) {
+void TArqReenvioRejeitado::Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo) {
   TContextoInconsistencia c;
   if (!m_registros.empty() && m_registros.front().Tipo == 0) {
     c.TipoInscricaoResponsavel = m_registros.front().TipoInscricao;
@@ -71,7 +71,7 @@ void TArqReeenvioRejeitado::Anotar(const QString &conteudo, int i, const QString
   AnotarInconsistencia(c, codigo, conteudo);
 }
 
-bool TArqReeenvioRejeitado::Processar() {
+bool TArqReenvioRejeitado::Processar() {
   m_arquivoValido = true;
   Mensagem.clear();
   Inicializar();
@@ -96,7 +96,7 @@ bool TArqReeenvioRejeitado::Processar() {
   return ok;
 }
 
-bool TArqReeenvioRejeitado::ValidarEstrutura() {
+bool TArqReenvioRejeitado::ValidarEstrutura() {
   const int n = static_cast<int>(Linhas.size());
   if (n < 3 || TipoRegistro(Linhas.at(0), 1) != 0 || TipoRegistro(Linhas.at(1), 1) != 1 ||
       TipoRegistro(Linhas.at(n - 1), 1) != 9) {
@@ -146,7 +146,7 @@ bool TArqReeenvioRejeitado::ValidarEstrutura() {
   return Mensagem.isEmpty();
 }
 
-bool TArqReeenvioRejeitado::ValidarChaves() {
+bool TArqReenvioRejeitado::ValidarChaves() {
   Etapa(2);
   TUtilitarios &u = Utilitarios();
   TResponsavel responsavel;
@@ -179,7 +179,7 @@ bool TArqReeenvioRejeitado::ValidarChaves() {
   return ok;
 }
 
-bool TArqReeenvioRejeitado::ValidarInformacoes() {
+bool TArqReenvioRejeitado::ValidarInformacoes() {
   TResponsavel responsavel;
   const int n = static_cast<int>(Linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -226,7 +226,7 @@ bool TArqReeenvioRejeitado::ValidarInformacoes() {
   return m_arquivoValido;
 }
 
-bool TArqReeenvioRejeitado::GravarOcorrencias() {
+bool TArqReenvioRejeitado::GravarOcorrencias() {
   // The occurrences of the file are recorded together or not at all.
   TComando *comando = ComandoInconsistencia ? ComandoInconsistencia : &(Sessao ? *Sessao : *ConexaoGlobal()).ComandoAutonomo();
   const bool iniciou = !comando->EmTransacao();

@@ -19,10 +19,10 @@
 
 class TProgresso;
 
-class TArqReeenvioRejeitado : public TArquivo, public TProgressoLeitor {
+class TArqReenvioRejeitado : public TArquivo, public TProgressoLeitor {
 public:
-  TArqReeenvioRejeitado();
-  ~TArqReeenvioRejeitado() override;
+  TArqReenvioRejeitado();
+  ~TArqReenvioRejeitado() override;
 
   void Inicializar() override;
   // Runs the phases over Linhas; true when the occurrences were recorded.

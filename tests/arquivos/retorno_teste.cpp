@@ -407,13 +407,13 @@ TEST_F(Retorno, CodigosDoArquivoInteiroSemTipoDeRegistro) {
 }
 
 TEST(ReenvioRejeitadoTabela, CodigosDasOcorrencias) {
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("01")), QStringLiteral("0456"));
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("09")), QStringLiteral("0464"));
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("10")), QStringLiteral("0296"));
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("11")), QStringLiteral("0465"));
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("16")), QStringLiteral("0470"));
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("17")), QString());
-  EXPECT_EQ(TArqReeenvioRejeitado::CodigoOcorrencia(QStringLiteral("1A")), QString());
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("01")), QStringLiteral("0456"));
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("09")), QStringLiteral("0464"));
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("10")), QStringLiteral("0296"));
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("11")), QStringLiteral("0465"));
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("16")), QStringLiteral("0470"));
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("17")), QString());
+  EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("1A")), QString());
 }
 
 // The command line: stored (0), refused with the inconsistencies listed (1),
