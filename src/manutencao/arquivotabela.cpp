@@ -39,31 +39,35 @@ QString TLinhaTabelaLida::Texto() const {
   return t;
 }
 
-bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
-                           const std::function<void(const TLinhaTabelaLida &)> &cada) {
+TPercursoTabela::TPercursoTabela(const QString &tabela) : m_tabela(tabela), m_leitor(tabela) {}
+
+bool TPercursoTabela::Percorrer(QByteArrayView conteudo, QString &erro,
+                                const std::function<void(const TLinhaTabelaLida &)> &cada) {
   qsizetype inicio = 0;
-  int numero = 0;
-  TLeitorLinhasInsercao leitor(tabela);
-  QList<TValorLido> valores;
   while (inicio < conteudo.size()) {
     qsizetype fim = conteudo.indexOf('\n', inicio);
     if (fim < 0)
       fim = conteudo.size();
-    ++numero;
+    ++m_numero;
     qsizetype tamanho = fim - inicio;
     if (tamanho > 0 && conteudo.at(inicio + tamanho - 1) == '\r')
       --tamanho;
-    const QString linha = DecodificarArquivoTabela(QByteArrayView(conteudo).sliced(inicio, tamanho));
+    const QString linha = DecodificarArquivoTabela(conteudo.sliced(inicio, tamanho));
     inicio = fim + 1;
     if (linha.trimmed().isEmpty())
       continue;
-    if (!leitor.Ler(linha, valores)) {
-      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(numero).arg(tabela);
+    if (!m_leitor.Ler(linha, m_valores)) {
+      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(m_numero).arg(m_tabela);
       return false;
     }
-    cada(TLinhaTabelaLida{numero, linha, leitor, valores});
+    cada(TLinhaTabelaLida{m_numero, linha, m_leitor, m_valores});
   }
   return true;
+}
+
+bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
+                           const std::function<void(const TLinhaTabelaLida &)> &cada) {
+  return TPercursoTabela(tabela).Percorrer(conteudo, erro, cada);
 }
 
 bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,

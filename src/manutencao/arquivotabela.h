@@ -35,6 +35,21 @@ struct TLinhaTabelaLida {
 bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
                            const std::function<void(const TLinhaTabelaLida &)> &cada);
 
+// The same over a file given a block at a time, so that a large file is
+// never whole in memory: each block ends at a line end (the last may not),
+// and the line numbers and the reader's columns carry on from block to block.
+class TPercursoTabela {
+public:
+  explicit TPercursoTabela(const QString &tabela);
+  bool Percorrer(QByteArrayView bloco, QString &erro, const std::function<void(const TLinhaTabelaLida &)> &cada);
+
+private:
+  QString m_tabela;
+  TLeitorLinhasInsercao m_leitor;
+  QList<TValorLido> m_valores;
+  int m_numero = 0;
+};
+
 // Reads the text of a table file (Latin-1; a line that is valid UTF-8 as UTF-8):
 // every line that is not blank must be one INSERT INTO tabela with literal
 // values. False with the file's line in erro otherwise.

@@ -659,39 +659,36 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
   const double editalAnterior = DataEditalProrata;
   try {
     // Every line of every file is read and checked before anything changes;
-    // what was read is kept compact for the load (each file's text is let
-    // go once read).
-    std::vector<TTabelaCompacta> arquivos;
+    // then each file is read again and loaded, one at a time, so that only one
+    // file's text and rows are in memory at once (a register's files after a
+    // closing hold several times what the largest one does).
     const bool comTexto = ConexaoGlobal()->LogSql;
     int total = 0;
-    for (const QString &tabela : Tabelas) {
+    const auto ler = [&](const QString &tabela, bool guardar, TTabelaCompacta &lido) {
       const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
-      if (!QFileInfo::exists(caminho))
-        continue;
       VerificarCancelamento(Progresso);
-      TTabelaCompacta lido;
       lido.tabela = tabela;
       lido.colunas = ColunasTabela(tabela);
       QHash<QString, int> larguraColuna;
       for (const TColuna &c : std::as_const(lido.colunas))
         larguraColuna.insert(c.nome, LarguraColuna(c));
-      QByteArray conteudo;
-      {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-          throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
-        if (const int longa = LinhaAlemDoLimite(f))
-          throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
-                          .arg(tabela)
-                          .arg(longa)
-                          .arg(kLimiteLinha));
-        conteudo = f.readAll();
-      }
-      lido.dados.reserve(conteudo.size() / 2);
+      QFile f(caminho);
+      if (!f.open(QIODevice::ReadOnly))
+        throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+      if (const int longa = LinhaAlemDoLimite(f))
+        throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
+                        .arg(tabela)
+                        .arg(longa)
+                        .arg(kLimiteLinha));
+      // The packed rows take about what the text does: room for them once.
+      if (guardar)
+        lido.dados.reserve(f.size() + f.size() / 8);
       bool primeira = true;
       int lista = -1;
+      int linhas = 0;
       QString erro;
-      const bool ok = PercorrerLinhasTabela(conteudo, tabela, erro, [&](const TLinhaTabelaLida &l) {
+      TPercursoTabela percurso(tabela);
+      const auto cada = [&](const TLinhaTabelaLida &l) {
         if (primeira || l.leitor.ColunasNovas()) {
           // A column the table does not have: the backup is of another structure.
           QList<int> larguras;
@@ -723,15 +720,40 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
           }
         }
         primeira = false;
-        CompactarLinha(lido, l, lista, comTexto);
-        ++total;
-        if ((total & 8191) == 0)
+        if (guardar)
+          CompactarLinha(lido, l, lista, comTexto);
+        ++linhas;
+        if ((linhas & 8191) == 0)
           VerificarCancelamento(Progresso);
-      });
-      if (!ok)
-        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
+      };
+      // The file a block of whole lines at a time (no line is longer than
+      // kLimiteLinha, so every block ends at a line end but the last).
+      QByteArray bloco;
+      for (;;) {
+        const qint64 lidos = bloco.size();
+        bloco.resize(lidos + (8 << 20));
+        const qint64 n = f.read(bloco.data() + lidos, 8 << 20);
+        if (n < 0)
+          throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
+        bloco.resize(lidos + n);
+        const bool fim = n == 0;
+        const qsizetype corte = fim ? bloco.size() : bloco.lastIndexOf('\n') + 1;
+        if (corte > 0 && !percurso.Percorrer(QByteArrayView(bloco).first(corte), erro, cada))
+          throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
+        bloco.remove(0, corte);
+        if (fim)
+          break;
+      }
       lido.dados.squeeze();
-      arquivos.push_back(std::move(lido));
+      return linhas;
+    };
+    QStringList presentes;
+    for (const QString &tabela : Tabelas) {
+      if (!QFileInfo::exists(dir.filePath(tabela + QStringLiteral(".txt"))))
+        continue;
+      TTabelaCompacta conferida;
+      total += ler(tabela, false, conferida);
+      presentes << tabela;
     }
 
     TIbxUtils *c = ConexaoGlobal();
@@ -740,7 +762,9 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       Progresso->DefinirMaximo(total / 1000 + 1);
     ExcluirDados();
     int feitas = 0;
-    for (TTabelaCompacta &arquivo : arquivos) {
+    for (const QString &tabela : std::as_const(presentes)) {
+      TTabelaCompacta arquivo;
+      ler(tabela, true, arquivo);
       int numero = 0;
       try {
         TCarregadorTabela(arquivo).Carregar(numero, [&] {
@@ -755,7 +779,6 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
         // little before it.
         throw EBancoDados(QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
       }
-      arquivo.dados = QByteArray(); // loaded: let it go
     }
     if (Tabelas.contains(QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO")))
       AjustarGerador(QStringLiteral("GEN_QHBTBG18_ARQUIVO_ID"), QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"),

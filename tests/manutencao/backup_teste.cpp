@@ -7,6 +7,7 @@
 #include "app/ambiente.h"
 #include "app/interacao.h"
 #include "arquivos/importacaoindice.h"
+#include "manutencao/arquivotabela.h"
 #include "manutencao/backup.h"
 
 #include <QProcess>
@@ -417,6 +418,41 @@ TEST_F(BackupTeste, LinhaDeComandoFazERestauraOBackup) {
   EXPECT_EQ(DumpTabelas(*conexao), original);
   DefinirConexaoGlobal(nullptr);
   conexao.reset();
+}
+
+// A table file walked a block at a time reads the same statements, with the
+// same line numbers and the columns carried from block to block, as walked
+// whole; a refused line is numbered the same.
+TEST(LinhaInsercaoBackup, BlocosDoArquivoLidosComoOArquivoInteiro) {
+  const QString t = QStringLiteral("QHBTBG02_EMPRESA");
+  const QByteArray conteudo = "INSERT INTO QHBTBG02_EMPRESA (NU_A, NO_B) VALUES (1, 'UM');\r\n"
+                              "\r\n"
+                              "INSERT INTO QHBTBG02_EMPRESA VALUES (2, 'DOIS');\r\n"
+                              "INSERT INTO QHBTBG02_EMPRESA (NU_A) VALUES (3);\r\n"
+                              "INSERT INTO QHBTBG02_EMPRESA VALUES (4, 'QUATRO')";
+  const auto ler = [&t](const QList<QByteArray> &blocos) {
+    QStringList r;
+    TPercursoTabela percurso(t);
+    QString erro;
+    for (const QByteArray &b : blocos)
+      EXPECT_TRUE(percurso.Percorrer(b, erro, [&r](const TLinhaTabelaLida &l) {
+        r << QStringLiteral("%1:%2:%3").arg(l.numero).arg(l.leitor.Colunas().join(QLatin1Char(','))).arg(l.Valor(0));
+      })) << erro.toStdString();
+    return r;
+  };
+  const QStringList inteiro = ler({conteudo});
+  ASSERT_EQ(inteiro.size(), 4);
+  EXPECT_EQ(inteiro.at(2), QStringLiteral("4:NU_A:3"));
+  for (int corte = conteudo.indexOf('\n') + 1; corte > 0 && corte < conteudo.size();
+       corte = conteudo.indexOf('\n', corte) + 1)
+    EXPECT_EQ(ler({conteudo.left(corte), conteudo.mid(corte)}), inteiro) << corte;
+
+  QString erro;
+  TPercursoTabela percurso(t);
+  const auto nada = [](const TLinhaTabelaLida &) {};
+  EXPECT_TRUE(percurso.Percorrer(conteudo.left(conteudo.indexOf("INSERT INTO QHBTBG02_EMPRESA (NU_A)")), erro, nada));
+  EXPECT_FALSE(percurso.Percorrer("DELETE FROM QHBTBG02_EMPRESA\r\n", erro, nada));
+  EXPECT_EQ(erro, QStringLiteral("linha 4: não é uma inclusão em QHBTBG02_EMPRESA"));
 }
 
 // The line check of the table files.
