@@ -277,9 +277,17 @@ cenario_vinculos_concorrentes() {
   wait "$pf"; s=$?
   set -e
   echo "fechamento: saída $s; rodadas de desmarcação e marcação: $rodadas"
-  conferir "$TRABALHO/fechar3.txt" "$s"
+  # A bond taken out of the movement by the other workstation while the
+  # closing checks it fails the closing's participation check (FE0368):
+  # refused, nothing written.
+  conferir "$TRABALHO/fechar3.txt" "$s" FE0368
   if [ "$s" -eq 0 ]; then
     z1 conferir-rescisorio "$TRABALHO/concorrente3/GuiaZORV.ZVF" > /dev/null || falha "o envelope do fechamento não confere"
+  else
+    [ -z "$(find "$TRABALHO/concorrente3" -name '*.ZVF')" ] || falha "um fechamento recusado deixou um envelope"
+    # The register was restored to before any closing: no termination file in it.
+    [ "$(z1 --json arquivos | { grep -o '"tipo": 3' || true; } | wc -l)" -eq 0 ] \
+      || { z1 arquivos >&2; falha "um fechamento recusado ficou no registro"; }
   fi
   z2 trabalhadores | tail -n 1 | grep -q "^208 vínculos" || falha "o cadastro não ficou com os 208 vínculos"
 
