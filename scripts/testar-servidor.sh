@@ -248,8 +248,10 @@ cenario_vinculos_concorrentes() {
   wait "$p2"; local s2=$?
   set -e
   echo "fechamento 1: saída $s1; fechamento 2: saída $s2"
-  conferir "$TRABALHO/fechar1.txt" "$s1" FE0108
-  conferir "$TRABALHO/fechar2.txt" "$s2" FE0108
+  # The one that comes second finds no bond left to close (FE0108) or bonds
+  # leaving the movement as it checks them (FE0368): refused, nothing written.
+  conferir "$TRABALHO/fechar1.txt" "$s1" 'FE0108\|FE0368'
+  conferir "$TRABALHO/fechar2.txt" "$s2" 'FE0108\|FE0368'
   if [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ]; then falha "os dois fechamentos gravaram um arquivo"; fi
   local envelopes
   envelopes="$(find "$TRABALHO/concorrente1" "$TRABALHO/concorrente2" -name '*.ZVF' | wc -l)"
