@@ -40,44 +40,45 @@ const QString kVersao = QStringLiteral("VERSAO.txt");
 // A longer one is refused before the file is read into memory.
 constexpr qint64 kLimiteLinha = 64 * 1024;
 
-// The number of the first line of the file longer than kLimiteLinha
-// (without its line end), 0 when none is; the file is read a block at a
-// time and left at its start.
-int LinhaAlemDoLimite(QFile &f) {
-  std::vector<char> bloco(1 << 20);
-  qint64 tamanho = 0; // of the line so far, its last byte included
-  bool cr = false;    // the last byte read was a CR
-  int linha = 1;
-  // A line's length leaves out the CR before its LF (or at the file's end).
-  const auto longa = [&] { return tamanho - (cr ? 1 : 0) > kLimiteLinha; };
-  for (qint64 n; (n = f.read(bloco.data(), static_cast<qint64>(bloco.size()))) > 0;) {
-    const char *p = bloco.data();
+// The lengths of the lines of a table file, measured as it is read a block
+// at a time, before the block is parsed: the first line longer than
+// kLimiteLinha (without its line end) is found while at most a block past
+// the cap is in memory.
+class TMedidaLinhas {
+public:
+  // False when a line of these bytes passes the cap (Linha() is its number).
+  bool Acrescentar(const char *p, qint64 n) {
     const char *fim = p + n;
     while (p < fim) {
       const char *quebra = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fim - p)));
       const char *ate = quebra ? quebra : fim;
       if (ate > p) {
-        tamanho += ate - p;
-        cr = ate[-1] == '\r';
+        m_tamanho += ate - p;
+        m_cr = ate[-1] == '\r';
       }
-      if (!quebra) {
-        if (tamanho > kLimiteLinha + 1)
-          return linha;
-        break;
-      }
-      if (longa())
-        return linha;
-      ++linha;
-      tamanho = 0;
-      cr = false;
+      // A line not ended yet may still lose a CR before its LF.
+      if (!quebra)
+        return m_tamanho <= kLimiteLinha + 1;
+      if (Longa())
+        return false;
+      ++m_linha;
+      m_tamanho = 0;
+      m_cr = false;
       p = quebra + 1;
     }
+    return true;
   }
-  if (longa())
-    return linha;
-  f.seek(0);
-  return 0;
-}
+  // At the end of the file: false when its last line passes the cap.
+  bool Concluir() const { return !Longa(); }
+  int Linha() const { return m_linha; }
+
+private:
+  // The CR before the LF (or at the file's end) is not the line's.
+  bool Longa() const { return m_tamanho - (m_cr ? 1 : 0) > kLimiteLinha; }
+  qint64 m_tamanho = 0; // of the line so far, its last byte included
+  bool m_cr = false;    // the last byte read was a CR
+  int m_linha = 1;
+};
 
 class ECancelado : public EZorv {
 public:
@@ -675,11 +676,6 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       QFile f(caminho);
       if (!f.open(QIODevice::ReadOnly))
         throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
-      if (const int longa = LinhaAlemDoLimite(f))
-        throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
-                        .arg(tabela)
-                        .arg(longa)
-                        .arg(kLimiteLinha));
       // The packed rows take about what the text does: room for them once.
       if (guardar)
         lido.dados.reserve(f.size() + f.size() / 8);
@@ -729,6 +725,7 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       // The file a block of whole lines at a time (no line is longer than
       // kLimiteLinha, so every block ends at a line end but the last).
       QByteArray bloco;
+      TMedidaLinhas medida;
       for (;;) {
         const qint64 lidos = bloco.size();
         bloco.resize(lidos + (8 << 20));
@@ -737,6 +734,11 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
           throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
         bloco.resize(lidos + n);
         const bool fim = n == 0;
+        if (!medida.Acrescentar(bloco.constData() + lidos, n) || (fim && !medida.Concluir()))
+          throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
+                          .arg(tabela)
+                          .arg(medida.Linha())
+                          .arg(kLimiteLinha));
         const qsizetype corte = fim ? bloco.size() : bloco.lastIndexOf('\n') + 1;
         if (corte > 0 && !percurso.Percorrer(QByteArrayView(bloco).first(corte), erro, cada))
           throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
