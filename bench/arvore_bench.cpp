@@ -6,7 +6,7 @@
 //
 //   arvore_bench [vinculos] [empresas]
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "dados/dbutils.h"

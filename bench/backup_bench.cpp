@@ -14,8 +14,8 @@
 // (3) must agree. Prints one table row: bonds, rows, archive size (MiB), and
 // wall, CPU and calling-thread CPU seconds of each step.
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
 #include "dados/dbutils.h"
 #include "manutencao/backup.h"
 #include "util/arquivozip.h"

@@ -11,7 +11,7 @@
 // and storing; and, for comparison, the same run reading each bond's inputs
 // by its own statements (on N/50 bonds, scaled).
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 #include "calculo/calculo.h"
 #include "dados/dbutils.h"

@@ -17,10 +17,10 @@
 // to envelope), then the envelope's size, the peak resident memory (MiB) and
 // whether the file inside the envelope passes the layout check.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
 #include "folha_gerador.h"

@@ -9,7 +9,7 @@
 // FOLHA_MODELO=FDB uses another template database; FOLHA_LOGSQL=ARQ logs the
 // import's statements to ARQ.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"

@@ -11,7 +11,7 @@
 // exported as a backup writes them (one INSERT with literal values per row),
 // in the backup's load order. Prints the row count of each table on stderr.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "dados/dbutils.h"
 #include "manutencao/backup.h"
 

@@ -6,7 +6,7 @@
 //
 //   guias_conferir PASTA_DO_PROGRAMA IDENTIFICADOR PASTA_DOS_PDFS
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 #include "conferencia_guia.h"
 #include "dados/dbutils.h"

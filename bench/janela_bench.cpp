@@ -26,10 +26,10 @@
 // and the movement commands are skipped: only the window's opening and the
 // sent-files window are measured again.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"
 #include "fecha_simulacao.h"

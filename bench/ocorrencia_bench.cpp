@@ -7,7 +7,7 @@
 #include "../tests/arquivos/ocorrencia_gerador.h"
 #include "folha_gerador.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "dados/dbutils.h"

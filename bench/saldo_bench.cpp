@@ -9,10 +9,10 @@
 // Prints one table row: bonds, companies, request seconds, request lines,
 // load seconds, balances stored, the load's peak resident memory (MiB).
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqcargasaldo.h"
 #include "arquivos/arqfolha.h"
 #include "dados/dbutils.h"

@@ -1,7 +1,7 @@
 #include "app/arvore.h"
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "dados/dbutils.h"
 #include "dados/negocio.h"
 #include "util/utilitarios.h"

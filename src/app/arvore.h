@@ -7,7 +7,7 @@
 // these nodes through a model; the command-line tool and the tests read them
 // directly.
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QString>
 #include <functional>

@@ -2,9 +2,9 @@
 
 #include "util/pastaprocesso.h"
 
-#include "app/ambiente.h"
-#include "app/logrotativo.h"
-#include "app/permissoes.h"
+#include "base/ambiente.h"
+#include "base/logrotativo.h"
+#include "base/permissoes.h"
 #include "dados/criacaobase.h"
 #include "dados/dbutils.h"
 #include "dados/motorcompartilhado.h"

@@ -2,13 +2,15 @@
 // code) is looked up in the message table and shown through the
 // interaction in force.
 
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "app/mensagens.h"
+
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "dados/dbutils.h"
 #include "dados/negocio.h"
 #include "util/utilitarios.h"
 
-QString TUtilitarios::TextoMensagem(const QString &chave, const QStringList &argumentos, TTipoDialogo &tipo,
+QString TextoMensagem(const QString &chave, const QStringList &argumentos, TTipoDialogo &tipo,
                                     const QString &textoPronto) {
   if (chave.trimmed().isEmpty())
     throw ENegocio(QStringLiteral("Código de mensagem inválida: ''"));
@@ -61,7 +63,7 @@ QString TUtilitarios::TextoMensagem(const QString &chave, const QStringList &arg
   return texto;
 }
 
-int TUtilitarios::MostrarMensagemArgumentos(const QString &chave, TTipoDialogo tipo, TBotoes botoes,
+int MostrarMensagemArgumentos(const QString &chave, TTipoDialogo tipo, TBotoes botoes,
                                             const QStringList &argumentos, int padrao, const QString &textoPronto,
                                             int contextoAjuda) {
   TTipoDialogo t = tipo;
@@ -69,16 +71,16 @@ int TUtilitarios::MostrarMensagemArgumentos(const QString &chave, TTipoDialogo t
   return InteracaoAtual()->MostrarDialogo(texto, t, botoes, padrao, contextoAjuda);
 }
 
-int TUtilitarios::MostrarMensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes, int padrao,
+int MostrarMensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes, int padrao,
                                   const QString &argumento, int contextoAjuda) {
   return MostrarMensagemArgumentos(chave, tipo, botoes, QStringList{argumento}, padrao, QString(), contextoAjuda);
 }
 
-bool TUtilitarios::ConfirmarExclusao(const QString &chave, const QStringList &argumentos) {
+bool ConfirmarExclusao(const QString &chave, const QStringList &argumentos) {
   return MostrarMensagemArgumentos(chave, mtConfirmacao, mbSimNao, argumentos, mbNao) == mrYes;
 }
 
-void TUtilitarios::MostrarMensagemCampo(const QString &prefixo, int tipo) {
+void MostrarMensagemCampo(const QString &prefixo, int tipo) {
   QString chave;
   switch (tipo) {
   case 0: chave = prefixo + "0078"_msg; break;
@@ -89,13 +91,14 @@ void TUtilitarios::MostrarMensagemCampo(const QString &prefixo, int tipo) {
   MostrarMensagem(chave, mtInformacao, mbOKApenas, mbOK);
 }
 
-bool TUtilitarios::ValidarCampoData(const QString &texto, const QString &prefixo, const QString &codigoVazio,
-                                    const QString &codigoInvalido) {
-  const QString digitos = SomenteDigitos(texto);
+bool ValidarCampoData(const QString &texto, const QString &prefixo, const QString &codigoVazio,
+                      const QString &codigoInvalido) {
+  TUtilitarios &u = Utilitarios();
+  const QString digitos = u.SomenteDigitos(texto);
   if (!digitos.isEmpty()) {
     QString exibido;
-    ValidarDataTexto(digitos, false, exibido);
-    if (ErroConversao.isEmpty())
+    u.ValidarDataTexto(digitos, false, exibido);
+    if (u.ErroConversao.isEmpty())
       return true;
     MostrarMensagem(prefixo + codigoInvalido, mtErro, mbOKApenas, mbOK);
     return false;
@@ -106,7 +109,7 @@ bool TUtilitarios::ValidarCampoData(const QString &texto, const QString &prefixo
   return false;
 }
 
-bool TUtilitarios::LimparInconsistencias(int tipoArquivo) {
+bool LimparInconsistencias(int tipoArquivo) {
   try {
     ConexaoGlobal()->ExecutarComando(
         QStringLiteral("DELETE FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = ") +

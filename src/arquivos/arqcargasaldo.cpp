@@ -2,10 +2,10 @@
 
 #include "cadastro/referenciascadastro.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
@@ -18,6 +18,8 @@
 #include "calculo/contasaldotrabalhador.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "dados/sistema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -345,7 +347,7 @@ bool TArqCargaSaldo::Processar() {
   m_gravador = std::make_unique<TGravador>();
   Mensagem.clear();
   if (DataHoraCarga <= 0)
-    DataHoraCarga = u.DataHoraServidor(true);
+    DataHoraCarga = DataHoraServidor(true);
   bool resultado = false;
   bool confirmado = false;
   {
@@ -945,12 +947,12 @@ bool FinalizarCargaSaldo(TArqCargaSaldo &leitor, bool sucesso, bool cancelado, c
   }
   if (!sucesso) {
     if (resultado == QLatin1String("0253"))
-      u.MostrarMensagem(QStringLiteral("CT") + "0253"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem(QStringLiteral("CT") + "0253"_msg, mtInformacao, mbOKApenas, mbOK);
     else if (!resultado.isEmpty())
-      u.MostrarMensagem(QStringLiteral("CT") + resultado, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(QStringLiteral("CT") + resultado, mtErro, mbOKApenas, mbOK);
     return false;
   }
-  if (u.MostrarMensagem(QStringLiteral("CT") + "0076"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes && acoes.Consultar)
+  if (MostrarMensagem(QStringLiteral("CT") + "0076"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes && acoes.Consultar)
     acoes.Consultar();
   return true;
 }

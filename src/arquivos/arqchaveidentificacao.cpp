@@ -1,7 +1,7 @@
 #include "arquivos/arqchaveidentificacao.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "arquivos/leitorarquivo.h"
 #include "arquivos/ocorrenciachave.h"

@@ -4,9 +4,9 @@
 #include "calculo/indices.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
 #include "cadastro/referenciascadastro.h"
@@ -18,6 +18,8 @@
 #include "calculo/contasaldotrabalhador.h"
 #include "solicitacao/solicitacaosaldo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "calculo/periodorecolhimento.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -882,9 +884,9 @@ void TArqFolha::ValidarCabecalho(int i) {
     bool dentro = false;
     bool util = false;
     try {
-      dentro = u.DentroPeriodoProrata(d.DataPagamento);
+      dentro = DentroPeriodoProrata(d.DataPagamento);
       if (dentro)
-        util = u.EhDiaUtil(d.DataPagamento);
+        util = EhDiaUtil(d.DataPagamento);
     } catch (const std::exception &) {
       anotar(pagamento, "0144"_msg);
       dentro = util = true;
@@ -1323,7 +1325,7 @@ bool TArqFolha::ConfirmarTrocaResponsavel() {
                                u.FormatarInscricao(m_tipoResponsavelArvore,
                                                    QString::number(m_inscricaoResponsavelArvore))};
   // Replacing the declarant is the destructive answer: "Não" is the default.
-  return u.ConfirmarExclusao("991903"_msg, argumentos);
+  return ConfirmarExclusao("991903"_msg, argumentos);
 }
 
 bool TArqFolha::GravarInformacoes() {
@@ -1519,7 +1521,7 @@ void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
   if (solicitacao.GerarSolicitacao(registros))
     InteracaoAtual()->MostrarDialogo(solicitacao.Resumo(), mtInformacao, mbOKApenas, mbOK, 0);
   else if (!solicitacao.Mensagem.isEmpty())
-    Utilitarios().MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
 }
 
 void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,
@@ -1528,25 +1530,25 @@ void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancel
   if (cancelado)
     return;
   if (leitor.ResponsavelRecusado) {
-    u.MostrarMensagem("991904"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("991904"_msg, mtInformacao, mbOKApenas, mbOK);
     return;
   }
   if (sucesso) {
-    u.MostrarMensagem("990074"_msg, mtInformacao, mbOKApenas, mbOK);
-    if (u.MostrarMensagem("990075"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
+    MostrarMensagem("990074"_msg, mtInformacao, mbOKApenas, mbOK);
+    if (MostrarMensagem("990075"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
       SolicitarSaldoImportacao(leitor.Registros());
     return;
   }
   if (leitor.NomeArquivo.trimmed().isEmpty())
     return;
   if (leitor.Mensagem == QLatin1String("0396")) {
-    u.MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
-  if (u.MostrarMensagem("990209"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+  if (MostrarMensagem("990209"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
     if (abrirRelatorio)
       abrirRelatorio();
   } else {
-    u.MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
   }
 }

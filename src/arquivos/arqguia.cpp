@@ -1,8 +1,8 @@
 #include "arquivos/arqguia.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "arquivos/arqreenviorejeitado.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
@@ -14,8 +14,10 @@
 #include "dados/dbutils.h"
 #include "movimento/protocolo.h"
 #include "movimento/registro500.h"
-#include "arquivos/leiauterescisorio500.h"
+#include "movimento/leiauterescisorio500.h"
 #include "util/utilitarios.h"
+#include "calculo/periodorecolhimento.h"
+#include "dados/sistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -515,7 +517,7 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0062"_msg);
   else if (data == DataInvalida || data == NullDate)
     anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0063"_msg);
-  else if (u.DentroPeriodoProrata(data) && !u.EhDiaUtil(data))
+  else if (DentroPeriodoProrata(data) && !EhDiaUtil(data))
     anotar(pagamento, "0397"_msg);
   Brancos(i, R00::Brancos);
   Sequencial(i);
@@ -1088,7 +1090,7 @@ void TArqRetornoGuia::MarcarRegistro(bool sucesso) {
   // registry row and the companies' processing dates stay as they were.
   if (!sucesso && registro.TipoArquivo == taRescisorio && registro.Valido == QLatin1String("S"))
     return;
-  registro.MarcarValidade(sucesso, Utilitarios().DataHoraServidor(false));
+  registro.MarcarValidade(sucesso, DataHoraServidor(false));
   if (registro.TipoArquivo != taReenvio)
     registro.GravarDataProcessamento(sucesso ? m_ultimaDataProcessamento : NullDate);
 }

@@ -1,9 +1,9 @@
 #include "arquivos/arqreenviorejeitado.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/leitorarquivo.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"

@@ -1,8 +1,8 @@
 #include "arquivos/importacaoindice.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interrupcao.h"
+#include "base/interrupcao.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"

@@ -1,7 +1,7 @@
 #include "arquivos/instituicaoconsig.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
 

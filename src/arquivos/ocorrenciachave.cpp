@@ -1,6 +1,6 @@
 #include "arquivos/ocorrenciachave.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "util/utilitarios.h"
 
 #include <QVariant>

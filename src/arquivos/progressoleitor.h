@@ -3,7 +3,7 @@
 // window when the caller gives one (none: the run is neither shown nor
 // cancelled).
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 
 struct TProgressoLeitor {
   TProgresso *Progresso = nullptr;

@@ -1,6 +1,6 @@
 #include "cadastro/alteracaocadastral.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/trabalhador.h"
 #include "util/utilitarios.h"
 

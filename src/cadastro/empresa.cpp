@@ -1,6 +1,6 @@
 #include "cadastro/empresa.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "cadastro/regrascadastro.h"
 #include "cadastro/trabalhador.h"

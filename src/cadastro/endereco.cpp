@@ -1,6 +1,6 @@
 #include "cadastro/endereco.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "cadastro/regrascadastro.h"
 #include "util/utilitarios.h"

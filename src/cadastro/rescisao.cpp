@@ -1,8 +1,8 @@
 #include "cadastro/rescisao.h"
 
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "cadastro/vinculo.h"
 #include "util/utilitarios.h"

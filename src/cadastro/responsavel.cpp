@@ -1,6 +1,6 @@
 #include "cadastro/responsavel.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/regrascadastro.h"
 #include "util/utilitarios.h"
 

@@ -1,6 +1,6 @@
 #include "cadastro/trabalhador.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/vinculo.h"

@@ -1,6 +1,6 @@
 #include "cadastro/vinculo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "cadastro/empresa.h"
 #include "cadastro/referenciascadastro.h"

@@ -1,6 +1,6 @@
 #include "calculo/calculo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/empresa.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/vinculo.h"
@@ -635,6 +635,7 @@ int TCalculo::Armazenar(const TEntradaCalculo &entrada) {
           return qstrcmp(tipo, "CENTAVOS") == 0 ? QString::fromLatin1(TComandoPreparado::MarcadorCentavos)
                                                 : QStringLiteral("?");
         }));
+    m_atualizacao->Etapa = QStringLiteral("gravação dos valores calculados");
   }
   auto data = [](double d) {
     return d <= NullDate ? QVariant(QMetaType::fromType<QDate>()) : QVariant(DataParaQDate(d));
@@ -704,6 +705,7 @@ void TCalculo::DescarregarArmazenados() {
                              QStringLiteral(") RETURNS (FALTAS INTEGER) AS BEGIN FALTAS = 0; ") + corpo +
                              QStringLiteral("SUSPEND; END"));
     m_atualizacaoLote->RespondeSaida = true;
+    m_atualizacaoLote->Etapa = QStringLiteral("gravação dos valores calculados");
   }
   m_atualizacaoLote->ExecutarAdiado(std::move(valores), registro, TEsperadas::Nenhuma);
 }

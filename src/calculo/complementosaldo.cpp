@@ -1,6 +1,6 @@
 #include "calculo/complementosaldo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/vinculo.h"

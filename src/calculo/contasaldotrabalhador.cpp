@@ -1,6 +1,6 @@
 #include "calculo/contasaldotrabalhador.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"

@@ -4,7 +4,7 @@
 // number that is not a calendar date (NullDate, DataInvalida) has year,
 // month and day 0.
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 namespace DatasCalculo {
 

@@ -1,6 +1,6 @@
 #include "calculo/indices.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "calculo/datascalculo.h"
 #include "dados/dbutils.h"

@@ -1,4 +1,6 @@
-// Business-day test and payment window of the utilities object.
+// Business-day test and payment window.
+
+#include "calculo/periodorecolhimento.h"
 
 #include "app/inicializacao.h"
 #include "calculo/datascalculo.h"
@@ -8,14 +10,14 @@
 
 #include <cmath>
 
-bool TUtilitarios::EhDiaUtil(double data) const {
+bool EhDiaUtil(double data) {
   return !ConexaoGlobal()
               ->AbrirConsulta(QStringLiteral("SELECT DT_UTIL AS DATA FROM QHBTBT15_DIA_UTIL WHERE DT_UTIL = ") +
-                              FormatarDataSql(data))
+                              Utilitarios().FormatarDataSql(data))
               ->IsEmpty();
 }
 
-bool TUtilitarios::DentroPeriodoProrata(double data) const {
+bool DentroPeriodoProrata(double data) {
   const auto d =
       ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA "));
   const double r = d->IsEmpty() ? NullDate : d->Campo(QStringLiteral("DT_RECOLHIMENTO_PRORATA")).AsDateTime();
@@ -27,7 +29,7 @@ bool TUtilitarios::DentroPeriodoProrata(double data) const {
   return dia >= inicio && dia <= fim;
 }
 
-QString TUtilitarios::TextoPeriodoRecolhimento(bool curto) const {
+QString TextoPeriodoRecolhimento(bool curto) {
   const double e = DataEditalProrata;
   const double inicio = DatasCalculo::DiaDoMes(e, 10);
   const double fim = DatasCalculo::DiaDoMes(e, 9, 1);

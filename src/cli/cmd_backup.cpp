@@ -1,12 +1,13 @@
 // backup, restaurar and atualizar-instituicoes.
 
-#include "app/codigos.h"
-#include "app/tratamentoerros.h"
+#include "base/codigos.h"
+#include "base/tratamentoerros.h"
 #include "arquivos/instituicaoconsig.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "manutencao/backup.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ void Resultado(TContextoCli &ctx, const QString &chave, const QString &detalhe, 
   if (ctx.json) {
     TTipoDialogo t = mtInformacao;
     *ctx.saida << "{\"mensagem\": " << TextoJson(chave) << ", \"texto\": "
-               << TextoJson(Utilitarios().TextoMensagem(chave, {}, t)) << ", \"detalhe\": " << TextoJson(detalhe)
+               << TextoJson(TextoMensagem(chave, {}, t)) << ", \"detalhe\": " << TextoJson(detalhe)
                << extra << "}" << Qt::endl;
     return;
   }

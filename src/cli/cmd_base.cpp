@@ -1,9 +1,9 @@
 // criar-base and inconsistencias.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
-#include "app/logrotativo.h"
+#include "base/logrotativo.h"
 #include "cli/comandos.h"
 #include "dados/acessoservidor.h"
 #include "dados/criacaobase.h"

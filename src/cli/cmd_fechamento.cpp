@@ -1,7 +1,7 @@
 // The closing of the collection (the termination collection file and its
 // envelope) and the simulation of the selected bonds' parcels.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/resumos.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
@@ -14,6 +14,7 @@
 #include "movimento/fechamento.h"
 #include "movimento/simulacao.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ QString TextoCodigo(const QString &chave, const QStringList &argumentos = {}) {
   if (chave.isEmpty())
     return QString();
   TTipoDialogo tipo = mtInformacao;
-  QString texto = Utilitarios().TextoMensagem(chave, argumentos, tipo);
+  QString texto = TextoMensagem(chave, argumentos, tipo);
   if (chave.size() != 6 && !texto.startsWith(chave))
     texto = chave + QStringLiteral(" - ") + texto;
   return texto;

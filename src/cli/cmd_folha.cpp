@@ -2,15 +2,16 @@
 // error is a terminal.
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
-#include "app/interrupcao.h"
+#include "base/interacao.h"
+#include "base/interrupcao.h"
 #include "arquivos/arqfolha.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
     return SaidaErro;
   if (!IndicesCarregados()) {
     // Every payment date would be refused: say what is missing instead.
-    Utilitarios().MostrarMensagem("991902"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem("991902"_msg, mtErro, mbOKApenas, mbOK);
     std::fprintf(stderr, "Use: zorv-cli importar-indices IND_ZORV.zip\n");
     return SaidaErro;
   }

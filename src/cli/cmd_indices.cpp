@@ -4,6 +4,7 @@
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ int ImportarIndicesCli(TContextoCli &ctx) {
   if (ctx.json) {
     TTipoDialogo t = mtInformacao;
     *ctx.saida << "{\"mensagem\": " << TextoJson(chave) << ", \"texto\": "
-               << TextoJson(Utilitarios().TextoMensagem(chave, {}, t)) << ", \"linhas\": " << r.linhas
+               << TextoJson(TextoMensagem(chave, {}, t)) << ", \"linhas\": " << r.linhas
                << ", \"detalhe\": " << TextoJson(r.detalhe) << "}" << Qt::endl;
   } else {
     EscreverMensagem(ctx, chave);

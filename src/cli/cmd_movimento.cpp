@@ -1,7 +1,7 @@
 // The collection movement: envelope check, protocol, sent-file registry and
 // guides, opening of the collection and participation.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/resumos.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
@@ -13,6 +13,7 @@
 #include "movimento/guiatrabalhador.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,11 +107,11 @@ int ProtocoloCli(TContextoCli &ctx) {
     const QString aviso = codigo.isEmpty() && !conferido ? "FE1193"_msg : QString();
     *ctx.saida << "{\"registrado\": " << (codigo.isEmpty() ? "true" : "false")
                << ", \"mensagem\": " << TextoJson(codigo)
-               << ", \"texto\": " << TextoJson(codigo.isEmpty() ? QString() : Utilitarios().TextoMensagem(codigo, {}, tipo))
+               << ", \"texto\": " << TextoJson(codigo.isEmpty() ? QString() : TextoMensagem(codigo, {}, tipo))
                << ", \"detalhe\": " << TextoJson(detalhe) << ", \"arquivo\": " << TextoJson(dados.Identificador)
                << ", \"protocolo\": " << TextoJson(dados.Protocolo)
                << ", \"assinante_conferido\": " << (codigo.isEmpty() && conferido ? "true" : "false")
-               << ", \"aviso\": " << TextoJson(aviso.isEmpty() ? QString() : Utilitarios().TextoMensagem(aviso, {}, tipo))
+               << ", \"aviso\": " << TextoJson(aviso.isEmpty() ? QString() : TextoMensagem(aviso, {}, tipo))
                << "}" << Qt::endl;
   } else if (!codigo.isEmpty()) {
     EscreverMensagem(ctx, codigo);

@@ -2,7 +2,7 @@
 // their report) and the resend request (solicitar-reenvio and its
 // conference report).
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/resumos.h"
 #include "arquivos/arqchaveidentificacao.h"

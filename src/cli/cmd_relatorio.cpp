@@ -1,6 +1,6 @@
 // relatorio: a report written as PDF, the same pages the preview shows.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cli/comandos.h"
 #include "cli/relatorioscli.h"
 #include "relatorios/relinconsistencia.h"

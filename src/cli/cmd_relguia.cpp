@@ -1,7 +1,7 @@
 // relatorio guia / relatorio extrato: the company guide (the payment form
 // with its barcode) and the worker's statement of a stored guide, as PDF.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cli/comandos.h"
 #include "cli/relatorioscli.h"
 #include "movimento/guiatrabalhador.h"

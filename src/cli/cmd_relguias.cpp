@@ -2,7 +2,7 @@
 // statement) of a sent termination file, one PDF per company in --saida, or
 // one PDF with --um-pdf.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "cli/relatorioscli.h"

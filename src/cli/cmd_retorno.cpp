@@ -2,16 +2,17 @@
 // resend request), with a progress bar when the standard error is a terminal.
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/resumos.h"
 #include "app/inconsistencia.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqguia.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "dados/dbutils.h"
 #include "relatorios/relguia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ int ExcluirGuiaCli(TContextoCli &ctx) {
     EscreverMensagem(ctx, "0144"_msg);
     return SaidaErro;
   }
-  if (u.MostrarMensagem(QStringLiteral("ZV") + "0430"_msg, mtConfirmacao, mbSimNao, mbNao) != mrYes) {
+  if (MostrarMensagem(QStringLiteral("ZV") + "0430"_msg, mtConfirmacao, mbSimNao, mbNao) != mrYes) {
     *ctx.saida << "Nada foi excluído." << Qt::endl;
     return SaidaProblemas;
   }

@@ -3,10 +3,10 @@
 // reports of the loaded balances and of the requests sent.
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/resumos.h"
 #include "app/inconsistencia.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqcargasaldo.h"
 #include "cadastro/referenciascadastro.h"
 #include "cli/progressoterminal.h"

@@ -1,7 +1,7 @@
 // trabalhadores and validar: the bonds of the register and their complete
 // validation.
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "cadastro/empresa.h"
 #include "cadastro/referenciascadastro.h"
@@ -9,6 +9,7 @@
 #include "cadastro/vinculo.h"
 #include "cli/comandos.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int ValidarCli(TContextoCli &ctx) {
     return SaidaErro;
 
   // A validation run replaces the validation inconsistencies of the last one.
-  if (!Utilitarios().LimparInconsistencias(tiFechamento)) {
+  if (!LimparInconsistencias(tiFechamento)) {
     EscreverMensagem(ctx, "0144"_msg);
     return SaidaErro;
   }

@@ -3,6 +3,7 @@
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +70,7 @@ bool PrepararPastaSaida(TContextoCli &ctx, const QString &pasta) {
 
 void EscreverMensagem(TContextoCli &ctx, const QString &chave, const QStringList &argumentos) {
   TTipoDialogo t = mtInformacao;
-  QString texto = Utilitarios().TextoMensagem(chave, argumentos, t);
+  QString texto = TextoMensagem(chave, argumentos, t);
   if (chave.size() != 6 && !texto.startsWith(chave))
     texto = chave + QStringLiteral(" - ") + texto;
   *ctx.saida << texto << Qt::endl;

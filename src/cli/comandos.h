@@ -2,7 +2,7 @@
 // Command registry of zorv-cli. Each command lives in its own file under
 // src/cli/ and registers itself with a static TRegistroComando.
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,12 +1,13 @@
 // zorv-cli: the register, the collection and the bank files from the
 // command line. zorv-cli [--pasta DIR] [--sim|--nao] [--json] COMANDO [args]
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interrupcao.h"
-#include "app/permissoes.h"
+#include "base/interrupcao.h"
+#include "base/permissoes.h"
 #include "cli/comandos.h"
 #include "cli/relatorioscli.h"
+#include "dados/motorfirebird.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,6 +79,7 @@ int main(int argc, char **argv) {
   // SIGINT and SIGTERM: the running job sees the cancel, nothing is
   // committed any more, and the command ends with 128 + the signal.
   InstalarTratamentoSinais(QStringLiteral("zorv-cli"), 10);
+  RecusarDesligamentoPorSinal();
   FixarFormatosRegionais();
   QTextStream out(stdout);
   QTextStream err(stderr);

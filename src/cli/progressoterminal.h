@@ -3,8 +3,8 @@
 // of the inconsistencies a file run recorded.
 
 #include "app/inconsistencia.h"
-#include "app/interacao.h"
-#include "app/interrupcao.h"
+#include "base/interacao.h"
+#include "base/interrupcao.h"
 #include "arquivos/leitorarquivo.h"
 #include "cli/comandos.h"
 

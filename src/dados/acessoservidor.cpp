@@ -1,6 +1,6 @@
 #include "dados/acessoservidor.h"
 
-#include "app/logrotativo.h"
+#include "base/logrotativo.h"
 #include "dados/dbutils.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,9 @@
 #include "dados/criacaobase.h"
+#include "dados/motorfirebird.h"
 
-#include "app/interacao.h"
-#include "app/interrupcao.h"
-#include "app/permissoes.h"
+#include "base/interacao.h"
+#include "base/interrupcao.h"
+#include "base/permissoes.h"
 #include "dados/dbutils.h"
 #include "dados/sondagem.h"
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
-#include <ibase.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
@@ -106,50 +106,6 @@ bool LerArquivo(const QString &caminho, QString &texto, QString &erro) {
   return true;
 }
 
-// CREATE DATABASE through the client library: Qt's driver only opens
-// existing databases.
-bool CriarArquivoVazio(const QString &arquivo, const QString &usuario, const QString &senha, QString &erro) {
-  auto aspas = [](QString s) { return s.replace(QLatin1Char('\''), QStringLiteral("''")); };
-  const QByteArray sql = (QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 16384 "
-                                         "DEFAULT CHARACTER SET UTF8")
-                              .arg(aspas(arquivo), aspas(usuario), aspas(senha)))
-                             .toUtf8();
-  ISC_STATUS_ARRAY status;
-  isc_db_handle db = 0;
-  isc_tr_handle tr = 0;
-  if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr)) {
-    char buf[1024];
-    const ISC_STATUS *p = status;
-    QString msg;
-    while (fb_interpret(buf, sizeof buf, &p)) {
-      if (!msg.isEmpty())
-        msg += QStringLiteral(" - ");
-      msg += QString::fromLocal8Bit(buf);
-    }
-    erro = QStringLiteral("Não foi possível criar a base de dados %1: %2").arg(arquivo, msg);
-    return false;
-  }
-  isc_detach_database(status, &db);
-  return true;
-}
-
-// Removes a database left half-built on a server, where it cannot be built
-// under another name and renamed.
-void ApagarBaseServidor(const QString &banco, const QString &usuario, const QString &senha) {
-  QByteArray dpb(1, static_cast<char>(isc_dpb_version1));
-  for (const auto &[item, valor] : {std::pair{isc_dpb_user_name, usuario.toUtf8()},
-                                    std::pair{isc_dpb_password, senha.toUtf8()}}) {
-    dpb.append(static_cast<char>(item));
-    dpb.append(static_cast<char>(valor.size()));
-    dpb.append(valor);
-  }
-  const QByteArray nome = banco.toUtf8();
-  ISC_STATUS_ARRAY status;
-  isc_db_handle db = 0;
-  if (!isc_attach_database(status, 0, nome.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
-    isc_drop_database(status, &db);
-}
-
 } // namespace
 
 void RemoverBasesInacabadas(const QString &arquivo) {
@@ -201,7 +157,7 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
   const QString temporario = remoto ? arquivo : QStringLiteral("%1.criando-%2").arg(arquivo).arg(::getpid());
   if (!remoto)
     QFile::remove(temporario);
-  if (!CriarArquivoVazio(temporario, usuario, senha, erro))
+  if (!CriarBancoVazio(temporario, usuario, senha, erro))
     return false;
   std::unique_ptr<TTemporarioRegistrado> registro;
   if (!remoto)
@@ -253,7 +209,7 @@ bool CriarBase(const QString &arquivo, const QString &pastaScripts, const QStrin
   }
   if (remoto) {
     if (!ok)
-      ApagarBaseServidor(arquivo, usuario, senha);
+      ApagarBanco(arquivo, usuario, senha);
     return ok;
   }
   // The engine makes the file readable by its group: the register is its

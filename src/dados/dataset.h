@@ -4,7 +4,7 @@
 // field name (names compared without regard to case, as the engine answers
 // them in upper case).
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,12 +1,12 @@
 #include "dados/dbutils.h"
 
-#include "app/ambiente.h"
-#include "app/interrupcao.h"
-#include "app/logrotativo.h"
+#include "base/ambiente.h"
+#include "base/interrupcao.h"
+#include "base/logrotativo.h"
 #include "dados/acessoservidor.h"
 #include "dados/delegacaoconexao.h"
 #include "dados/errosmotor.h"
-#include "dados/handlemotor.h"
+#include "dados/motorfirebird.h"
 #include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
 
@@ -31,11 +31,8 @@
 #include <thread>
 #include <utility>
 
-#include <ibase.h>
 
 namespace {
-
-void AnotarFalhaMotor(const QString &texto);
 
 std::function<QString()> g_tituloJanela;
 TIbxUtils *g_conexao = nullptr;
@@ -71,23 +68,15 @@ void TComando::Iniciar() {
   ++m_geracao;
 }
 
-isc_db_handle HandleBanco(const QSqlDatabase &banco) {
-  const QVariant v = banco.driver() ? banco.driver()->handle() : QVariant();
-  isc_db_handle handle = 0;
-  if (v.isValid() && v.metaType().sizeOf() == sizeof(handle))
-    std::memcpy(&handle, v.constData(), sizeof(handle));
-  return handle;
-}
-
 namespace {
 std::mutex g_trava_falha;
 QString g_falhaMotor;
+} // namespace
 
 void AnotarFalhaMotor(const QString &texto) {
   std::lock_guard<std::mutex> l(g_trava_falha);
   g_falhaMotor = texto;
 }
-} // namespace
 
 QString TomarFalhaMotor() {
   std::lock_guard<std::mutex> l(g_trava_falha);
@@ -114,7 +103,7 @@ void TComando::TravarVinculos(int segundos) {
   static const QString sql = QStringLiteral(
       "UPDATE QHBTBT12_TIPO_ARQUIVO SET DE_ARQUIVO = DE_ARQUIVO WHERE NU_ARQUIVO = 3");
   QSqlDatabase db = Banco();
-  isc_db_handle handle = HandleBanco(db);
+  const THandleBanco handle = HandleBanco(db);
   std::mutex trava;
   std::condition_variable fim;
   bool pronto = false;
@@ -122,8 +111,7 @@ void TComando::TravarVinculos(int segundos) {
   std::thread vigia([&] {
     std::unique_lock<std::mutex> l(trava);
     if (segundos > 0 && handle && !fim.wait_for(l, std::chrono::seconds(segundos), [&] { return pronto; })) {
-      ISC_STATUS_ARRAY status;
-      fb_cancel_operation(status, &handle, fb_cancel_raise);
+      CancelarOperacao(handle);
       cancelado = true;
     }
   });
@@ -442,13 +430,13 @@ std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta
   }
 }
 
-void TIbxUtils::ExecutarComandoAdiado(const QString &sql) {
+void TIbxUtils::ExecutarComandoAdiado(const QString &sql, const QString &etapa) {
   TDelegacaoConexao *d = Delegacao();
   if (!d) {
     ExecutarComando(sql);
     return;
   }
-  d->Adiar([this, sql] { ExecutarComando(sql); });
+  d->Adiar([this, sql] { ExecutarComando(sql); }, etapa);
 }
 
 int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
@@ -558,15 +546,6 @@ TComandoPreparado::~TComandoPreparado() {
 }
 
 namespace {
-// The values a prepared statement's result holds for its markers (a
-// protected member of the result, reached through a member pointer).
-struct TValoresVinculados : QSqlResult {
-  static QVariantList &De(const QSqlResult *r) {
-    QVariantList &(QSqlResult::*valores)() const = &TValoresVinculados::boundValues;
-    return (r->*valores)();
-  }
-};
-
 bool ComandoDeSavepoint(const QString &sql) {
   for (const char *inicio : {"SAVEPOINT", "RELEASE SAVEPOINT", "ROLLBACK TO"})
     if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
@@ -602,7 +581,7 @@ int TComandoPreparado::Executar(const QVariantList &valores, const std::function
     // each run's values from the result's list: replacing the list whole
     // spares the naming and look-up of every marker, per value, that the
     // binding by position costs.
-    QVariantList &vinculados = TValoresVinculados::De(q.result());
+    QVariantList &vinculados = ValoresVinculados(q.result());
     if (!valores.isEmpty() && vinculados.size() == valores.size()) {
       vinculados = valores;
     } else {
@@ -662,9 +641,11 @@ void TComandoPreparado::ExecutarAdiado(QVariantList valores, const std::function
   QString registro;
   if (m_conexao->LogSql)
     registro = texto ? texto() : m_sql;
-  d->Adiar([this, valores = std::move(valores), registro = std::move(registro), esperadas] {
-    Conferir(Executar(valores, [&] { return registro; }), esperadas);
-  });
+  d->Adiar(
+      [this, valores = std::move(valores), registro = std::move(registro), esperadas] {
+        Conferir(Executar(valores, [&] { return registro; }), esperadas);
+      },
+      Etapa.isEmpty() ? m_sql.simplified().section(QLatin1Char(' '), 0, 2) : Etapa);
 }
 
 QVariant TComandoPreparado::Texto(const QString &texto) {
@@ -745,8 +726,10 @@ void TInsercaoEmLote::Descarregar() {
     return t.join(QLatin1Char('\n'));
   };
   for (; i + m_porComando <= valores.size(); i += m_porComando) {
-    if (!m_cheio)
+    if (!m_cheio) {
       m_cheio = std::make_unique<TComandoPreparado>(m_conexao, Sql(m_porComando));
+      m_cheio->Etapa = Etapa;
+    }
     QVariantList todos;
     todos.reserve(m_porComando * m_colunas.size());
     for (int k = i; k < i + m_porComando; ++k)
@@ -754,8 +737,10 @@ void TInsercaoEmLote::Descarregar() {
     m_cheio->ExecutarAdiado(std::move(todos), [&] { return texto(i, i + m_porComando); });
   }
   for (; i < valores.size(); ++i) {
-    if (!m_unico)
+    if (!m_unico) {
       m_unico = std::make_unique<TComandoPreparado>(m_conexao, Sql(1));
+      m_unico->Etapa = Etapa;
+    }
     m_unico->ExecutarAdiado(valores.at(i), [&] { return texto(i, i + 1); });
   }
 }

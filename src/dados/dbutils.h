@@ -68,6 +68,8 @@ bool AlteraVinculos(const QString &sql);
 // clears it; empty when none. A job that ends on the database failure
 // code ("0144") is told with it.
 QString TomarFalhaMotor();
+// Notes the failure that message is to name (the last one noted wins).
+void AnotarFalhaMotor(const QString &texto);
 
 // Commits a command's transaction when the scope ends, failing or not:
 // rows written on the autonomous command during a run (inconsistencies)
@@ -150,7 +152,7 @@ public:
   // The same on the calling thread's own command object, for a caller that
   // does not need the count: with a delegation open it is queued on the
   // delegation's thread (a failure is raised by a later statement).
-  void ExecutarComandoAdiado(const QString &sql);
+  void ExecutarComandoAdiado(const QString &sql, const QString &etapa);
   // Rolls back the calling thread's transaction when active; Conectado := false.
   void Desconectar();
   // Closes every connection of every thread (before the database file is
@@ -243,6 +245,9 @@ public:
   // statement); without one it runs at once. The log's text is taken now.
   void ExecutarAdiado(QVariantList valores, const std::function<QString()> &texto,
                       TLinhasEsperadas esperadas = TLinhasEsperadas::Quaisquer);
+  // What the statement does, as a failure of a queued run names it
+  // ("gravação das guias dos trabalhadores"); its first words when empty.
+  QString Etapa;
 
   // Bound values that store what the literal helpers of TUtilitarios write
   // (FormatarTextoSql, FormatarDataSql, FormatarValorPonto, NumeroSql): null
@@ -292,6 +297,9 @@ public:
   // thread (TComandoPreparado::ExecutarAdiado): a failure is raised later.
   void Descarregar();
   int Pendentes() const { return static_cast<int>(m_valores.size()); }
+  // What the rows are, as a failure of a queued run names it; the
+  // statement's first words when empty.
+  QString Etapa;
   // Changes the rows kept before they are written.
   void Alterar(const std::function<void(QVariantList &)> &alteracao) {
     for (QVariantList &v : m_valores)

@@ -2,6 +2,8 @@
 
 #include "dados/dbutils.h"
 
+#include "base/tratamentoerros.h"
+
 #include <QSqlQuery>
 #include <QThread>
 
@@ -61,27 +63,40 @@ TDelegacaoConexao *TDelegacaoConexao::AbertaNaThread() { return t_aberta; }
 void TDelegacaoConexao::Esperando(std::function<void()> f, bool limpeza) {
   bool pronta = false;
   std::exception_ptr falha;
-  {
-    QMutexLocker l(&m_trava);
-    if (m_falha && !limpeza)
-      std::rethrow_exception(m_falha);
-    m_fila.push_back({std::move(f), limpeza, &pronta, &falha});
-    m_haTarefa.wakeOne();
-    while (!pronta)
-      m_andou.wait(&m_trava);
-  }
+  QMutexLocker l(&m_trava);
+  if (m_falha && !limpeza)
+    LevantarFalha();
+  m_fila.push_back({std::move(f), QString(), limpeza, &pronta, &falha});
+  m_haTarefa.wakeOne();
+  while (!pronta)
+    m_andou.wait(&m_trava);
+  if (falha && falha == m_falha)
+    LevantarFalha(); // a queued statement failed before this one ran
+  l.unlock();
   if (falha)
     std::rethrow_exception(falha);
 }
 
-void TDelegacaoConexao::Adiar(std::function<void()> f) {
+void TDelegacaoConexao::Adiar(std::function<void()> f, QString etapa) {
   QMutexLocker l(&m_trava);
   while (!m_falha && m_fila.size() >= kMaximoNaFila)
     m_andou.wait(&m_trava);
   if (m_falha)
-    std::rethrow_exception(m_falha);
-  m_fila.push_back({std::move(f)});
+    LevantarFalha();
+  m_fila.push_back({std::move(f), std::move(etapa)});
   m_haTarefa.wakeOne();
+}
+
+void TDelegacaoConexao::LevantarFalha() {
+  // Called with the lock held, on the opening thread. The first time, the
+  // failure is noted for the job's message (the one that says the database
+  // failed) and written to the error log.
+  if (!m_textoFalha.isEmpty()) {
+    AnotarFalhaMotor(m_textoFalha);
+    GravarLogErro(m_textoFalha, QStringLiteral("EBancoDados"));
+    m_textoFalha.clear();
+  }
+  std::rethrow_exception(m_falha);
 }
 
 void TDelegacaoConexao::Esperar() {
@@ -129,7 +144,19 @@ void TDelegacaoConexao::Laco() {
       *t.falha = pular ? m_falha : erro;
       *t.pronta = true;
     } else if (erro && !m_falha) {
-      m_falha = erro;
+      // The failure of a statement nobody waited for names the step that
+      // queued it: by the time it is raised the job is elsewhere.
+      QString causa;
+      try {
+        std::rethrow_exception(erro);
+      } catch (const EZorv &e) {
+        causa = e.Mensagem();
+      } catch (const std::exception &e) {
+        causa = QString::fromUtf8(e.what());
+      } catch (...) {
+      }
+      m_textoFalha = QStringLiteral("Falhou a etapa \"%1\": %2").arg(t.etapa, causa.trimmed());
+      m_falha = std::make_exception_ptr(EBancoDados(m_textoFalha));
     }
     m_andou.wakeAll();
   }

@@ -12,9 +12,13 @@
 // on the opening thread by its next statement, and from then on every
 // statement fails alike, a commit included, so that a caller that swallows
 // one failure can never commit a run with rows missing. Only the rollback
-// and the question of whether a transaction is open still run.
+// and the question of whether a transaction is open still run. The failure
+// names the step of the job that queued the statement (the name given with
+// it, or its first words): the message of the job that fails and the error
+// log say which one failed, not the statement that happened to come next.
 
 #include <QMutex>
+#include <QString>
 #include <QWaitCondition>
 
 #include <deque>
@@ -52,8 +56,9 @@ public:
       return std::move(*r);
     }
   }
-  // Queues f; a failure is raised by the next call on the opening thread.
-  void Adiar(std::function<void()> f);
+  // Queues f; a failure is raised by the next call on the opening thread,
+  // naming `etapa` ("gravação das guias dos trabalhadores").
+  void Adiar(std::function<void()> f, QString etapa);
   // Waits for everything queued; raises a failure not raised yet.
   void Esperar();
 
@@ -77,6 +82,7 @@ private:
 
   struct TTarefa {
     std::function<void()> f;
+    QString etapa;
     bool limpeza = false;
     bool *pronta = nullptr;              // set when a waiting caller's task ends
     std::exception_ptr *falha = nullptr; // a waiting caller's failure
@@ -91,7 +97,10 @@ private:
   QWaitCondition m_andou;
   std::deque<TTarefa> m_fila;
   bool m_fim = false;
-  // The first failure of a queued task, raised by every later statement.
+  // The first failure of a queued task, raised by every later statement;
+  // its text is noted for the job's message when it is first raised.
   std::exception_ptr m_falha;
+  QString m_textoFalha;
+  void LevantarFalha();
   std::set<TComandoPreparado *> m_preparados; // touched on the delegation's thread only
 };

@@ -1,7 +1,7 @@
 #include "dados/leituraunica.h"
 
 #include "dados/dbutils.h"
-#include "dados/handlemotor.h"
+#include "dados/motorfirebird.h"
 
 #include <QMutex>
 #include <QSqlDatabase>
@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <QWaitCondition>
 
-#include <ibase.h>
 
 #include <cstring>
 #include <list>
@@ -87,8 +86,7 @@ public:
     m_parar = true;
     m_itens.clear();
     if (m_banco) {
-      ISC_STATUS_ARRAY status;
-      fb_cancel_operation(status, &m_banco, fb_cancel_raise);
+      CancelarOperacao(m_banco);
       m_cancelada = true;
     }
   }
@@ -105,7 +103,7 @@ private:
   // The thread: each set waiting, in order, through the thread's own
   // connection (closed when the thread ends).
   void Ler() {
-    isc_db_handle ultimo = 0;
+    THandleBanco ultimo = 0;
     for (;;) {
       std::shared_ptr<TItem> item;
       {
@@ -119,10 +117,8 @@ private:
         if (!item) {
           // A cancel that came between two statements stays pending on the
           // connection: disabled, it cannot fail the closing of it.
-          if (m_cancelada && ultimo) {
-            ISC_STATUS_ARRAY status;
-            fb_cancel_operation(status, &ultimo, fb_cancel_disable);
-          }
+          if (m_cancelada && ultimo)
+            DesativarCancelamento(ultimo);
           m_ativa = false;
           return;
         }
@@ -130,7 +126,7 @@ private:
       }
       std::unique_ptr<TDataSet> lido;
       try {
-        const isc_db_handle banco = HandleBanco(item->sessao->Comando().Banco());
+        const THandleBanco banco = HandleBanco(item->sessao->Comando().Banco());
         bool parar = false;
         {
           QMutexLocker l(&m_trava);
@@ -156,7 +152,7 @@ private:
   bool m_parar = false;
   bool m_ativa = false;        // the thread is in its loop
   bool m_cancelada = false;    // a cancel was sent to the thread's connection
-  isc_db_handle m_banco = 0;   // the thread's connection while it reads
+  THandleBanco m_banco = 0;   // the thread's connection while it reads
   std::unique_ptr<QThread> m_thread;
 };
 

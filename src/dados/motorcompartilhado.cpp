@@ -1,14 +1,13 @@
 #include "dados/motorcompartilhado.h"
+#include "dados/motorfirebird.h"
 
-#include "app/permissoes.h"
+#include "base/permissoes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <dlfcn.h>
-#include <ibase.h>
 #include <unistd.h>
 
 namespace {
@@ -17,9 +16,9 @@ namespace {
 // holds the engine plugin (Debian: <libdir>/firebird/3.0).
 QString RaizInstalada() {
   QStringList candidatas;
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void *>(&isc_attach_database), &info) && info.dli_fname) {
-    const QString pasta = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalPath();
+  const QString biblioteca = ArquivoBibliotecaCliente();
+  if (!biblioteca.isEmpty()) {
+    const QString pasta = QFileInfo(biblioteca).canonicalPath();
     candidatas << pasta + QStringLiteral("/firebird/3.0") << pasta + QStringLiteral("/..");
   }
   candidatas << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")

@@ -1,15 +1,16 @@
 #include "gui/aplicacao.h"
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
-#include "app/interrupcao.h"
-#include "app/tratamentoerros.h"
+#include "base/interacao.h"
+#include "base/interrupcao.h"
+#include "base/tratamentoerros.h"
 #include "cadastro/operacoesvinculo.h"
-#include "dados/tipos.h"
+#include "base/tipos.h"
 #include "gui/entrada.h"
 #include "gui/pendencias.h"
 #include "gui/principal.h"
 #include "gui/utilitariosgui.h"
+#include "dados/motorfirebird.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -38,6 +39,7 @@ void InstalarEncerramentoPorSinal() {
   InstalarTratamentoSinais(QStringLiteral("zorv"), 20, [](int sinal) {
     QMetaObject::invokeMethod(qApp, [sinal] { QApplication::exit(SaidaSinal(sinal)); }, Qt::QueuedConnection);
   });
+  RecusarDesligamentoPorSinal();
 }
 
 namespace {

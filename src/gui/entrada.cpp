@@ -1,9 +1,9 @@
 #include "gui/entrada.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "gui/framepadrao.h"
 #include "gui/interacaogui.h"
 #include "gui/manutencao/backupgui.h"
@@ -11,6 +11,7 @@
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -246,7 +247,7 @@ void TfrmEntrada::CadastrarResponsavel() {
   }
   if (!frmResponsavel->ValidarDados())
     return;
-  if (Utilitarios().MostrarMensagem("000035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (MostrarMensagem("000035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
   if (frmResponsavel->IncluirRegistro())
     accept();

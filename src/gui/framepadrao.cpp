@@ -1,11 +1,12 @@
 #include "gui/framepadrao.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/principal.h"
 #include "gui/utilitariosgui.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -192,7 +193,7 @@ void TFramePadrao::VigiarDigitacao() {
 }
 
 bool TFramePadrao::ConfirmarDescarte() {
-  return !m_digitado || Utilitarios().ConfirmarExclusao("991900"_msg);
+  return !m_digitado || ConfirmarExclusao("991900"_msg);
 }
 
 void TFramePadrao::CancelarPorTecla() {

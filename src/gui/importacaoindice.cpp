@@ -1,11 +1,12 @@
 #include "gui/importacaoindice.h"
 #include "gui/progimporta.h"
 
-#include "app/codigos.h"
-#include "app/interacao.h"
-#include "app/tratamentoerros.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
+#include "base/tratamentoerros.h"
 #include "arquivos/importacaoindice.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ bool TfrmImportacaoIndice::Executar() {
   if (!DetalheResultado.isEmpty())
     GravarLogErro(QStringLiteral("Importação de índices (%1): %2").arg(pacote, DetalheResultado),
                   QStringLiteral("TImportacaoIndice"));
-  Utilitarios().MostrarMensagem(QStringLiteral("TI") + CodigoResultado, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("TI") + CodigoResultado, mtInformacao, mbOKApenas, mbOK);
   return CodigoResultado == QLatin1String("0074");
 }
 

@@ -1,9 +1,10 @@
 #include "gui/importinstconsig.h"
 
-#include "app/interacao.h"
-#include "app/tratamentoerros.h"
+#include "base/interacao.h"
+#include "base/tratamentoerros.h"
 #include "arquivos/instituicaoconsig.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -69,7 +70,7 @@ bool TfrmImportInstConsig::ExecutarInterativo() {
     GravarLogErro(QStringLiteral("Atualização de instituições consignatárias: %1").arg(Atualizacao->Detalhe),
                   QStringLiteral("TfrmImportInstConsig"));
   const bool ok = codigo == QLatin1String("0078");
-  Utilitarios().MostrarMensagem(codigo, ok ? mtInformacao : mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(codigo, ok ? mtInformacao : mtErro, mbOKApenas, mbOK);
   return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/interacaogui.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

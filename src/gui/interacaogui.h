@@ -2,7 +2,7 @@
 // Dialogs of the desktop program: message boxes with the system's captions
 // and Portuguese buttons, and file dialogs that remember their folder.
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 
 #include <array>
 #include <memory>

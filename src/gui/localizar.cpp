@@ -1,10 +1,11 @@
 #include "gui/localizar.h"
 
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "dados/negocio.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +23,7 @@
 
 namespace {
 
-void Informar(const QString &chave) { Utilitarios().MostrarMensagem(chave, mtInformacao, mbOKApenas, mbOK); }
+void Informar(const QString &chave) { MostrarMensagem(chave, mtInformacao, mbOKApenas, mbOK); }
 
 QLineEdit *Campo(QWidget *pai, const QString &nome, int tamanho) {
   auto *c = new QLineEdit(pai);

@@ -1,6 +1,6 @@
 #include "gui/pendencias.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
@@ -8,6 +8,7 @@
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -201,7 +202,7 @@ void TfrmPendencias::Resolver() {
     r.Categoria = static_cast<qint16>(p.Vinculo.Categoria);
     r.DataAdmissao = p.Vinculo.Admissao;
     if (p.Vinculo.Inscricao != 0 && !m_principal->SelecionarRegistro(r))
-      Utilitarios().MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
     MostrarPrincipal();
     return;
   }

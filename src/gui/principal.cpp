@@ -1,12 +1,12 @@
 #include "gui/principal.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interrupcao.h"
-#include "app/interacao.h"
+#include "base/interrupcao.h"
+#include "base/interacao.h"
 #include "app/resumos.h"
-#include "app/tratamentoerros.h"
+#include "base/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/arquivos/consultaocorrencia.h"
 #include "gui/framepadrao.h"
@@ -34,6 +34,8 @@
 #include "gui/localizar.h"
 #include "gui/relatorios/selecaoempresa.h"
 #include "relatorios/relcadastro.h"
+#include "app/mensagens.h"
+#include "dados/sistema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -496,7 +498,7 @@ void TfrmPrincipal::CriarMenus() {
   connect(sobre, &QAction::triggered, this, [this] {
     QMessageBox::about(this, QStringLiteral("Sobre o ZORV Eletrônica"),
                        QStringLiteral("<b>ZORV Eletrônica</b><br>Versão %1<br><br>Recolhimento rescisório do QUAV.")
-                           .arg(Utilitarios().VersaoSistema(true).trimmed().toHtmlEscaped()));
+                           .arg(VersaoSistema(true).trimmed().toHtmlEscaped()));
   });
 
   MenusPrincipais = {arquivo, mnuEditar, exibir, relatorios, ferramentas, ajuda};
@@ -797,7 +799,7 @@ void TfrmPrincipal::AtualizarAcoes() {
 }
 
 void TfrmPrincipal::AtualizarBarraStatus() {
-  QString texto = QStringLiteral("Versão %1").arg(Utilitarios().VersaoSistema(false).trimmed());
+  QString texto = QStringLiteral("Versão %1").arg(VersaoSistema(false).trimmed());
   if (DataPagamentoRecolhimento != NullDate)
     texto += QStringLiteral("    Data de pagamento do recolhimento: %1")
                  .arg(Formatos::TextoDataCurta(DataPagamentoRecolhimento));
@@ -882,7 +884,7 @@ void TfrmPrincipal::SelecionarAlteracaoCadastral(TNoArvore *no) {
   TUtilitarios &u = Utilitarios();
 
   TTransacao transacao;
-  const int resposta = u.MostrarMensagem("990301"_msg, mtConfirmacao, mbSimNaoCancelar, mbNao);
+  const int resposta = MostrarMensagem("990301"_msg, mtConfirmacao, mbSimNaoCancelar, mbNao);
   if ((resposta == mrNo || resposta == mrYes) && (!op.ValidarNomeTrabalhador || !op.ConfirmarAlteracao))
     InstalarOperacoesCadastro();
   try {
@@ -891,7 +893,7 @@ void TfrmPrincipal::SelecionarAlteracaoCadastral(TNoArvore *no) {
       const QString codigo = op.ValidarNomeTrabalhador(nomeBanco);
       if (!codigo.isEmpty()) {
         transacao.Desfazer();
-        u.MostrarMensagem(QStringLiteral("99") + codigo.right(4).rightJustified(4, QLatin1Char('0')), mtErro,
+        MostrarMensagem(QStringLiteral("99") + codigo.right(4).rightJustified(4, QLatin1Char('0')), mtErro,
                           mbOKApenas);
         SelecionarNo(trabalhador);
         return;
@@ -904,7 +906,7 @@ void TfrmPrincipal::SelecionarAlteracaoCadastral(TNoArvore *no) {
         transacao.Desfazer();
       }
     } else if (resposta == mrYes) {
-      u.MostrarMensagem("990302"_msg, mtInformacao, mbOKApenas);
+      MostrarMensagem("990302"_msg, mtInformacao, mbOKApenas);
       if (op.ConfirmarAlteracao(registro.TipoInscricao, registro.Categoria, QStringLiteral("S"), nomeBanco,
                                 registro.DataAdmissao, registro.Pis, registro.Inscricao))
         transacao.Confirmar();
@@ -982,7 +984,7 @@ void TfrmPrincipal::ParticiparClick(bool todos) {
   }
   if (DataPagamentoRecolhimento == NullDate) {
     // No collection has been opened.
-    Utilitarios().MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
+    MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
     return;
   }
   TMovimento(::Arvore()).Participar(no->Id());
@@ -1013,7 +1015,7 @@ void TfrmPrincipal::actLocalizarExecute() {
   if (achado.Inscricao == 0)
     return;
   if (!SelecionarRegistro(achado))
-    Utilitarios().MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
 }
 
 bool TfrmPrincipal::SelecionarRegistro(const TRecInscricao &achado) {
@@ -1102,7 +1104,7 @@ void TfrmPrincipal::ExcluirVinculo(TNoArvore *no) {
   // Messages under the worker screen's prefix.
   const QString prefixo = QStringLiteral("40");
   const QString pergunta = (registro.Estado == 2 || registro.Estado == 3) ? prefixo + "0445"_msg : prefixo + "0036"_msg;
-  if (!u.ConfirmarExclusao(pergunta))
+  if (!ConfirmarExclusao(pergunta))
     return;
   TTransacao transacao;
   try {
@@ -1111,11 +1113,11 @@ void TfrmPrincipal::ExcluirVinculo(TNoArvore *no) {
     TNoArvore *empresa = no->Pai;
     m_modelo->RemoverNo(no);
     transacao.Confirmar();
-    u.MostrarMensagem(prefixo + "0068"_msg, mtInformacao, mbOKApenas);
+    MostrarMensagem(prefixo + "0068"_msg, mtInformacao, mbOKApenas);
     SelecionarNo(empresa);
   } catch (const std::exception &) {
     transacao.Desfazer();
-    u.MostrarMensagem(prefixo + "0144"_msg, mtErro, mbOKApenas);
+    MostrarMensagem(prefixo + "0144"_msg, mtErro, mbOKApenas);
   }
 }
 

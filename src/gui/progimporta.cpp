@@ -1,9 +1,9 @@
 #include "gui/progimporta.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/tratamentoerros.h"
+#include "base/tratamentoerros.h"
 #include "app/resumos.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/arqfolha.h"
@@ -14,6 +14,7 @@
 #include "gui/principal.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -395,7 +396,7 @@ void TfrmProgImporta::FinalizarProgresso() {
     break;
   case opChaveIdentificacao:
     if (!CodigoResultado.isEmpty())
-      u.MostrarMensagem("990385"_msg, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem("990385"_msg, mtErro, mbOKApenas, mbOK);
     else if (auto *leitor = dynamic_cast<TArqChaveIdentificacao *>(Objeto); leitor && Sucesso)
       InformarConclusao(
           ResumoOcorrencias(leitor->IdentificadorGravado, leitor->EmpresasGravadas, leitor->EmpregadosGravados));
@@ -408,13 +409,13 @@ void TfrmProgImporta::FinalizarProgresso() {
       InformarConclusao(ResumoReenvioRejeitado(retorno->IdentificadorArquivo), true);
     if (!Sucesso && !Cancelado()) {
       if (CodigoResultado == QLatin1String("0396")) {
-        u.MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
+        MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
       } else if (!CodigoResultado.isEmpty()) {
-        if (u.MostrarMensagem(QStringLiteral("CT") + CodigoResultado, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+        if (MostrarMensagem(QStringLiteral("CT") + CodigoResultado, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
           TRelInconsistencia relatorio;
           relatorio.ImprimirGuiasProcessadas();
         } else {
-          u.MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+          MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
         }
       }
     }
@@ -426,21 +427,21 @@ void TfrmProgImporta::FinalizarProgresso() {
       if (auto *escritor = dynamic_cast<TArqRescisorio *>(Objeto))
         InformarConclusao(ResumoFechamento(escritor->Identificador(), escritor->Destino,
                                            escritor->QuantidadeEmpresas(), escritor->VinculosEncerrados));
-      u.MostrarMensagem("990245"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem("990245"_msg, mtInformacao, mbOKApenas, mbOK);
     } else if (CodigoResultado == QLatin1String("0533")) {
       // Committed, but the envelope is not in its place.
-      u.MostrarMensagem(QStringLiteral("FE") + CodigoResultado, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(QStringLiteral("FE") + CodigoResultado, mtErro, mbOKApenas, mbOK);
     } else if (!Cancelado()) {
       TRelInconsistenciaFechamento relatorio;
       if (relatorio.PrepararFechamento()) {
-        if (u.MostrarMensagem(QStringLiteral("FE") + "0367"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
+        if (MostrarMensagem(QStringLiteral("FE") + "0367"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
           relatorio.ImprimirFechamento();
         else
-          u.MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+          MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
       } else if (!CodigoResultado.isEmpty()) {
         // A failure with no inconsistency of its own: the folder, the
         // database or the envelope.
-        u.MostrarMensagem(QStringLiteral("FE") + CodigoResultado.right(4), mtErro, mbOKApenas, mbOK);
+        MostrarMensagem(QStringLiteral("FE") + CodigoResultado.right(4), mtErro, mbOKApenas, mbOK);
       }
     }
     break;
@@ -475,7 +476,7 @@ bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etap
 bool GarantirIndicesParaFolha(QWidget *pai) {
   if (IndicesCarregados())
     return true;
-  if (Utilitarios().MostrarMensagem("991901"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (MostrarMensagem("991901"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return false;
   return AbrirImportacaoIndice(pai) && IndicesCarregados();
 }

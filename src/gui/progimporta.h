@@ -11,8 +11,8 @@
 // the reader reads between records; the reader rolls its own transaction
 // back and the window closes.
 
-#include "app/interacao.h"
-#include "app/interrupcao.h"
+#include "base/interacao.h"
+#include "base/interrupcao.h"
 
 #include <QDialog>
 #include <QPointer>

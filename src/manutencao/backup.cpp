@@ -4,17 +4,19 @@
 
 #include "manutencao/arquivotabela.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/importacaoindice.h"
 #include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
 #include "movimento/arquivo.h"
 #include "util/arquivozip.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "dados/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -474,7 +476,7 @@ QStringList TBackup::SenhasRestauracao() {
 }
 
 QString TBackup::NomeProposto() {
-  const QDateTime agora = DataParaQDateTime(Utilitarios().DataHoraServidor(true));
+  const QDateTime agora = DataParaQDateTime(DataHoraServidor(true));
   return QStringLiteral("ZORV_db_") + agora.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".zip");
 }
 
@@ -522,7 +524,7 @@ bool TBackup::MesmaVersao(const QString &pasta) {
     return false;
   const QString linha = DecodificarArquivoTabela(f.readLine(4096)).trimmed();
   VersaoLida = linha.left(5);
-  const QString atual = Utilitarios().VersaoSistema(true).trimmed();
+  const QString atual = VersaoSistema(true).trimmed();
   VersaoIgual = VersaoLida == atual.left(5) && linha == atual;
   return VersaoIgual;
 }
@@ -538,7 +540,7 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
     {
       QSaveFile versao(dir.filePath(kVersao));
       if (!versao.open(QIODevice::WriteOnly) ||
-          versao.write(CodificarArquivoTabela(Utilitarios().VersaoSistema(true) + QStringLiteral("\r\n"))) < 0 ||
+          versao.write(CodificarArquivoTabela(VersaoSistema(true) + QStringLiteral("\r\n"))) < 0 ||
           !versao.commit()) {
         Erro = QStringLiteral("Erro ao criar arquivo de versão");
         return false;
@@ -968,7 +970,7 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
   bool ok = false;
   try {
     if (!backup.MesmaVersao(w))
-      backup.ValidarAgora = Utilitarios().MostrarMensagem("990477"_msg, mtConfirmacao, mbSimNao, mbSim) != mrNo;
+      backup.ValidarAgora = MostrarMensagem("990477"_msg, mtConfirmacao, mbSimNao, mbSim) != mrNo;
     ok = backup.ImportarTabelas(w);
   } catch (const std::exception &e) {
     backup.Erro = MensagemExcecao(e);

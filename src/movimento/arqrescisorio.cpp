@@ -1,8 +1,8 @@
 #include "movimento/arqrescisorio.h"
 
-#include "app/ambiente.h"
-#include "arquivos/leiauterescisorio500.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "movimento/leiauterescisorio500.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
@@ -12,7 +12,7 @@
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 #include "calculo/calculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
@@ -22,6 +22,7 @@
 #include "movimento/guiaempresa.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -117,7 +118,7 @@ bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificad
     *erroBase = false;
   return GravarArquivoInteiro(QDir(pasta).filePath(QLatin1String(NomeArquivoGuiasTotalizadoras)), saida) &&
          GravarArquivoInteiro(QDir(pasta).filePath(QStringLiteral("VERSAO.txt")),
-                      Utilitarios().VersaoSistema(true).toLatin1() + "\r\n");
+                      VersaoSistema(true).toLatin1() + "\r\n");
 }
 
 // ----- formats
@@ -525,7 +526,7 @@ void TArqRescisorio::EscreverRegistro00() {
   TResponsavel &r = *m_responsavel;
   TEndereco &end = r.Endereco();
   TUtilitarios &u = Utilitarios();
-  QString versao = u.VersaoSistema(false);
+  QString versao = VersaoSistema(false);
   versao.remove(QLatin1Char('.'));
   const QDateTime agora = u.Relogio ? u.Relogio() : QDateTime::currentDateTime();
   using namespace Leiaute500;
@@ -544,7 +545,7 @@ void TArqRescisorio::EscreverRegistro00() {
               QLatin1String(R00::TipoArquivo.Fixo) + Data(DataPagamentoRecolhimento) +
               QLatin1String(R00::Aplicativo.Fixo) + agora.toString(QStringLiteral("ddMMyyyyhhmmss")) +
               QString(R00::Zeros.Tamanho, QLatin1Char('0'));
-  const QString identificador = u.GerarIdentificadorArquivo(s);
+  const QString identificador = u.GerarIdentificadorArquivo(s, DataHoraServidor(true));
   m_protocolo->Identificador = identificador;
   s += identificador + QLatin1String(R00::Final.Fixo) + Brancos(R00::BrancosFinais.Tamanho) + Sequencia();
   if (AdicionarLinha(s))
@@ -745,7 +746,8 @@ void TArqRescisorio::FecharEmpresa() {
   if (moverGuias)
     ConexaoGlobal()->ExecutarComandoAdiado(QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET CO_BARRAS = ") +
                                      u.FormatarTextoSql(definitiva) + QStringLiteral(" WHERE CO_BARRAS = ") +
-                                     u.FormatarTextoSql(provisoria));
+                                     u.FormatarTextoSql(provisoria),
+                                     QStringLiteral("gravação da chave definitiva nas guias dos trabalhadores"));
   if (m_carga)
     m_carga->guias.Movidas(provisoria, definitiva);
   const QString inscricao = QString::number(m_inscricaoEmpresa);
@@ -841,7 +843,7 @@ bool TArqRescisorio::Gerar() {
     if (Progresso)
       Progresso->AvancarProgresso();
     m_protocolo->TipoArquivo = taRescisorio;
-    m_protocolo->DataGeracao = Utilitarios().DataHoraServidor(true);
+    m_protocolo->DataGeracao = DataHoraServidor(true);
     m_protocolo->IncluirProtocolo();
     if (Progresso)
       Progresso->AvancarProgresso();
@@ -918,10 +920,12 @@ bool TArqRescisorio::Gerar() {
     // packed and sealed; its count is checked below.
     VinculosEncerrados = -1;
     const auto encerrarVinculos = [this, conexao, &delegacao] {
-      delegacao.Adiar([this, conexao] {
+      delegacao.Adiar(
+          [this, conexao] {
         VinculosEncerrados = conexao->ExecutarComando(QStringLiteral(
             "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
-      });
+          },
+          QStringLiteral("encerramento dos vínculos do movimento"));
     };
     if (!PrepararEnvelope(nullptr, m_protocolo->Identificador, true, DataPagamentoRecolhimento, encerrarVinculos))
       throw EFalhaGeracao();
@@ -1091,7 +1095,7 @@ bool TArqRescisorio::PrepararEnvelope(const QStringList *linhas, const QString &
                   {QStringLiteral("nomeresponsavel"), r.RazaoSocial},
                   {QStringLiteral("datarecolhimento"), Utilitarios().FormatarDataExibicao(dataPagamento)},
                   {QStringLiteral("nra"), identificador},
-                  {QStringLiteral("versaozorv"), Utilitarios().VersaoSistema(false)},
+                  {QStringLiteral("versaozorv"), VersaoSistema(false)},
                   {QStringLiteral("qtdempresas"), QString::number(empresas)}};
   if (empresas == 1) {
     // The registered company; a run whose rows cannot be read uses the

@@ -12,7 +12,7 @@
 // per company a record 10, per bond a record 40, a record 42 and the
 // complement lines 44/45/46 (kinds 1/2/3), then a record 80; record 90.
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "movimento/arquivo.h"
 #include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"

@@ -1,6 +1,6 @@
 #include "movimento/arquivo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "movimento/divisorlinhas.h"
 #include "util/utilitarios.h"
 

@@ -1,6 +1,6 @@
 #include "movimento/entregaenvelope.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "movimento/envelopador.h"
 #include "util/pastaprocesso.h"
 

@@ -1,6 +1,6 @@
 #include "movimento/envelopador.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 
 #include <QCryptographicHash>
 #include <QDate>

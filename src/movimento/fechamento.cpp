@@ -1,7 +1,7 @@
 #include "movimento/fechamento.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/rescisao.h"
@@ -13,6 +13,7 @@
 #include "movimento/movimento.h"
 #include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -46,7 +47,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     progresso->MarcarEtapa(1);
     progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
   }
-  Utilitarios().LimparInconsistencias(tiFechamento);
+  LimparInconsistencias(tiFechamento);
   // The checks read the register's large sets once; run alone (the window
   // asks its question between the checks and the file) they read them for
   // themselves.
@@ -157,17 +158,17 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {
     r.Codigo = "0144"_msg;
-    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
+    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
   r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso);
   if (progresso && progresso->Cancelado())
     return r;
   if (!r.Codigo.isEmpty()) {
-    u.MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
+    MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     return r;
   }
-  if (confirmar && u.MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
+  if (confirmar && MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
     return r;
 
   TArqRescisorio arquivo;
@@ -183,13 +184,13 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   r.Envelope = arquivo.Destino;
   if (r.Gerado) {
     r.Codigo = "990245"_msg;
-    u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
+    MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
     return r;
   }
   if (r.Registrado) {
     // Closed and registered; the envelope is saved again from the registry.
     r.Codigo = r.MensagemArquivo;
-    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
+    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
   if (progresso && progresso->Cancelado())
@@ -199,13 +200,13 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   TInconsistencia relatorio;
   if (relatorio.CarregarFechamento()) {
     r.Codigo = "FE0367"_msg;
-    if (u.MostrarMensagem(r.Codigo, mtConfirmacao, mbSimNao) == mrYes)
+    if (MostrarMensagem(r.Codigo, mtConfirmacao, mbSimNao) == mrYes)
       return r;
     r.Codigo = "990476"_msg;
-    u.MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
+    MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
   } else if (!r.MensagemArquivo.isEmpty()) {
     r.Codigo = r.MensagemArquivo;
-    u.MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
+    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
   }
   return r;
 }

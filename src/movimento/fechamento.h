@@ -3,7 +3,7 @@
 // in movement state 1, the termination collection file and, with it in one
 // transaction, the movement states 1 -> 2 and the removal of the opening.
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 
 #include <QString>
 

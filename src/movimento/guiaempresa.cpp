@@ -1,6 +1,6 @@
 #include "movimento/guiaempresa.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/endereco.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/guiatrabalhador.h"
@@ -79,7 +79,7 @@ bool TGuiaEmpresa::Executar(const QString &sql) {
   try {
     // Nobody reads the count: within a closing the statement is queued on the
     // thread of its transaction.
-    movimento::Sessao(Sessao).ExecutarComandoAdiado(sql);
+    movimento::Sessao(Sessao).ExecutarComandoAdiado(sql, QStringLiteral("gravação da guia da empresa"));
     return true;
   } catch (const std::exception &) {
     m_chaves.reset();

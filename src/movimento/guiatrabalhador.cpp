@@ -1,6 +1,6 @@
 #include "movimento/guiatrabalhador.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "movimento/apoiomovimento.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
@@ -377,6 +377,7 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
           while (tipos.size() < colunas.size())
             tipos << QStringLiteral("CENTAVOS");
           m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
+          m_lote->Etapa = QStringLiteral("gravação das guias dos trabalhadores");
         }
         if (!emLote && !m_inclusao) {
           QStringList marcas;

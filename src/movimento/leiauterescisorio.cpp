@@ -1,6 +1,6 @@
 #include "movimento/leiauterescisorio.h"
 
-#include "arquivos/leiauterescisorio500.h"
+#include "movimento/leiauterescisorio500.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "movimento/movimento.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/empresa.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
@@ -13,6 +13,8 @@
 #include "movimento/apoiomovimento.h"
 #include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "calculo/periodorecolhimento.h"
 
 #include <QHash>
 #include <QSet>
@@ -111,11 +113,11 @@ TResultadoAbertura TMovimento::AbrirRecolhimento(double data) {
       QStringLiteral("SELECT DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA WHERE DT_RECOLHIMENTO_PRORATA = ") +
       u.FormatarDataSql(data));
   if (indice->IsEmpty()) {
-    if (!u.DentroPeriodoProrata(data)) {
+    if (!DentroPeriodoProrata(data)) {
       r.Codigo = "FE0201"_msg;
-      r.Argumento = u.TextoPeriodoRecolhimento(false);
+      r.Argumento = TextoPeriodoRecolhimento(false);
       r.Tipo = mtErro;
-    } else if (!u.EhDiaUtil(data)) {
+    } else if (!EhDiaUtil(data)) {
       r.Codigo = "FE0397"_msg;
       r.Tipo = mtErro;
     }
@@ -143,7 +145,7 @@ TResultadoAbertura TMovimento::AbrirRecolhimento(double data) {
 void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel) {
   Mensagem = codigo;
   if (escopo == epTrabalhador) {
-    Utilitarios().MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
+    MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
     return;
   }
   // In a marking run the run's bond takes its company and worker name from
@@ -597,17 +599,17 @@ bool TMovimento::Participar(quintptr id) {
   if (ItemFechado(id))
     return false;
   if (DataPagamentoRecolhimento == NullDate) {
-    u.MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
+    MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
     return false;
   }
   const int escopo = no->Nivel();
   const QString aviso = AvisosParticipacao(id, escopo);
   const bool incluir =
-      aviso.isEmpty() || u.MostrarMensagem(QStringLiteral("FE") + aviso, mtConfirmacao, mbSimNao) == mrYes;
+      aviso.isEmpty() || MostrarMensagem(QStringLiteral("FE") + aviso, mtConfirmacao, mbSimNao) == mrYes;
   if (escopo == 2)
     return incluir && MarcarTrabalhador(id, true);
 
-  u.LimparInconsistencias(tiFechamento);
+  LimparInconsistencias(tiFechamento);
   bool falhou = false;
   if (!ExecutarLote(QStringLiteral("Marcação de Participação"), QStringLiteral("Validando e marcando os vínculos"),
                     [&](TProgresso *progresso) {
@@ -615,10 +617,10 @@ bool TMovimento::Participar(quintptr id) {
                     }))
     return false; // cancelled: nothing was marked
   if (falhou) {
-    if (u.MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && RelatorioInconsistencias())
+    if (MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && RelatorioInconsistencias())
       RelatorioInconsistencias()();
     else
-      u.MostrarMensagem("FE0400"_msg, mtInformacao, mbOKApenas);
+      MostrarMensagem("FE0400"_msg, mtInformacao, mbOKApenas);
   }
   return !falhou;
 }

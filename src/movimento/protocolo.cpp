@@ -1,12 +1,14 @@
 #include "movimento/protocolo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/assinaturaprotocolo.h"
 #include "movimento/guiaempresa.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "dados/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +69,7 @@ bool TProtocolo::Executar(const QString &sql, int *linhas) {
     if (linhas)
       *linhas = movimento::Sessao(Sessao).ExecutarComando(sql);
     else
-      movimento::Sessao(Sessao).ExecutarComandoAdiado(sql);
+      movimento::Sessao(Sessao).ExecutarComandoAdiado(sql, QStringLiteral("gravação do registro do arquivo"));
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
@@ -173,7 +175,7 @@ bool TProtocolo::MarcarValidade(bool valido, double data) {
     return false;
   Valido = valido ? QStringLiteral("S") : QStringLiteral("N");
   try {
-    DataGeracao = data > 0 ? data : Utilitarios().DataHoraServidor(true);
+    DataGeracao = data > 0 ? data : DataHoraServidor(true);
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
     return false;
@@ -193,8 +195,10 @@ bool TProtocolo::ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, 
   Mensagem.clear();
   try {
     TIbxUtils &c = movimento::Sessao(Sessao);
-    if (!comando)
+    if (!comando) {
       comando = std::make_unique<TComandoPreparado>(&c, QString::fromLatin1(sql));
+      comando->Etapa = QStringLiteral("gravação do registro do arquivo");
+    }
     // Nobody reads the count: within a closing the statement is queued on the
     // thread of its transaction (a failure fails the run at a later statement).
     comando->ExecutarAdiado(valores, texto);
@@ -255,8 +259,10 @@ bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &
       Mensagem.clear();
       try {
         TIbxUtils &c = movimento::Sessao(Sessao);
-        if (!m_incluirLinhas)
+        if (!m_incluirLinhas) {
           m_incluirLinhas = std::make_unique<TComandoPreparado>(&c, sql);
+          m_incluirLinhas->Etapa = QStringLiteral("gravação das linhas do arquivo");
+        }
         m_incluirLinhas->ExecutarAdiado(std::move(valores), [&] {
           QStringList textos;
           for (int k = i; k < i + kPorComando; ++k)
@@ -508,7 +514,8 @@ bool TProtocolo::TotalizarEmpresasEnvio() {
           QStringLiteral(" AND NU_INSCRICAO_ENVIO = ") +
           QString::number(d->Campo(QStringLiteral("NU_INSCRICAO_ENVIO")).AsInt64()) +
           QStringLiteral(" AND NU_ENVIO_EMPRESA = ") +
-          QString::number(d->Campo(QStringLiteral("NU_ENVIO_EMPRESA")).AsInteger()));
+          QString::number(d->Campo(QStringLiteral("NU_ENVIO_EMPRESA")).AsInteger()),
+          QStringLiteral("gravação dos totais das empresas do arquivo"));
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;
@@ -653,7 +660,7 @@ QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool 
     return protocolo.Mensagem.isEmpty() ? "FE0487"_msg : "FE0144"_msg;
   // A file has one protocol: another one replaces it only when the user says so.
   if (!protocolo.Protocolo.trimmed().isEmpty() && protocolo.Protocolo.trimmed() != dados.Protocolo) {
-    const int resposta = Utilitarios().MostrarMensagemArgumentos(
+    const int resposta = MostrarMensagemArgumentos(
         "FE1191"_msg, mtConfirmacao, mbSimNao, {dados.Identificador, protocolo.Protocolo.trimmed(), dados.Protocolo},
         mbNao);
     if (resposta != mrYes)

@@ -1,7 +1,7 @@
 #include "movimento/simulacao.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
@@ -9,12 +9,14 @@
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 #include "dados/dataset.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
 #include "movimento/participacaolote.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "calculo/periodorecolhimento.h"
 
 #include <QHash>
 #include <QPair>
@@ -59,7 +61,7 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
   TMovimento movimento(arvore);
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
-  Utilitarios().LimparInconsistencias(tiFechamento);
+  LimparInconsistencias(tiFechamento);
 
   // What the checks and the calculation read besides the bond, once for the
   // run: the bonds, terminations, accounts, companies and workers of the
@@ -163,7 +165,7 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
       r.Empresas.clear();
       r.Trabalhadores.clear();
       r.Codigo = "FE0372"_msg;
-      r.Argumento = Utilitarios().TextoPeriodoRecolhimento(false);
+      r.Argumento = TextoPeriodoRecolhimento(false);
       return r;
     }
     const double base = calculo.ParcelaMulta.VrBaseMulta;

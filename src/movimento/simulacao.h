@@ -6,9 +6,9 @@
 // and the minimum of the fine base after its computation; a bond that fails
 // leaves the movement (state 0) with its inconsistency row of kind 3.
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "calculo/calculo.h"
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QList>
 #include <QString>

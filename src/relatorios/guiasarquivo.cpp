@@ -1,6 +1,6 @@
 #include "relatorios/guiasarquivo.h"
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
 

@@ -5,6 +5,7 @@
 #include "dados/dbutils.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 // The rows are written as designated initializers; the members a row leaves
 // out keep their declared defaults, which is what the warning would question.
@@ -399,7 +400,7 @@ TPendencias LevantarPendencias(const TParametrosPendencias &parametros) {
 
 TPendencias LevantarPendencias() {
   TParametrosPendencias p;
-  p.Hoje = std::floor(Utilitarios().DataHoraServidor(false));
+  p.Hoje = std::floor(DataHoraServidor(false));
   p.DiasSemRetorno = LerConfiguracaoPrograma().DiasSemRetorno;
   return LevantarPendencias(p);
 }

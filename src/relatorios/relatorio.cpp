@@ -1,8 +1,10 @@
 #include "relatorios/relatorio.h"
 
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "dados/sistema.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -87,7 +89,7 @@ QString TRelatorio::NomeArquivoPdf() const {
 }
 
 void TRelatorio::PrepararMoldura() {
-  const QString versao = Utilitarios().VersaoSistema(true);
+  const QString versao = VersaoSistema(true);
   LinhaProduto = QStringLiteral("ZORV ELETRÔNICA ") + versao;
   LinhaVersao = QStringLiteral("Versão do Aplicativo: ") + versao;
   Emissao = QDateTime::currentDateTime();
@@ -493,7 +495,7 @@ bool Visualizar(const TRelatorio &relatorio) {
 
 bool MostrarRelatorio(const TRelatorio &relatorio) {
   if (relatorio.Linhas.isEmpty()) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   return Visualizar(relatorio);

@@ -1,6 +1,6 @@
 #include "relatorios/relguia.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
 #include "cadastro/rescisao.h"
@@ -11,6 +11,7 @@
 #include "movimento/guiatrabalhador.h"
 #include "relatorios/codigobarras.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -122,7 +123,7 @@ bool TRelGuiaTotalizadora::Montar(const TListaDadoEmpresa &guias, const QString 
     Erro = g.Mensagem;
     return false;
   }
-  const QString versao = QStringLiteral("Versão do Aplicativo: ") + Utilitarios().VersaoSistema(true);
+  const QString versao = QStringLiteral("Versão do Aplicativo: ") + VersaoSistema(true);
   const QString gerada = QStringLiteral("Gerada em ") +
                          (Emissao.isValid() ? Emissao : QDateTime::currentDateTime()).toString(
                              QStringLiteral("dd/MM/yyyy hh:mm"));
@@ -232,7 +233,7 @@ bool TRelPadraoRecolhimento::Montar(const QString &linhaDigitavel, const QString
                    : QStringLiteral("Demonstrativo do Trabalhador de Recolhimento QUAV Rescisório");
   TituloPreview = quitada ? QStringLiteral("Comprovante do Trabalhador") : QStringLiteral("Demonstrativo do Trabalhador");
   Assunto = AssuntoEmpresa(g.Empresa());
-  const QString versao = QStringLiteral("Versão do Aplicativo: ") + u.VersaoSistema(true);
+  const QString versao = QStringLiteral("Versão do Aplicativo: ") + VersaoSistema(true);
   TEmpresa &e = g.Empresa();
   for (t.Primeiro(); !t.FimDeDados(); t.Proximo()) {
     t.CarregarCampos();

@@ -1,10 +1,12 @@
 #include "relatorios/relinconsistencia.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/responsavel.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "calculo/periodorecolhimento.h"
 
 namespace {
 
@@ -68,11 +70,11 @@ QString TRelInconsistencia::TextoCodigo(const TInconsistencia &i, bool fechament
   if (fechamento) {
     QString t = QString::number(i.CodigoMensagem) + QStringLiteral(" - ") + descricao;
     if (i.CodigoMensagem == 201)
-      t += u.TextoPeriodoRecolhimento(false);
+      t += TextoPeriodoRecolhimento(false);
     return t;
   }
   if (i.CodigoMensagem == 201) {
-    descricao.replace(QLatin1Char('&'), u.TextoPeriodoRecolhimento(true));
+    descricao.replace(QLatin1Char('&'), TextoPeriodoRecolhimento(true));
   } else if (i.CodigoMensagem == 372) {
     const QString c = i.ConteudoCampo.trimmed();
     const QStringList valores{c.mid(0, 2) + QLatin1Char('/') + c.mid(2, 4),
@@ -133,7 +135,7 @@ bool TRelInconsistencia::Montar(int tipoArquivo) {
 
 bool TRelInconsistencia::Imprimir(int tipoArquivo) {
   if (!Montar(tipoArquivo)) {
-    Utilitarios().MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   return Visualizar(*this);
@@ -175,7 +177,7 @@ bool TRelInconsistenciaFechamento::MontarFechamento() {
 
 bool TRelInconsistenciaFechamento::ImprimirFechamento() {
   if (!MontarFechamento()) {
-    Utilitarios().MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   return Visualizar(*this);

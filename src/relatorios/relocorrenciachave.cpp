@@ -1,11 +1,12 @@
 #include "relatorios/relocorrenciachave.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "arquivos/ocorrenciachave.h"
 #include "cadastro/responsavel.h"
 #include "dados/dbutils.h"
 #include "solicitacao/solicitacaoreenvio.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QRegularExpression>
 
@@ -213,7 +214,7 @@ bool TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia &selecao)
 
 bool TRelOcorrenciaChaveIdentificacao::Imprimir(const TSelecaoOcorrencia &selecao) {
   if (!Montar(selecao)) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   return Visualizar(*this);
@@ -276,7 +277,7 @@ bool TRelArqSolicitaReenvio::Montar(const QString &identificador) {
 
 bool TRelArqSolicitaReenvio::Imprimir(const QString &identificador) {
   if (!Montar(identificador)) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   return Visualizar(*this);

@@ -1,6 +1,6 @@
 #include "relatorios/relsaldo.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/chavevinculo.h"
 #include "dados/dbutils.h"
 #include "relatorios/relinconsistencia.h"

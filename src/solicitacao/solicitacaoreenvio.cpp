@@ -1,6 +1,6 @@
 #include "solicitacao/solicitacaoreenvio.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/estabelecimento.h"
 #include "cadastro/responsavel.h"
 #include "dados/dbutils.h"
@@ -8,6 +8,7 @@
 #include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,12 +105,12 @@ bool TSolicitacaoReenvio::Montar() {
     return false;
   }
   TUtilitarios &u = Utilitarios();
-  const QString inicio = QStringLiteral("0") + TArqRescisorio::Data(u.DataHoraServidor(false)) +
+  const QString inicio = QStringLiteral("0") + TArqRescisorio::Data(DataHoraServidor(false)) +
                          QStringLiteral("02QUAV") + QString::number(responsavel.TipoInscricao) +
                          Numero(responsavel.InscricaoFormatada(), 14) +
                          TArqRescisorio::Esquerda(TArqRescisorio::Maiusculas(responsavel.RazaoSocial), 21) +
                          QStringLiteral("QZW");
-  Identificador = u.GerarIdentificadorArquivo(inicio);
+  Identificador = u.GerarIdentificadorArquivo(inicio, DataHoraServidor(true));
   Linhas << inicio + Identificador + Sequencia(1);
   for (const TGuiaReenvio &g : Guias)
     Linhas << QStringLiteral("1") + QString::number(g.TipoInscricao) + Numero(g.Inscricao, 14) +
@@ -148,7 +149,7 @@ bool TSolicitacaoReenvio::Gerar(const QString &envelope) {
       protocolo.DataEnvio = NullDate;
       protocolo.TipoArquivo = taReenvio;
       protocolo.NomeArquivo = QFileInfo(envelope).absoluteFilePath();
-      protocolo.DataGeracao = Utilitarios().DataHoraServidor(false);
+      protocolo.DataGeracao = DataHoraServidor(false);
       bool ok = protocolo.IncluirProtocolo();
       for (int i = 0; ok && i < Guias.size(); ++i) {
         const TGuiaReenvio &g = Guias.at(i);

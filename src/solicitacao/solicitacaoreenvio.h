@@ -6,7 +6,7 @@
 // trailer "9" - registered as a sent file of kind 6 with one company row per
 // guide, and delivered inside the bank's envelope.
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "solicitacao/solicitacaosaldo.h"
 
 #include "app/resumos.h"
-#include "app/ambiente.h"
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
@@ -11,6 +11,7 @@
 #include "movimento/entregaenvelope.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,9 +102,9 @@ QStringList TSolicitacaoSaldoRecisorio::MontarLinhas(const TArrRegRegistro &regi
   const TResponsavel &r = *m_responsavel;
   QString cabecalho = QStringLiteral("0") + QString::number(r.TipoInscricao) +
                       u.AjustarTamanhoBrancos(r.InscricaoFormatada(), 14, false) +
-                      u.FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, u.DataHoraServidor(false)) +
+                      u.FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, DataHoraServidor(false)) +
                       QStringLiteral("QZW") + Brancos(3) + QStringLiteral("1");
-  identificador = u.GerarIdentificadorArquivo(cabecalho);
+  identificador = u.GerarIdentificadorArquivo(cabecalho, DataHoraServidor(true));
   cabecalho += identificador + Sequencia(1);
   QStringList linhas{cabecalho};
   QuantidadeEmpresas = 0;
@@ -181,7 +182,7 @@ bool TSolicitacaoSaldoRecisorio::RegistrarSolicitacao(const QString &identificad
     p.TipoArquivo = taSolicitacaoSaldo;
     p.NomeArquivo = caminho;
     p.DataEnvio = NullDate;
-    p.DataGeracao = u.DataHoraServidor(false);
+    p.DataGeracao = DataHoraServidor(false);
     p.EmpregadosEmLote = true;
     bool ok = p.IncluirProtocolo();
     QString anterior;

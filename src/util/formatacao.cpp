@@ -5,8 +5,7 @@
 
 #include "util/utilitarios.h"
 
-#include "app/ambiente.h"
-#include "dados/dbutils.h"
+#include "base/ambiente.h"
 #include "util/formatos.h"
 
 #include <QDir>
@@ -288,36 +287,6 @@ int TUtilitarios::DiferencaMeses(double a, double b) const {
   const Formatos::TPartesDataHora pa = Formatos::DecomporDataHora(a);
   const Formatos::TPartesDataHora pb = Formatos::DecomporDataHora(b);
   return (pa.ano - pb.ano) * 12 + pa.mes - pb.mes;
-}
-
-double TUtilitarios::DataHoraServidor(bool comHora) const {
-  TIbxUtils *conexao = ConexaoGlobal();
-  if (!conexao)
-    throw EBancoDados(QStringLiteral("Sem conexão com a base de dados"));
-  const auto consulta = conexao->AbrirConsulta(QStringLiteral("Select current_timestamp AS DATA from rdb$database"));
-  const double agora = consulta->Campo(QStringLiteral("DATA")).AsDateTime();
-  if (comHora)
-    return agora;
-  return TextoParaData(FormatarDataExibicao(agora), false);
-}
-
-QString TUtilitarios::VersaoSistema(bool comData) const {
-  TIbxUtils *conexao = ConexaoGlobal();
-  if (!conexao)
-    throw EBancoDados(QStringLiteral("Sem conexão com a base de dados"));
-  const auto consulta = conexao->AbrirConsulta(
-      QStringLiteral("SELECT CO_VERSAO_SISTEMA, DT_VERSAO_SISTEMA FROM QHBTBT22_PARAMETRO_SISTEMA "
-                     "ORDER BY DT_VERSAO_SISTEMA DESC"));
-  if (consulta->IsEmpty())
-    return QStringLiteral(" ");
-  QString r = consulta->Campo(QStringLiteral("CO_VERSAO_SISTEMA")).AsString().trimmed() + QLatin1Char(' ');
-  if (comData) {
-    const TCampo campoData = consulta->Campo(QStringLiteral("DT_VERSAO_SISTEMA"));
-    const QString data = campoData.IsNull() ? QString() : FormatarDataExibicao(campoData.AsDateTime());
-    if (!data.isEmpty())
-      r += QStringLiteral(" - ") + data;
-  }
-  return r;
 }
 
 void TUtilitarios::ApagarArquivosPasta(const QString &pasta) const {

@@ -1,6 +1,6 @@
 #include "util/formatos.h"
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QDate>
 #include <QStringList>

@@ -44,13 +44,12 @@ qint64 TUtilitarios::SomaCaracteres(const QString &texto) const {
   return soma;
 }
 
-QString TUtilitarios::GerarIdentificadorArquivo(const QString &texto) const {
+QString TUtilitarios::GerarIdentificadorArquivo(const QString &texto, double agora) const {
   // yyyy mm dd hh nn ss zzz of the server clock, then the character sum with 13 digits.
   // Two files asked for within one millisecond must not share the
   // identifier (the registry's key): each takes the later of the clock and
   // the previous identifier's instant + 1 ms.
   constexpr double msDia = 86400000.0;
-  const double agora = DataHoraServidor(true);
   const qint64 escolhido = agora >= 0 ? ProximoInstante(ultimoInstanteArquivo, std::llround(agora * msDia)) : -1;
   const Formatos::TPartesDataHora p =
       Formatos::DecomporDataHora(escolhido >= 0 ? static_cast<double>(escolhido) / msDia : agora);

@@ -1,10 +1,10 @@
 #pragma once
 // The one utilities object of the run: SQL literals, formatting, validation,
-// conversions with their error state, dates, identifiers, barcode and the
-// system messages.
+// conversions with their error state, dates, identifiers and barcode. It asks
+// neither the database nor the user: the server clock, the system messages
+// and the payment window live in the layers that own them.
 
-#include "app/interacao.h"
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QDateTime>
 #include <QList>
@@ -73,8 +73,6 @@ public:
   // year-month-day (eight digits, reordered).
   QString NormalizarDataTexto(const QString &texto, int ordem) const;
   int DiferencaMeses(double a, double b) const; // months of a minus months of b; days ignored
-  double DataHoraServidor(bool comHora) const;  // the database server's clock
-  QString VersaoSistema(bool comData) const;    // "3.3.9 " or "3.3.9  - dd/mm/yyyy"
   void ApagarArquivosPasta(const QString &pasta) const; // failures ignored
   // Folders named by the values `nomes` of the machine settings key
   // "\SOFTWARE\BELVO\QRN\" + subChave; the program folder for each value when
@@ -131,7 +129,8 @@ public:
 
   // ----- identifiers, barcode and typeable line (src/util/identificadores.cpp)
   qint64 SomaCaracteres(const QString &texto) const;
-  QString GerarIdentificadorArquivo(const QString &texto) const; // 30 digits, server clock
+  // 30 digits from the instant `agora` (the server clock, read by the caller)
+  QString GerarIdentificadorArquivo(const QString &texto, double agora) const;
   QString GerarIdentificadorGuia(qint64 inscricao);              // 17 digits, local clock
   QString GerarCodigoBarras(qint64 inscricao, double vencimento, double valor); // 44 digits
   int DigitoModulo11(const QString &digitos) const;
@@ -149,39 +148,6 @@ private:
 
 public:
   // ===== END formatting, validation, identifiers (util) =====
-
-  // ===== BEGIN business days and payment window (calculo) =====
-  // (src/calculo/periodorecolhimento.cpp)
-  // Whether QHBTBT15_DIA_UTIL holds the date (read from the database, not
-  // from the calendar of a calculation).
-  bool EhDiaUtil(double data) const;
-  // Whether the date lies from the 10th of the month of the first pro-rata
-  // payment date (R) to the 9th of the following month.
-  bool DentroPeriodoProrata(double data) const;
-  // The payment window of DataEditalProrata for messages: "10/mm/yyyy à
-  // 09/mm/yyyy" (curto) or "(entre 10/mm/yyyy e 09/mm/yyyy)"; without a
-  // loaded edition, words saying that the index tables are missing.
-  QString TextoPeriodoRecolhimento(bool curto) const;
-  // ===== END business days and payment window (calculo) =====
-
-  // ----- system messages (src/app/mensagens.cpp)
-  int MostrarMensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes, int padrao = -1,
-                      const QString &argumento = QString(), int contextoAjuda = 0);
-  int MostrarMensagemArgumentos(const QString &chave, TTipoDialogo tipo, TBotoes botoes,
-                                const QStringList &argumentos, int padrao = -1,
-                                const QString &textoPronto = QString(), int contextoAjuda = 0);
-  // The text a key would show (the dialog's text), with its type possibly
-  // turned into error when the key is unknown or the database fails.
-  QString TextoMensagem(const QString &chave, const QStringList &argumentos, TTipoDialogo &tipo,
-                        const QString &textoPronto = QString());
-  void MostrarMensagemCampo(const QString &prefixo, int tipo);
-  // A question whose "Sim" destroys data (deleting a company, a worker, a
-  // complement; throwing typed data away): "Não" is the default button, so
-  // a stray Enter keeps the data. True only when the answer is "Sim".
-  bool ConfirmarExclusao(const QString &chave, const QStringList &argumentos = {});
-  bool ValidarCampoData(const QString &texto, const QString &prefixo, const QString &codigoVazio,
-                        const QString &codigoInvalido);
-  bool LimparInconsistencias(int tipoArquivo);
 };
 
 // The utilities object of the run.

@@ -5,7 +5,7 @@
 
 #include "util/utilitarios.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "util/formatos.h"
 
 #include <QFile>

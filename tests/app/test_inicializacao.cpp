@@ -3,7 +3,7 @@
 
 #include "base_teste.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 
 #include <QCoreApplication>

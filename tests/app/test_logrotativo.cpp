@@ -3,8 +3,8 @@
 
 #include "base_teste.h"
 
-#include "app/ambiente.h"
-#include "app/logrotativo.h"
+#include "base/ambiente.h"
+#include "base/logrotativo.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,11 @@
 
 #include "base_teste.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
-#include "app/tratamentoerros.h"
+#include "base/tratamentoerros.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QFile>
 
@@ -29,7 +30,7 @@ protected:
     TesteComBase::TearDown();
   }
   QString Texto(const QString &chave, const QStringList &args, TTipoDialogo &tipo) {
-    return Utilitarios().TextoMensagem(chave, args, tipo);
+    return TextoMensagem(chave, args, tipo);
   }
   TInteracaoConsole console{0};
 };
@@ -64,7 +65,7 @@ TEST_F(Mensagens, ChavesArgumentosEFalhas) {
 
   EXPECT_THROW(Texto(QStringLiteral("   "), {}, t), ENegocio);
   TTipoDialogo pronto = mtInformacao;
-  EXPECT_EQ(Utilitarios().TextoMensagem(QStringLiteral("9999"), {QStringLiteral("x")}, pronto, QStringLiteral("Pronto &")),
+  EXPECT_EQ(TextoMensagem(QStringLiteral("9999"), {QStringLiteral("x")}, pronto, QStringLiteral("Pronto &")),
             QStringLiteral("Pronto x"));
   EXPECT_EQ(pronto, mtInformacao);
 }
@@ -79,13 +80,13 @@ TEST_F(Mensagens, FalhaDaBaseMostraTextoFixo) {
 
 TEST_F(Mensagens, RespostaPadraoEDeclaradaNoDialogo) {
   auto &u = Utilitarios();
-  EXPECT_EQ(u.MostrarMensagem(QStringLiteral("009902"), mtConfirmacao, mbSimNao, mbSim), mrYes);
-  EXPECT_EQ(u.MostrarMensagem(QStringLiteral("009902"), mtConfirmacao, mbSimNao, mbNao), mrNo);
-  EXPECT_EQ(u.MostrarMensagem(QStringLiteral("9902"), mtInformacao, mbOKApenas, mbOK), mrOk);
+  EXPECT_EQ(MostrarMensagem(QStringLiteral("009902"), mtConfirmacao, mbSimNao, mbSim), mrYes);
+  EXPECT_EQ(MostrarMensagem(QStringLiteral("009902"), mtConfirmacao, mbSimNao, mbNao), mrNo);
+  EXPECT_EQ(MostrarMensagem(QStringLiteral("9902"), mtInformacao, mbOKApenas, mbOK), mrOk);
   TInteracaoConsole sim(mrYes);
   sim.Silenciar(true);
   DefinirInteracao(&sim);
-  EXPECT_EQ(u.MostrarMensagem(QStringLiteral("9901"), mtConfirmacao, mbSimNao, mbNao, QStringLiteral("X")), mrYes);
+  EXPECT_EQ(MostrarMensagem(QStringLiteral("9901"), mtConfirmacao, mbSimNao, mbNao, QStringLiteral("X")), mrYes);
   EXPECT_EQ(sim.Mostradas().last(), QStringLiteral("Texto X e & fim"));
   DefinirInteracao(&console);
 }
@@ -142,7 +143,7 @@ TEST_F(Mensagens, InconsistenciaSobreviveAoDesfazerDaOperacao) {
   EXPECT_EQ(lida.RazaoSocialResponsavel, QStringLiteral("RESPONSAVEL Y"));
   EXPECT_EQ(lida.DataAdmissao, QStringLiteral("01022020"));
 
-  EXPECT_TRUE(Utilitarios().LimparInconsistencias(tiFechamento));
+  EXPECT_TRUE(LimparInconsistencias(tiFechamento));
   EXPECT_FALSE(lida.CarregarFechamento());
 }
 

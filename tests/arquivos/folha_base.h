@@ -6,7 +6,7 @@
 // first company, two companies, six bonds and two complement records - with
 // helpers to alter it.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"

@@ -4,7 +4,7 @@
 
 #include "folha_base.h"
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include <algorithm>
 
 namespace {

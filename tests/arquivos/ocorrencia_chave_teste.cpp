@@ -3,9 +3,9 @@
 // power of attorney, reloads, and a table of single faults each refused with
 // its code and line while nothing is stored.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/fechamento.h"

@@ -3,7 +3,7 @@
 // the closing's guides and its conference report.
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/fechamento.h"
 #include "ocorrencia_gerador.h"

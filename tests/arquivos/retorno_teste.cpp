@@ -3,9 +3,9 @@
 // record), loaded; single faults refused with their code and line and
 // nothing stored; the registry mark; the rejected resend.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqguia.h"
 #include "arquivos/arqreenviorejeitado.h"
 #include "cadastro/vinculo_fixture.h"

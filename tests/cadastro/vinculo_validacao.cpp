@@ -7,6 +7,7 @@
 
 #include "app/inconsistencia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QMap>
 
@@ -149,7 +150,7 @@ TEST_F(TesteValidacaoCadastro, MuitosVinculosLidosDeUmaVez) {
             25);
 
   // One company's bonds.
-  Utilitarios().LimparInconsistencias(tiFechamento);
+  LimparInconsistencias(tiFechamento);
   TVinculo gama;
   ASSERT_TRUE(gama.CarregarPorEmpresa(2, CeiGama));
   ASSERT_TRUE(gama.ValidarCadastro(true, nullptr, r));

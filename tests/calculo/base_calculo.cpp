@@ -1,6 +1,6 @@
 #include "base_calculo.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 #include "util/utilitarios.h"
 

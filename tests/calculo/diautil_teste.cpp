@@ -7,6 +7,7 @@
 #include "calculo/calculo.h"
 #include "calculo/diautil.h"
 #include "util/utilitarios.h"
+#include "calculo/periodorecolhimento.h"
 
 class DiaUtilTeste : public TesteComIndices {};
 
@@ -27,7 +28,7 @@ TEST_F(DiaUtilTeste, CalendarioDaAmostra) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.data);
     EXPECT_EQ(calendario.EhDiaUtil(D(c.data)), c.util);
-    EXPECT_EQ(Utilitarios().EhDiaUtil(D(c.data)), c.util);
+    EXPECT_EQ(EhDiaUtil(D(c.data)), c.util);
   }
 }
 
@@ -70,7 +71,7 @@ TEST_F(DiaUtilTeste, CalendarioCompartilhadoEntreCalculos) {
   auto primeiro = std::make_unique<TCalculo>();
   EXPECT_EQ(AjustarDiaUtil(false, D("2026-03-10")), D("2026-03-09"));
   Executar(QStringLiteral("INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-10')"));
-  EXPECT_TRUE(Utilitarios().EhDiaUtil(D("2026-03-10"))); // the database sees the row at once
+  EXPECT_TRUE(EhDiaUtil(D("2026-03-10"))); // the database sees the row at once
   EXPECT_EQ(AjustarDiaUtil(false, D("2026-03-10")), D("2026-03-09")); // the loaded calendar does not
   {
     TCalculo segundo;
@@ -87,7 +88,7 @@ TEST_F(DiaUtilTeste, PeriodoProrata) {
   // The window of the first pro-rata payment date R: from the 10th of R's
   // month to the 9th of the next month.
   Executar(QStringLiteral("DELETE FROM QHBTBT18_INDICE_PRORATA"));
-  EXPECT_FALSE(Utilitarios().DentroPeriodoProrata(D("2026-03-15")));
+  EXPECT_FALSE(DentroPeriodoProrata(D("2026-03-15")));
   Executar(QStringLiteral("INSERT INTO QHBTBT18_INDICE_PRORATA (DT_EDITAL_PRORATA, DT_RECOLHIMENTO_PRORATA, "
                           "IN_ATRASO_MES, IN_ATRASO_1_MES, IN_ATRASO_2_MESES) VALUES ('2026-03-01', '2026-03-20', 1, 1, 1)"));
   struct Caso {
@@ -96,16 +97,16 @@ TEST_F(DiaUtilTeste, PeriodoProrata) {
   } casos[] = {{"2026-03-09", false}, {"2026-03-10", true}, {"2026-04-09", true}, {"2026-04-10", false}};
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.data);
-    EXPECT_EQ(Utilitarios().DentroPeriodoProrata(D(c.data)), c.dentro);
+    EXPECT_EQ(DentroPeriodoProrata(D(c.data)), c.dentro);
   }
 }
 
 TEST_F(DiaUtilTeste, TextoPeriodoRecolhimento) {
   // The sample's first edition is December 2025.
   EXPECT_EQ(DataEditalProrata, D("2025-12-01"));
-  EXPECT_EQ(Utilitarios().TextoPeriodoRecolhimento(true), QStringLiteral("10/12/2025 à 09/01/2026"));
-  EXPECT_EQ(Utilitarios().TextoPeriodoRecolhimento(false), QStringLiteral("(entre 10/12/2025 e 09/01/2026)"));
+  EXPECT_EQ(TextoPeriodoRecolhimento(true), QStringLiteral("10/12/2025 à 09/01/2026"));
+  EXPECT_EQ(TextoPeriodoRecolhimento(false), QStringLiteral("(entre 10/12/2025 e 09/01/2026)"));
   // The window of the first pro-rata row agrees with it.
-  EXPECT_TRUE(Utilitarios().DentroPeriodoProrata(D("2026-01-09")));
-  EXPECT_FALSE(Utilitarios().DentroPeriodoProrata(D("2026-01-10")));
+  EXPECT_TRUE(DentroPeriodoProrata(D("2026-01-09")));
+  EXPECT_FALSE(DentroPeriodoProrata(D("2026-01-10")));
 }

@@ -4,7 +4,7 @@
 
 #include "base_calculo.h"
 
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 #include "calculo/indices.h"
 
 namespace {

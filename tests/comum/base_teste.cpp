@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 // a program folder with a copy of the database holding the sample indices,
 // connected as the run's global connection.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "dados/dbutils.h"
 

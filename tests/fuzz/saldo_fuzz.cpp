@@ -6,10 +6,10 @@
 // an exception that escapes the reader is a finding; so is a run that
 // answers clean while recording inconsistencies.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqcargasaldo.h"
 #include "dados/dbutils.h"
 

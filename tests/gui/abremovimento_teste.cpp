@@ -6,10 +6,10 @@
 #include "base_teste.h"
 #include "cadastro/vinculo_fixture.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "dados/tipos.h"
+#include "base/tipos.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/movimento/abremovimento.h"
 #include "gui/movimento/fechamentogui.h"

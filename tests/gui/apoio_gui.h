@@ -3,7 +3,7 @@
 // answers from a list, and a small register for the tree.
 
 #include "app/arvore.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "base_teste.h"
 
 #include <QAbstractItemDelegate>

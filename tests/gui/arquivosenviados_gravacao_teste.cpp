@@ -8,7 +8,7 @@
 #include "apoio_gui.h"
 #include "assinante_teste.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
 #include "cadastro/vinculo_fixture.h"
 #include "gui/modelograde.h"

@@ -4,9 +4,10 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "gui/interacaogui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,7 +107,7 @@ TEST_F(DialogoBase, MostrarMensagemPelaInteracaoDoPrograma) {
     centro = caixa->frameGeometry().center();
     QTest::keyClick(caixa, Qt::Key_Return);
   });
-  const int r = Utilitarios().MostrarMensagem("000035", mtConfirmacao, mbSimNao, mbNao);
+  const int r = MostrarMensagem("000035", mtConfirmacao, mbSimNao, mbNao);
   DefinirInteracao(antes);
   EXPECT_EQ(r, mrNo);
   EXPECT_TRUE(texto.startsWith("000035 - ")) << texto.toStdString();
@@ -127,7 +128,7 @@ TEST_F(DialogoBase, ExclusaoComEnterRespondeNao) {
     padrao = caixa->defaultButton() ? caixa->defaultButton()->text() : QString();
     QTest::keyClick(caixa, Qt::Key_Return);
   });
-  const bool confirmou = Utilitarios().ConfirmarExclusao("100002");
+  const bool confirmou = ConfirmarExclusao("100002");
   DefinirInteracao(antes);
   EXPECT_FALSE(confirmou);
   EXPECT_EQ(padrao, QStringLiteral("&Não"));

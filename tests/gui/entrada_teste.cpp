@@ -3,8 +3,8 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "gui/aplicacao.h"
 #include "gui/entrada.h"

@@ -4,7 +4,7 @@
 #include "base_teste.h"
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/importacaoindice.h"
 #include "gui/importacaoindice.h"
 

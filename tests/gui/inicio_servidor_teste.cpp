@@ -5,7 +5,7 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "dados/dbutils.h"
 #include "gui/aplicacao.h"
 

@@ -22,9 +22,9 @@
 #include "folha_gerador.h"
 #include "vigia_laco.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"
 #include "gui/modelograde.h"

@@ -4,7 +4,7 @@
 #include "apoio_gui.h"
 #include "base_teste.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "gui/progimporta.h"

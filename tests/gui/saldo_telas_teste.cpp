@@ -8,7 +8,7 @@
 #include "base_teste.h"
 #include "resposta_saldo.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "arquivos/arqfolha.h"

@@ -4,7 +4,7 @@
 
 #include "apoio_gui.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "cadastro/vinculo_fixture.h"

@@ -4,8 +4,8 @@
 
 #include "apoio_backup.h"
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
 #include "arquivos/importacaoindice.h"
 #include "manutencao/arquivotabela.h"
 #include "manutencao/backup.h"

@@ -11,6 +11,7 @@
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
 #include "movimento/rescisorio_fixture.h"
+#include "app/mensagens.h"
 
 #include <unistd.h>
 
@@ -115,6 +116,7 @@ TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
     bool semGravacao = false;          // or the folder cannot be written
     bool envelopeExistente = false;    // or an envelope of that name is there
     const char *codigo;
+    const char *etapa = nullptr;       // a queued statement: the step its failure names
   } casos[] = {
       {"transacao", "transacao", nullptr, nullptr, nullptr, false, false, "0144"},
       {"linhas", "linhas", nullptr, nullptr, nullptr, false, false, "0144"},
@@ -123,17 +125,19 @@ TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
       {"registro do nome", nullptr, "QHBTBG13_ARQUIVO", "BEFORE UPDATE", "NEW.NM_ARQUIVO IS NOT NULL", false, false,
        "0144"},
       {"estado 2 recusado", nullptr, "QHBTBG04_VINCULO_EMPREGATICIO", "BEFORE UPDATE", "NEW.IC_ESTADO_MOVIMENTO = 2",
-       false, false, "0144"},
+       false, false, "0144", "encerramento dos vínculos do movimento"},
       {"abertura nao removida", nullptr, "QHBTBG01_ABERTURA_RECOLHIMENTO", "BEFORE DELETE", "1 = 1", false, false,
        "0144"},
       // Statements the writer does not wait for (written on the thread that
       // runs its transaction): the failure still fails the run.
       {"valores calculados", nullptr, "QHBTBG06_INFORMACAO_RESCISAO", "BEFORE UPDATE", "NEW.NU_PIS <> 0", false,
-       false, "0144"},
-      {"guia do trabalhador", nullptr, "QHBTBG09_GUIA_INDIVIDUAL", "BEFORE INSERT", "1 = 1", false, false, "0144"},
+       false, "0144", "gravação dos valores calculados"},
+      {"guia do trabalhador", nullptr, "QHBTBG09_GUIA_INDIVIDUAL", "BEFORE INSERT", "1 = 1", false, false, "0144",
+       "gravação das guias dos trabalhadores"},
       {"linha do arquivo", nullptr, "QHBTBG14_OCORRENCIA_GUIA", "BEFORE INSERT", "NEW.NU_LINHA = 3", false, false,
-       "0144"},
-      {"guia da empresa", nullptr, "QHBTBG08_GUIA_TOTALIZADORA", "BEFORE INSERT", "1 = 1", false, false, "0144"},
+       "0144", "gravação das linhas do arquivo"},
+      {"guia da empresa", nullptr, "QHBTBG08_GUIA_TOTALIZADORA", "BEFORE INSERT", "1 = 1", false, false, "0144",
+       "gravação da guia da empresa"},
       {"pasta sem gravacao", nullptr, nullptr, nullptr, nullptr, true, false, "0532"},
       {"envelope existente", nullptr, nullptr, nullptr, nullptr, false, true, "0531"},
   };
@@ -166,6 +170,14 @@ TEST_F(Fechamento, FalhaEmCadaEtapaNaoDeixaDuasVerdades) {
       EXPECT_FALSE(arq.Registrado);
       EXPECT_FALSE(arq.Sucesso);
     }
+    // The failure of a statement the closing did not wait for is told with
+    // the step that queued it, not the statement that came next.
+    TTipoDialogo tipo = mtErro;
+    const QString texto = TextoMensagem(QStringLiteral("0144"), {}, tipo);
+    if (c.etapa)
+      EXPECT_TRUE(texto.contains(QStringLiteral("Falhou a etapa \"%1\": ").arg(QString::fromUtf8(c.etapa))) &&
+                  texto.contains(QStringLiteral("falha provocada")))
+          << texto.toStdString();
     ConferirIntacta();
     EXPECT_NE(DataPagamentoRecolhimento, NullDate);
     EXPECT_EQ(Conteudo(pasta), antes); // no envelope, no work folder left
@@ -237,7 +249,9 @@ TEST_F(Fechamento, FalhasPelaLinhaDeComando) {
   Gatilho("QHBTBG04_VINCULO_EMPREGATICIO", "BEFORE UPDATE", "NEW.IC_ESTADO_MOVIMENTO = 2");
   r = Cli({QStringLiteral("fechar"), QStringLiteral("--saida"), saida.path()});
   EXPECT_EQ(r.saida, 2) << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains(QStringLiteral("0144 - Não foi possível gravar ou consultar"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("0144 - Não foi possível gravar ou consultar")) &&
+              r.out.contains(QStringLiteral("Falhou a etapa \"encerramento dos vínculos do movimento\"")))
+      << r.out.toStdString();
   EXPECT_FALSE(r.out.contains(QStringLiteral("gerado")));
   ConferirIntacta();
   EXPECT_TRUE(Conteudo(saida.path()).isEmpty());

@@ -4,7 +4,7 @@
 
 #include "base_teste.h"
 
-#include "arquivos/leiauterescisorio500.h"
+#include "movimento/leiauterescisorio500.h"
 #include "movimento/envelopador.h"
 #include "movimento/leiauterescisorio.h"
 #include "util/utilitarios.h"

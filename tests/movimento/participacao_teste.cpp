@@ -2,7 +2,7 @@
 // each bond, and unmarking.
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/movimento.h"

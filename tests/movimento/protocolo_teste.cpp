@@ -1,7 +1,7 @@
 // The sent-file registry and the protocol file with its signature.
 
 #include "base_teste.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "movimento/assinaturaprotocolo.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/protocolo.h"

@@ -3,9 +3,9 @@
 // one selected worker, the collection open on 05/06/2006), an output folder
 // whose envelope the save dialog answers, and the command line run on it.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/envelopador.h"

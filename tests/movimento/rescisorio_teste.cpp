@@ -1,9 +1,9 @@
 // The termination collection file: its records, the guides and registry rows
 // of a run, the failures that leave no file, and the closing.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "movimento/rescisorio_fixture.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/envelopador.h"

@@ -5,7 +5,7 @@
 
 #include "base_teste.h"
 
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "relatorios/relcadastro.h"
 
 #include <QFile>

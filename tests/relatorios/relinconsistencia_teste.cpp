@@ -5,7 +5,7 @@
 #include "base_teste.h"
 
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "relatorios/relinconsistencia.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The resend request: the typed guides' checks, the file against its
 // reviewed expected form, its registration as kind 6 and its envelope.
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/envelopador.h"
 #include "relatorios/relocorrenciachave.h"

@@ -5,6 +5,7 @@
 #include "relatorios/relsaldo.h"
 #include "saldo_base.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 TEST_F(TesteSaldo, RelatoriosDeSaldoMostramLinhasETotais) {
   TRespostaSaldo r = Resposta();
@@ -50,7 +51,7 @@ TEST_F(TesteSaldo, RelatoriosDeSaldoMostramLinhasETotais) {
 
 TEST_F(TesteSaldo, RelatorioVazioAvisaRE0086) {
   TTipoDialogo tipo = mtInformacao;
-  const QString aviso = Utilitarios().TextoMensagem(QStringLiteral("RE0086"), {}, tipo);
+  const QString aviso = TextoMensagem(QStringLiteral("RE0086"), {}, tipo);
   const auto avisos = [&] { return static_cast<int>(interacao.Mostradas().count(aviso)); };
   EXPECT_FALSE(TRelSaldoEmpresa().Imprimir(1, 11222333000181));
   EXPECT_FALSE(TRelOcorrenciaSaldo().Imprimir());

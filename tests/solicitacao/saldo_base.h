@@ -5,10 +5,10 @@
 // with termination data), the register tree built, and a console
 // interaction whose save dialog answers a file in the program folder.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "arquivos/arqcargasaldo.h"
 #include "arquivos/arqfolha.h"
 #include "base_teste.h"

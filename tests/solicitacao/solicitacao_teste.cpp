@@ -6,6 +6,7 @@
 #include "movimento/envelopador.h"
 #include "saldo_base.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QRegularExpression>
 
@@ -42,7 +43,7 @@ TEST_F(TesteSaldo, SolicitacaoDeTodosConfereComOArquivoDeReferencia) {
   // The header's date is the server's; the identifier ends with the sum of
   // the characters of positions 1-31.
   TUtilitarios &u = Utilitarios();
-  EXPECT_EQ(linhas[0].mid(16, 8), u.FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, u.DataHoraServidor(false)));
+  EXPECT_EQ(linhas[0].mid(16, 8), u.FormatarDataOuZeros(QStringLiteral("ddmmyyyy"), false, DataHoraServidor(false)));
   EXPECT_EQ(linhas[0].mid(31, 30), id);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{30}$")).match(id).hasMatch());
   EXPECT_EQ(id.right(13), QStringLiteral("%1").arg(u.SomaCaracteres(linhas[0].left(31)), 13, 10, QLatin1Char('0')));

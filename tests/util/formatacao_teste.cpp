@@ -1,7 +1,7 @@
 // SQL literals, number and text formatting, document masks, display dates,
 // working folders.
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "util/utilitarios.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 
 #include "base_teste.h"
 #include "util/utilitarios.h"
+#include "dados/sistema.h"
 
 #include <QSet>
 
@@ -21,10 +22,10 @@ class ServidorTeste : public TesteComBase {};
 TEST_F(ServidorTeste, DataHoraServidorComESemHora) {
   TUtilitarios &u = Utilitarios();
   const double local = Agora();
-  const double comHora = u.DataHoraServidor(true);
+  const double comHora = DataHoraServidor(true);
   // The embedded engine runs on this machine's clock.
   EXPECT_LT(std::fabs(comHora - local), 60.0 / 86400.0);
-  const double soData = u.DataHoraServidor(false);
+  const double soData = DataHoraServidor(false);
   EXPECT_EQ(soData, std::floor(soData));
   EXPECT_LE(soData, comHora);
   EXPECT_GT(soData + 1.0, comHora);
@@ -32,20 +33,20 @@ TEST_F(ServidorTeste, DataHoraServidorComESemHora) {
 
 TEST_F(ServidorTeste, VersaoSistema) {
   TUtilitarios &u = Utilitarios();
-  EXPECT_EQ(u.VersaoSistema(false), QStringLiteral("3.3.9 "));
+  EXPECT_EQ(VersaoSistema(false), QStringLiteral("3.3.9 "));
 
   // The latest version by date is the current one; its date follows " - ".
   conexao->ExecutarComando(QStringLiteral("INSERT INTO QHBTBT22_PARAMETRO_SISTEMA (CO_VERSAO_SISTEMA, "
                                           "DT_VERSAO_SISTEMA) VALUES ('  4.0.1 ', '2099-02-01')"));
-  EXPECT_EQ(u.VersaoSistema(false), QStringLiteral("4.0.1 "));
-  EXPECT_EQ(u.VersaoSistema(true), QStringLiteral("4.0.1  - 01/02/2099"));
+  EXPECT_EQ(VersaoSistema(false), QStringLiteral("4.0.1 "));
+  EXPECT_EQ(VersaoSistema(true), QStringLiteral("4.0.1  - 01/02/2099"));
 }
 
 TEST_F(ServidorTeste, IdentificadorDeArquivoUsaORelogioDoServidor) {
   TUtilitarios &u = Utilitarios();
-  const QString antes = Carimbo(u.DataHoraServidor(true));
-  const QString id = u.GerarIdentificadorArquivo(QStringLiteral("AB"));
-  const QString depois = Carimbo(u.DataHoraServidor(true));
+  const QString antes = Carimbo(DataHoraServidor(true));
+  const QString id = u.GerarIdentificadorArquivo(QStringLiteral("AB"), DataHoraServidor(true));
+  const QString depois = Carimbo(DataHoraServidor(true));
   ASSERT_EQ(id.size(), 30);
   EXPECT_TRUE(u.EhNumerico(id));
   EXPECT_GE(id.left(17), antes);
@@ -60,7 +61,7 @@ TEST_F(ServidorTeste, IdentificadoresSeguidosNuncaSeRepetem) {
   QSet<QString> vistos;
   QString anterior;
   for (int i = 0; i < 200; ++i) {
-    const QString id = u.GerarIdentificadorArquivo(QStringLiteral("AB"));
+    const QString id = u.GerarIdentificadorArquivo(QStringLiteral("AB"), DataHoraServidor(true));
     EXPECT_FALSE(vistos.contains(id)) << id.toStdString();
     EXPECT_GT(id, anterior);
     vistos.insert(id);

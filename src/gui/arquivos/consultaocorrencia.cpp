@@ -2,14 +2,15 @@
 
 #include "gui/localizar.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/ocorrenciachave.h"
 #include "dados/dbutils.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,7 +128,7 @@ QLineEdit *Leitura(const QString &nome, int largura, QWidget *pai) {
 }
 
 void Mensagem(const QString &chave, TTipoDialogo tipo = mtInformacao) {
-  Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, mbOK);
+  MostrarMensagem(chave, tipo, mbOKApenas, mbOK);
 }
 
 } // namespace
@@ -492,7 +493,7 @@ void TfrmConsultaOcorrenciaChaveIdentificacao::Excluir() {
   const QList<int> sel = LinhasSelecionadas(grade);
   if (sel.isEmpty())
     return;
-  if (Utilitarios().MostrarMensagem(QStringLiteral("ZV") + "0036"_msg, mtConfirmacao, mbSimNao, mbNao) != mrYes)
+  if (MostrarMensagem(QStringLiteral("ZV") + "0036"_msg, mtConfirmacao, mbSimNao, mbNao) != mrYes)
     return;
   const int anterior = sel.size() == 1 ? sel.first() : -1;
   bool voltarResponsavel = false;

@@ -1,10 +1,11 @@
 #include "gui/cadastro/frmadicionarcompetencia.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "calculo/complementosaldo.h"
 #include "gui/cadastro/formulariocadastro.h"
 #include "gui/controles/edicaomoeda.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ QString TfrmAdicionarCompetencia::Competencia() const { return Mes() + QLatin1Ch
 double TfrmAdicionarCompetencia::Remuneracao() const { return edtRemuneracao->Valor(); }
 
 void TfrmAdicionarCompetencia::MostrarErro(const QString &codigo, QWidget *controle) {
-  Utilitarios().MostrarMensagem(m_prefixo + codigo, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + codigo, mtErro, mbOKApenas, mbOK);
   if (controle)
     controle->setFocus();
 }

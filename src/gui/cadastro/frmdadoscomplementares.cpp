@@ -1,6 +1,6 @@
 #include "gui/cadastro/frmdadoscomplementares.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/trabalhador.h"
@@ -12,6 +12,7 @@
 #include "gui/registroframes.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -161,7 +162,7 @@ QString TfrmDadosComplementares::PrefixoComplemento(int numeroComplemento) {
 }
 
 void TfrmDadosComplementares::MostrarMensagem(int numeroComplemento, const QString &codigo, TTipoDialogo tipo) {
-  Utilitarios().MostrarMensagem(PrefixoComplemento(numeroComplemento) + codigo, tipo, mbOKApenas, mbOK);
+  ::MostrarMensagem(PrefixoComplemento(numeroComplemento) + codigo, tipo, mbOKApenas, mbOK);
 }
 
 void TfrmDadosComplementares::CarregarRegistro(const TRecArvore &registro) {
@@ -330,7 +331,7 @@ bool TfrmDadosComplementares::IncluirComplemento(int numeroComplemento, const QS
   const QString prefixo = PrefixoComplemento(numeroComplemento);
   if (codigo == "0372"_msg) {
     // The index of the competence up to the payment date is missing.
-    Utilitarios().MostrarMensagemArgumentos(
+    MostrarMensagemArgumentos(
         prefixo + codigo, mtErro, mbOKApenas,
         {mes + QLatin1Char('/') + ano, Utilitarios().FormatarDataExibicao(DataPagamentoRecolhimento)}, mbOK);
     return false;
@@ -367,7 +368,7 @@ void TfrmDadosComplementares::btnExcluirClick() {
     return;
   }
   TUtilitarios &u = Utilitarios();
-  if (!u.ConfirmarExclusao(PrefixoComplemento(numero) + "0036"_msg))
+  if (!ConfirmarExclusao(PrefixoComplemento(numero) + "0036"_msg))
     return;
   const TLinha escolhida = linhas.at(linha);
   TComplementoSaldo complemento;

@@ -6,7 +6,7 @@
 // worker's node on the "&Movimento" tab.
 
 #include "app/arvore.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "cadastro/chavevinculo.h"
 #include "gui/framepadrao.h"
 

@@ -1,6 +1,6 @@
 #include "gui/cadastro/frmempresas.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
 #include "gui/cadastro/camposcadastro.h"
@@ -11,6 +11,7 @@
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -251,7 +252,7 @@ void TfrmEmpresas::LimparCampos() {
 }
 
 void TfrmEmpresas::MostrarErro(const QString &codigo, QWidget *controle) {
-  Utilitarios().MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
   // The key of a company being changed is locked: the focus never goes there.
   if (ModoEdicao == Alteracao && (controle == cmbTipo || controle == edtInscricao))
     return;
@@ -406,7 +407,7 @@ void TfrmEmpresas::btnSalvarClick() {
     return;
   TUtilitarios &u = Utilitarios();
   // On "No" the company stays in editing: the user may go on or cancel.
-  if (u.MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
   TEmpresa &e = *m_empresa;
   if (ModoEdicao == Inclusao) {
@@ -420,9 +421,9 @@ void TfrmEmpresas::btnSalvarClick() {
     LiberarJanela();
     if (incluido) {
       IncluirNaArvore();
-      u.MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
     } else {
-      u.MostrarMensagem(m_prefixo + e.Mensagem, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + e.Mensagem, mtErro, mbOKApenas, mbOK);
       if (e.Mensagem == "0207"_msg)
         VoltarInclusao();
     }
@@ -444,7 +445,7 @@ void TfrmEmpresas::btnSalvarClick() {
             r->TipoNo = e.Estado;
         }
       }
-      u.MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
     }
   }
   LiberarJanela();
@@ -488,7 +489,7 @@ void TfrmEmpresas::btnExcluirClick() {
   }
   const QString pergunta = fechado ? "0446"_msg : (!algum ? "0036"_msg : "0002"_msg);
   TUtilitarios &u = Utilitarios();
-  if (!u.ConfirmarExclusao(m_prefixo + pergunta))
+  if (!ConfirmarExclusao(m_prefixo + pergunta))
     return;
   const QString estadoAnterior = m_empresa->Estado;
   try {
@@ -507,7 +508,7 @@ void TfrmEmpresas::btnExcluirClick() {
         r->TipoNo = QStringLiteral("R");
     janela->ModeloArvore()->RemoverNo(no);
   }
-  u.MostrarMensagem(m_prefixo + "0068"_msg, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + "0068"_msg, mtInformacao, mbOKApenas, mbOK);
   if (janela)
     janela->ExibirNoSelecionado();
 }

@@ -1,6 +1,6 @@
 #include "gui/cadastro/frmfuncionarios.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/endereco.h"
 #include "cadastro/estabelecimento.h"
 #include "cadastro/rescisao.h"
@@ -19,6 +19,7 @@
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -815,7 +816,7 @@ void TfrmFuncionarios::cmbConsignadoChange() {
   if (!Editando())
     return;
   if (SimNao(cmbConsignado) == QLatin1String("S") && cmbInstConsignataria->count() == 0) {
-    Utilitarios().MostrarMensagem(m_prefixo + "0508"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + "0508"_msg, mtInformacao, mbOKApenas, mbOK);
     EscolherSimNao(cmbConsignado, QStringLiteral("N"));
   }
   AtualizarCamposConsignado();
@@ -883,7 +884,7 @@ void TfrmFuncionarios::edtPisPasepExit() {
   const bool digitado = !edtNome->text().trimmed().isEmpty() || cmbGrauIns->currentIndex() >= 0 ||
                         !edtCTPS->text().trimmed().isEmpty() || !edtSerie->text().trimmed().isEmpty() ||
                         !dtDataNasc->Vazia() || !u.SomenteDigitos(edtCPF->text()).isEmpty();
-  if (digitado && Utilitarios().MostrarMensagem(m_prefixo + "0453"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (digitado && MostrarMensagem(m_prefixo + "0453"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
   // The worker's own data come from the register; the bond is a new one.
   m_ctpsGuardada = false;
@@ -980,7 +981,7 @@ void TfrmFuncionarios::CopiarControles() {
 }
 
 void TfrmFuncionarios::MostrarErro(const QString &codigo, QWidget *controle) {
-  Utilitarios().MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
   if (!controle)
     return;
   for (QWidget *p : {tbsCadastrais, tbsFinanceiros, tbsConsignado}) {
@@ -1132,7 +1133,7 @@ void TfrmFuncionarios::btnSalvarClick() {
 
 void TfrmFuncionarios::SalvarInclusao() {
   TUtilitarios &u = Utilitarios();
-  if (u.MostrarMensagem(m_prefixo + "0146"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (MostrarMensagem(m_prefixo + "0146"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
   TTrabalhador &t = *m_trabalhador;
   QString codigo;
@@ -1149,7 +1150,7 @@ void TfrmFuncionarios::SalvarInclusao() {
   }
   if (!codigo.isEmpty()) {
     // Still entering the worker, with everything typed.
-    u.MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
     return;
   }
   TVinculo *v = t.Vinculo();
@@ -1161,7 +1162,7 @@ void TfrmFuncionarios::SalvarInclusao() {
   AparenciaConsulta();
   TFramePadrao::btnSalvarClick();
   IncluirNaArvore();
-  u.MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
   // The stored bond is shown: its node is selected, or it is read again.
   TfrmPrincipal *janela = JanelaPrincipal();
   TNoArvore *no = nullptr;
@@ -1214,7 +1215,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
     contas.Categoria = chave.Categoria;
     contas.Admissao = chave.Admissao;
     if (std::fabs(contas.SomaSaldo() - m_saldoGravado) >= 0.005 &&
-        u.MostrarMensagem(m_prefixo + "0414"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+        MostrarMensagem(m_prefixo + "0414"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
       pgcDados->setCurrentWidget(tbsFinanceiros);
       btnSaldoRescClick();
       return;
@@ -1233,7 +1234,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   }
   const QString pergunta = excluirComplementos ? "0371"_msg : "0147"_msg;
   // Dropping the complements is the destructive answer: "Não" is the default then.
-  if (u.MostrarMensagem(m_prefixo + pergunta, mtConfirmacao, mbSimNao, excluirComplementos ? mbNao : mbSim) != mrYes)
+  if (MostrarMensagem(m_prefixo + pergunta, mtConfirmacao, mbSimNao, excluirComplementos ? mbNao : mbSim) != mrYes)
     return;
   try {
     TCursorEspera espera;
@@ -1251,7 +1252,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
     transacao.Confirmar();
   } catch (const std::exception &) {
     // Rolled back: the bond stays as stored and the screen keeps what was typed.
-    u.MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
   AparenciaConsulta();
@@ -1260,7 +1261,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   if (janela)
     if (TNoArvore *no = janela->NoSelecionado(); no && no->Nivel() == 2)
       janela->ModeloArvore()->AlterarTexto(no, t.Nome.trimmed());
-  u.MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
   if (janela)
     janela->ExibirNoSelecionado();
   else
@@ -1288,7 +1289,7 @@ void TfrmFuncionarios::btnExcluirClick() {
   TUtilitarios &u = Utilitarios();
   TVinculo *v = m_trabalhador->Vinculo();
   const bool fechado = v->EstadoMovimento == emFechado || v->EstadoMovimento == emProcessado;
-  if (!u.ConfirmarExclusao(m_prefixo + (fechado ? "0445"_msg : "0036"_msg)))
+  if (!ConfirmarExclusao(m_prefixo + (fechado ? "0445"_msg : "0036"_msg)))
     return;
   const TChaveVinculo chave = v->Chave();
   try {
@@ -1297,7 +1298,7 @@ void TfrmFuncionarios::btnExcluirClick() {
     m_trabalhador->ExcluirVinculos(false);
     transacao.Confirmar();
   } catch (const std::exception &) {
-    u.MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
   // The bond is gone: nothing of it stays on the screen.
@@ -1314,7 +1315,7 @@ void TfrmFuncionarios::btnExcluirClick() {
       }
     }
   }
-  u.MostrarMensagem(m_prefixo + "0068"_msg, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + "0068"_msg, mtInformacao, mbOKApenas, mbOK);
   if (janela)
     janela->ExibirNoSelecionado();
 }
@@ -1333,7 +1334,7 @@ void TfrmFuncionarios::btnSaldoRescClick() {
   contas.LocalizarPorVinculo();
   TfrmSaldoRecisorio dialogo(&contas, this);
   if (!dialogo.Preencher()) {
-    Utilitarios().MostrarMensagem(m_prefixo + "0408"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + "0408"_msg, mtInformacao, mbOKApenas, mbOK);
     return;
   }
   if (dialogo.exec() == QDialog::Accepted && dialogo.Resultado() != 0)

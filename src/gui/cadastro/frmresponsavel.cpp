@@ -1,6 +1,6 @@
 #include "gui/cadastro/frmresponsavel.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/responsavel.h"
 #include "gui/cadastro/camposcadastro.h"
 #include "gui/cadastro/formulariocadastro.h"
@@ -9,6 +9,7 @@
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -203,7 +204,7 @@ void TfrmResponsavel::LimparCampos() {
 }
 
 void TfrmResponsavel::MostrarErro(const QString &codigo, QWidget *controle) {
-  Utilitarios().MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + CodigoQuatroDigitos(codigo), mtErro, mbOKApenas, mbOK);
   if (controle && controle->isEnabled())
     controle->setFocus();
 }
@@ -301,10 +302,10 @@ bool TfrmResponsavel::IncluirRegistro() {
       m_responsavel->Mensagem = "0144"_msg;
   }
   if (incluido) {
-    u.MostrarMensagem("000078"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("000078"_msg, mtInformacao, mbOKApenas, mbOK);
     return true;
   }
-  u.MostrarMensagem(m_prefixo + m_responsavel->Mensagem, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(m_prefixo + m_responsavel->Mensagem, mtErro, mbOKApenas, mbOK);
   return false;
 }
 
@@ -321,7 +322,7 @@ void TfrmResponsavel::btnSalvarClick() {
   if (!ValidarDados())
     return;
   TUtilitarios &u = Utilitarios();
-  if (u.MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
+  if (MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
   TfrmPrincipal *janela = JanelaPrincipal();
   TArvore &arvore = Arvore();
@@ -340,7 +341,7 @@ void TfrmResponsavel::btnSalvarClick() {
       janela->ModeloArvore()->IncluirNo(nullptr, m_responsavel->RazaoSocial, icResponsavel, reg);
     }
     if (!incluido)
-      u.MostrarMensagem(m_prefixo + m_responsavel->Mensagem, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + m_responsavel->Mensagem, mtErro, mbOKApenas, mbOK);
   } else if (ModoEdicao == Alteracao) {
     // The declarant as the tree holds it before the change.
     TChaveResponsavel anterior;
@@ -360,7 +361,7 @@ void TfrmResponsavel::btnSalvarClick() {
       if (janela)
         if (TNoArvore *no = janela->NoSelecionado())
           janela->ModeloArvore()->AlterarTexto(no, m_responsavel->RazaoSocial);
-      u.MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + "0001"_msg, mtInformacao, mbOKApenas, mbOK);
     }
   }
   TFramePadrao::btnSalvarClick();

@@ -1,8 +1,9 @@
 #include "gui/cadastro/frmsaldorecisorio.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "calculo/contasaldotrabalhador.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -113,7 +114,7 @@ void TfrmSaldoRecisorio::btnSelecionarClick() {
     }
   }
   if (!alguma) {
-    u.MostrarMensagem(m_prefixo + "0290"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(m_prefixo + "0290"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
   double soma = 0;
@@ -121,7 +122,7 @@ void TfrmSaldoRecisorio::btnSelecionarClick() {
     const TConta &c = m_linhas.at(i);
     if (c.batida && marcada.at(i)) {
       // A matched account is already part of the balance.
-      u.MostrarMensagem(m_prefixo + "0287"_msg, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(m_prefixo + "0287"_msg, mtErro, mbOKApenas, mbOK);
       soma = 0;
       break;
     }

@@ -1,6 +1,6 @@
 #include "gui/controles/dataedicao.h"
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 #include "util/utilitarios.h"
 
 #include <QAction>

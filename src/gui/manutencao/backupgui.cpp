@@ -1,15 +1,16 @@
 #include "gui/manutencao/backupgui.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
-#include "app/tratamentoerros.h"
+#include "base/interacao.h"
+#include "base/tratamentoerros.h"
 #include "gui/principal.h"
 #include "gui/progimporta.h"
 #include "manutencao/backup.h"
 #include "movimento/arquivo.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,7 +145,7 @@ bool TfrmPassoBackup::CriarPastaBackup(const QString &pasta, QString &codigo) {
   if (QDir().mkpath(pasta))
     return true;
   codigo = "0137"_msg;
-  Utilitarios().MostrarMensagem(QStringLiteral("99") + codigo, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("99") + codigo, mtErro, mbOKApenas, mbOK);
   return false;
 }
 
@@ -216,11 +217,11 @@ void TfrmBackup::btnAvancarClick() {
   if (r.codigo.isEmpty())
     return; // cancelled
   if (r.codigo == QLatin1String("0252")) {
-    u.MostrarMensagem("990252"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("990252"_msg, mtInformacao, mbOKApenas, mbOK);
     accept();
     return;
   }
-  u.MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
 }
 
 // ---------------------------------------------------------------- office password
@@ -303,7 +304,7 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   HabilitarBotoes(false);
   if (!QFileInfo(arquivo).isFile()) {
     CodigoResultado = "0251"_msg;
-    u.MostrarMensagem("990251"_msg, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem("990251"_msg, mtErro, mbOKApenas, mbOK);
     Status(QString());
     HabilitarBotoes(true);
     return;
@@ -316,7 +317,7 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   if (r.codigo != QLatin1String("0255")) {
     Status(QString());
     if (!r.codigo.isEmpty())
-      u.MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
+      MostrarMensagem(QStringLiteral("99") + r.codigo, mtErro, mbOKApenas, mbOK);
     return;
   }
   Status(QStringLiteral("Preparando visualização da tela!"));
@@ -332,12 +333,12 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   }
   QApplication::restoreOverrideCursor();
   if (r.inconsistencias) {
-    if (u.MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+    if (MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
       TRelInconsistenciaFechamento relatorio;
       relatorio.ImprimirFechamento();
     }
   } else {
-    u.MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
   }
   accept();
 }

@@ -1,8 +1,8 @@
 #include "gui/movimento/abremovimento.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
+#include "base/interacao.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
@@ -10,6 +10,7 @@
 #include "gui/registroframes.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -115,7 +116,7 @@ void TfrmAbreMovimento::btnSalvarClick() {
   const TResultadoAbertura r = movimento.AbrirRecolhimento(data);
   if (!r.Gravada) {
     if (!r.Codigo.isEmpty())
-      u.MostrarMensagem(r.Codigo, static_cast<TTipoDialogo>(r.Tipo), mbOKApenas, -1, r.Argumento);
+      MostrarMensagem(r.Codigo, static_cast<TTipoDialogo>(r.Tipo), mbOKApenas, -1, r.Argumento);
     dteDataRecolhimento->setFocus();
     return;
   }
@@ -132,7 +133,7 @@ void TfrmAbreMovimento::btnSalvarClick() {
     }
   btnNovaAberturaClick();
   if (arvore.Registros().size() > 1 && trabalhador != 0 &&
-      Utilitarios().MostrarMensagem("FE1905"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+      MostrarMensagem("FE1905"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
     if (TfrmPrincipal *janela = JanelaPrincipal())
       if (TNoArvore *no = arvore.No(trabalhador)) {
         janela->HabilitarJanela(true);

@@ -1,6 +1,6 @@
 #include "gui/movimento/arquivosenviados.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "dados/dbutils.h"
 #include "gui/principal.h"
 #include "gui/utilitariosgui.h"
@@ -17,6 +17,7 @@
 #include "relatorios/relcadastro.h"
 #include "relatorios/relocorrenciachave.h"
 #include "relatorios/relsaldo.h"
+#include "app/mensagens.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -43,7 +44,7 @@ QString Inscricao(int tipo, const QString &numero) {
   return Utilitarios().FormatarInscricao(tipo, numero);
 }
 void Mensagem(const QString &chave, TTipoDialogo tipo, const QString &argumento = QString()) {
-  Utilitarios().MostrarMensagem(chave, tipo, mbOKApenas, -1, argumento);
+  MostrarMensagem(chave, tipo, mbOKApenas, -1, argumento);
 }
 
 // The icons of the list's first column.
@@ -399,7 +400,7 @@ void TfrmArquivosEnviadosCx::btnExcluirClick() {
     Mensagem("AE0299"_msg, mtInformacao);
     return;
   }
-  if (!Utilitarios().ConfirmarExclusao("AE0036"_msg))
+  if (!ConfirmarExclusao("AE0036"_msg))
     return;
   bool excluido = false;
   try {

@@ -1,12 +1,14 @@
 #include "gui/movimento/detalhesrecolemp.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "calculo/calculo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
+#include "calculo/periodorecolhimento.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -125,12 +127,12 @@ bool TfrmDetalhesRecolEmp::MostrarTrabalhador(int linha) {
   const bool localizado = vinculo.LocalizarVinculo(t.TipoInscricao, t.Categoria, t.Admissao, t.Pis, t.Inscricao);
   if (!localizado || !calculo.Preparar(&vinculo)) {
     if (calculo.CodigoErro == 475)
-      Utilitarios().MostrarMensagem("000475"_msg, mtErro, mbOKApenas);
+      MostrarMensagem("000475"_msg, mtErro, mbOKApenas);
     else if (calculo.CodigoErro == 372 || localizado)
-      Utilitarios().MostrarMensagem("000372"_msg, mtErro, mbOKApenas, -1,
-                                    Utilitarios().TextoPeriodoRecolhimento(false));
+      MostrarMensagem("000372"_msg, mtErro, mbOKApenas, -1,
+                                    TextoPeriodoRecolhimento(false));
     else
-      Utilitarios().MostrarMensagem("000144"_msg, mtErro, mbOKApenas);
+      MostrarMensagem("000144"_msg, mtErro, mbOKApenas);
     return false;
   }
   m_linha = linha;

@@ -1,9 +1,9 @@
 #include "gui/movimento/fechamentogui.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inicializacao.h"
-#include "app/interacao.h"
-#include "app/tratamentoerros.h"
+#include "base/interacao.h"
+#include "base/tratamentoerros.h"
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
@@ -17,6 +17,7 @@
 #include "movimento/movimento.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QThread>
 #include <QTreeView>
@@ -121,12 +122,12 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
     return false;
   }
   if (!codigo.isEmpty()) {
-    u.MostrarMensagem(codigo, codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
+    MostrarMensagem(codigo, codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     if (codigo != QLatin1String("FE0108"))
       ::AtualizarArvore(abaMovimento);
     return false;
   }
-  if (u.MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
+  if (MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
     return false;
   // The envelope's place is chosen before any work; the dialog asks before
   // replacing a file of that name.
@@ -222,7 +223,7 @@ bool RetirarFechamento(quintptr id) {
     transacao.Confirmar();
   } catch (const std::exception &) {
     transacao.Desfazer();
-    u.MostrarMensagem("0144"_msg, mtErro, mbOKApenas);
+    MostrarMensagem("0144"_msg, mtErro, mbOKApenas);
     // The tree's states follow the database again.
     ::AtualizarArvore(abaMovimento);
     return false;

@@ -1,6 +1,6 @@
 #include "gui/movimento/imprimirguias.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "gui/interacaogui.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"

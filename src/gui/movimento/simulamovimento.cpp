@@ -1,20 +1,21 @@
 #include "gui/movimento/simulamovimento.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 #include "calculo/calculo.h"
 #include "gui/movimento/detalhesrecolemp.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -68,7 +69,7 @@ void Simular(int escopo, quintptr no, QWidget *pai) {
       r.Cancelada)
     return;
   if (!r.Codigo.isEmpty()) {
-    Utilitarios().MostrarMensagem(r.Codigo, r.Tipo, mbOKApenas, -1, r.Argumento);
+    MostrarMensagem(r.Codigo, r.Tipo, mbOKApenas, -1, r.Argumento);
     return;
   }
   TfrmSimulaMovimento janela(std::move(r), pai);

@@ -1,10 +1,10 @@
 // The desktop program: the application object, its title and translations,
 // the dialogs, then start-up (first-run window, main window).
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
-#include "app/permissoes.h"
-#include "app/tratamentoerros.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
+#include "base/permissoes.h"
+#include "base/tratamentoerros.h"
 #include "dados/dbutils.h"
 #include "gui/aplicacao.h"
 #include "gui/interacaogui.h"

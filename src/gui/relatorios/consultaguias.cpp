@@ -2,10 +2,10 @@
 
 #include "gui/localizar.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "arquivos/arqguia.h"
 #include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
@@ -16,6 +16,7 @@
 #include "relatorios/relguia.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,7 @@ const bool registrado = [] {
 }();
 
 int Mensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes = mbOKApenas, int padrao = mbOK) {
-  return Utilitarios().MostrarMensagem(chave, tipo, botoes, padrao);
+  return MostrarMensagem(chave, tipo, botoes, padrao);
 }
 
 QTableWidgetItem *Item(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -412,7 +413,7 @@ void TfrmConsultaGuiasTotal::btnImprimirClick() {
     if (rel.Montar(lista, m_ordemEmpresas))
       Visualizar(rel);
     else if (!rel.Erro.isEmpty())
-      Utilitarios().MostrarMensagem(QStringLiteral("99") + "0144"_msg, mtErro, mbOKApenas, mbOK, rel.Erro);
+      MostrarMensagem(QStringLiteral("99") + "0144"_msg, mtErro, mbOKApenas, mbOK, rel.Erro);
   } else if (sgTrabalhador->rowCount() > 0) {
     QStringList chaves;
     if (!ckbSelTodas->isChecked())

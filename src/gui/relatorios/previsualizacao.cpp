@@ -1,8 +1,8 @@
 #include "gui/relatorios/previsualizacao.h"
 #include "gui/utilitariosgui.h"
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
 #include "gui/relatorios/relatoriogui.h"
 
 #include <QAction>

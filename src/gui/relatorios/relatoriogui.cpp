@@ -1,10 +1,11 @@
 #include "gui/relatorios/relatoriogui.h"
 
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "gui/progimporta.h"
 #include "gui/relatorios/previsualizacao.h"
 #include "movimento/arquivo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 
@@ -106,7 +107,7 @@ bool VisualizarEmSegundoPlano(QWidget *pai, TRelatorio &relatorio, const std::fu
                              return r;
                            });
   if (semLinhas) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
     return false;
   }
   if (!ok)

@@ -1,10 +1,11 @@
 #include "gui/relatorios/selecaoempresa.h"
 
-#include "app/tratamentoerros.h"
+#include "base/tratamentoerros.h"
 #include "cadastro/empresa.h"
 #include "gui/relatorios/relatoriogui.h"
 #include "relatorios/relcadastro.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -178,7 +179,7 @@ void TfrmSelecaoEmpresa::btnImprimirClick() {
 void AbrirSelecaoEmpresa(QWidget *pai) {
   TEmpresa empresa;
   if (!empresa.CarregarEmpresas()) {
-    Utilitarios().MostrarMensagem(QStringLiteral("RE") + empresa.Mensagem, mtErro, mbOKApenas, mbOK);
+    MostrarMensagem(QStringLiteral("RE") + empresa.Mensagem, mtErro, mbOKApenas, mbOK);
     return;
   }
   TfrmSelecaoEmpresa janela(pai, &empresa);

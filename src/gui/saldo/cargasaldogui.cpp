@@ -2,10 +2,10 @@
 
 #include "gui/localizar.h"
 
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 #include "app/arvore.h"
-#include "app/codigos.h"
-#include "app/interacao.h"
+#include "base/codigos.h"
+#include "base/interacao.h"
 #include "app/resumos.h"
 #include "cadastro/trabalhador.h"
 #include "gui/modeloarvore.h"
@@ -14,6 +14,7 @@
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,7 +65,7 @@ QString Pis(qint64 pis) {
 QString Data(double d) { return d > 0 ? Utilitarios().FormatarDataExibicao(d) : QString(); }
 
 int Mensagem(const QString &chave, TTipoDialogo tipo, TBotoes botoes = mbOKApenas, int padrao = mbOK) {
-  return Utilitarios().MostrarMensagem(chave, tipo, botoes, padrao);
+  return MostrarMensagem(chave, tipo, botoes, padrao);
 }
 
 // The end of a balance load run: the confirmation screen and the

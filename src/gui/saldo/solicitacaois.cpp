@@ -1,7 +1,7 @@
 #include "gui/saldo/solicitacaois.h"
 
 #include "app/arvore.h"
-#include "app/codigos.h"
+#include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "gui/modeloarvore.h"
 #include "gui/principal.h"
@@ -9,6 +9,7 @@
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -29,7 +30,7 @@
 namespace {
 
 void Erro(const QString &chave) {
-  Utilitarios().MostrarMensagem(QStringLiteral("SS") + chave, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("SS") + chave, mtErro, mbOKApenas, mbOK);
 }
 
 // A list of rows with its column widths (0: hidden); the column elastica

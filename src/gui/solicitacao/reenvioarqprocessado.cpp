@@ -1,12 +1,13 @@
 #include "gui/solicitacao/reenvioarqprocessado.h"
 
-#include "app/ambiente.h"
-#include "app/codigos.h"
+#include "base/ambiente.h"
+#include "base/codigos.h"
 #include "app/resumos.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/utilitariosgui.h"
 #include "gui/principal.h"
 #include "util/utilitarios.h"
+#include "app/mensagens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +28,7 @@ namespace {
 enum { colInscricao, colData, colCodigo, colTipo, colBarras, colQuantidade };
 
 void Erro(const QString &codigo, QWidget *foco) {
-  Utilitarios().MostrarMensagem(QStringLiteral("SP") + codigo, mtErro, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("SP") + codigo, mtErro, mbOKApenas, mbOK);
   if (foco)
     foco->setFocus();
 }
@@ -238,7 +239,7 @@ bool TfrmReenvioArqProcessado::BtnSolicitarClick() {
   // One message says it was written (0485 would say it again); the line
   // with the file and its guides stays in the main window's status bar.
   InformarConclusao(ResumoSolicitacaoReenvio(solicitacao.Identificador, arquivo, static_cast<int>(m_guias.size())));
-  Utilitarios().MostrarMensagem(QStringLiteral("SP") + "0243"_msg, mtInformacao, mbOKApenas, mbOK);
+  MostrarMensagem(QStringLiteral("SP") + "0243"_msg, mtInformacao, mbOKApenas, mbOK);
   m_guias.clear();
   stgReenvio->setRowCount(0);
   LimparCampos();

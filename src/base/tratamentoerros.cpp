@@ -1,9 +1,9 @@
-#include "app/tratamentoerros.h"
+#include "base/tratamentoerros.h"
 
-#include "app/ambiente.h"
-#include "app/interacao.h"
-#include "app/logrotativo.h"
-#include "dados/tipos.h"
+#include "base/ambiente.h"
+#include "base/interacao.h"
+#include "base/logrotativo.h"
+#include "base/tipos.h"
 
 #include <QDateTime>
 #include <QTextStream>

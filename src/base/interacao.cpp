@@ -1,6 +1,6 @@
-#include "app/interacao.h"
+#include "base/interacao.h"
 
-#include "app/interrupcao.h"
+#include "base/interrupcao.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/ambiente.h"
+#include "base/ambiente.h"
 
 #include <QCoreApplication>
 #include <QDir>

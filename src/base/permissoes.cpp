@@ -1,4 +1,4 @@
-#include "app/permissoes.h"
+#include "base/permissoes.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,11 +5,11 @@
 // the bank sends it back) reads and checks its fields by them, and the
 // layout conformance check takes its positions from them.
 //
-// Each field is start and length from 1, as in leitorarquivo.h; every record
+// Each field is start and length from 1, as in util/leiaute.h; every record
 // ends with its sequence number at 495-500. The labels are the ones the
 // inconsistency report gives the fields.
 
-#include "arquivos/leitorarquivo.h"
+#include "util/leiaute.h"
 
 #include <array>
 #include <span>

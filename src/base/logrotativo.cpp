@@ -1,6 +1,6 @@
-#include "app/logrotativo.h"
+#include "base/logrotativo.h"
 
-#include "app/permissoes.h"
+#include "base/permissoes.h"
 
 #include <QFile>
 #include <QMutex>

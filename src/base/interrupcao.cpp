@@ -1,4 +1,4 @@
-#include "app/interrupcao.h"
+#include "base/interrupcao.h"
 
 #include <QFile>
 #include <QStringList>
@@ -8,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <ibase.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -36,12 +35,6 @@ void Tratador(int sinal) {
   const char c = static_cast<char>(sinal);
   [[maybe_unused]] const ssize_t r = ::write(g_canal[1], &c, 1);
   errno = salvo;
-}
-
-// The client library's own handler shuts the engine down with this reason:
-// the program ends its work itself.
-int RecusarDesligamento(const int motivo, const int, void *) {
-  return motivo == fb_shutrsn_signal ? 1 : 0; // non-zero: the shutdown is not performed
 }
 
 void Instalar() {
@@ -144,8 +137,6 @@ void InstalarTratamentoSinais(const QString &programa, int prazo, std::function<
     sigaction(g_sinais[i], nullptr, &atual);
     g_tratar[i] = atual.sa_handler != SIG_IGN;
   }
-  ISC_STATUS_ARRAY status;
-  fb_shutdown_callback(status, RecusarDesligamento, fb_shut_confirmation, nullptr);
   // Blocked here before any other thread starts (the engine's among
   // them): the threads started from now on inherit the mask.
   const sigset_t conjunto = ConjuntoSinais();

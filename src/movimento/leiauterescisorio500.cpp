@@ -1,4 +1,4 @@
-#include "arquivos/leiauterescisorio500.h"
+#include "movimento/leiauterescisorio500.h"
 
 #include <array>
 #include <string>

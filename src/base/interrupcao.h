@@ -11,10 +11,12 @@
 // discards the work of a transaction that was never committed).
 //
 // The embedded database client installs handlers of its own that shut the
-// engine down under the running program: a shutdown callback refuses that,
-// and the handlers are installed again after every connection is opened.
+// engine down under the running program: the programs refuse that through
+// the client library (RecusarDesligamentoPorSinal, right after installing
+// these), and the handlers are installed again after every connection is
+// opened.
 
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "dados/tipos.h"
+#include "base/tipos.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "calculo/aliquota.h"
+#include "cadastro/aliquota.h"
 
 #include "dados/dbutils.h"
 #include "util/utilitarios.h"
