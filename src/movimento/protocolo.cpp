@@ -191,13 +191,14 @@ bool TProtocolo::GravarDataProcessamento(double data) {
 }
 
 bool TProtocolo::ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, const char *sql,
-                                   const QVariantList &valores, const std::function<QString()> &texto) {
+                                   const QVariantList &valores, const std::function<QString()> &texto,
+                                   const QString &etapa) {
   Mensagem.clear();
   try {
     TIbxUtils &c = movimento::Sessao(Sessao);
     if (!comando) {
       comando = std::make_unique<TComandoPreparado>(&c, QString::fromLatin1(sql));
-      comando->Etapa = QStringLiteral("gravação do registro do arquivo");
+      comando->Etapa = etapa;
     }
     // Nobody reads the count: within a closing the statement is queued on the
     // thread of its transaction (a failure fails the run at a later statement).
@@ -222,7 +223,7 @@ bool TProtocolo::IncluirLinha(const QString &identificador, int numero, const QS
       m_incluirLinha,
       "INSERT INTO QHBTBG14_OCORRENCIA_GUIA (NU_IDENTIFICADOR_ARQUIVO, NU_LINHA, DE_LINHA_ARQUIVO) VALUES (?, ?, ?)",
       {TComandoPreparado::Texto(identificador), numero, TComandoPreparado::Texto(linha)},
-      [&] { return TextoIncluirLinha(identificador, numero, linha); });
+      [&] { return TextoIncluirLinha(identificador, numero, linha); }, QStringLiteral("gravação das linhas do arquivo"));
 }
 
 bool TProtocolo::AlterarLinha(const QString &identificador, int numero, const QString &linha) {
@@ -234,7 +235,8 @@ bool TProtocolo::AlterarLinha(const QString &identificador, int numero, const QS
         return QStringLiteral("UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = ") + u.FormatarTextoSql(linha) +
                QStringLiteral(" WHERE NU_IDENTIFICADOR_ARQUIVO = ") + u.FormatarTextoSql(identificador) +
                QStringLiteral(" AND NU_LINHA = ") + QString::number(numero);
-      });
+      },
+      QStringLiteral("gravação das linhas do arquivo"));
 }
 
 bool TProtocolo::IncluirLinhas(const QString &identificador, const QStringList &linhas, int primeiro) {
@@ -432,7 +434,7 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
     Mensagem.clear();
     try {
       TIbxUtils &c = movimento::Sessao(Sessao);
-      if (!m_loteEmpregados)
+      if (!m_loteEmpregados) {
         m_loteEmpregados = std::make_unique<TInsercaoEmLote>(
             &c, QStringLiteral("QHBTBG16_ENVIO_EMPREGADO"),
             QStringList{QStringLiteral("NU_IDENTIFICADOR_ARQUIVO"), QStringLiteral("NU_TIPO_INSCRICAO_ENVIO"),
@@ -445,6 +447,8 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
                         QStringLiteral("VARCHAR(100)"), QStringLiteral("NUMERIC(15,2)"), QStringLiteral("VARCHAR(5)"),
                         QStringLiteral("DATE")},
             kEmpregadosPorComando);
+        m_loteEmpregados->Etapa = QStringLiteral("gravação dos trabalhadores do arquivo");
+      }
       std::function<QString()> log;
       if (c.LogSql)
         log = [t = texto()] { return t; };
@@ -467,7 +471,7 @@ bool TProtocolo::IncluirEmpregadoEnvio(const QString &identificador, int tipo, d
       "INSERT INTO QHBTBG16_ENVIO_EMPREGADO (NU_IDENTIFICADOR_ARQUIVO, NU_TIPO_INSCRICAO_ENVIO, NU_INSCRICAO_ENVIO, "
       "NU_PIS_ENVIO, NU_CATEGORIA_ENVIO, DT_ADMISSAO_ENVIO, NO_EMPREGADO, VR_TOTAL_RECOLHIDO, CO_MOVIMENTACAO, "
       "DT_MOVIMENTACAO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      valores, texto);
+      valores, texto, QStringLiteral("gravação dos trabalhadores do arquivo"));
 }
 
 bool TProtocolo::DescarregarEmpregados() {

@@ -91,9 +91,10 @@ private:
   bool Executar(const QString &sql, int *linhas = nullptr);
   // Runs a prepared statement with its values; the text is what the log
   // gets. False ("0144") on a database error; within a closing the
-  // statement is queued and its failure fails the run at a later statement.
+  // statement is queued and its failure, naming `etapa`, fails the run at a
+  // later statement.
   bool ExecutarPreparado(std::unique_ptr<TComandoPreparado> &comando, const char *sql, const QVariantList &valores,
-                         const std::function<QString()> &texto);
+                         const std::function<QString()> &texto, const QString &etapa);
   QString TextoIncluirLinha(const QString &identificador, int numero, const QString &linha) const;
   QString TextoIncluirEmpregadoEnvio(const QString &identificador, int tipo, double total,
                                      const QString &codigoMovimentacao, double dataMovimentacao, const QString &nome,

@@ -56,7 +56,7 @@ TEST_F(MotorFirebird, HandleCancelaOperacaoEmOutraLinha) {
 
 TEST_F(MotorFirebird, ValoresVinculadosDoComandoPreparado) {
   QSqlQuery q(conexao->Comando().Banco());
-  ASSERT_TRUE(q.prepare(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ? = ? ")));
+  ASSERT_TRUE(q.prepare(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE CAST(? AS INTEGER) > 0 AND CAST(? AS VARCHAR(10)) <> ''")));
   q.addBindValue(7);
   q.addBindValue(QStringLiteral("sete"));
   const QVariantList &valores = ValoresVinculados(q.result());
