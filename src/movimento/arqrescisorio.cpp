@@ -791,7 +791,7 @@ void TArqRescisorio::EscreverRegistro90() {
   AdicionarLinha(s);
 }
 
-bool TArqRescisorio::Gerar() {
+void TArqRescisorio::Reiniciar() {
   Mensagem.clear();
   Sucesso = false;
   Linhas.clear();
@@ -807,6 +807,70 @@ bool TArqRescisorio::Gerar() {
   m_leitor->TotalEmpresa = 0;
   Registrado = false;
   VinculosEncerrados = 0;
+}
+
+// The lines of every bond of the movement, company by company, written to
+// the work file as they are made, then the trailers, the guides and the
+// registry rows still kept; the file's lines are checked against the
+// registry's.
+void TArqRescisorio::EscreverLinhas() {
+  for (m_vinculo->Primeiro(); !m_vinculo->FimDeDados(); m_vinculo->Proximo()) {
+    if (Progresso && Progresso->Cancelado())
+      throw EFalhaGeracao();
+    TVinculo &v = *m_vinculo;
+    v.LiberarAssociados();
+    Posicionar();
+    if (v.TipoInscricao != m_tipoEmpresa || v.Inscricao != m_inscricaoEmpresa) {
+      if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
+        FecharEmpresa();
+      m_tipoEmpresa = v.TipoInscricao;
+      m_inscricaoEmpresa = v.Inscricao;
+      EscreverRegistro10();
+    }
+    if (EscreverRegistro40() && EscreverRegistro42()) {
+      for (int k = 1; k <= 3; ++k)
+        EscreverComplemento(k);
+    }
+    m_leitor->TotalEmpresa += m_leitor->TotalTrabalhador;
+    if (Progresso)
+      Progresso->AvancarProgresso();
+    if (!Mensagem.isEmpty())
+      throw EFalhaGeracao();
+  }
+  if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
+    FecharEmpresa();
+  m_calculo->DescarregarArmazenados();
+  EscreverRegistro90();
+  m_leitor->TotalEmpresa = 0;
+  if (!Mensagem.isEmpty())
+    throw EFalhaGeracao();
+
+  if (!m_leitor->GuiaTrabalhador.DescarregarGuias() || !m_protocolo->DescarregarEmpregados())
+    throw EFalhaGeracao();
+  m_protocolo->TotalizarEmpresasEnvio();
+  DescarregarLinhas(true);
+  if (!m_saida->flush()) {
+    Mensagem = "0532"_msg;
+    throw EFalhaGeracao();
+  }
+  m_saida->close();
+  if (m_saida->error() != QFileDevice::NoError) {
+    Mensagem = "0532"_msg;
+    throw EFalhaGeracao();
+  }
+  m_saida.reset();
+  if (Progresso) {
+    Progresso->MarcarEtapa(5);
+    if (Progresso->Cancelado())
+      throw EFalhaGeracao();
+    Progresso->AvancarProgresso();
+  }
+  if (!m_protocolo->ConferirLinhas(m_protocolo->Identificador))
+    throw EFalhaGeracao();
+}
+
+bool TArqRescisorio::Gerar() {
+  Reiniciar();
   TIbxUtils *conexao = ConexaoGlobal();
   if (!conexao)
     return false;
@@ -858,59 +922,7 @@ bool TArqRescisorio::Gerar() {
       throw EFalhaGeracao();
     }
 
-    for (m_vinculo->Primeiro(); !m_vinculo->FimDeDados(); m_vinculo->Proximo()) {
-      if (Progresso && Progresso->Cancelado())
-        throw EFalhaGeracao();
-      TVinculo &v = *m_vinculo;
-      v.LiberarAssociados();
-      Posicionar();
-      if (v.TipoInscricao != m_tipoEmpresa || v.Inscricao != m_inscricaoEmpresa) {
-        if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
-          FecharEmpresa();
-        m_tipoEmpresa = v.TipoInscricao;
-        m_inscricaoEmpresa = v.Inscricao;
-        EscreverRegistro10();
-      }
-      if (EscreverRegistro40() && EscreverRegistro42()) {
-        for (int k = 1; k <= 3; ++k)
-          EscreverComplemento(k);
-      }
-      m_leitor->TotalEmpresa += m_leitor->TotalTrabalhador;
-      if (Progresso)
-        Progresso->AvancarProgresso();
-      if (!Mensagem.isEmpty())
-        throw EFalhaGeracao();
-    }
-    if (m_tipoEmpresa + m_inscricaoEmpresa > 0)
-      FecharEmpresa();
-    m_calculo->DescarregarArmazenados();
-    EscreverRegistro90();
-    m_leitor->TotalEmpresa = 0;
-    if (!Mensagem.isEmpty())
-      throw EFalhaGeracao();
-
-    if (!m_leitor->GuiaTrabalhador.DescarregarGuias() || !m_protocolo->DescarregarEmpregados())
-      throw EFalhaGeracao();
-    m_protocolo->TotalizarEmpresasEnvio();
-    DescarregarLinhas(true);
-    if (!m_saida->flush()) {
-      Mensagem = "0532"_msg;
-      throw EFalhaGeracao();
-    }
-    m_saida->close();
-    if (m_saida->error() != QFileDevice::NoError) {
-      Mensagem = "0532"_msg;
-      throw EFalhaGeracao();
-    }
-    m_saida.reset();
-    if (Progresso) {
-      Progresso->MarcarEtapa(5);
-      if (Progresso->Cancelado())
-        throw EFalhaGeracao();
-      Progresso->AvancarProgresso();
-    }
-    if (!m_protocolo->ConferirLinhas(m_protocolo->Identificador))
-      throw EFalhaGeracao();
+    EscreverLinhas();
     Ponto("linhas");
 
     // The files are written before anything is committed: a folder that
@@ -922,8 +934,8 @@ bool TArqRescisorio::Gerar() {
     const auto encerrarVinculos = [this, conexao, &delegacao] {
       delegacao.Adiar(
           [this, conexao] {
-        VinculosEncerrados = conexao->ExecutarComando(QStringLiteral(
-            "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
+            VinculosEncerrados = conexao->ExecutarComando(QStringLiteral(
+                "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 2 WHERE IC_ESTADO_MOVIMENTO = 1"));
           },
           QStringLiteral("encerramento dos vínculos do movimento"));
     };

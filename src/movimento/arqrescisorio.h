@@ -154,6 +154,10 @@ private:
   bool EscreverRegistro40();
   bool EscreverRegistro42();
   bool EscreverComplemento(int tipo);
+  // The state of a run back to its start (a generator runs once per closing,
+  // but a failed run may be run again).
+  void Reiniciar();
+  void EscreverLinhas();
   void FecharEmpresa();
   void EscreverRegistro90();
   QString Chave53(const QString &tipo);
