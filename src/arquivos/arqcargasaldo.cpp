@@ -239,7 +239,9 @@ struct TGravadorSaldos {
   }
 
   // The termination's computed amounts emptied, for a bond in movement
-  // state 2 or 3 (as TRescisao::LimparCalculo does for one bond).
+  // state 2 or 3 (as TRescisao::LimparCalculo does for one bond). The state
+  // is tested on the bond's own row ("+ 0": not through the index of the
+  // states, where a closed collection puts every bond of the register).
   void LimparCalculo(const TChaveVinculo &k) {
     if (!limparCalculo) {
       QString juncao;
@@ -250,7 +252,7 @@ struct TGravadorSaldos {
           QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO RESC SET ") + TRescisao::ColunasCalculoVazias() +
               QStringLiteral(" WHERE RESC.NU_TIPO_INSO_EMPRA = ? AND RESC.NU_INSCRICAO = ? AND RESC.NU_PIS = ? "
                              "AND RESC.NU_CATEGORIA = ? AND RESC.DT_ADMISSAO_VINCULO = ? AND EXISTS (SELECT 1 "
-                             "FROM QHBTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.IC_ESTADO_MOVIMENTO IN (2, 3)") +
+                             "FROM QHBTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.IC_ESTADO_MOVIMENTO + 0 IN (2, 3)") +
               juncao + QStringLiteral(")"));
     }
     limparCalculo->Executar(Chave(k), [&] {
