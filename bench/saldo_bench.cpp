@@ -63,6 +63,25 @@ std::unique_ptr<TIbxUtils> Conectar(const QString &pasta) {
   return c;
 }
 
+// The bank's answer to the request in `envelope`, with the register's names
+// and every account clean, written to `saida`; answers the request's lines.
+QStringList EscreverResposta(TIbxUtils &c, const QString &envelope, const QString &saida) {
+  QByteArray dados;
+  QString erro;
+  LerArquivoEnvelope(envelope, QStringLiteral("SolicitacaoIS.ZV"), dados, erro);
+  const QStringList pedido = QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  QHash<QString, QString> nomes;
+  auto d = c.AbrirConsulta(QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM QHBTBG03_EMPREGADO"));
+  for (d->First(); !d->Eof(); d->Next())
+    nomes.insert(QStringLiteral("%1").arg(d->Campo(0).AsInt64(), 11, 10, QLatin1Char('0')), d->Campo(1).AsString());
+  const TRespostaSaldo r = TRespostaSaldo::DaSolicitacao(
+      pedido, [&nomes](const QString &pis) { return nomes.value(pis); }, [](int k) { return 100000 + k; });
+  QFile f(saida);
+  f.open(QIODevice::WriteOnly);
+  f.write(r.Bytes());
+  return pedido;
+}
+
 // The child: loads the answer and prints "seconds stored peak".
 int Carregar(const QString &pasta, const QString &arquivo) {
   auto c = Conectar(pasta);
@@ -91,6 +110,14 @@ int main(int argc, char **argv) {
   const QStringList a = app.arguments();
   if (a.size() == 4 && a.at(1) == QLatin1String("--carregar"))
     return Carregar(a.at(2), a.at(3));
+  // --resposta FOLDER ENVELOPE OUT: the answer to a request made by zorv-cli
+  // on FOLDER's register (bench/carga_saldo_estado.sh).
+  if (a.size() == 5 && a.at(1) == QLatin1String("--resposta")) {
+    auto c = Conectar(a.at(2));
+    const bool ok = !EscreverResposta(*c, a.at(3), a.at(4)).isEmpty();
+    DefinirConexaoGlobal(nullptr);
+    return ok ? 0 : 1;
+  }
 
   TParametrosFolha p;
   p.vinculos = a.size() > 1 ? a.at(1).toInt() : 10000;
@@ -139,22 +166,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     tSolicitacao = relogio.nsecsElapsed() / 1e9;
-    QByteArray dados;
-    QString erro;
-    LerArquivoEnvelope(dir.path() + QStringLiteral("/SolicitacaoIS.ZVF"), QStringLiteral("SolicitacaoIS.ZV"), dados,
-                       erro);
-    pedido = QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    // The bank answers with the registered names.
-    QHash<QString, QString> nomes;
-    auto d = c->AbrirConsulta(QStringLiteral("SELECT NU_PIS, NO_EMPREGADO FROM QHBTBG03_EMPREGADO"));
-    for (d->First(); !d->Eof(); d->Next())
-      nomes.insert(QStringLiteral("%1").arg(d->Campo(0).AsInt64(), 11, 10, QLatin1Char('0')),
-                   d->Campo(1).AsString());
-    const TRespostaSaldo r = TRespostaSaldo::DaSolicitacao(
-        pedido, [&nomes](const QString &pis) { return nomes.value(pis); }, [](int k) { return 100000 + k; });
-    QFile f(dir.path() + QStringLiteral("/SALDO.ZVF"));
-    f.open(QIODevice::WriteOnly);
-    f.write(r.Bytes());
+    pedido = EscreverResposta(*c, dir.path() + QStringLiteral("/SolicitacaoIS.ZVF"),
+                              dir.path() + QStringLiteral("/SALDO.ZVF"));
     DefinirInteracao(nullptr);
     DefinirConexaoGlobal(nullptr);
   }

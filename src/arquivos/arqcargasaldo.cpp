@@ -108,8 +108,9 @@ struct TArqCargaSaldo::TEntidades {
 };
 
 // What the storing needs, read once per run, and the statements prepared
-// once: a file may carry a great many workers.
-struct TArqCargaSaldo::TGravador {
+// once: a file may carry a great many workers, and a confirmation may cover
+// every one of them.
+struct TGravadorSaldos {
   struct TVinculoArvore {
     quintptr No = 0;
     int Estado = 0;
@@ -121,6 +122,7 @@ struct TArqCargaSaldo::TGravador {
   std::unique_ptr<TComandoPreparado> excluir;
   std::unique_ptr<TComandoPreparado> incluir;
   std::unique_ptr<TComandoPreparado> rescisao;
+  std::unique_ptr<TComandoPreparado> limparCalculo;
   TArvore *arvore = nullptr;
 
   // The whole load is one transaction, committed at its end; each balance
@@ -238,6 +240,28 @@ struct TArqCargaSaldo::TGravador {
     });
   }
 
+  // The termination's computed amounts emptied, for a bond in movement
+  // state 2 or 3 (as TRescisao::LimparCalculo does for one bond). The state
+  // is tested on the bond's own row ("+ 0": not through the index of the
+  // states, where a closed collection puts every bond of the register).
+  void LimparCalculo(const TChaveVinculo &k) {
+    if (!limparCalculo) {
+      QString juncao;
+      for (const char *c : {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO"})
+        juncao += QStringLiteral(" AND VINC.") + QLatin1String(c) + QStringLiteral(" = RESC.") + QLatin1String(c);
+      limparCalculo = std::make_unique<TComandoPreparado>(
+          ConexaoGlobal(),
+          QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO RESC SET ") + TRescisao::ColunasCalculoVazias() +
+              QStringLiteral(" WHERE RESC.NU_TIPO_INSO_EMPRA = ? AND RESC.NU_INSCRICAO = ? AND RESC.NU_PIS = ? "
+                             "AND RESC.NU_CATEGORIA = ? AND RESC.DT_ADMISSAO_VINCULO = ? AND EXISTS (SELECT 1 "
+                             "FROM QHBTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.IC_ESTADO_MOVIMENTO + 0 IN (2, 3)") +
+              juncao + QStringLiteral(")"));
+    }
+    limparCalculo->Executar(Chave(k), [&] {
+      return QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO (cálculo limpo) WHERE ") + CondicaoChaveVinculo(k);
+    });
+  }
+
   void SituacaoNo(quintptr no, int situacao) {
     if (!arvore || !no)
       return;
@@ -344,7 +368,7 @@ bool TArqCargaSaldo::Processar() {
   m_linhaEmpresa = -1;
   m_pendentes.clear();
   m_e = std::make_unique<TEntidades>();
-  m_gravador = std::make_unique<TGravador>();
+  m_gravador = std::make_unique<TGravadorSaldos>();
   Mensagem.clear();
   if (DataHoraCarga <= 0)
     DataHoraCarga = DataHoraServidor(true);
@@ -783,7 +807,7 @@ bool TArqCargaSaldo::BalancoLimpo(const TSaldoCarregado &s, const QString &nomeC
 }
 
 void TArqCargaSaldo::GravarSaldo(int i, const TSaldoCarregado &s) {
-  TGravador &g = *m_gravador;
+  TGravadorSaldos &g = *m_gravador;
   const auto it = g.vinculos.constFind(s.Chave);
   if (it == g.vinculos.cend()) {
     Anotar(QString(), i, "0289"_msg);
@@ -852,67 +876,40 @@ QList<TSaldoCarregado> PendentesPorVinculo(const QList<TSaldoCarregado> &pendent
 
 bool GravarPendentesConfirmados(const QList<TSaldoCarregado> &pendentes, const QList<TChaveVinculo> &confirmados,
                                 bool &limpo, TArvore *arvore) {
-  TArvore &a = arvore ? *arvore : Arvore();
   TTransacao transacao(ConexaoGlobal());
   try {
-    TContaSaldoTrabalhador conta;
-    for (const TChaveVinculo &k : confirmados) {
-      conta.Inicializar();
-      conta.TipoInscricao = k.TipoInscricao;
-      conta.Inscricao = k.Inscricao;
-      conta.Pis = k.Pis;
-      conta.Categoria = k.Categoria;
-      conta.Admissao = k.Admissao;
-      ConexaoGlobal()->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV WHERE ") +
-                                       CondicaoChaveVinculo(k));
-    }
-    // The first pending balance of each bond, and the tree's bond records:
-    // a confirmation may cover every worker of the file.
+    // The register's names, the bonds whose termination keeps its balance,
+    // the tree's bond records and the deposits of the balance complements
+    // are read once: a confirmation may cover every worker of the file.
+    TGravadorSaldos g;
+    g.Carregar(arvore ? *arvore : Arvore());
+    g.Preparar();
+    for (const TChaveVinculo &k : confirmados)
+      g.Excluir(k);
+    // The first pending balance of each bond.
     QHash<TChaveVinculo, const TSaldoCarregado *> porVinculo;
     for (auto p = pendentes.crbegin(); p != pendentes.crend(); ++p)
       porVinculo.insert(p->Chave, &*p);
-    QHash<TChaveVinculo, quintptr> noArvore;
-    for (const TRecArvore &r : a.Registros())
-      if (r.TipoNo == QLatin1String("F"))
-        noArvore.insert(TChaveVinculo{r.TipoInscricao, r.Inscricao, r.Pis, r.Categoria, r.DataAdmissao}, r.No);
+    TComplementoSaldo complemento;
+    const QHash<TChaveVinculo, double> depositos = complemento.LerTotais(-1, -1, -1, 0, NullDate);
     for (const TChaveVinculo &k : confirmados) {
       const TSaldoCarregado *s = porVinculo.value(k);
       if (!s)
         continue;
-      if (s->EstadoMovimento == 2 || s->EstadoMovimento == 3) {
-        TRescisao r;
-        if (!r.LimparCalculo(k.TipoInscricao, k.Inscricao, k.Pis, k.Categoria, k.Admissao))
-          throw EBancoDados(QStringLiteral("cálculo da rescisão não limpo"));
-      }
-      conta.Inicializar();
-      conta.TipoInscricao = k.TipoInscricao;
-      conta.Inscricao = k.Inscricao;
-      conta.Pis = k.Pis;
-      conta.Categoria = k.Categoria;
-      conta.Admissao = k.Admissao;
-      conta.NumeroEmpregadoBelvo = s->NumeroEmpregadoBelvo;
-      conta.NumeroEmpresaBelvo = s->NumeroEmpresaBelvo;
-      conta.SituacaoConta = s->SituacaoConta;
-      conta.SituacaoPis = s->SituacaoPis;
-      conta.SituacaoContaEmpresa = s->SituacaoContaEmpresa;
-      conta.AnoMaiorCompetencia = s->AnoMaiorCompetencia;
-      conta.MesMaiorCompetencia = s->MesMaiorCompetencia;
-      conta.Saldo = s->Saldo;
-      conta.DataGravacaoArquivo = s->DataGravacaoArquivo;
-      conta.DataCreditoJuros = s->DataCreditoJuros;
-      // The refresh of the termination is skipped for movement code I3 or a
-      // dissídio value, read from the register.
-      TVinculo *vinculo = conta.Vinculo();
-      TRescisao *rescisao = conta.Rescisao();
-      const bool atualizar = vinculo->CodigoMovimentacao.trimmed().toUpper() != QLatin1String("I3") &&
-                             !(rescisao && rescisao->ValorDissidio > 0);
-      // Incluir writes the registered name of the PIS.
-      if (!conta.Incluir(atualizar))
-        throw EBancoDados(QStringLiteral("saldo não incluído"));
-      TComplementoSaldo complemento;
-      complemento.AtualizarTotais(k.TipoInscricao, k.Inscricao, k.Pis, k.Categoria, k.Admissao);
-      if (TRecArvore *r = a.Registro(noArvore.value(k)))
-        r->SituacaoConta = static_cast<qint16>(s->SituacaoConta);
+      if (s->EstadoMovimento == 2 || s->EstadoMovimento == 3)
+        g.LimparCalculo(k);
+      // The balance takes the registered name of the PIS.
+      g.Incluir(*s, g.Nome(k.Pis));
+      // The termination keeps its balance for movement code I3 or a
+      // dissídio value; a bond without a whole key has none to refresh.
+      if (k.TipoInscricao > 0 && k.Inscricao > 0 && k.Pis > 0 && k.Categoria > 0 && k.Admissao > 0)
+        g.AtualizarRescisao(k);
+      const auto deposito = depositos.constFind(k);
+      if (deposito != depositos.cend())
+        complemento.GravarTotal(k, *deposito);
+      const auto v = g.vinculos.constFind(k);
+      if (v != g.vinculos.cend())
+        g.SituacaoNo(v->No, s->SituacaoConta);
       if (!s->Limpo)
         limpo = false;
     }

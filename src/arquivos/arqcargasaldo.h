@@ -33,6 +33,7 @@
 class TArvore;
 class TEstabelecimento;
 class TProgresso;
+struct TGravadorSaldos;
 
 // One worker account as the file gives it, with the company context.
 struct TSaldoCarregado {
@@ -104,7 +105,6 @@ protected:
 
 private:
   struct TEntidades;
-  struct TGravador;
 
   bool ValidarEstrutura();
   // A structure refused with line 1 an intact header: the request it names
@@ -147,7 +147,7 @@ private:
   QList<TSaldoCarregado> m_pendentes;
   QString m_copia;
   std::unique_ptr<TEntidades> m_e;
-  std::unique_ptr<TGravador> m_gravador;
+  std::unique_ptr<TGravadorSaldos> m_gravador;
 };
 
 // ----- after the run

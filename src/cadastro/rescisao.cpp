@@ -173,13 +173,17 @@ void TRescisao::AliquotaVigente(bool remuneracao, double &minimo, double &aliquo
   ::AliquotaVigente(Categoria, remuneracao, minimo, aliquota, data);
 }
 
-bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
-  Mensagem.clear();
+QString TRescisao::ColunasCalculoVazias() {
   QString colunas;
   for (const auto &parcela : kParcelas)
     for (const QString &c : parcela)
       colunas += c + QStringLiteral(" = NULL, ");
-  colunas += QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");
+  return colunas + QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");
+}
+
+bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
+  Mensagem.clear();
+  const QString colunas = ColunasCalculoVazias();
   QString filtro;
   if (tipo >= 0 && inscricao >= 0)
     filtro += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +

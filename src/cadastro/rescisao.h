@@ -92,6 +92,8 @@ public:
   // match the filters (a negative type or inscription drops the company
   // filter, a negative PIS the bond filter). "0144" and false on a failure.
   bool LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao);
+  // The SET list of that emptying: every computed column := NULL.
+  static QString ColunasCalculoVazias();
 
   // Sets the balance and its origin as the worker screen informs them: origin
   // 'C' when the bond has accounts loaded from the bank, else 'E' when the

@@ -300,7 +300,19 @@ bool TComplementoSaldo::AtualizarTotalVinculo() {
 
 bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
   Mensagem.clear();
-  TUtilitarios &u = Utilitarios();
+  try {
+    const QHash<TChaveVinculo, double> totais = LerTotais(tipo, inscricao, pis, categoria, admissao);
+    for (auto t = totais.cbegin(); t != totais.cend(); ++t)
+      GravarTotal(t.key(), t.value());
+    return true;
+  } catch (...) {
+    Mensagem = "0144"_msg;
+    throw;
+  }
+}
+
+QHash<TChaveVinculo, double> TComplementoSaldo::LerTotais(int tipo, qint64 inscricao, qint64 pis, int categoria,
+                                                          double admissao) {
   QString filtro;
   if (tipo >= 0 && inscricao >= 0) {
     filtro = QStringLiteral("WHERE VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
@@ -309,61 +321,55 @@ bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
       filtro += QStringLiteral(" AND ") +
                 CondicaoChaveVinculo(TChaveVinculo{tipo, inscricao, pis, categoria, admissao}, QStringLiteral("VINC"));
   }
-  try {
-    const auto d = Sessao->AbrirConsulta(
-        QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
-                       "VINC.DT_ADMISSAO_VINCULO, SUM(G07.VR_DEPOSITO) AS TOT_DEPOSITO "
-                       "FROM QHBTBG06_INFORMACAO_RESCISAO G06 "
-                       "JOIN QHBTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = G06.NU_TIPO_INSO_EMPRA "
-                       " AND VINC.NU_INSCRICAO = G06.NU_INSCRICAO AND VINC.NU_PIS = G06.NU_PIS "
-                       " AND VINC.NU_CATEGORIA = G06.NU_CATEGORIA "
-                       " AND VINC.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM G06.DT_ADMISSAO_VINCULO "
-                       "JOIN QHBTBG07_COMPLEMENTO_SALDO G07 ON G07.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
-                       " AND G07.NU_INSCRICAO = VINC.NU_INSCRICAO AND G07.NU_PIS = VINC.NU_PIS "
-                       " AND G07.NU_CATEGORIA = VINC.NU_CATEGORIA "
-                       " AND G07.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM VINC.DT_ADMISSAO_VINCULO ") +
-        filtro +
-        QStringLiteral(" GROUP BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
-                       "VINC.DT_ADMISSAO_VINCULO"));
-    for (d->First(); !d->Eof(); d->Next()) {
-      const TChaveVinculo chave{d->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
-                                d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64(),
-                                d->Campo(QStringLiteral("NU_PIS")).AsInt64(),
-                                d->Campo(QStringLiteral("NU_CATEGORIA")).AsInteger(),
-                                LerData(d->Campo(QStringLiteral("DT_ADMISSAO_VINCULO")))};
-      const double total = d->Campo(QStringLiteral("TOT_DEPOSITO")).AsFloat();
-      auto texto = [&] {
-        return QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO   SET VR_DEPOSITO_CMPLO_SALDO = ") +
-               u.FormatarRealSql(total) + QStringLiteral(" WHERE ") + CondicaoChaveVinculo(chave);
-      };
-      if (!TComandoPreparado::DataRepresentavel(chave.Admissao)) {
-        Sessao->ExecutarComando(texto());
-        continue;
-      }
-      // One statement for every bond of the run; a zero key part matches a
-      // null column, as the condition written as text does.
-      if (!m_total || m_sessaoTotal != Sessao) {
-        m_total = std::make_unique<TComandoPreparado>(
-            Sessao, QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = ? "
-                                   "WHERE NU_TIPO_INSO_EMPRA IS NOT DISTINCT FROM ? "
-                                   "AND NU_INSCRICAO IS NOT DISTINCT FROM ? AND NU_PIS IS NOT DISTINCT FROM ? "
-                                   "AND NU_CATEGORIA IS NOT DISTINCT FROM ? "
-                                   "AND DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM ?"));
-        m_sessaoTotal = Sessao;
-      }
-      auto chaveOuNula = [](qint64 v) { return v == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v); };
-      // A zero total is written as null, as its literal is.
-      m_total->Executar({total == 0 ? QVariant(QMetaType::fromType<double>()) : TComandoPreparado::Valor(total),
-                         chaveOuNula(chave.TipoInscricao),
-                         chaveOuNula(chave.Inscricao), chaveOuNula(chave.Pis), chaveOuNula(chave.Categoria),
-                         TComandoPreparado::Data(chave.Admissao)},
-                        texto);
-    }
-    return true;
-  } catch (...) {
-    Mensagem = "0144"_msg;
-    throw;
+  const auto d = Sessao->AbrirConsulta(
+      QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+                     "VINC.DT_ADMISSAO_VINCULO, SUM(G07.VR_DEPOSITO) AS TOT_DEPOSITO "
+                     "FROM QHBTBG06_INFORMACAO_RESCISAO G06 "
+                     "JOIN QHBTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = G06.NU_TIPO_INSO_EMPRA "
+                     " AND VINC.NU_INSCRICAO = G06.NU_INSCRICAO AND VINC.NU_PIS = G06.NU_PIS "
+                     " AND VINC.NU_CATEGORIA = G06.NU_CATEGORIA "
+                     " AND VINC.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM G06.DT_ADMISSAO_VINCULO "
+                     "JOIN QHBTBG07_COMPLEMENTO_SALDO G07 ON G07.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+                     " AND G07.NU_INSCRICAO = VINC.NU_INSCRICAO AND G07.NU_PIS = VINC.NU_PIS "
+                     " AND G07.NU_CATEGORIA = VINC.NU_CATEGORIA "
+                     " AND G07.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM VINC.DT_ADMISSAO_VINCULO ") +
+      filtro +
+      QStringLiteral(" GROUP BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+                     "VINC.DT_ADMISSAO_VINCULO"));
+  QHash<TChaveVinculo, double> totais;
+  for (d->First(); !d->Eof(); d->Next())
+    totais.insert(TChaveVinculo{d->Campo(0).AsInteger(), d->Campo(1).AsInt64(), d->Campo(2).AsInt64(),
+                                d->Campo(3).AsInteger(), LerData(d->Campo(4))},
+                  d->Campo(5).AsFloat());
+  return totais;
+}
+
+void TComplementoSaldo::GravarTotal(const TChaveVinculo &chave, double total) {
+  auto texto = [&] {
+    return QStringLiteral(" UPDATE QHBTBG06_INFORMACAO_RESCISAO   SET VR_DEPOSITO_CMPLO_SALDO = ") +
+           Utilitarios().FormatarRealSql(total) + QStringLiteral(" WHERE ") + CondicaoChaveVinculo(chave);
+  };
+  if (!TComandoPreparado::DataRepresentavel(chave.Admissao)) {
+    Sessao->ExecutarComando(texto());
+    return;
   }
+  // One statement for every bond of the run; a zero key part matches a
+  // null column, as the condition written as text does.
+  if (!m_total || m_sessaoTotal != Sessao) {
+    m_total = std::make_unique<TComandoPreparado>(
+        Sessao, QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = ? "
+                               "WHERE NU_TIPO_INSO_EMPRA IS NOT DISTINCT FROM ? "
+                               "AND NU_INSCRICAO IS NOT DISTINCT FROM ? AND NU_PIS IS NOT DISTINCT FROM ? "
+                               "AND NU_CATEGORIA IS NOT DISTINCT FROM ? "
+                               "AND DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM ?"));
+    m_sessaoTotal = Sessao;
+  }
+  auto chaveOuNula = [](qint64 v) { return v == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v); };
+  // A zero total is written as null, as its literal is.
+  m_total->Executar({total == 0 ? QVariant(QMetaType::fromType<double>()) : TComandoPreparado::Valor(total),
+                     chaveOuNula(chave.TipoInscricao), chaveOuNula(chave.Inscricao), chaveOuNula(chave.Pis),
+                     chaveOuNula(chave.Categoria), TComandoPreparado::Data(chave.Admissao)},
+                    texto);
 }
 
 bool TComplementoSaldo::Excluir(bool todos, bool atualizarTotal) {

@@ -13,6 +13,7 @@
 #include "cadastro/chavevinculo.h"
 #include "dados/negocio.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -81,6 +82,12 @@ public:
   // tipo and inscricao are 0 or more, of the bond when pis is 0 or more too).
   // A database error sets "0144" and is passed on.
   bool AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao);
+  // The same in two steps, for a caller that writes the totals of many
+  // bonds one by one: the sums of the deposits per bond with records (same
+  // filters), read at once, and one bond's VR_DEPOSITO_CMPLO_SALDO written.
+  // A database error is passed on.
+  QHash<TChaveVinculo, double> LerTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao);
+  void GravarTotal(const TChaveVinculo &chave, double total);
   // Deletes the fields' record (every record of the bond with todos), then
   // updates the bond's total when asked. A database error sets "0144" and is
   // passed on.

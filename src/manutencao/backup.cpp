@@ -578,8 +578,11 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       // The lines go to the file a block at a time; each block in Latin-1,
       // or in UTF-8 when it holds a character Latin-1 lacks.
       auto gravar = [&] {
-        if (arquivo.write(CodificarArquivoTabela(texto)) < 0)
+        const QByteArray bloco = CodificarArquivoTabela(texto);
+        if (arquivo.write(bloco) < 0)
           throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+        if (BlocoGravado)
+          BlocoGravado(tabela + QStringLiteral(".txt"), bloco);
         texto.resize(0); // the block's room serves the next one
       };
       if (!colunas.isEmpty()) {
@@ -908,9 +911,12 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
   }
   bool ok;
   {
-    // Each table file is compressed on another thread as soon as it is
-    // complete, while the next table is read.
+    // Each table file is compressed on another thread a block at a time as
+    // it is written, while the table is still being read.
     TCompressaoAntecipada compressao;
+    backup.BlocoGravado = [&compressao](const QString &nome, const QByteArray &bloco) {
+      compressao.Acrescentar(nome, bloco);
+    };
     backup.ArquivoPronto = [&compressao](const QString &nome, const QString &caminho) {
       compressao.Adicionar({nome, caminho});
     };

@@ -105,6 +105,9 @@ public:
   // Optional: called by ExportarTabelas as each file of the folder is
   // complete (the version file, then each table's), with its name and path.
   std::function<void(const QString &nome, const QString &caminho)> ArquivoPronto;
+  // Optional: called by ExportarTabelas with each block of a table's file as
+  // it is written (the exact bytes, in order), before the file is complete.
+  std::function<void(const QString &nome, const QByteArray &bloco)> BlocoGravado;
   QString Erro;                    // what went wrong, for the error log and the command line
   TProgresso *Progresso = nullptr; // optional; its cancel ends the run
 };

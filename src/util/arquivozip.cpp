@@ -15,8 +15,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 namespace {
 QString ErroZip(zip_t *z) { return QString::fromLocal8Bit(zip_strerror(z)); }
@@ -384,6 +387,15 @@ struct TCompressaoAntecipada::TComprimida {
   time_t modificacao = 0;
   quint32 modo = 0;
   QString erro;
+  // An entry whose file is still being written: its blocks, in order, wait
+  // here for the compression, which ends once the file is complete.
+  struct TFluxo {
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::deque<QByteArray> blocos;
+    bool completo = false;
+  };
+  std::unique_ptr<TFluxo> fluxo;
   // The archive's reading of the stream.
   qint64 lido = 0;
   zip_error_t erroZip;
@@ -393,61 +405,138 @@ struct TCompressaoAntecipada::TComprimida {
 
 namespace {
 
-// The deflate stream of the file: level 9, a window of 32 KiB and the
-// largest memory level, the very stream the archive library makes of it.
-void Comprimir(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &abandonar) {
-  QFile f(c.entrada.caminho);
+// The deflate stream of an entry: level 9, a window of 32 KiB and the
+// largest memory level, the very stream the archive library makes of its
+// file. The input comes a block at a time (an empty block ends it); how it
+// is cut does not change the stream.
+class TDeflacao {
+public:
+  explicit TDeflacao(TCompressaoAntecipada::TComprimida &c) : m_c(c) {
+    std::memset(&m_z, 0, sizeof m_z);
+    m_iniciado = deflateInit2(&m_z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
+    if (!m_iniciado)
+      m_c.erro = QStringLiteral("%1: sem memória para compactar").arg(m_c.entrada.nome);
+    m_crc = crc32(0, nullptr, 0);
+  }
+  ~TDeflacao() {
+    if (m_iniciado)
+      deflateEnd(&m_z);
+  }
+  bool Iniciado() const { return m_iniciado; }
+  // False once the compression failed (the reason in the entry's erro).
+  bool Acrescentar(const char *dados, qint64 n) {
+    const bool fim = n == 0;
+    if (!fim) // (a null buffer would answer the checksum's start)
+      m_crc = crc32(m_crc, reinterpret_cast<const Bytef *>(dados), static_cast<uInt>(n));
+    m_c.tamanho += static_cast<quint64>(n);
+    m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados));
+    m_z.avail_in = static_cast<uInt>(n);
+    constexpr int kSaida = 1 << 16;
+    int r = Z_OK;
+    do {
+      const qsizetype antes = m_c.dados.size();
+      m_c.dados.resize(antes + kSaida);
+      m_z.next_out = reinterpret_cast<Bytef *>(m_c.dados.data() + antes);
+      m_z.avail_out = kSaida;
+      r = deflate(&m_z, fim ? Z_FINISH : Z_NO_FLUSH);
+      m_c.dados.resize(antes + kSaida - m_z.avail_out);
+    } while (r == Z_OK && (m_z.avail_out == 0 || (fim && r != Z_STREAM_END)));
+    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
+      m_c.erro = QStringLiteral("%1: falha ao compactar").arg(m_c.entrada.nome);
+      return false;
+    }
+    if (fim) {
+      m_c.crc = static_cast<quint32>(m_crc);
+      m_c.dados.squeeze();
+    }
+    return true;
+  }
+
+private:
+  TCompressaoAntecipada::TComprimida &m_c;
+  z_stream m_z;
+  uLong m_crc = 0;
+  bool m_iniciado = false;
+};
+
+// The file's time and attributes, as the archive takes them; its size must
+// be what was compressed.
+bool LerAtributos(TCompressaoAntecipada::TComprimida &c, qint64 tamanho = -1) {
   struct stat info;
-  if (!f.open(QIODevice::ReadOnly) || ::stat(QFile::encodeName(c.entrada.caminho).constData(), &info) != 0) {
-    c.erro = QStringLiteral("%1: %2").arg(c.entrada.nome, f.errorString());
-    return;
+  if (::stat(QFile::encodeName(c.entrada.caminho).constData(), &info) != 0) {
+    c.erro = QStringLiteral("%1: arquivo não encontrado").arg(c.entrada.nome);
+    return false;
+  }
+  if (tamanho >= 0 && info.st_size != tamanho) {
+    c.erro = QStringLiteral("%1: o arquivo não é o que foi compactado").arg(c.entrada.nome);
+    return false;
   }
   c.modificacao = info.st_mtime;
   c.modo = static_cast<quint32>(info.st_mode);
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
-    c.erro = QStringLiteral("%1: sem memória para compactar").arg(c.entrada.nome);
+  return true;
+}
+
+void Comprimir(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &abandonar) {
+  QFile f(c.entrada.caminho);
+  if (!f.open(QIODevice::ReadOnly)) {
+    c.erro = QStringLiteral("%1: %2").arg(c.entrada.nome, f.errorString());
     return;
   }
-  c.dados.reserve(static_cast<qsizetype>(info.st_size / 8 + 1024));
+  if (!LerAtributos(c))
+    return;
+  TDeflacao deflacao(c);
+  if (!deflacao.Iniciado())
+    return;
+  c.dados.reserve(static_cast<qsizetype>(f.size() / 8 + 1024));
   QByteArray bloco(1 << 20, Qt::Uninitialized);
-  uLong crc = crc32(0, nullptr, 0);
-  constexpr int kSaida = 1 << 16;
-  bool fim = false;
-  while (!fim) {
+  for (bool fim = false; !fim;) {
     if (abandonar) {
       c.erro = QStringLiteral("compactação interrompida");
-      break;
+      return;
     }
     const qint64 n = f.read(bloco.data(), bloco.size());
     if (n < 0) {
       c.erro = QStringLiteral("%1: %2").arg(c.entrada.nome, f.errorString());
-      break;
+      return;
     }
-    crc = crc32(crc, reinterpret_cast<const Bytef *>(bloco.constData()), static_cast<uInt>(n));
-    c.tamanho += static_cast<quint64>(n);
     // The data, and once it is all read an empty call that ends the stream.
     fim = n == 0;
-    z.next_in = reinterpret_cast<Bytef *>(bloco.data());
-    z.avail_in = static_cast<uInt>(n);
-    int r = Z_OK;
-    do {
-      const qsizetype antes = c.dados.size();
-      c.dados.resize(antes + kSaida);
-      z.next_out = reinterpret_cast<Bytef *>(c.dados.data() + antes);
-      z.avail_out = kSaida;
-      r = deflate(&z, fim ? Z_FINISH : Z_NO_FLUSH);
-      c.dados.resize(antes + kSaida - z.avail_out);
-    } while (r == Z_OK && (z.avail_out == 0 || (fim && r != Z_STREAM_END)));
-    if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-      c.erro = QStringLiteral("%1: falha ao compactar").arg(c.entrada.nome);
-      break;
-    }
+    if (!deflacao.Acrescentar(bloco.constData(), n))
+      return;
   }
-  deflateEnd(&z);
-  c.crc = static_cast<quint32>(crc);
-  c.dados.squeeze();
+}
+
+// The blocks of an entry as they come, until its file is complete.
+void ComprimirFluxo(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &abandonar) {
+  TCompressaoAntecipada::TComprimida::TFluxo &f = *c.fluxo;
+  TDeflacao deflacao(c);
+  bool ok = deflacao.Iniciado();
+  for (;;) {
+    QByteArray bloco;
+    bool fim = false;
+    {
+      std::unique_lock<std::mutex> trava(f.trava);
+      f.mudou.wait(trava, [&] { return !f.blocos.empty() || f.completo || abandonar; });
+      if (!f.blocos.empty()) {
+        bloco = std::move(f.blocos.front());
+        f.blocos.pop_front();
+      } else {
+        fim = true;
+      }
+    }
+    f.mudou.notify_all();
+    if (fim)
+      break;
+    if (ok && !bloco.isEmpty())
+      ok = deflacao.Acrescentar(bloco.constData(), bloco.size());
+  }
+  if (abandonar) {
+    c.erro = QStringLiteral("compactação interrompida");
+    return;
+  }
+  const qint64 tamanho = static_cast<qint64>(c.tamanho);
+  if (ok && deflacao.Acrescentar(nullptr, 0))
+    LerAtributos(c, tamanho);
 }
 
 // The archive's source of an entry compressed ahead: the deflate stream
@@ -516,10 +605,54 @@ TCompressaoAntecipada::TCompressaoAntecipada()
 
 TCompressaoAntecipada::~TCompressaoAntecipada() {
   *m_abandonar = true;
+  for (const auto &c : m_entradas)
+    if (c->fluxo) {
+      { std::lock_guard<std::mutex> trava(c->fluxo->trava); }
+      c->fluxo->mudou.notify_all();
+    }
   m_pool->waitForDone();
 }
 
+void TCompressaoAntecipada::Acrescentar(const QString &nome, const QByteArray &bloco) {
+  const auto e = std::find_if(m_entradas.begin(), m_entradas.end(),
+                              [&](const auto &c) { return c->entrada.nome == nome; });
+  TComprimida *c = e != m_entradas.end() && (*e)->fluxo ? e->get() : nullptr;
+  if (!c) {
+    auto nova = std::make_shared<TComprimida>();
+    nova->entrada.nome = nome;
+    nova->fluxo = std::make_unique<TComprimida::TFluxo>();
+    c = nova.get();
+    if (e != m_entradas.end())
+      *e = nova;
+    else
+      m_entradas.push_back(nova);
+    m_pool->start([nova, abandonar = m_abandonar] { ComprimirFluxo(*nova, *abandonar); });
+  }
+  TComprimida::TFluxo &f = *c->fluxo;
+  {
+    // A few blocks at most wait: the writer waits for the compression
+    // rather than keep a whole table in memory.
+    std::unique_lock<std::mutex> trava(f.trava);
+    f.mudou.wait(trava, [&] { return f.blocos.size() < 4 || *m_abandonar; });
+    f.blocos.push_back(bloco);
+  }
+  f.mudou.notify_all();
+}
+
 void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
+  const auto e = std::find_if(m_entradas.begin(), m_entradas.end(),
+                              [&](const auto &c) { return c->entrada.nome == entrada.nome; });
+  if (e != m_entradas.end() && (*e)->fluxo) {
+    // Its blocks came through Acrescentar: the stream ends here.
+    TComprimida::TFluxo &f = *(*e)->fluxo;
+    {
+      std::lock_guard<std::mutex> trava(f.trava);
+      (*e)->entrada.caminho = entrada.caminho;
+      f.completo = true;
+    }
+    f.mudou.notify_all();
+    return;
+  }
   auto c = std::make_shared<TComprimida>();
   c->entrada = entrada;
   // One before of the same name may still be running: it ends on its own.
@@ -533,6 +666,19 @@ void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
 }
 
 bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha, QString &erro) {
+  // A file whose blocks came but which was never said complete is not in
+  // the archive: its compression ends with an error.
+  for (const auto &c : m_entradas)
+    if (c->fluxo) {
+      {
+        std::lock_guard<std::mutex> trava(c->fluxo->trava);
+        if (c->entrada.caminho.isEmpty()) {
+          c->fluxo->completo = true;
+          c->erro = QStringLiteral("%1: arquivo incompleto").arg(c->entrada.nome);
+        }
+      }
+      c->fluxo->mudou.notify_all();
+    }
   m_pool->waitForDone();
   for (const auto &c : m_entradas)
     if (!c->erro.isEmpty()) {

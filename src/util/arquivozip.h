@@ -54,6 +54,11 @@ public:
   // Starts compressing the file; it must not change any more. An entry of
   // the same name replaces the one added before.
   void Adicionar(const TEntradaZipNova &entrada);
+  // The next block of a file being written, compressed as it comes (the
+  // caller waits while a few blocks wait for the compression): the first
+  // block of a name starts its entry, and Adicionar, once the file holds
+  // every block, ends it. The file must hold exactly these bytes.
+  void Acrescentar(const QString &nome, const QByteArray &bloco);
   // Waits for every entry and writes the archive (entries in the order
   // given) to a temporary name beside it, renamed into place. False with the
   // reason in erro.

@@ -253,6 +253,58 @@ TEST_F(TesteSaldo, VinculoEmMovimentoEsperaAConfirmacao) {
   }
 }
 
+// What the confirmation writes for a bond in a movement: the balance with the
+// register's name (the bank's differs: not clean), the termination's
+// computed amounts emptied only for a closed collection (2, 3), its balance
+// refreshed from the accounts unless it has a dissídio value, and the
+// complements' deposit total written again.
+TEST_F(TesteSaldo, ConfirmacaoGravaNomeDoCadastroLimpaCalculoFechadoEAtualizaRescisao) {
+  struct TCaso {
+    int estado;
+    bool dissidio;
+  };
+  const QList<TCaso> casos{{1, false}, {2, false}, {3, false}, {3, true}};
+  const QString pis = Valor(QStringLiteral("SELECT FIRST 1 NU_PIS FROM QHBTBG07_COMPLEMENTO_SALDO"));
+  ASSERT_FALSE(pis.isEmpty());
+  const QString doPis = QStringLiteral(" WHERE NU_PIS = ") + pis;
+  const QString rescisao = QStringLiteral(" FROM QHBTBG06_INFORMACAO_RESCISAO") + doPis;
+  const QString depositos =
+      Valor(QStringLiteral("SELECT SUM(VR_DEPOSITO) FROM QHBTBG07_COMPLEMENTO_SALDO") + doPis);
+  TRespostaSaldo r = Resposta();
+  for (TEmpresaResposta &e : r.Empresas)
+    for (TContaResposta &c : e.Contas)
+      if (c.Pis.toLongLong() == pis.toLongLong())
+        c.Nome = QStringLiteral("NOME DADO PELO BANCO");
+  for (const TCaso &caso : casos) {
+    SCOPED_TRACE(QStringLiteral("estado %1%2").arg(caso.estado).arg(caso.dissidio ? " com dissídio" : "").toStdString());
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG10_CONTA_EMPREGADO_QUAV"));
+    conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = ") +
+                             QString::number(caso.estado) + doPis);
+    conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_RESCISAO = 123, "
+                                            "VR_SALDO_RESCISORIO = 7, IC_ORIGEM_SALDO_RESCISORIO = 'N', "
+                                            "VR_DEPOSITO_CMPLO_SALDO = 1, VR_DISSIDIO = ") +
+                             (caso.dissidio ? QStringLiteral("5") : QStringLiteral("0")) + doPis);
+    Arvore().MontarArvore();
+    EXPECT_TRUE(Carregar(Gravar(r.Linhas())));
+    ASSERT_EQ(carga->Pendentes().size(), 1);
+    const TSaldoCarregado pendente = carga->Pendentes()[0];
+    EXPECT_FALSE(pendente.Limpo);
+    bool limpo = true;
+    ASSERT_TRUE(GravarPendentesConfirmados(carga->Pendentes(), {pendente.Chave}, limpo));
+    EXPECT_FALSE(limpo);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT NO_EMPREGADO FROM QHBTBG10_CONTA_EMPREGADO_QUAV") + doPis).trimmed(),
+              Nome(pis).trimmed());
+    const bool fechado = caso.estado >= 2;
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COALESCE(VR_DEPOSITO_RESCISAO, -1)") + rescisao).toDouble(),
+              fechado ? -1.0 : 123.0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VR_SALDO_RESCISORIO") + rescisao).toDouble(),
+              caso.dissidio ? 7.0 : pendente.Saldo);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT IC_ORIGEM_SALDO_RESCISORIO") + rescisao).trimmed(),
+              caso.dissidio ? QStringLiteral("N") : QStringLiteral("C"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT VR_DEPOSITO_CMPLO_SALDO") + rescisao).toDouble(), depositos.toDouble());
+  }
+}
+
 // Refusals of the structure, each with its code and line (0135 at the line
 // that is out of sequence, as in the family's other files) and the mark the
 // request gets: 'N' when line 1 is an intact header naming it, nothing when

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -22,8 +24,12 @@ QByteArray Entrada(zip_t *z, zip_uint64_t i, const QString &senha) {
 }
 
 // Per entry, the same name, size, checksum, method, encryption and
-// compressed size (so the same deflate stream), and the same bytes back.
+// compressed size (so the same deflate stream), and the same bytes back:
+// whether each file is given whole once written, or a block at a time
+// (blocks cut anywhere) while it is written.
 TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
+  for (const bool emBlocos : {false, true}) {
+  SCOPED_TRACE(emBlocos ? "em blocos" : "arquivo inteiro");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QList<TEntradaZipNova> entradas;
@@ -46,8 +52,20 @@ TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
   ASSERT_TRUE(GravarZip(direto, entradas, senha, erro)) << erro.toStdString();
   {
     TCompressaoAntecipada c;
-    for (const TEntradaZipNova &e : entradas)
+    for (const TEntradaZipNova &e : entradas) {
+      if (emBlocos) {
+        QFile f(e.caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray tudo = f.readAll();
+        qsizetype de = 0;
+        do {
+          const qsizetype n = qMin<qsizetype>(700001, tudo.size() - de);
+          c.Acrescentar(e.nome, tudo.mid(de, n));
+          de += n;
+        } while (de < tudo.size());
+      }
       c.Adicionar(e);
+    }
     ASSERT_TRUE(c.Gravar(antecipado, senha, erro)) << erro.toStdString();
   }
   zip_t *a = zip_open(QFile::encodeName(direto).constData(), ZIP_RDONLY | ZIP_CHECKCONS, nullptr);
@@ -70,18 +88,49 @@ TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
   }
   zip_discard(a);
   zip_discard(b);
+  }
 }
 
-// A file that cannot be read: no archive, and the reason.
-TEST(CompressaoAntecipada, ArquivoIlegivelNaoGravaNada) {
-  QTemporaryDir dir;
-  const QString destino = dir.filePath(QStringLiteral("b.zip"));
-  TCompressaoAntecipada c;
-  c.Adicionar({QStringLiteral("T.txt"), dir.filePath(QStringLiteral("nao_existe.txt"))});
-  QString erro;
-  EXPECT_FALSE(c.Gravar(destino, QStringLiteral("s"), erro));
-  EXPECT_FALSE(erro.isEmpty());
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+// A file that cannot be read, one given in blocks that was never said
+// complete, one whose blocks are not what it holds: no archive, and the
+// reason.
+TEST(CompressaoAntecipada, ArquivoIlegivelOuIncompletoNaoGravaNada) {
+  struct TCaso {
+    const char *nome;
+    std::function<void(TCompressaoAntecipada &, const QTemporaryDir &)> preparar;
+  };
+  const QList<TCaso> casos{
+      {"ilegível",
+       [](TCompressaoAntecipada &c, const QTemporaryDir &d) {
+         c.Adicionar({QStringLiteral("T.txt"), d.filePath(QStringLiteral("nao_existe.txt"))});
+       }},
+      {"blocos sem fim", [](TCompressaoAntecipada &c, const QTemporaryDir &) {
+         c.Acrescentar(QStringLiteral("T.txt"), QByteArrayLiteral("INSERT INTO T VALUES (1);\r\n"));
+       }},
+      {"blocos que não são o arquivo",
+       [](TCompressaoAntecipada &c, const QTemporaryDir &d) {
+         QFile f(d.filePath(QStringLiteral("T.txt")));
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("INSERT INTO T VALUES (1);\r\n");
+         f.close();
+         c.Acrescentar(QStringLiteral("T.txt"), QByteArrayLiteral("INSERT"));
+         c.Adicionar({QStringLiteral("T.txt"), f.fileName()});
+       }},
+  };
+  for (const TCaso &caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("b.zip"));
+    TCompressaoAntecipada c;
+    caso.preparar(c, dir);
+    QString erro;
+    EXPECT_FALSE(c.Gravar(destino, QStringLiteral("s"), erro));
+    EXPECT_FALSE(erro.isEmpty());
+    // Nothing left beside the file given: no archive, no temporary.
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.removeAll(QStringLiteral("T.txt"));
+    EXPECT_EQ(restantes, QStringList());
+  }
 }
 
 } // namespace
