@@ -249,7 +249,7 @@ TEST_F(SaldoTelasTeste, CargaNaJanelaDeProgressoConfirmaVinculoEmMovimentoEConsu
     QTimer::singleShot(20, procurar);
   };
   QTimer::singleShot(0, procurar);
-  ExecutarCargaSaldo(nullptr);
+  ExecutarCargaSaldo(nullptr, nullptr);
   EXPECT_TRUE(mostrada);
   EXPECT_EQ(Saldos(), 6);
   EXPECT_EQ(Chaves(interacao), (QStringList{QStringLiteral("Confir"), QStringLiteral("CT0076")}));

@@ -5,9 +5,7 @@
 #include "cadastro/responsavel.h"
 #include "gui/cadastro/camposcadastro.h"
 #include "gui/cadastro/formulariocadastro.h"
-#include "gui/cadastro/frmresponsavel.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
@@ -334,11 +332,7 @@ void TfrmEmpresas::VoltarInclusao() {
 }
 
 void TfrmEmpresas::LiberarJanela() {
-  if (TfrmPrincipal *janela = JanelaPrincipal()) {
-    if (auto *resp = qobject_cast<TfrmResponsavel *>(janela->Frame(QStringLiteral("responsavel"))))
-      resp->btnNovaEmpresa->setEnabled(true);
-    janela->HabilitarJanela(true);
-  }
+  HabilitarJanela(Navegacao(), true);
 }
 
 void TfrmEmpresas::CarregarRegistro(const TRecArvore &registro) {
@@ -374,7 +368,7 @@ void TfrmEmpresas::btnAlterarClick() {
 }
 
 void TfrmEmpresas::IncluirNaArvore() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   TNoArvore *raiz = arvore.Raiz();
   if (!janela || !raiz)
@@ -437,7 +431,7 @@ void TfrmEmpresas::btnSalvarClick() {
     TFramePadrao::btnSalvarClick();
     AparenciaConsulta();
     if (alterado) {
-      if (TfrmPrincipal *janela = JanelaPrincipal()) {
+      if (TNavegacao *janela = Navegacao()) {
         if (TNoArvore *no = janela->NoSelecionado()) {
           janela->ModeloArvore()->AlterarTexto(no, e.RazaoSocial);
           if (TRecArvore *r = Arvore().Registro(no->Id()))
@@ -459,7 +453,7 @@ void TfrmEmpresas::btnCancelarClick() {
 void TfrmEmpresas::btnExcluirClick() {
   if (!m_empresa || m_empresa->QuantidadeRegistros() == 0)
     return;
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TNoArvore *no = janela ? janela->NoSelecionado() : nullptr;
   TArvore &arvore = Arvore();
   // The question follows the company's workers: some in a closed or
@@ -513,6 +507,6 @@ void TfrmEmpresas::btnExcluirClick() {
 }
 
 void TfrmEmpresas::btnNovoTrabalhadorClick() {
-  if (TfrmPrincipal *janela = JanelaPrincipal())
-    janela->actIncluirTrabalhadorExecute();
+  if (TNavegacao *janela = Navegacao())
+    janela->IncluirTrabalhador();
 }

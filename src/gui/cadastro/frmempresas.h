@@ -75,7 +75,8 @@ private:
   void AparenciaConsulta();
   // Back to entering a new company after a refused key.
   void VoltarInclusao();
-  // The declarant screen's "&Nova Empresa" enabled again and the main window unlocked.
+  // The hosting window unlocked; the declarant screen's "&Nova Empresa"
+  // follows the command rule again once its frame is shown.
   void LiberarJanela();
   void IncluirNaArvore();
 

@@ -14,7 +14,6 @@
 #include "gui/controles/dataedicao.h"
 #include "gui/controles/edicaomoeda.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
@@ -1163,7 +1162,7 @@ void TfrmFuncionarios::SalvarInclusao() {
   IncluirNaArvore();
   u.MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
   // The stored bond is shown: its node is selected, or it is read again.
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TNoArvore *no = nullptr;
   if (janela) {
     for (const TRecArvore &r : Arvore().Registros())
@@ -1179,7 +1178,7 @@ void TfrmFuncionarios::SalvarInclusao() {
 }
 
 void TfrmFuncionarios::IncluirNaArvore() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   if (!janela || !arvore.Raiz())
     return;
@@ -1256,7 +1255,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   }
   AparenciaConsulta();
   TFramePadrao::btnSalvarClick();
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (janela)
     if (TNoArvore *no = janela->NoSelecionado(); no && no->Nivel() == 2)
       janela->ModeloArvore()->AlterarTexto(no, t.Nome.trimmed());
@@ -1271,9 +1270,9 @@ void TfrmFuncionarios::btnCancelarClick() {
   const bool inclusao = ModoEdicao == Inclusao;
   AparenciaConsulta();
   TFramePadrao::btnCancelarClick();
-  if (JanelaPrincipal())
+  if (Navegacao())
     return;
-  // Without the main window the bond is read again here.
+  // Without a window hosting the frame the bond is read again here.
   if (!inclusao && m_registro.Pis != 0) {
     CarregarRegistro(m_registro);
   } else {
@@ -1303,7 +1302,7 @@ void TfrmFuncionarios::btnExcluirClick() {
   // The bond is gone: nothing of it stays on the screen.
   m_trabalhador->Inicializar();
   LimparCampos();
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (janela) {
     for (const TRecArvore &r : Arvore().Registros()) {
       if (r.TipoNo == QLatin1String("F") && r.TipoInscricao == chave.TipoInscricao && r.Inscricao == chave.Inscricao &&

@@ -5,7 +5,6 @@
 #include "gui/cadastro/camposcadastro.h"
 #include "gui/cadastro/formulariocadastro.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
@@ -323,7 +322,7 @@ void TfrmResponsavel::btnSalvarClick() {
   TUtilitarios &u = Utilitarios();
   if (u.MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   if (ModoEdicao == Inclusao) {
     bool incluido = false;
@@ -373,10 +372,9 @@ void TfrmResponsavel::btnCancelarClick() {
 }
 
 void TfrmResponsavel::btnNovaEmpresaClick() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (!janela || !janela->ComandosCadastro().PermiteNovaEmpresa())
     return;
   btnNovaEmpresa->setEnabled(false);
-  janela->tvCadastro->setEnabled(false);
-  janela->actIncluirEmpresaExecute();
+  janela->IncluirEmpresa();
 }
