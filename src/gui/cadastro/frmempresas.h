@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TBlocoEstabelecimento;
 class TEmpresa;
 
 class TfrmEmpresas : public TFramePadrao {
@@ -62,13 +63,8 @@ public:
   QTabWidget *pgcDados = nullptr;
   QWidget *tbsDados = nullptr; // the data page
 
-protected:
-  bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
   void CriarControles();
-  void cmbTipoChange();
-  void edtInscricaoExit();
   void MostrarErro(const QString &codigo, QWidget *controle);
   // Back to browsing: data page disabled, type and inscription enabled,
   // "&Novo Trabalhador" shown.
@@ -80,6 +76,7 @@ private:
   void LiberarJanela();
   void IncluirNaArvore();
 
+  TBlocoEstabelecimento *m_bloco = nullptr; // key, name, address, telephone
   std::unique_ptr<TEmpresa> m_empresa;
   QString m_prefixo = QStringLiteral("10");
 };

@@ -56,14 +56,6 @@ const char *const MotivosSaque[] = {
     "88 - Determinação judicial",
 };
 
-QLineEdit *NovaEdicao(const QString &nome, int maximo, QWidget *pai) {
-  auto *e = new QLineEdit(pai);
-  e->setObjectName(nome);
-  if (maximo > 0)
-    e->setMaxLength(maximo);
-  return e;
-}
-
 // A drop-down list; with maximo > 0 it also takes a typed text of that length.
 QComboBox *NovaLista(const QString &nome, int maximo, QWidget *pai, const QStringList &itens = {}) {
   auto *c = new QComboBox(pai);
