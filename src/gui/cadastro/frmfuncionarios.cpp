@@ -1128,11 +1128,9 @@ void TfrmFuncionarios::SalvarInclusao() {
   TTrabalhador &t = *m_trabalhador;
   QString codigo;
   try {
+    // One transaction of the worker's own: all of it or nothing.
     TCursorEspera espera;
-    TTransacao transacao;
-    if (t.Incluir())
-      transacao.Confirmar();
-    else
+    if (!t.Incluir())
       codigo = t.Mensagem.isEmpty() ? "0144"_msg : t.Mensagem;
   } catch (const std::exception &) {
     // Rolled back: nothing of the worker was written.
@@ -1215,11 +1213,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   bool excluirComplementos = false;
   if (!dtDissidio->Vazia()) {
     TComplementoSaldo complementos;
-    complementos.TipoInscricao = chave.TipoInscricao;
-    complementos.Inscricao = chave.Inscricao;
-    complementos.Pis = chave.Pis;
-    complementos.Categoria = chave.Categoria;
-    complementos.Admissao = chave.Admissao;
+    complementos.DefinirChave(chave);
     excluirComplementos = complementos.PossuiComplemento();
   }
   const QString pergunta = excluirComplementos ? "0371"_msg : "0147"_msg;
@@ -1228,18 +1222,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
     return;
   try {
     TCursorEspera espera;
-    TTransacao transacao;
-    if (excluirComplementos) {
-      TComplementoSaldo complementos;
-      complementos.TipoInscricao = chave.TipoInscricao;
-      complementos.Inscricao = chave.Inscricao;
-      complementos.Pis = chave.Pis;
-      complementos.Categoria = chave.Categoria;
-      complementos.Admissao = chave.Admissao;
-      complementos.Excluir(true, true);
-    }
-    t.Alterar(false);
-    transacao.Confirmar();
+    AlterarVinculo(t, excluirComplementos);
   } catch (const std::exception &) {
     // Rolled back: the bond stays as stored and the screen keeps what was typed.
     u.MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
@@ -1282,12 +1265,12 @@ void TfrmFuncionarios::btnExcluirClick() {
   if (!u.ConfirmarExclusao(m_prefixo + (fechado ? "0445"_msg : "0036"_msg)))
     return;
   const TChaveVinculo chave = v->Chave();
-  try {
+  bool excluido = false;
+  {
     TCursorEspera espera;
-    TTransacao transacao;
-    m_trabalhador->ExcluirVinculos(false);
-    transacao.Confirmar();
-  } catch (const std::exception &) {
+    excluido = m_trabalhador->ExcluirVinculo(chave);
+  }
+  if (!excluido) {
     u.MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
