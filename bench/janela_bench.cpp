@@ -239,7 +239,7 @@ int main(int argc, char **argv) {
     }
 
     Medir("fechar (verificações, pergunta, arquivo, árvore)", [&] {
-      if (!ExecutarFechamento(janela.get()))
+      if (!ExecutarFechamento(janela.get(), janela.get()))
         Falhar(QStringLiteral("fechamento falhou"));
     });
     QFile marca(marcaFechado);
@@ -259,7 +259,7 @@ int main(int argc, char **argv) {
   std::printf("(arquivos enviados: %d empresas, %d trabalhadores da primeira)\n", empresas, trabalhadores);
   Medir("reconstruir a árvore (linha principal)", [&] { janela->AtualizarArvore(abaCadastro); });
   Medir("reconstruir a árvore (por um worker, como a importação)", [&] {
-    QThread *t = QThread::create([] { ::AtualizarArvore(abaCadastro); });
+    QThread *t = QThread::create([&janela] { janela->AtualizarArvore(abaCadastro); });
     t->start();
     AguardarThread(t);
     delete t;

@@ -9,7 +9,6 @@
 #include "cadastro/alteracaocadastral.h"
 #include "cadastro/empresa.h"
 #include "cadastro/endereco.h"
-#include "cadastro/referenciascadastro.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"

@@ -3,6 +3,7 @@
 #include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "cadastro/rescisao.h"
+#include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
 #include "calculo/datascalculo.h"
 #include "calculo/indices.h"
@@ -90,6 +91,14 @@ void TComplementoSaldo::CarregarCampos() {
 
 TChaveVinculo TComplementoSaldo::Chave() const {
   return TChaveVinculo{TipoInscricao, Inscricao, Pis, Categoria, Admissao};
+}
+
+void TComplementoSaldo::DefinirChave(const TChaveVinculo &chave) {
+  TipoInscricao = chave.TipoInscricao;
+  Inscricao = chave.Inscricao;
+  Pis = chave.Pis;
+  Categoria = chave.Categoria;
+  Admissao = chave.Admissao;
 }
 
 QString TComplementoSaldo::CondicaoChave(const QString &prefixo) const {
@@ -471,4 +480,15 @@ bool TComplementoSaldo::ValidarValor() {
   else if (Remuneracao == 0 && !zero)
     Mensagem = "0356"_msg;
   return Mensagem.isEmpty();
+}
+
+void AlterarVinculo(TTrabalhador &trabalhador, bool substituirComplementos) {
+  TTransacao transacao;
+  if (substituirComplementos) {
+    TComplementoSaldo complementos;
+    complementos.DefinirChave(trabalhador.Vinculo()->Chave());
+    complementos.Excluir(true, true);
+  }
+  trabalhador.Alterar(false);
+  transacao.Confirmar();
 }

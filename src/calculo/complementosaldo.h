@@ -23,6 +23,7 @@ class TIbxUtils;
 class TVinculo;
 class TRescisao;
 class TIndices;
+class TTrabalhador;
 
 class TComplementoSaldo : public TNegocio {
 public:
@@ -55,6 +56,7 @@ public:
   QList<TAliquota> TabelaAliquotas; // in the order the database returned
 
   TChaveVinculo Chave() const;
+  void DefinirChave(const TChaveVinculo &chave);
   // The bond and the termination record of the key, created on first access
   // and loaded when CarregaAssociados is set.
   TVinculo *Vinculo();
@@ -133,3 +135,10 @@ private:
   TChaveVinculo m_chaveGravada;
   double m_opcaoGravada = 0;
 };
+
+// The worker screen's change of a bond, in one transaction: with
+// substituirComplementos (an agreement given for a bond that has balance
+// complements replaces them) the bond's complements and their total go
+// first, then the worker and the bond are written (TTrabalhador::Alterar).
+// A failure is passed on with nothing written.
+void AlterarVinculo(TTrabalhador &trabalhador, bool substituirComplementos);

@@ -1,13 +1,13 @@
 #include "gui/entrada.h"
 
 #include "base/ambiente.h"
+#include "app/arvore.h"
 #include "base/codigos.h"
 #include "app/inicializacao.h"
 #include "base/interacao.h"
 #include "gui/framepadrao.h"
 #include "gui/interacaogui.h"
 #include "gui/manutencao/backupgui.h"
-#include "gui/principal.h"
 #include "gui/progimporta.h"
 #include "gui/registroframes.h"
 #include "util/utilitarios.h"
@@ -212,9 +212,11 @@ void TfrmEntrada::Importar() {
   LembrarPasta(dialogo.windowTitle(), PastaPrograma(), arquivo);
   bool importou = false;
   if (!arquivo.trimmed().isEmpty()) {
-    // The main window exists, unseen, for the import to refresh its tree.
-    TfrmPrincipal principal(nullptr, false);
-    importou = ExecutarImportacaoFolha(this, arquivo);
+    // The import checks the file against the register as the tree holds it
+    // (the declarant a first run may already have); the main window, opened
+    // next, reads the tree again.
+    LerForaDaLinhaPrincipal([] { Arvore().MontarArvore(); });
+    importou = ExecutarImportacaoFolha(this, nullptr, arquivo);
   }
   pnlPrincipal->setEnabled(true);
   pnlBotoes->setEnabled(true);

@@ -2,7 +2,6 @@
 
 #include "base/codigos.h"
 #include "gui/controles/dataedicao.h"
-#include "gui/principal.h"
 #include "gui/utilitariosgui.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
@@ -256,8 +255,7 @@ void TFramePadrao::NovoRegistro() {
 bool TFramePadrao::IncluirRegistro() { return false; }
 
 void TFramePadrao::HabilitarNavegacao(bool habilitar) {
-  if (TfrmPrincipal *janela = JanelaPrincipal())
-    janela->HabilitarJanela(habilitar);
+  HabilitarJanela(m_navegacao, habilitar);
   btnAlterar->setVisible(habilitar);
   btnAlterar->setEnabled(habilitar);
   btnExcluir->setVisible(habilitar);
@@ -294,9 +292,8 @@ void TFramePadrao::SeguirComandoNovo(QPushButton *botao, QString TComandosCadast
 }
 
 void TFramePadrao::SeguirComandos() {
-  TfrmPrincipal *janela = JanelaPrincipal();
-  if (janela && janela->FrameVisivel() == this)
-    AplicarComandos(janela->ComandosCadastro());
+  if (m_navegacao && m_navegacao->FrameVisivel() == this)
+    AplicarComandos(m_navegacao->ComandosCadastro());
 }
 
 void TFramePadrao::btnAlterarClick() {
@@ -317,8 +314,8 @@ void TFramePadrao::btnCancelarClick() {
   HabilitarNavegacao(true);
   // Showing the selected node again reads its record from the database, so
   // whatever was typed is discarded.
-  if (TfrmPrincipal *janela = JanelaPrincipal())
-    janela->ExibirNoSelecionado();
+  if (m_navegacao)
+    m_navegacao->ExibirNoSelecionado();
 }
 
 void TFramePadrao::btnExcluirClick() {}

@@ -12,6 +12,7 @@
 // name (registroframes.h).
 
 #include "app/arvore.h"
+#include "gui/navegacao.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -26,23 +27,6 @@ class QShortcut;
 // The editing mode, shared by every frame and by the main window.
 enum TModoEdicao : quint8 { Inclusao = 0, Alteracao = 1, Consulta = 2 };
 extern TModoEdicao ModoEdicao;
-
-// The register commands of the node the main window shows, decided by one
-// rule (TfrmPrincipal::ComandosCadastro) for the toolbar, the menus and the
-// screens' own buttons alike: each reason is empty when the command is
-// allowed; none runs while the window's navigation is disabled.
-struct TComandosCadastro {
-  bool Livre = true; // the window's navigation is enabled
-  QString NovaEmpresa;
-  QString NovoTrabalhador;
-  QString Alterar;
-  QString Excluir;
-  static bool Permite(bool livre, const QString &motivo) { return livre && motivo.isEmpty(); }
-  bool PermiteNovaEmpresa() const { return Permite(Livre, NovaEmpresa); }
-  bool PermiteNovoTrabalhador() const { return Permite(Livre, NovoTrabalhador); }
-  bool PermiteAlterar() const { return Permite(Livre, Alterar); }
-  bool PermiteExcluir() const { return Permite(Livre, Excluir); }
-};
 
 class TFramePadrao : public QFrame {
   Q_OBJECT
@@ -84,11 +68,17 @@ public:
   // exactly when the toolbar's command is, with its reason as their tip.
   // Screens whose buttons mean something else override it with nothing.
   virtual void AplicarComandos(const TComandosCadastro &comandos);
-  // Takes the rule from the main window, when the frame is in one.
+  // Takes the rule from the window that hosts the frame, when it shows it.
   void SeguirComandos();
   // A screen's own button for a new record ("&Nova Empresa", "&Novo
   // Trabalhador") that follows one of the commands (NovaEmpresa, NovoTrabalhador).
   void SeguirComandoNovo(QPushButton *botao, QString TComandosCadastro::*comando);
+
+  // ----- the hosting window
+  // The window whose tree the frame follows (the main window sets itself);
+  // null when the frame is not in one (the first-run window, a test).
+  void DefinirNavegacao(TNavegacao *navegacao) { m_navegacao = navegacao; }
+  TNavegacao *Navegacao() const { return m_navegacao; }
 
   // ----- navigation and buttons
   // On the main window: tree, tab, first six menus and toolbar enabled
@@ -163,6 +153,7 @@ private:
   // an item or a date picked, a box ticked); programmatic changes are not counted.
   void VigiarDigitacao();
   bool m_digitado = false;
+  TNavegacao *m_navegacao = nullptr;
   QList<QShortcut *> m_enter; // Enter and the keypad's Enter
   QPointer<QPushButton> m_botaoNovo;
   QString TComandosCadastro::*m_comandoNovo = nullptr;

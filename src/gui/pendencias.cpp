@@ -1,10 +1,12 @@
 #include "gui/pendencias.h"
 
+#include "app/arvore.h"
 #include "base/codigos.h"
 #include "app/inicializacao.h"
+#include "cadastro/pesquisacadastro.h"
 #include "gui/modelograde.h"
 #include "gui/movimento/arquivosenviados.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
@@ -23,20 +25,20 @@ namespace {
 QPointer<TfrmPendencias> g_janela;
 
 // The main window's menu command of that name.
-void Disparar(TfrmPrincipal *principal, const char *nome) {
-  if (QAction *a = principal->findChild<QAction *>(QString::fromLatin1(nome)))
+void Disparar(TNavegacao *navegacao, const char *nome) {
+  if (QAction *a = navegacao->Janela()->findChild<QAction *>(QString::fromLatin1(nome)))
     a->trigger();
 }
 
 } // namespace
 
-TfrmPendencias::TfrmPendencias(TfrmPrincipal *principal) : QDialog(nullptr), m_principal(principal) {
+TfrmPendencias::TfrmPendencias(TNavegacao *navegacao) : QDialog(nullptr), m_navegacao(navegacao) {
   // A window of its own, not one kept above the main window: going to the
   // tree brings the main window to the front. It goes with the main window
   // and never keeps the program open by itself.
   setAttribute(Qt::WA_QuitOnClose, false);
-  if (principal)
-    connect(principal, &QObject::destroyed, this, [this] { delete this; });
+  if (navegacao)
+    connect(navegacao->Janela(), &QObject::destroyed, this, [this] { delete this; });
   setObjectName(QStringLiteral("frmPendencias"));
   setWindowTitle(QStringLiteral("Pendências"));
   setWindowFlag(Qt::WindowMinMaxButtonsHint);
@@ -163,37 +165,37 @@ void TfrmPendencias::SelecaoMudou() {
 
 void TfrmPendencias::Resolver() {
   const TPendencia *atual = Pendencia(sgPendencias->LinhaAtual());
-  if (!atual || !m_principal)
+  if (!atual || !m_navegacao)
     return;
   const TPendencia p = *atual;
   switch (p.Destino) {
   case TDestinoPendencia::ImportarIndices:
-    Disparar(m_principal, "ndicesKLEPQUAV1");
+    Disparar(m_navegacao, "ndicesKLEPQUAV1");
     break;
   case TDestinoPendencia::AbrirRecolhimento:
     // The collection is opened on the declarant's node of the movement tab.
-    m_principal->SelecionarAba(abaMovimento);
+    m_navegacao->SelecionarAba(abaMovimento);
     if (TNoArvore *raiz = Arvore().Raiz())
-      m_principal->SelecionarNo(raiz);
+      m_navegacao->SelecionarNo(raiz);
     MostrarPrincipal();
     return;
   case TDestinoPendencia::ArquivoEnviado:
     TfrmArquivosEnviadosCx::Abrir(this, p.Arquivo);
     break;
   case TDestinoPendencia::CargaRetorno:
-    Disparar(m_principal, "ArquivoProcessado3");
+    Disparar(m_navegacao, "ArquivoProcessado3");
     break;
   case TDestinoPendencia::CargaSaldo:
-    Disparar(m_principal, "ArquivodeSaldoIS1");
+    Disparar(m_navegacao, "ArquivodeSaldoIS1");
     break;
   case TDestinoPendencia::OcorrenciaSaldo:
-    Disparar(m_principal, "OcorrenciaSaldo");
+    Disparar(m_navegacao, "OcorrenciaSaldo");
     break;
   case TDestinoPendencia::OcorrenciaChave:
-    Disparar(m_principal, "OcorrnciaChaveIdentificao1");
+    Disparar(m_navegacao, "OcorrnciaChaveIdentificao1");
     break;
   case TDestinoPendencia::Vinculo: {
-    m_principal->SelecionarAba(abaCadastro);
+    m_navegacao->SelecionarAba(abaCadastro);
     TRecInscricao r;
     r.Tipo = 1;
     r.TipoInscricao = static_cast<qint16>(p.Vinculo.TipoInscricao);
@@ -201,7 +203,7 @@ void TfrmPendencias::Resolver() {
     r.Pis = p.Vinculo.Pis;
     r.Categoria = static_cast<qint16>(p.Vinculo.Categoria);
     r.DataAdmissao = p.Vinculo.Admissao;
-    if (p.Vinculo.Inscricao != 0 && !m_principal->SelecionarRegistro(r))
+    if (p.Vinculo.Inscricao != 0 && !m_navegacao->SelecionarRegistro(r))
       MostrarMensagem("990092"_msg, mtInformacao, mbOKApenas, mbOK);
     MostrarPrincipal();
     return;
@@ -213,15 +215,15 @@ void TfrmPendencias::Resolver() {
 
 void TfrmPendencias::MostrarPrincipal() {
   lower();
-  m_principal->raise();
-  m_principal->activateWindow();
+  m_navegacao->Janela()->raise();
+  m_navegacao->Janela()->activateWindow();
 }
 
 TfrmPendencias *TfrmPendencias::Aberta() { return g_janela; }
 
-TfrmPendencias *TfrmPendencias::Abrir(TfrmPrincipal *principal) {
+TfrmPendencias *TfrmPendencias::Abrir(TNavegacao *navegacao) {
   if (!g_janela)
-    g_janela = new TfrmPendencias(principal);
+    g_janela = new TfrmPendencias(navegacao);
   g_janela->show();
   g_janela->raise();
   g_janela->activateWindow();
@@ -229,7 +231,7 @@ TfrmPendencias *TfrmPendencias::Abrir(TfrmPrincipal *principal) {
   return g_janela;
 }
 
-void MostrarPendenciasAoIniciar(TfrmPrincipal *principal) {
+void MostrarPendenciasAoIniciar(TNavegacao *navegacao) {
   TPendencias lidas;
   try {
     LerForaDaLinhaPrincipal([&lidas] { lidas = LevantarPendencias(); });
@@ -239,7 +241,7 @@ void MostrarPendenciasAoIniciar(TfrmPrincipal *principal) {
   if (!lidas.Atrasadas())
     return;
   if (!g_janela)
-    g_janela = new TfrmPendencias(principal);
+    g_janela = new TfrmPendencias(navegacao);
   g_janela->Mostrar(std::move(lidas));
   g_janela->show();
   g_janela->raise();

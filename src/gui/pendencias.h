@@ -13,12 +13,12 @@
 class QLabel;
 class QPushButton;
 class TGradeModelo;
-class TfrmPrincipal;
+class TNavegacao;
 
 class TfrmPendencias : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmPendencias(TfrmPrincipal *principal);
+  explicit TfrmPendencias(TNavegacao *navegacao);
 
   // Reads the pendências (off the window's thread) and lists them.
   void Carregar();
@@ -33,7 +33,7 @@ public:
   static QString TextoResolver(const TPendencia &pendencia);
 
   // The window of the main window, created on first use, shown and raised.
-  static TfrmPendencias *Abrir(TfrmPrincipal *principal);
+  static TfrmPendencias *Abrir(TNavegacao *navegacao);
   // That window, or null while none is open.
   static TfrmPendencias *Aberta();
 
@@ -51,10 +51,10 @@ private:
   void SelecaoMudou();
   // The main window in front, on the node a row went to.
   void MostrarPrincipal();
-  TfrmPrincipal *m_principal;
+  TNavegacao *m_navegacao;
   TPendencias m_pendencias;
 };
 
 // At start-up: reads the pendências off the window's thread and, when some
 // is late, shows the window.
-void MostrarPendenciasAoIniciar(TfrmPrincipal *principal);
+void MostrarPendenciasAoIniciar(TNavegacao *navegacao);

@@ -71,8 +71,6 @@
 
 namespace {
 
-TfrmPrincipal *g_janela = nullptr;
-
 // Registered names of the frames, with the names the window gives them.
 struct TFrameJanela {
   const char *registro;
@@ -162,47 +160,7 @@ QIcon IconeAlterar() {
 
 } // namespace
 
-TfrmPrincipal *JanelaPrincipal() { return g_janela; }
-
-void AtualizarArvore(TAba aba) {
-  if (!g_janela) {
-    CarregarDataPagamento();
-    return;
-  }
-  if (QThread::currentThread() == g_janela->thread()) {
-    g_janela->AtualizarArvore(aba);
-    return;
-  }
-  // A worker reads the register itself; the window only takes the tree. The
-  // replaced tree is freed here, on the worker.
-  TArvore nova;
-  nova.MontarArvore();
-  QPointer<TfrmPrincipal> janela = g_janela;
-  QMetaObject::invokeMethod(
-      janela,
-      [&] {
-        if (janela)
-          janela->AplicarArvore(aba, nova);
-      },
-      Qt::BlockingQueuedConnection);
-}
-
-void InformarConclusao(const QString &linha, bool aviso) {
-  if (g_janela)
-    g_janela->InformarConclusao(linha);
-  if (aviso)
-    InteracaoAtual()->MostrarDialogo(linha, mtInformacao, mbOKApenas, mbOK, 0);
-}
-
-void AtualizarFormularios() {
-  const QWidgetList janelas = QApplication::topLevelWidgets();
-  for (QWidget *w : janelas)
-    if (w->isVisible())
-      w->repaint();
-}
-
 TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(pai) {
-  g_janela = this;
   setObjectName(QStringLiteral("frmPrincipal"));
   setWindowTitle(QStringLiteral("ZORV Eletrônica"));
 
@@ -257,6 +215,20 @@ TfrmPrincipal::TfrmPrincipal(QWidget *pai, bool mostrarAbertura) : QMainWindow(p
   CriarMenus();
   CriarBarraFerramentas();
   CriarFrames();
+  // Marking and unmarking a company or all workers run behind the progress
+  // window; the tree is not painted while the worker changes its nodes.
+  TMovimento::ExecucaoLote() = [this](const QString &titulo, const QString &etapa,
+                                      const TMovimento::TTrabalhoLote &trabalho) {
+    if (QThread::currentThread() != thread()) {
+      trabalho(nullptr);
+      return true;
+    }
+    tvCadastro->setUpdatesEnabled(false);
+    const bool terminou =
+        ExecutarTarefa(this, this, titulo, {etapa}, [&trabalho](TProgresso &progresso) { trabalho(&progresso); });
+    tvCadastro->setUpdatesEnabled(true);
+    return terminou;
+  };
 
   connect(TabTreeView, &QTabBar::currentChanged, this, &TfrmPrincipal::TabTreeViewChange);
   connect(tvCadastro->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -285,8 +257,7 @@ TfrmPrincipal::~TfrmPrincipal() {
   for (TFramePadrao *f : std::as_const(m_frames))
     delete f;
   m_frames.clear();
-  if (g_janela == this)
-    g_janela = nullptr;
+  TMovimento::ExecucaoLote() = nullptr;
 }
 
 QAction *TfrmPrincipal::Comando(QMenu *menu, const QString &texto, const QString &nome, const QKeySequence &atalho) {
@@ -320,8 +291,8 @@ void TfrmPrincipal::CriarAcoes() {
   for (QAction *a : {actAlterar, actExcluir, actAjuda})
     a->setShortcutContext(Qt::WindowShortcut);
 
-  connect(actIncluirEmpresa, &QAction::triggered, this, &TfrmPrincipal::actIncluirEmpresaExecute);
-  connect(actIncluirTrabalhador, &QAction::triggered, this, &TfrmPrincipal::actIncluirTrabalhadorExecute);
+  connect(actIncluirEmpresa, &QAction::triggered, this, &TfrmPrincipal::IncluirEmpresa);
+  connect(actIncluirTrabalhador, &QAction::triggered, this, &TfrmPrincipal::IncluirTrabalhador);
   connect(actAlterar, &QAction::triggered, this, &TfrmPrincipal::actAlterarExecute);
   connect(actExcluir, &QAction::triggered, this, &TfrmPrincipal::actExcluirExecute);
   connect(actLocalizar, &QAction::triggered, this, &TfrmPrincipal::actLocalizarExecute);
@@ -329,7 +300,7 @@ void TfrmPrincipal::CriarAcoes() {
     TNoArvore *no = NoSelecionado();
     if (!no)
       return;
-    if (RetirarFechamento(no->Id()))
+    if (RetirarFechamento(no->Id(), this))
       InformarConclusao(ResumoParticipacao(::Arvore()));
     tvCadastro->viewport()->update();
     AtualizarAcoes();
@@ -342,7 +313,7 @@ void TfrmPrincipal::CriarAcoes() {
     AtualizarBarraStatus();
     const QString arquivo = EscolherArquivoFolha();
     if (!arquivo.trimmed().isEmpty())
-      ExecutarImportacaoFolha(this, arquivo);
+      ExecutarImportacaoFolha(this, this, arquivo);
   });
   connect(actSair, &QAction::triggered, this, &TfrmPrincipal::Sair1Click);
   connect(actAjuda, &QAction::triggered, this, [this] {
@@ -395,7 +366,7 @@ void TfrmPrincipal::CriarMenus() {
                   QStringLiteral("ArquivosEnviadosBelvo1")),
           &QAction::triggered, this, [this] { TfrmArquivosEnviadosCx::Abrir(this); });
   connect(Comando(exibir, QStringLiteral("&Saldo Rescisório"), QStringLiteral("SaldoCarregadoIS1")), &QAction::triggered,
-          this, [this] { TfrmConsultaSaldoCarregadoIS::Abrir(this); });
+          this, [this] { TfrmConsultaSaldoCarregadoIS::Abrir(this, this); });
   exibir->addSeparator();
   actPendencias = Comando(exibir, QStringLiteral("&Pendências"), QStringLiteral("Pendencias1"));
   actPendencias->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
@@ -431,17 +402,17 @@ void TfrmPrincipal::CriarMenus() {
           &QAction::triggered, this, [this] { TfrmConsultaOcorrenciaChaveIdentificacao::Abrir(this); });
   QMenu *relGuias = relatorios->addMenu(QStringLiteral("&Guias"));
   connect(Comando(relGuias, QStringLiteral("Por &Guias"), QStringLiteral("PorGuias")), &QAction::triggered, this,
-          [this] { AbrirSelecaoGuias(this); });
+          [this] { AbrirSelecaoGuias(this, this); });
   connect(Comando(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo")), &QAction::triggered,
-          this, [this] { PorProtocolo(this); });
+          this, [this] { PorProtocolo(this, this); });
 
   QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
   connect(Comando(carga, QStringLiteral("Guias &Processadas na BELVO"), QStringLiteral("ArquivoProcessado3")),
-          &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this); });
+          &QAction::triggered, this, [this] { CarregarGuiasProcessadas(this, this); });
   connect(Comando(carga, QStringLiteral("&Valor para Fins Rescisórios"), QStringLiteral("ArquivodeSaldoIS1")),
-          &QAction::triggered, this, [this] { ExecutarCargaSaldo(this); });
+          &QAction::triggered, this, [this] { ExecutarCargaSaldo(this, this); });
   connect(Comando(carga, QStringLiteral("&Ocorrência Chave Identificação"), QStringLiteral("OcorrnciaChaveIdentificao2")),
           &QAction::triggered, this, [this] { CarregarOcorrenciaChaveIdentificacao(this); });
   QAction *indices = Comando(carga, QStringLiteral("&Índices do QUAV"), QStringLiteral("ndicesKLEPQUAV1"));
@@ -455,12 +426,12 @@ void TfrmPrincipal::CriarMenus() {
           });
   QMenu *gerar = ferramentas->addMenu(QStringLiteral("&Gerar"));
   connect(Comando(gerar, QStringLiteral("Solicitação de Saldo &Rescisório"), QStringLiteral("SolicitarArquivodeSaldoIS2")),
-          &QAction::triggered, this, [this] { TfrmSolicitacaoIS::Abrir(this); });
+          &QAction::triggered, this, [this] { TfrmSolicitacaoIS::Abrir(this, this); });
   connect(Comando(gerar, QStringLiteral("Solicitação de Reenvio de Guias &Processadas na BELVO"),
                   QStringLiteral("ReenviodeArquivoProcessado2")),
           &QAction::triggered, this, [this] {
             HabilitarJanela(false);
-            TfrmReenvioArqProcessado::Abrir(this);
+            TfrmReenvioArqProcessado::Abrir(this, this);
             HabilitarJanela(true);
           });
   ferramentas->addSeparator();
@@ -471,7 +442,7 @@ void TfrmPrincipal::CriarMenus() {
           });
   connect(Comando(ferramentas, QStringLiteral("&Restaurar Backup"), QStringLiteral("RestaurarBackup1")),
           &QAction::triggered, this, [this] {
-            TfrmRestaurarBackup janela(this);
+            TfrmRestaurarBackup janela(this, this);
             janela.exec();
             AtualizarBarraStatus();
             AtualizarAcoes();
@@ -516,7 +487,7 @@ void TfrmPrincipal::CriarMenus() {
   });
   connect(simular, &QAction::triggered, this, [this] {
     if (TNoArvore *no = NoSelecionado()) {
-      Simular(no->Nivel(), no->Id(), this);
+      Simular(no->Nivel(), no->Id(), this, this);
       tvCadastro->viewport()->update(); // bonds that failed left the movement
       AtualizarAcoes();
     }
@@ -534,7 +505,7 @@ void TfrmPrincipal::CriarMenus() {
   connect(desmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
   connect(simular2, &QAction::triggered, this, [this] {
     if (TNoArvore *no = NoSelecionado()) {
-      Simular(no->Nivel(), no->Id(), this);
+      Simular(no->Nivel(), no->Id(), this, this);
       tvCadastro->viewport()->update(); // bonds that failed left the movement
       AtualizarAcoes();
     }
@@ -600,6 +571,7 @@ void TfrmPrincipal::CriarFrames() {
     if (!frame)
       continue;
     frame->setObjectName(QString::fromLatin1(f.nome));
+    frame->DefinirNavegacao(this);
     m_painelFrames->addWidget(frame);
     m_frames.insert(nome, frame);
     try {
@@ -675,6 +647,21 @@ void TfrmPrincipal::ExibirNoSelecionado() {
 }
 
 void TfrmPrincipal::AtualizarArvore(TAba aba) {
+  if (QThread::currentThread() != thread()) {
+    // A worker reads the register itself; the window only takes the tree.
+    // The replaced tree is freed here, on the worker.
+    TArvore nova;
+    nova.MontarArvore();
+    QPointer<TfrmPrincipal> janela = this;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+          if (janela)
+            janela->AplicarArvore(aba, nova);
+        },
+        Qt::BlockingQueuedConnection);
+    return;
+  }
   if (m_lendoArvore) {
     // Asked while a read runs (from an event the wait let through): one more
     // read once it ends.
@@ -1037,7 +1024,7 @@ bool TfrmPrincipal::SelecionarRegistro(const TRecInscricao &achado) {
   return false;
 }
 
-void TfrmPrincipal::actIncluirEmpresaExecute() {
+void TfrmPrincipal::IncluirEmpresa() {
   if (!ComandosCadastro().PermiteNovaEmpresa())
     return;
   TFramePadrao *frame = Frame(QStringLiteral("empresa"));
@@ -1048,7 +1035,7 @@ void TfrmPrincipal::actIncluirEmpresaExecute() {
   frame->NovoRegistro();
 }
 
-void TfrmPrincipal::actIncluirTrabalhadorExecute() {
+void TfrmPrincipal::IncluirTrabalhador() {
   if (!ComandosCadastro().PermiteNovoTrabalhador())
     return;
   TFramePadrao *frame = Frame(QStringLiteral("trabalhador"));

@@ -3,12 +3,14 @@
 // and "&Movimento", the frame of the selected node on the right, menus,
 // toolbar and context menus with every command of the system.
 //
-// Screens reach it through JanelaPrincipal() (null while it is not open, e.g.
-// in the first-run window) and change the tree through ModeloArvore().
+// It is the navigation (navegacao.h) of the frames it hosts and of the
+// windows and jobs it starts: they change the tree through ModeloArvore()
+// and ask it to select, show or rebuild nodes, knowing nothing else of it.
 
 #include "app/arvore.h"
 #include "cadastro/pesquisacadastro.h"
 #include "gui/framepadrao.h"
+#include "gui/navegacao.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,10 +28,7 @@ class QTreeView;
 class TFramePadrao;
 class TModeloArvore;
 
-// Tabs of the tree.
-enum TAba { abaCadastro = 0, abaMovimento = 1 };
-
-class TfrmPrincipal : public QMainWindow {
+class TfrmPrincipal : public QMainWindow, public TNavegacao {
   Q_OBJECT
 public:
   // Builds the window and its tree. With mostrarAbertura, a small
@@ -37,22 +36,23 @@ public:
   explicit TfrmPrincipal(QWidget *pai = nullptr, bool mostrarAbertura = true);
   ~TfrmPrincipal() override;
 
+  QWidget *Janela() override { return this; }
+
   // ----- tree
-  TModeloArvore *ModeloArvore() const { return m_modelo; }
+  TModeloArvore *ModeloArvore() override { return m_modelo; }
   TAba AbaAtual() const;
-  void SelecionarAba(TAba aba);
+  void SelecionarAba(TAba aba) override;
   // The selected node, or null; its level, or -1.
-  TNoArvore *NoSelecionado() const;
+  TNoArvore *NoSelecionado() const override;
   int NivelSelecionado() const;
-  // Selects a node (and expands it when asked); selecting shows its frame.
-  void SelecionarNo(TNoArvore *no, bool expandir = false);
-  // Shows the frame of the selected node again, reloading it from the database.
-  void ExibirNoSelecionado();
-  // Rebuilds the tree (after imports, loads, restores) on that tab and
-  // selects the first node. The register is read on a thread of its own
-  // while the window keeps painting (user input waits, the cursor shows the
-  // wait); the view then takes the new tree in one step.
-  void AtualizarArvore(TAba aba);
+  void SelecionarNo(TNoArvore *no, bool expandir = false) override;
+  void ExibirNoSelecionado() override;
+  // Rebuilds the tree on that tab and selects the first node. On the
+  // window's thread the register is read on a thread of its own while the
+  // window keeps painting (user input waits, the cursor shows the wait); the
+  // view then takes the new tree in one step. From a worker thread (a file
+  // reader's run) the worker reads it and the window only takes it.
+  void AtualizarArvore(TAba aba) override;
   // Shows a tree read elsewhere (the register's tree built apart, see
   // ::AtualizarArvore) on that tab and selects the first node; the replaced
   // tree is left in nova.
@@ -61,17 +61,14 @@ public:
   // ----- window state
   // Enables or disables the tab, the tree, the six main menus and the
   // toolbar; enabling gives the focus back to the tree.
-  void HabilitarJanela(bool habilitar);
+  void HabilitarJanela(bool habilitar) override;
   // A frame by its registered name ("responsavel", "empresa", ...), or null
   // when that screen is not part of this build.
   TFramePadrao *Frame(const QString &nome) const;
-  // The frame shown on the right, or null.
-  TFramePadrao *FrameVisivel() const;
+  TFramePadrao *FrameVisivel() const override;
   // Shows one frame (hiding the others); null hides them all.
   void MostrarFrame(TFramePadrao *frame);
-  // The line a long job ends with (what it did), kept in the status bar
-  // until the next one.
-  void InformarConclusao(const QString &linha);
+  void InformarConclusao(const QString &linha) override;
   QString Conclusao() const;
 
   // The one rule of the register commands for the selected node and tab:
@@ -80,18 +77,18 @@ public:
   // (icons 23 to 25), "Excluir" on a company or a worker; none on the
   // "&Movimento" tab nor while the window's navigation is disabled. The
   // toolbar, the menus, their shortcuts and the screens' buttons all follow it.
-  TComandosCadastro ComandosCadastro() const;
+  TComandosCadastro ComandosCadastro() const override;
 
   // ----- commands the screens start too
-  void actIncluirEmpresaExecute();
-  void actIncluirTrabalhadorExecute();
+  void IncluirEmpresa() override;
+  void IncluirTrabalhador() override;
   void actAlterarExecute();
   void actExcluirExecute();
   // "&Localizar": the combined search, then the node of the chosen hit.
   void actLocalizarExecute();
   // Selects (and expands) the node of a company (Tipo 0) or of a worker's
   // bond (Tipo 1) on the current tab; false when the tree does not hold it.
-  bool SelecionarRegistro(const TRecInscricao &registro);
+  bool SelecionarRegistro(const TRecInscricao &registro) override;
   void Sair1Click();
 
   // Widgets and actions, named as the commands they run.
@@ -158,17 +155,3 @@ private:
   bool m_lendoArvore = false;   // a tree is being read for AtualizarArvore
   bool m_lerDeNovo = false;     // asked again meanwhile: read once more
 };
-
-// The open main window, or null.
-TfrmPrincipal *JanelaPrincipal();
-// Rebuilds the main window's tree on that tab and selects its first node;
-// reloads DataPagamentoRecolhimento first. Nothing else when no main window
-// is open. Called from a worker thread (a file reader's run), the tree is read
-// on that thread and the window only takes it.
-void AtualizarArvore(TAba aba = abaCadastro);
-// The line a long job ends with, in the main window's status bar (nothing
-// when no main window is open); with aviso, in an information message too.
-void InformarConclusao(const QString &linha, bool aviso = false);
-// Repaints every open window now (long work on the main thread calls it
-// between steps).
-void AtualizarFormularios();

@@ -11,7 +11,7 @@
 #include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"
 #include "gui/importacaoindice.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
@@ -265,7 +265,7 @@ void TfrmProgImporta::Executar() {
       auto folha = std::make_unique<TArqFolha>();
       folha->Progresso = this;
       // The tree is read here, on the worker; the main window only takes it.
-      folha->AtualizarArvore = [] { ::AtualizarArvore(abaCadastro); };
+      folha->AtualizarArvore = [this] { ::AtualizarArvore(Navegacao, abaCadastro); };
       objeto = std::move(folha);
     } else if (Operacoes().contains(Operacao)) {
       const TDefinicaoOperacao &d = Operacoes()[Operacao];
@@ -399,14 +399,14 @@ void TfrmProgImporta::FinalizarProgresso() {
       MostrarMensagem("990385"_msg, mtErro, mbOKApenas, mbOK);
     else if (auto *leitor = dynamic_cast<TArqChaveIdentificacao *>(Objeto); leitor && Sucesso)
       InformarConclusao(
-          ResumoOcorrencias(leitor->IdentificadorGravado, leitor->EmpresasGravadas, leitor->EmpregadosGravados));
+          Navegacao, ResumoOcorrencias(leitor->IdentificadorGravado, leitor->EmpresasGravadas, leitor->EmpregadosGravados));
     break;
   case opRetornoGuia:
     if (auto *retorno = dynamic_cast<TArqRetornoGuia *>(Objeto); retorno && Sucesso)
-      InformarConclusao(ResumoRetornoGuias(retorno->VinculosProcessados));
+      InformarConclusao(Navegacao, ResumoRetornoGuias(retorno->VinculosProcessados));
     else if (retorno && retorno->ReenvioRejeitado && CodigoResultado.isEmpty() && !Cancelado())
       // The bank's refusal of a resend request: nothing else says it.
-      InformarConclusao(ResumoReenvioRejeitado(retorno->IdentificadorArquivo), true);
+      InformarConclusao(Navegacao, ResumoReenvioRejeitado(retorno->IdentificadorArquivo), true);
     if (!Sucesso && !Cancelado()) {
       if (CodigoResultado == QLatin1String("0396")) {
         MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
@@ -425,7 +425,7 @@ void TfrmProgImporta::FinalizarProgresso() {
     // DataPagamentoRecolhimento after its commit).
     if (Sucesso) {
       if (auto *escritor = dynamic_cast<TArqRescisorio *>(Objeto))
-        InformarConclusao(ResumoFechamento(escritor->Identificador(), escritor->Destino,
+        InformarConclusao(Navegacao, ResumoFechamento(escritor->Identificador(), escritor->Destino,
                                            escritor->QuantidadeEmpresas(), escritor->VinculosEncerrados));
       MostrarMensagem("990245"_msg, mtInformacao, mbOKApenas, mbOK);
     } else if (CodigoResultado == QLatin1String("0533")) {
@@ -452,11 +452,9 @@ void TfrmProgImporta::FinalizarProgresso() {
   }
 }
 
-bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etapas,
+bool ExecutarTarefa(QWidget *pai, TNavegacao *navegacao, const QString &titulo, const QStringList &etapas,
                     std::function<void(TProgresso &)> tarefa) {
-  TfrmPrincipal *principal = JanelaPrincipal();
-  if (principal)
-    principal->HabilitarJanela(false);
+  HabilitarJanela(navegacao, false);
   bool sucesso = false;
   {
     TfrmProgImporta janela(pai);
@@ -468,8 +466,7 @@ bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etap
     janela.AguardarWorker();
     sucesso = janela.Sucesso;
   }
-  if (principal)
-    principal->HabilitarJanela(true);
+  HabilitarJanela(navegacao, true);
   return sucesso;
 }
 
@@ -490,10 +487,11 @@ QString EscolherArquivoFolha() {
                                                 PastaPrograma());
 }
 
-bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo) {
+bool ExecutarImportacaoFolha(QWidget *pai, TNavegacao *navegacao, const QString &arquivo) {
   if (arquivo.trimmed().isEmpty())
     return false;
   TfrmProgImporta janela(pai);
+  janela.Navegacao = navegacao;
   janela.NomeArquivo = arquivo;
   janela.PrepararProgresso(opImportacaoFolha, QStringLiteral("Importação de Folha de Pagamento"),
                            {QStringLiteral("Validando arquivo"), QStringLiteral("Validando informações"),

@@ -27,6 +27,7 @@ class QPushButton;
 class QTimer;
 class TArquivo;
 class TfrmProgImporta;
+class TNavegacao;
 
 // Operation codes.
 enum TOperacaoProgresso {
@@ -88,6 +89,9 @@ public:
   std::function<void(TProgresso &)> Tarefa;
 
   // ----- window state
+  // The window whose tree the run rebuilds and whose status bar takes the
+  // line the run ends with; null when none hosts it.
+  TNavegacao *Navegacao = nullptr;
   int Operacao = 0;
   QString NomeArquivo;
   QString CodigoResultado;
@@ -144,11 +148,11 @@ private:
 // Runs a job that is neither a file reader nor a writer (the simulation, the
 // closing's checks) on the worker thread behind the progress window, with
 // its caption and up to four stage texts; the job reports through the
-// window's TProgresso and reads Cancelado() between its steps. The main
-// window stays disabled until the worker has ended, also after a cancel.
-// True when the job ran to its end; false when it was cancelled or raised
-// (the error shown as every unexpected error is).
-bool ExecutarTarefa(QWidget *pai, const QString &titulo, const QStringList &etapas,
+// window's TProgresso and reads Cancelado() between its steps. The window
+// behind navegacao (when given) stays disabled until the worker has ended,
+// also after a cancel. True when the job ran to its end; false when it was
+// cancelled or raised (the error shown as every unexpected error is).
+bool ExecutarTarefa(QWidget *pai, TNavegacao *navegacao, const QString &titulo, const QStringList &etapas,
                     std::function<void(TProgresso &)> tarefa);
 
 // Waits for a thread to end while the main thread's events keep flowing
@@ -170,9 +174,9 @@ QString FiltroDialogoFolha();
 QString EscolherArquivoFolha();
 
 // Runs the payroll import of a file in the progress window (caption
-// "Importação de Folha de Pagamento" and its four stages); true when the
-// file was imported.
-bool ExecutarImportacaoFolha(QWidget *pai, const QString &arquivo);
+// "Importação de Folha de Pagamento" and its four stages), the tree of
+// navegacao rebuilt by the run; true when the file was imported.
+bool ExecutarImportacaoFolha(QWidget *pai, TNavegacao *navegacao, const QString &arquivo);
 // Before a payroll file is chosen: when the index tables are empty, says so
 // and offers the index-package import. True when the tables are loaded (at
 // once or after that import); false when the user declined or the package

@@ -6,6 +6,8 @@
 #include "base_calculo.h"
 
 #include "app/inicializacao.h"
+#include "cadastro/trabalhador.h"
+#include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 
 namespace {
@@ -143,6 +145,57 @@ TEST_F(ComplementoTeste, RegistrosETotais) {
   EXPECT_EQ(Numero(total), 136.00);
   ASSERT_TRUE(c.AtualizarTotalVinculo());
   EXPECT_TRUE(Texto(total).isEmpty());
+}
+
+// The worker screen's change with an agreement: the complements, their total
+// and the worker go in one transaction; a worker that cannot be written
+// leaves the complements in place.
+TEST_F(ComplementoTeste, AlterarVinculoSubstituiComplementosNumaTransacao) {
+  const QString total = QStringLiteral("SELECT COALESCE(VR_DEPOSITO_CMPLO_SALDO, -1) FROM QHBTBG06_INFORMACAO_RESCISAO");
+  const QString complementos = QStringLiteral("SELECT COUNT(*) FROM QHBTBG07_COMPLEMENTO_SALDO");
+  const QString nome = QStringLiteral("SELECT NO_EMPREGADO FROM QHBTBG03_EMPREGADO");
+  struct Caso {
+    QString nome; // written for the worker
+    bool substituir;
+    bool gravado;
+    double complementos, total; // total -1: none
+  } casos[] = {
+      {QStringLiteral("ANA NOVA"), true, true, 0, -1},
+      {QStringLiteral("ANA SEM DISSIDIO"), false, true, 1, 80},
+      // Longer than NO_EMPREGADO: the worker's UPDATE fails after the
+      // complements' DELETE, and both are undone.
+      {QString(120, QLatin1Char('A')), true, false, 1, 80},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome.toStdString());
+    TearDown();
+    SetUp();
+    TVinculoTeste v = Vinculo();
+    v.complemento = 80;
+    InserirVinculo(v);
+    Executar(QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                            "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                            "VR_REMUNERACAO, VR_DEPOSITO) VALUES (%1, %2, %3, %4, '%5', 1, 2008, 5, 1000, 80)")
+                 .arg(v.tipo)
+                 .arg(v.inscricao)
+                 .arg(v.pis)
+                 .arg(v.categoria)
+                 .arg(v.admissao));
+    TTrabalhador t;
+    ASSERT_TRUE(t.LocalizarVinculo(v.tipo, v.inscricao, D("2000-01-03"), v.categoria, v.pis));
+    const QString antes = Texto(nome);
+    t.Nome = c.nome;
+    bool gravado = true;
+    try {
+      AlterarVinculo(t, c.substituir);
+    } catch (const std::exception &) {
+      gravado = false;
+    }
+    EXPECT_EQ(gravado, c.gravado);
+    EXPECT_EQ(Numero(complementos), c.complementos);
+    EXPECT_EQ(Numero(total), c.total);
+    EXPECT_EQ(Texto(nome), c.gravado ? c.nome : antes);
+  }
 }
 
 TEST_F(ComplementoTeste, IncluirRecusaOQueNaoCalcula) {

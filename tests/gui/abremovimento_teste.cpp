@@ -15,6 +15,7 @@
 #include "gui/movimento/fechamentogui.h"
 #include "gui/registroframes.h"
 #include "movimento/movimento.h"
+#include "navegacao_falsa.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,12 @@ protected:
   }
   QString Estado() { return Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")); }
   QString Abertura() { return Texto(QStringLiteral("SELECT DT_PAGAMENTO FROM QHBTBG01_ABERTURA_RECOLHIMENTO")); }
+  // The latest date the prorate index covers: an opening on it is stored.
+  QDate DataComIndice() {
+    const QString indice =
+        Texto(QStringLiteral("SELECT FIRST 1 DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA ORDER BY 1 DESC"));
+    return QDate::fromString(indice.left(10), QStringLiteral("dd/MM/yyyy"));
+  }
   const TRecArvore *Trabalhador() {
     for (const TRecArvore &r : Arvore().Registros())
       if (r.TipoNo == QLatin1String("F"))
@@ -98,11 +105,8 @@ TEST_F(AbreMovimento, FrameRegistradoMostraAData) {
 
 TEST_F(AbreMovimento, DataDePagamento) {
   ASSERT_TRUE(Arvore().MontarArvore());
-  const QString indice =
-      Texto(QStringLiteral("SELECT FIRST 1 DT_RECOLHIMENTO_PRORATA FROM QHBTBT18_INDICE_PRORATA ORDER BY 1 DESC"));
-  ASSERT_FALSE(indice.isEmpty());
-  const QDate comIndice = QDate::fromString(indice.left(10), QStringLiteral("dd/MM/yyyy"));
-  ASSERT_TRUE(comIndice.isValid()) << indice.toStdString();
+  const QDate comIndice = DataComIndice();
+  ASSERT_TRUE(comIndice.isValid());
   struct Caso {
     QString digitado;
     QString chave; // first dialog; empty: the row was written
@@ -117,7 +121,9 @@ TEST_F(AbreMovimento, DataDePagamento) {
     const QString antes = Abertura();
     interacao.Dialogos.clear();
     interacao.Respostas = {mrNo}; // FE1905: go to the workers for balance complements?
+    TNavegacaoFalsa navegacao;
     TfrmAbreMovimento f;
+    f.DefinirNavegacao(&navegacao);
     f.ExibirDados();
     f.btnNovaAberturaClick();
     EXPECT_TRUE(f.dteDataRecolhimento->isEnabled());
@@ -132,16 +138,42 @@ TEST_F(AbreMovimento, DataDePagamento) {
       EXPECT_EQ(interacao.Chaves().first(), c.chave);
       EXPECT_EQ(Abertura(), antes);
       EXPECT_FALSE(f.btnSalvar->isHidden()); // still editing
+      // The main window stays locked while the date is edited.
+      EXPECT_EQ(navegacao.Pedidos(), QStringList{QStringLiteral("desabilitar")});
     } else {
       EXPECT_TRUE(interacao.Dialogos.first().texto.startsWith(QStringLiteral("FE1905 - ")));
       EXPECT_EQ(Abertura().left(10), comIndice.toString(QStringLiteral("dd/MM/yyyy")));
       EXPECT_EQ(DataPagamentoRecolhimento, QDateParaData(comIndice));
       EXPECT_TRUE(f.btnSalvar->isHidden());
       EXPECT_FALSE(f.btnNovaAbertura->isHidden());
+      EXPECT_EQ(navegacao.Pedidos().last(), QStringLiteral("habilitar"));
       EXPECT_TRUE(f.btnFechamento->isEnabled());
       EXPECT_FALSE(f.dteDataRecolhimento->isEnabled());
     }
   }
+}
+
+// "FE1905" answered Yes: the window that hosts the frame goes to the first
+// worker not in a closed collection, unlocked.
+TEST_F(AbreMovimento, AberturaLevaAoPrimeiroTrabalhador) {
+  ASSERT_TRUE(Arvore().MontarArvore());
+  const TRecArvore *t = Trabalhador();
+  ASSERT_NE(t, nullptr);
+  const QString nome = Arvore().No(t->No)->Texto.trimmed();
+  interacao.Respostas = {mrYes};
+  TNavegacaoFalsa navegacao;
+  TfrmAbreMovimento f;
+  f.DefinirNavegacao(&navegacao);
+  f.ExibirDados();
+  f.btnNovaAberturaClick();
+  f.dteDataRecolhimento->setText(DataComIndice().toString(QStringLiteral("dd/MM/yyyy")));
+  f.btnSalvarClick();
+  ASSERT_EQ(interacao.Chaves(), QStringList{QStringLiteral("FE1905")});
+  ASSERT_NE(navegacao.Selecionado, nullptr);
+  EXPECT_EQ(navegacao.Selecionado->Id(), t->No);
+  const QStringList pedidos{QStringLiteral("desabilitar"), QStringLiteral("desabilitar"), QStringLiteral("habilitar"),
+                            QStringLiteral("no ") + nome, QStringLiteral("habilitar")};
+  EXPECT_EQ(navegacao.Pedidos(), pedidos);
 }
 
 TEST_F(AbreMovimento, CancelarVoltaADataAnterior) {
@@ -165,11 +197,17 @@ TEST_F(AbreMovimento, FechamentoPelaJanelaDeProgresso) {
     QStringList chaves;
     const char *estado;
     bool abertura; // the opening row is still there
+    QStringList pedidos; // what the main window was asked, in order
   } casos[] = {
-      {nullptr, true, {QStringLiteral("990404"), QStringLiteral("990245")}, "2", false},
+      // Locked for the checks, then for the file; its line in the status
+      // bar; the movement tree read again.
+      {nullptr, true, {QStringLiteral("990404"), QStringLiteral("990245")}, "2", false,
+       {QStringLiteral("desabilitar"), QStringLiteral("habilitar"), QStringLiteral("desabilitar"),
+        QStringLiteral("conclusao"), QStringLiteral("habilitar"), QStringLiteral("arvore movimento")}},
       // Terminated 32 days after the payment date: the bond fails and leaves.
       {"UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET DT_MOVIMENTACAO_VINCULO = '2006-07-07'", false,
-       {QStringLiteral("FE0368")}, "0", true},
+       {QStringLiteral("FE0368")}, "0", true,
+       {QStringLiteral("desabilitar"), QStringLiteral("habilitar"), QStringLiteral("arvore movimento")}},
   };
   int i = 0;
   for (const Caso &c : casos) {
@@ -183,18 +221,24 @@ TEST_F(AbreMovimento, FechamentoPelaJanelaDeProgresso) {
     ASSERT_TRUE(Arvore().MontarArvore());
     interacao.Dialogos.clear();
     interacao.Respostas = {mrYes};
-    EXPECT_EQ(ExecutarFechamento(nullptr), c.gerado);
+    TNavegacaoFalsa navegacao;
+    EXPECT_EQ(ExecutarFechamento(nullptr, &navegacao), c.gerado);
     EXPECT_EQ(interacao.Chaves(), c.chaves);
+    EXPECT_EQ(navegacao.Pedidos(), c.pedidos);
+    if (c.gerado)
+      EXPECT_TRUE(navegacao.Conclusao.contains(QStringLiteral("GuiaZORV.ZVF"))) << navegacao.Conclusao.toStdString();
     EXPECT_EQ(Estado(), QLatin1String(c.estado));
     EXPECT_EQ(!Abertura().isEmpty(), c.abertura);
     EXPECT_EQ(QDir(interacao.Pasta).entryList(QDir::Files).contains(QStringLiteral("GuiaZORV.ZVF")), c.gerado);
     if (c.gerado)
       EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
   }
-  // Nothing is left in state 1.
+  // Nothing is left in state 1: nothing to read again.
   interacao.Dialogos.clear();
-  EXPECT_FALSE(ExecutarFechamento(nullptr));
+  TNavegacaoFalsa navegacao;
+  EXPECT_FALSE(ExecutarFechamento(nullptr, &navegacao));
   EXPECT_EQ(interacao.Chaves(), QStringList{QStringLiteral("FE0108")});
+  EXPECT_EQ(navegacao.Pedidos(), (QStringList{QStringLiteral("desabilitar"), QStringLiteral("habilitar")}));
 }
 
 TEST_F(AbreMovimento, RetirarFechamento) {
@@ -211,7 +255,7 @@ TEST_F(AbreMovimento, RetirarFechamento) {
     const quintptr no = t->No;
     interacao.Dialogos.clear();
     interacao.Respostas = {c.resposta};
-    EXPECT_EQ(RetirarFechamento(no), c.resposta == mrYes);
+    EXPECT_EQ(RetirarFechamento(no, nullptr), c.resposta == mrYes);
     ASSERT_EQ(interacao.Dialogos.size(), 1);
     EXPECT_EQ(interacao.Dialogos.first().texto, QStringLiteral("Confirma a retirada da participação de movimento?"));
     EXPECT_EQ(Estado(), QLatin1String(c.estado));

@@ -232,7 +232,11 @@ protected:
 TEST_F(JanelaTeste, JanelaMostraArvoreESelecionaPrimeiroNo) {
   QSettings().remove(QStringLiteral("janelaPrincipal"));
   TfrmPrincipal janela(nullptr, false);
-  EXPECT_EQ(JanelaPrincipal(), &janela);
+  // Every frame it hosts follows its tree.
+  for (const char *nome : {"responsavel", "empresa", "trabalhador", "dadoscomplementares", "abertura"}) {
+    ASSERT_NE(janela.Frame(QString::fromLatin1(nome)), nullptr) << nome;
+    EXPECT_EQ(janela.Frame(QString::fromLatin1(nome))->Navegacao(), &janela) << nome;
+  }
   // The title says which declarant and which program folder are open.
   EXPECT_EQ(janela.windowTitle(), QStringLiteral("ALFA COMERCIO LTDA - ") +
                                       QDir::toNativeSeparators(QDir(PastaPrograma()).absolutePath()) +

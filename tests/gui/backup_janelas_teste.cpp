@@ -72,7 +72,7 @@ TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
   principal.AtualizarArvore(abaCadastro);
   const int nosAntes = principal.tvCadastro->model()->rowCount(principal.tvCadastro->model()->index(0, 0));
   {
-    TfrmRestaurarBackup janela(&principal);
+    TfrmRestaurarBackup janela(&principal, &principal);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Restaurar Backup"));
     janela.show();
     Capturar(janela, "restaurar");
@@ -90,7 +90,7 @@ TEST_F(BackupJanelasTeste, FazERestauraPelaTelaEAtualizaAArvore) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QByteArray(100, 'x'));
   f.close();
-  TfrmRestaurarBackup janela(&principal);
+  TfrmRestaurarBackup janela(&principal, &principal);
   janela.show();
   interacao.ArquivosAbrir << ruim;
   janela.btnAvancarClick();

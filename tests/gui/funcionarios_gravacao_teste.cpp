@@ -77,7 +77,7 @@ TEST_F(TelaTrabalhadorBase, NovoTrabalhadorPelaJanelaGravaAsLinhasEEntraNaArvore
   TNoArvore *alfa = Arvore().Raiz()->Filho(0);
   ASSERT_EQ(alfa->Texto, QStringLiteral("ALFA COMERCIO LTDA"));
   janela.SelecionarNo(alfa);
-  janela.actIncluirTrabalhadorExecute();
+  janela.IncluirTrabalhador();
   auto *f = qobject_cast<TfrmFuncionarios *>(janela.Frame(QStringLiteral("trabalhador")));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(janela.FrameVisivel(), f);

@@ -142,7 +142,7 @@ TEST_F(Latencia, SimulacaoEFechamentoNaoTravamAJanela) {
     QElapsedTimer duracao;
     duracao.start();
     interacao.Respostas = {mrYes};
-    EXPECT_TRUE(ExecutarFechamento(&janela));
+    EXPECT_TRUE(ExecutarFechamento(&janela, &janela));
     QTest::qWait(60);
     EXPECT_EQ(vigia.Travamentos, 0) << "maior intervalo: " << vigia.Maior << " ms";
     EXPECT_LT(vigia.Maior * 2, duracao.elapsed());
@@ -211,7 +211,7 @@ TEST_F(Latencia, ArvoreEMarcacaoNaoTravamAJanela) {
        [&] { EXPECT_EQ(static_cast<int>(Arvore().Registros().size()), nos); }},
       {"reconstruir a árvore por um worker",
        [&] {
-         QThread *t = QThread::create([] { ::AtualizarArvore(abaCadastro); });
+         QThread *t = QThread::create([&janela] { janela.AtualizarArvore(abaCadastro); });
          t->start();
          AguardarThread(t);
          delete t;

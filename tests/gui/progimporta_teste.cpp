@@ -95,7 +95,7 @@ TEST_F(ProgImportaTeste, EtapasImagensEGauge) {
 TEST_F(ProgImportaTeste, ImportacaoNoWorkerComDialogosNoFim) {
   TInteracaoTeste interacao;
   interacao.Respostas = {mrOk, mrNo};
-  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture()));
+  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture()));
   EXPECT_EQ(Vinculos(), 6);
   EXPECT_EQ(Chaves(interacao), (QStringList{"990074", "990075"}));
 
@@ -103,7 +103,7 @@ TEST_F(ProgImportaTeste, ImportacaoNoWorkerComDialogosNoFim) {
   TInteracaoTeste falha;
   falha.Respostas = {mrNo};
   conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG07_COMPLEMENTO_SALDO"));
-  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture([](QStringList &l) { l[4].replace(135, 1, QLatin1Char('3')); })));
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture([](QStringList &l) { l[4].replace(135, 1, QLatin1Char('3')); })));
   EXPECT_EQ(Chaves(falha), (QStringList{"990209", "990476"}));
 }
 
@@ -114,7 +114,7 @@ TEST_F(ProgImportaTeste, OutroResponsavelPerguntaAntesDeGravar) {
   {
     TInteracaoTeste primeira;
     primeira.Respostas = {mrOk, mrNo};
-    ASSERT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture()));
+    ASSERT_TRUE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture()));
   }
   // Without a main window the run does not rebuild the process tree.
   Arvore().MontarArvore();
@@ -130,7 +130,7 @@ TEST_F(ProgImportaTeste, OutroResponsavelPerguntaAntesDeGravar) {
   TInteracaoTeste nao;
   nao.Respostas = {mrNo};
   conexao->ExecutarComando(QStringLiteral("UPDATE QHBTBG03_EMPREGADO SET NO_EMPREGADO = 'NOME ANTERIOR'"));
-  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture(outro)));
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture(outro)));
   EXPECT_EQ(Chaves(nao), (QStringList{"991903", "991904"}));
   ASSERT_FALSE(nao.Dialogos.isEmpty());
   EXPECT_EQ(nao.Dialogos[0].padrao, static_cast<int>(mbNao));
@@ -144,7 +144,7 @@ TEST_F(ProgImportaTeste, OutroResponsavelPerguntaAntesDeGravar) {
 
   TInteracaoTeste sim;
   sim.Respostas = {mrYes, mrOk, mrNo};
-  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, Fixture(outro)));
+  EXPECT_TRUE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture(outro)));
   EXPECT_EQ(Chaves(sim), (QStringList{"991903", "990074", "990075"}));
   EXPECT_EQ(responsavel(), QStringLiteral("11444777000161"));
 }
@@ -157,7 +157,7 @@ TEST_F(ProgImportaTeste, CancelarNaoGravaNemPergunta) {
       if (auto *p = qobject_cast<TfrmProgImporta *>(w))
         p->btnCancelar->click();
   });
-  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, Fixture()));
+  EXPECT_FALSE(ExecutarImportacaoFolha(nullptr, nullptr, Fixture()));
   EXPECT_EQ(Vinculos(), 0);
   EXPECT_TRUE(interacao.Dialogos.isEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include "apoio_gui.h"
 #include "base_teste.h"
+#include "navegacao_falsa.h"
 #include "resposta_saldo.h"
 
 #include "base/ambiente.h"
@@ -249,8 +250,14 @@ TEST_F(SaldoTelasTeste, CargaNaJanelaDeProgressoConfirmaVinculoEmMovimentoEConsu
     QTimer::singleShot(20, procurar);
   };
   QTimer::singleShot(0, procurar);
-  ExecutarCargaSaldo(nullptr);
+  TNavegacaoFalsa navegacao;
+  ExecutarCargaSaldo(nullptr, &navegacao);
   EXPECT_TRUE(mostrada);
+  // What was stored, and what waits for the confirmation, goes to the main
+  // window's status bar.
+  EXPECT_EQ(navegacao.Pedidos(), QStringList{QStringLiteral("conclusao")});
+  EXPECT_TRUE(navegacao.Conclusao.startsWith(QStringLiteral("Saldos gravados: 5; aguardando confirmação: 1.")))
+      << navegacao.Conclusao.toStdString();
   EXPECT_EQ(Saldos(), 6);
   EXPECT_EQ(Chaves(interacao), (QStringList{QStringLiteral("Confir"), QStringLiteral("CT0076")}));
   EXPECT_FALSE(QFile::exists(arquivo));

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 QLabel *AdicionarCampo(QGridLayout *grade, int linha, int coluna, int colunas, const QString &legenda,
@@ -14,4 +15,12 @@ QLabel *AdicionarCampo(QGridLayout *grade, int linha, int coluna, int colunas, c
   caixa->addWidget(controle);
   grade->addLayout(caixa, linha, coluna, 1, colunas);
   return rotulo;
+}
+
+QLineEdit *NovaEdicao(const QString &nome, int maximo, QWidget *pai) {
+  auto *e = new QLineEdit(pai);
+  e->setObjectName(nome);
+  if (maximo > 0)
+    e->setMaxLength(maximo);
+  return e;
 }

@@ -8,7 +8,6 @@
 #include "calculo/complementosaldo.h"
 #include "gui/cadastro/frmadicionarcompetencia.h"
 #include "gui/movimento/simulamovimento.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
@@ -396,4 +395,4 @@ void TfrmDadosComplementares::btnExcluirClick() {
   MostrarMensagem(numero, "0068"_msg, mtInformacao);
 }
 
-void TfrmDadosComplementares::btnSimulacaoClick() { Simular(esTodos, 0, this); }
+void TfrmDadosComplementares::btnSimulacaoClick() { Simular(esTodos, 0, this, Navegacao()); }

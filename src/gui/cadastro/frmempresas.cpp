@@ -3,11 +3,10 @@
 #include "base/codigos.h"
 #include "cadastro/empresa.h"
 #include "cadastro/responsavel.h"
+#include "gui/cadastro/blocoestabelecimento.h"
 #include "gui/cadastro/camposcadastro.h"
 #include "gui/cadastro/formulariocadastro.h"
-#include "gui/cadastro/frmresponsavel.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
@@ -15,26 +14,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-#include <functional>
 
 namespace {
 
 const TRegistroFrame registro(QStringLiteral("empresa"), [](QWidget *pai) { return new TfrmEmpresas(pai); });
-
-QLineEdit *NovaEdicao(const QString &nome, int maximo, QWidget *pai) {
-  auto *e = new QLineEdit(pai);
-  e->setObjectName(nome);
-  if (maximo > 0)
-    e->setMaxLength(maximo);
-  return e;
-}
 
 QComboBox *NovaLista(const QString &nome, int maximo, QWidget *pai) {
   auto *c = new QComboBox(pai);
@@ -71,86 +57,44 @@ TfrmEmpresas::TfrmEmpresas(QWidget *pai) : TFramePadrao(pai) {
 TfrmEmpresas::~TfrmEmpresas() = default;
 
 void TfrmEmpresas::CriarControles() {
-  auto *layout = new QVBoxLayout(AreaDados());
-  layout->setContentsMargins(6, 6, 6, 6);
-  pgcDados = new QTabWidget(AreaDados());
-  pgcDados->setObjectName(QStringLiteral("pgcDados"));
-  layout->addWidget(pgcDados);
-  tbsDados = new QWidget;
-  tbsDados->setObjectName(QStringLiteral("tbsDados"));
-  pgcDados->addTab(tbsDados, QStringLiteral("Dados da Empresa"));
-
+  m_bloco = new TBlocoEstabelecimento(this, {QStringLiteral("cmbTipo"), QStringLiteral("edtDDD"),
+                                             QStringLiteral("edtTelefone")});
+  QGridLayout *grade = m_bloco->CriarPagina(QStringLiteral("Dados da Empresa"));
+  pgcDados = m_bloco->Abas;
+  tbsDados = m_bloco->Pagina;
   // Created in tab order.
-  cmbTipo = NovaLista(QStringLiteral("cmbTipo"), 0, tbsDados);
-  PreencherTiposInscricao(cmbTipo);
-  edtInscricao = NovaEdicao(QStringLiteral("edtInscricao"), 0, tbsDados);
-  AplicarMascaraInscricao(edtInscricao, TipoInscricaoCnpj);
-  edtRazao = NovaEdicao(QStringLiteral("edtRazao"), 40, tbsDados);
-  edtLogradouro = NovaEdicao(QStringLiteral("edtLogradouro"), 50, tbsDados);
-  edtBairro = NovaEdicao(QStringLiteral("edtBairro"), 20, tbsDados);
-  edtCidade = NovaEdicao(QStringLiteral("edtCidade"), 20, tbsDados);
-  for (QLineEdit *e : {edtRazao, edtLogradouro, edtBairro, edtCidade})
-    MaiusculasSemAcento(e);
-  edtCEP = NovaEdicao(QStringLiteral("edtCEP"), 0, tbsDados);
-  AplicarMascaraCep(edtCEP);
-  cmbUF = NovaLista(QStringLiteral("cmbUF"), 2, tbsDados);
-  edtDDD = NovaEdicao(QStringLiteral("edtDDD"), 4, tbsDados);
-  edtTelefone = NovaEdicao(QStringLiteral("edtTelefone"), 8, tbsDados);
+  m_bloco->CriarChave(0);
+  m_bloco->CriarEndereco(2);
+  m_bloco->CriarTelefone(4, 2);
+  m_bloco->AoSairInscricao = [this] {
+    if (ModoEdicao == Inclusao)
+      VerificarInscricao(true);
+  };
+  cmbTipo = m_bloco->Tipo;
+  edtInscricao = m_bloco->Inscricao;
+  edtRazao = m_bloco->Razao;
+  edtLogradouro = m_bloco->Logradouro;
+  edtBairro = m_bloco->Bairro;
+  edtCidade = m_bloco->Cidade;
+  edtCEP = m_bloco->CEP;
+  cmbUF = m_bloco->UF;
+  edtDDD = m_bloco->DDD;
+  edtTelefone = m_bloco->Telefone;
   cmbCNAE = NovaLista(QStringLiteral("cmbCNAE"), 7, tbsDados);
   cmbFPAS = NovaLista(QStringLiteral("cmbFPAS"), 3, tbsDados);
   cmbSimples = NovaLista(QStringLiteral("cmbSimples"), 0, tbsDados);
   cmbSimples->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbSimples->setMinimumContentsLength(12);
-
-  auto *grade = new QGridLayout(tbsDados);
-  grade->setContentsMargins(8, 8, 8, 8);
-  grade->setHorizontalSpacing(10);
-  grade->setVerticalSpacing(6);
-  AdicionarCampo(grade, 0, 0, 2, QStringLiteral("Tipo de Inscrição"), cmbTipo);
-  AdicionarCampo(grade, 0, 2, 2, QStringLiteral("Inscrição"), edtInscricao);
-  AdicionarCampo(grade, 1, 0, 4, QStringLiteral("Razão Social"), edtRazao);
-  AdicionarCampo(grade, 2, 0, 4, QStringLiteral("Logradouro"), edtLogradouro);
-  AdicionarCampo(grade, 3, 0, 2, QStringLiteral("Bairro"), edtBairro);
-  AdicionarCampo(grade, 3, 2, 2, QStringLiteral("Cidade"), edtCidade);
-  AdicionarCampo(grade, 4, 0, 1, QStringLiteral("CEP"), edtCEP);
-  AdicionarCampo(grade, 4, 1, 1, QStringLiteral("UF"), cmbUF);
-  AdicionarCampo(grade, 4, 2, 1, QStringLiteral("DDD"), edtDDD);
-  AdicionarCampo(grade, 4, 3, 1, QStringLiteral("Telefone"), edtTelefone);
   AdicionarCampo(grade, 5, 0, 1, QStringLiteral("CNAE"), cmbCNAE);
   AdicionarCampo(grade, 5, 1, 1, QStringLiteral("FPAS"), cmbFPAS);
   AdicionarCampo(grade, 5, 2, 2, QStringLiteral("SIMPLES"), cmbSimples);
-  for (int c = 0; c < 4; ++c)
-    grade->setColumnStretch(c, 1);
   grade->setRowStretch(6, 1);
 
-  SomenteNumeros(edtDDD);
-  SomenteNumeros(edtTelefone);
-  for (QLineEdit *e : {edtRazao, edtLogradouro, edtBairro, edtCidade, edtDDD, edtTelefone})
-    LigarMudaFocoEdit(e);
-  LigarAvancoMascara(edtInscricao, this);
-  LigarAvancoMascara(edtCEP, this);
-  connect(cmbTipo, &QComboBox::currentIndexChanged, this, [this] { cmbTipoChange(); });
   // Closing the SIMPLES list moves on to "&Salvar".
   connect(cmbSimples, &QComboBox::activated, this, [this] {
     if (btnSalvar->isVisible() && btnSalvar->isEnabled())
       btnSalvar->setFocus();
   });
-  for (QWidget *w :
-       {static_cast<QWidget *>(edtInscricao), static_cast<QWidget *>(edtDDD), static_cast<QWidget *>(edtCEP)})
-    w->installEventFilter(this);
-}
-
-bool TfrmEmpresas::eventFilter(QObject *objeto, QEvent *evento) {
-  // Leaving a control: not when the whole window merely loses the focus.
-  if (SaidaDeControle(evento)) {
-    if (objeto == edtInscricao)
-      edtInscricaoExit();
-    else if (objeto == edtDDD)
-      CompletarDDD(edtDDD);
-    else if (objeto == edtCEP)
-      CompletarCep(edtCEP);
-  }
-  return TFramePadrao::eventFilter(objeto, evento);
 }
 
 void TfrmEmpresas::Preparar() {
@@ -168,18 +112,6 @@ void TfrmEmpresas::CarregarListas() {
   CarregarCombo(cmbFPAS, QStringLiteral("SELECT NU_INSS FROM QHBTBT01_FPAS ORDER BY 1 "));
   CarregarCombo(cmbSimples, QStringLiteral("SELECT CAST(NU_SIMPLES AS VARCHAR(4)) || ' - ' || DE_SIMPLES, NU_SIMPLES "
                                            "FROM QHBTBT02_TIPO_OPCAO_SIMPLES ORDER BY NU_SIMPLES"));
-}
-
-void TfrmEmpresas::cmbTipoChange() {
-  const int tipo = TipoEscolhido(cmbTipo);
-  if (tipo > 0)
-    AplicarMascaraInscricao(edtInscricao, tipo);
-}
-
-void TfrmEmpresas::edtInscricaoExit() {
-  CompletarInscricao(edtInscricao, TipoEscolhido(cmbTipo));
-  if (ModoEdicao == Inclusao)
-    VerificarInscricao(true);
 }
 
 bool TfrmEmpresas::VerificarInscricao(bool assumir) {
@@ -223,26 +155,12 @@ void TfrmEmpresas::ExibirDados() {
   if (!m_empresa)
     return;
   TEmpresa &e = *m_empresa;
-  {
-    const QSignalBlocker bloqueio(cmbTipo);
-    cmbTipo->setCurrentIndex(e.TipoInscricao >= 1 && e.TipoInscricao <= 2 ? e.TipoInscricao - 1 : -1);
-  }
-  AplicarMascaraInscricao(edtInscricao, e.TipoInscricao);
+  m_bloco->Exibir(e);
   const TUtilitarios &u = Utilitarios();
   const qint64 cnae = u.TextoParaInteiro64(e.CNAE.trimmed());
   cmbCNAE->setCurrentIndex(cnae > 0 ? IndiceTexto(cmbCNAE, u.PreencherZerosEsquerda(QString::number(cnae), 7)) : -1);
   cmbFPAS->setCurrentIndex(IndiceTexto(cmbFPAS, e.FPAS.trimmed()));
   cmbSimples->setCurrentIndex(e.Simples >= 1 && e.Simples <= cmbSimples->count() ? e.Simples - 1 : -1);
-  edtInscricao->setText(e.InscricaoFormatada());
-  edtRazao->setText(e.RazaoSocial);
-  TEndereco &end = e.Endereco();
-  edtLogradouro->setText(end.Logradouro);
-  edtBairro->setText(end.Bairro);
-  edtCidade->setText(end.Localidade);
-  edtCEP->setText(CepExibicao(end.CEP));
-  cmbUF->setCurrentIndex(IndiceTexto(cmbUF, end.UF.trimmed()));
-  edtTelefone->setText(e.Telefone);
-  edtDDD->setText(e.DDD);
 }
 
 void TfrmEmpresas::LimparCampos() {
@@ -263,17 +181,7 @@ void TfrmEmpresas::MostrarErro(const QString &codigo, QWidget *controle) {
 bool TfrmEmpresas::ValidarDados() {
   Preparar();
   TEmpresa &e = *m_empresa;
-  e.TipoInscricao = TipoEscolhido(cmbTipo);
-  e.Inscricao = DigitosInscricao(edtInscricao);
-  e.RazaoSocial = edtRazao->text();
-  TEndereco &end = e.Endereco();
-  end.Logradouro = edtLogradouro->text();
-  end.Bairro = edtBairro->text();
-  end.Localidade = edtCidade->text();
-  end.CEP = DigitosCep(edtCEP);
-  end.UF = cmbUF->currentText();
-  e.DDD = edtDDD->text();
-  e.Telefone = edtTelefone->text();
+  m_bloco->Ler(e);
   e.CNAE = cmbCNAE->currentText();
   e.FPAS = cmbFPAS->currentText();
   e.Simples = static_cast<short>(Utilitarios().TextoParaInteiro(cmbSimples->currentText().left(1)));
@@ -285,22 +193,7 @@ bool TfrmEmpresas::ValidarDados() {
       e.Mensagem = codigo;
     return e.Mensagem.isEmpty();
   };
-  struct Passo {
-    std::function<bool()> validar;
-    TNegocio *objeto;
-    QWidget *controle;
-  };
-  const Passo passos[] = {
-      {[&] { return e.ValidarTipoInscricao(); }, &e, cmbTipo},
-      {[&] { return e.ValidarInscricao(); }, &e, edtInscricao},
-      {[&] { return e.ValidarRazaoSocial(true); }, &e, edtRazao},
-      {[&] { return end.ValidarLogradouro(); }, &end, edtLogradouro},
-      {[&] { return end.ValidarBairro(); }, &end, edtBairro},
-      {[&] { return end.ValidarCEP(); }, &end, edtCEP},
-      {[&] { return end.ValidarLocalidade(); }, &end, edtCidade},
-      {[&] { return end.ValidarUF(); }, &end, cmbUF},
-      {[&] { return e.ValidarDDD(); }, &e, edtDDD},
-      {[&] { return e.ValidarTelefone(); }, &e, edtTelefone},
+  const TPassosValidacao codigos = {
       {[&] { return preenchido(cmbCNAE, "0019"_msg); }, &e, cmbCNAE},
       {[&] { return e.ValidarCNAE(); }, &e, cmbCNAE},
       {[&] { return preenchido(cmbFPAS, "0070"_msg); }, &e, cmbFPAS},
@@ -308,13 +201,9 @@ bool TfrmEmpresas::ValidarDados() {
       {[&] { return preenchido(cmbSimples, "0125"_msg); }, &e, cmbSimples},
       {[&] { return e.ValidarSimples(); }, &e, cmbSimples},
   };
-  for (const Passo &p : passos) {
-    if (!p.validar()) {
-      MostrarErro(p.objeto->Mensagem, p.controle);
-      return false;
-    }
-  }
-  return true;
+  return ExecutarPassos(
+      {m_bloco->PassosChave(e), m_bloco->PassosEndereco(e), m_bloco->PassosTelefone(e), codigos},
+      [this](const QString &codigo, QWidget *controle) { MostrarErro(codigo, controle); });
 }
 
 void TfrmEmpresas::AparenciaConsulta() {
@@ -328,18 +217,14 @@ void TfrmEmpresas::AparenciaConsulta() {
 void TfrmEmpresas::VoltarInclusao() {
   ModoEdicao = Inclusao;
   HabilitarNavegacao(false);
-  cmbTipoChange();
+  m_bloco->AplicarMascara();
   tbsDados->setEnabled(true);
   btnNovoTrabalhador->setVisible(false);
   cmbTipo->setFocus();
 }
 
 void TfrmEmpresas::LiberarJanela() {
-  if (TfrmPrincipal *janela = JanelaPrincipal()) {
-    if (auto *resp = qobject_cast<TfrmResponsavel *>(janela->Frame(QStringLiteral("responsavel"))))
-      resp->btnNovaEmpresa->setEnabled(true);
-    janela->HabilitarJanela(true);
-  }
+  HabilitarJanela(Navegacao(), true);
 }
 
 void TfrmEmpresas::CarregarRegistro(const TRecArvore &registro) {
@@ -375,7 +260,7 @@ void TfrmEmpresas::btnAlterarClick() {
 }
 
 void TfrmEmpresas::IncluirNaArvore() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   TNoArvore *raiz = arvore.Raiz();
   if (!janela || !raiz)
@@ -438,7 +323,7 @@ void TfrmEmpresas::btnSalvarClick() {
     TFramePadrao::btnSalvarClick();
     AparenciaConsulta();
     if (alterado) {
-      if (TfrmPrincipal *janela = JanelaPrincipal()) {
+      if (TNavegacao *janela = Navegacao()) {
         if (TNoArvore *no = janela->NoSelecionado()) {
           janela->ModeloArvore()->AlterarTexto(no, e.RazaoSocial);
           if (TRecArvore *r = Arvore().Registro(no->Id()))
@@ -460,7 +345,7 @@ void TfrmEmpresas::btnCancelarClick() {
 void TfrmEmpresas::btnExcluirClick() {
   if (!m_empresa || m_empresa->QuantidadeRegistros() == 0)
     return;
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TNoArvore *no = janela ? janela->NoSelecionado() : nullptr;
   TArvore &arvore = Arvore();
   // The question follows the company's workers: some in a closed or
@@ -514,6 +399,6 @@ void TfrmEmpresas::btnExcluirClick() {
 }
 
 void TfrmEmpresas::btnNovoTrabalhadorClick() {
-  if (TfrmPrincipal *janela = JanelaPrincipal())
-    janela->actIncluirTrabalhadorExecute();
+  if (TNavegacao *janela = Navegacao())
+    janela->IncluirTrabalhador();
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TBlocoEstabelecimento;
 class TEmpresa;
 
 class TfrmEmpresas : public TFramePadrao {
@@ -62,23 +63,20 @@ public:
   QTabWidget *pgcDados = nullptr;
   QWidget *tbsDados = nullptr; // the data page
 
-protected:
-  bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
   void CriarControles();
-  void cmbTipoChange();
-  void edtInscricaoExit();
   void MostrarErro(const QString &codigo, QWidget *controle);
   // Back to browsing: data page disabled, type and inscription enabled,
   // "&Novo Trabalhador" shown.
   void AparenciaConsulta();
   // Back to entering a new company after a refused key.
   void VoltarInclusao();
-  // The declarant screen's "&Nova Empresa" enabled again and the main window unlocked.
+  // The hosting window unlocked; the declarant screen's "&Nova Empresa"
+  // follows the command rule again once its frame is shown.
   void LiberarJanela();
   void IncluirNaArvore();
 
+  TBlocoEstabelecimento *m_bloco = nullptr; // key, name, address, telephone
   std::unique_ptr<TEmpresa> m_empresa;
   QString m_prefixo = QStringLiteral("10");
 };

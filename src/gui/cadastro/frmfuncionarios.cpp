@@ -14,7 +14,6 @@
 #include "gui/controles/dataedicao.h"
 #include "gui/controles/edicaomoeda.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
@@ -57,14 +56,6 @@ const char *const MotivosSaque[] = {
     "27 - Pagamento da indenização - conta optante",
     "88 - Determinação judicial",
 };
-
-QLineEdit *NovaEdicao(const QString &nome, int maximo, QWidget *pai) {
-  auto *e = new QLineEdit(pai);
-  e->setObjectName(nome);
-  if (maximo > 0)
-    e->setMaxLength(maximo);
-  return e;
-}
 
 // A drop-down list; with maximo > 0 it also takes a typed text of that length.
 QComboBox *NovaLista(const QString &nome, int maximo, QWidget *pai, const QStringList &itens = {}) {
@@ -1138,11 +1129,9 @@ void TfrmFuncionarios::SalvarInclusao() {
   TTrabalhador &t = *m_trabalhador;
   QString codigo;
   try {
+    // One transaction of the worker's own: all of it or nothing.
     TCursorEspera espera;
-    TTransacao transacao;
-    if (t.Incluir())
-      transacao.Confirmar();
-    else
+    if (!t.Incluir())
       codigo = t.Mensagem.isEmpty() ? "0144"_msg : t.Mensagem;
   } catch (const std::exception &) {
     // Rolled back: nothing of the worker was written.
@@ -1164,7 +1153,7 @@ void TfrmFuncionarios::SalvarInclusao() {
   IncluirNaArvore();
   MostrarMensagem(m_prefixo + "0078"_msg, mtInformacao, mbOKApenas, mbOK);
   // The stored bond is shown: its node is selected, or it is read again.
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TNoArvore *no = nullptr;
   if (janela) {
     for (const TRecArvore &r : Arvore().Registros())
@@ -1180,7 +1169,7 @@ void TfrmFuncionarios::SalvarInclusao() {
 }
 
 void TfrmFuncionarios::IncluirNaArvore() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   if (!janela || !arvore.Raiz())
     return;
@@ -1225,11 +1214,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   bool excluirComplementos = false;
   if (!dtDissidio->Vazia()) {
     TComplementoSaldo complementos;
-    complementos.TipoInscricao = chave.TipoInscricao;
-    complementos.Inscricao = chave.Inscricao;
-    complementos.Pis = chave.Pis;
-    complementos.Categoria = chave.Categoria;
-    complementos.Admissao = chave.Admissao;
+    complementos.DefinirChave(chave);
     excluirComplementos = complementos.PossuiComplemento();
   }
   const QString pergunta = excluirComplementos ? "0371"_msg : "0147"_msg;
@@ -1238,18 +1223,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
     return;
   try {
     TCursorEspera espera;
-    TTransacao transacao;
-    if (excluirComplementos) {
-      TComplementoSaldo complementos;
-      complementos.TipoInscricao = chave.TipoInscricao;
-      complementos.Inscricao = chave.Inscricao;
-      complementos.Pis = chave.Pis;
-      complementos.Categoria = chave.Categoria;
-      complementos.Admissao = chave.Admissao;
-      complementos.Excluir(true, true);
-    }
-    t.Alterar(false);
-    transacao.Confirmar();
+    AlterarVinculo(t, excluirComplementos);
   } catch (const std::exception &) {
     // Rolled back: the bond stays as stored and the screen keeps what was typed.
     MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
@@ -1257,7 +1231,7 @@ void TfrmFuncionarios::SalvarAlteracao() {
   }
   AparenciaConsulta();
   TFramePadrao::btnSalvarClick();
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (janela)
     if (TNoArvore *no = janela->NoSelecionado(); no && no->Nivel() == 2)
       janela->ModeloArvore()->AlterarTexto(no, t.Nome.trimmed());
@@ -1272,9 +1246,9 @@ void TfrmFuncionarios::btnCancelarClick() {
   const bool inclusao = ModoEdicao == Inclusao;
   AparenciaConsulta();
   TFramePadrao::btnCancelarClick();
-  if (JanelaPrincipal())
+  if (Navegacao())
     return;
-  // Without the main window the bond is read again here.
+  // Without a window hosting the frame the bond is read again here.
   if (!inclusao && m_registro.Pis != 0) {
     CarregarRegistro(m_registro);
   } else {
@@ -1292,19 +1266,19 @@ void TfrmFuncionarios::btnExcluirClick() {
   if (!ConfirmarExclusao(m_prefixo + (fechado ? "0445"_msg : "0036"_msg)))
     return;
   const TChaveVinculo chave = v->Chave();
-  try {
+  bool excluido = false;
+  {
     TCursorEspera espera;
-    TTransacao transacao;
-    m_trabalhador->ExcluirVinculos(false);
-    transacao.Confirmar();
-  } catch (const std::exception &) {
+    excluido = m_trabalhador->ExcluirVinculo(chave);
+  }
+  if (!excluido) {
     MostrarMensagem(m_prefixo + "0144"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
   // The bond is gone: nothing of it stays on the screen.
   m_trabalhador->Inicializar();
   LimparCampos();
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (janela) {
     for (const TRecArvore &r : Arvore().Registros()) {
       if (r.TipoNo == QLatin1String("F") && r.TipoInscricao == chave.TipoInscricao && r.Inscricao == chave.Inscricao &&

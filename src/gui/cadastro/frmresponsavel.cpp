@@ -2,41 +2,26 @@
 
 #include "base/codigos.h"
 #include "cadastro/responsavel.h"
+#include "gui/cadastro/blocoestabelecimento.h"
 #include "gui/cadastro/camposcadastro.h"
 #include "gui/cadastro/formulariocadastro.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "gui/utilitariosgui.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTabWidget>
-#include <QTreeView>
-#include <QFocusEvent>
-#include <QVBoxLayout>
-
-#include <functional>
 
 namespace {
 
 const TRegistroFrame registro(QStringLiteral("responsavel"), [](QWidget *pai) { return new TfrmResponsavel(pai); });
 
 const QString SqlUF = QStringLiteral("SELECT SG_UF FROM QHBTBT08_UNIDADE_FEDERACAO ORDER BY 1");
-
-QLineEdit *NovaEdicao(const QString &nome, int maximo, QWidget *pai) {
-  auto *e = new QLineEdit(pai);
-  e->setObjectName(nome);
-  if (maximo > 0)
-    e->setMaxLength(maximo);
-  return e;
-}
 
 } // namespace
 
@@ -58,87 +43,38 @@ TfrmResponsavel::TfrmResponsavel(QWidget *pai) : TFramePadrao(pai) {
 TfrmResponsavel::~TfrmResponsavel() = default;
 
 void TfrmResponsavel::CriarControles() {
-  auto *layout = new QVBoxLayout(AreaDados());
-  layout->setContentsMargins(6, 6, 6, 6);
-  pgcDados = new QTabWidget(AreaDados());
-  pgcDados->setObjectName(QStringLiteral("pgcDados"));
-  layout->addWidget(pgcDados);
-  tbsDados = new QWidget;
-  tbsDados->setObjectName(QStringLiteral("tbsDados"));
-  pgcDados->addTab(tbsDados, QStringLiteral("Dados do Responsável"));
-
+  m_bloco = new TBlocoEstabelecimento(this, {QStringLiteral("CmbTipo"), QStringLiteral("edtDDD_contato"),
+                                             QStringLiteral("edtTel")});
+  QGridLayout *grade = m_bloco->CriarPagina(QStringLiteral("Dados do Responsável"));
+  pgcDados = m_bloco->Abas;
+  tbsDados = m_bloco->Pagina;
   // Created in tab order.
-  CmbTipo = new QComboBox(tbsDados);
-  CmbTipo->setObjectName(QStringLiteral("CmbTipo"));
-  PreencherTiposInscricao(CmbTipo);
-  edtInscricao = NovaEdicao(QStringLiteral("edtInscricao"), 0, tbsDados);
-  AplicarMascaraInscricao(edtInscricao, TipoInscricaoCnpj);
-  edtRazao = NovaEdicao(QStringLiteral("edtRazao"), 40, tbsDados);
+  m_bloco->CriarChave(0);
   EdtNome = NovaEdicao(QStringLiteral("EdtNome"), 20, tbsDados);
-  edtDDD_contato = NovaEdicao(QStringLiteral("edtDDD_contato"), 4, tbsDados);
-  edtTel = NovaEdicao(QStringLiteral("edtTel"), 8, tbsDados);
-  edtEmail = NovaEdicao(QStringLiteral("edtEmail"), 60, tbsDados);
-  edtLogradouro = NovaEdicao(QStringLiteral("edtLogradouro"), 50, tbsDados);
-  edtBairro = NovaEdicao(QStringLiteral("edtBairro"), 20, tbsDados);
-  edtCidade = NovaEdicao(QStringLiteral("edtCidade"), 20, tbsDados);
-  for (QLineEdit *e : {edtRazao, EdtNome, edtLogradouro, edtBairro, edtCidade})
-    MaiusculasSemAcento(e);
-  edtCEP = NovaEdicao(QStringLiteral("edtCEP"), 0, tbsDados);
-  AplicarMascaraCep(edtCEP);
-  cmbUF = new QComboBox(tbsDados);
-  cmbUF->setObjectName(QStringLiteral("cmbUF"));
-  cmbUF->setEditable(true);
-  cmbUF->setInsertPolicy(QComboBox::NoInsert);
-  cmbUF->lineEdit()->setMaxLength(2);
-
-  auto *grade = new QGridLayout(tbsDados);
-  grade->setContentsMargins(8, 8, 8, 8);
-  grade->setHorizontalSpacing(10);
-  grade->setVerticalSpacing(6);
-  AdicionarCampo(grade, 0, 0, 2, QStringLiteral("Tipo de Inscrição"), CmbTipo);
-  AdicionarCampo(grade, 0, 2, 2, QStringLiteral("Inscrição"), edtInscricao);
-  AdicionarCampo(grade, 1, 0, 4, QStringLiteral("Razão Social"), edtRazao);
+  MaiusculasSemAcento(EdtNome);
   AdicionarCampo(grade, 2, 0, 2, QStringLiteral("Contato"), EdtNome);
-  AdicionarCampo(grade, 2, 2, 1, QStringLiteral("DDD"), edtDDD_contato);
-  AdicionarCampo(grade, 2, 3, 1, QStringLiteral("Telefone"), edtTel);
+  m_bloco->CriarTelefone(2, 2);
+  edtEmail = NovaEdicao(QStringLiteral("edtEmail"), 60, tbsDados);
   AdicionarCampo(grade, 3, 0, 4, QStringLiteral("E-mail"), edtEmail);
-  AdicionarCampo(grade, 4, 0, 4, QStringLiteral("Logradouro"), edtLogradouro);
-  AdicionarCampo(grade, 5, 0, 2, QStringLiteral("Bairro"), edtBairro);
-  AdicionarCampo(grade, 5, 2, 2, QStringLiteral("Cidade"), edtCidade);
-  AdicionarCampo(grade, 6, 0, 1, QStringLiteral("CEP"), edtCEP);
-  AdicionarCampo(grade, 6, 1, 1, QStringLiteral("UF"), cmbUF);
-  for (int c = 0; c < 4; ++c)
-    grade->setColumnStretch(c, 1);
+  m_bloco->CriarEndereco(4);
+  m_bloco->AoSairInscricao = [this] { LocalizarInscricao(); };
+  CmbTipo = m_bloco->Tipo;
+  edtInscricao = m_bloco->Inscricao;
+  edtRazao = m_bloco->Razao;
+  edtDDD_contato = m_bloco->DDD;
+  edtTel = m_bloco->Telefone;
+  edtLogradouro = m_bloco->Logradouro;
+  edtBairro = m_bloco->Bairro;
+  edtCidade = m_bloco->Cidade;
+  edtCEP = m_bloco->CEP;
+  cmbUF = m_bloco->UF;
   grade->setRowStretch(7, 1);
 
-  // Digits only in DDD and telephone; the e-mail takes letters, digits,
-  // blank, '-', '.', '@' and '_'.
-  SomenteNumeros(edtDDD_contato);
-  SomenteNumeros(edtTel);
+  // The e-mail takes letters, digits, blank, '-', '.', '@' and '_'.
   edtEmail->setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[A-Za-z0-9 @._-]*")), edtEmail));
-
-  for (QLineEdit *e : {edtRazao, EdtNome, edtDDD_contato, edtTel, edtEmail, edtLogradouro, edtBairro, edtCidade})
+  for (QLineEdit *e : {EdtNome, edtEmail})
     LigarMudaFocoEdit(e);
-  LigarAvancoMascara(edtInscricao, this);
-  LigarAvancoMascara(edtCEP, this);
-  connect(CmbTipo, &QComboBox::currentIndexChanged, this, [this] { CmbTipoChange(); });
-  for (QWidget *w : {static_cast<QWidget *>(edtInscricao), static_cast<QWidget *>(edtDDD_contato),
-                     static_cast<QWidget *>(edtCEP)})
-    w->installEventFilter(this);
-}
-
-bool TfrmResponsavel::eventFilter(QObject *objeto, QEvent *evento) {
-  // Leaving a control: not when the whole window merely loses the focus.
-  if (SaidaDeControle(evento)) {
-    if (objeto == edtInscricao)
-      edtInscricaoExit();
-    else if (objeto == edtDDD_contato)
-      CompletarDDD(edtDDD_contato);
-    else if (objeto == edtCEP)
-      CompletarCep(edtCEP);
-  }
-  return TFramePadrao::eventFilter(objeto, evento);
 }
 
 void TfrmResponsavel::GarantirEntidade() {
@@ -152,15 +88,8 @@ void TfrmResponsavel::Preparar() {
     CarregarCombo(cmbUF, SqlUF);
 }
 
-void TfrmResponsavel::CmbTipoChange() {
+void TfrmResponsavel::LocalizarInscricao() {
   const int tipo = TipoEscolhido(CmbTipo);
-  if (tipo > 0)
-    AplicarMascaraInscricao(edtInscricao, tipo);
-}
-
-void TfrmResponsavel::edtInscricaoExit() {
-  const int tipo = TipoEscolhido(CmbTipo);
-  CompletarInscricao(edtInscricao, tipo);
   const qint64 numero = Utilitarios().TextoParaInteiro64(DigitosInscricao(edtInscricao));
   if (tipo <= 0 || numero == 0)
     return;
@@ -177,23 +106,9 @@ void TfrmResponsavel::ExibirDados() {
   TResponsavel *r = m_responsavel.get();
   if (!r || !r->ObterDataSet() || r->QuantidadeRegistros() == 0)
     return;
-  {
-    const QSignalBlocker bloqueio(CmbTipo);
-    CmbTipo->setCurrentIndex(r->TipoInscricao >= 1 && r->TipoInscricao <= 2 ? r->TipoInscricao - 1 : -1);
-  }
-  AplicarMascaraInscricao(edtInscricao, r->TipoInscricao);
-  edtInscricao->setText(r->InscricaoFormatada());
-  edtRazao->setText(r->RazaoSocial);
+  m_bloco->Exibir(*r);
   EdtNome->setText(r->Contato.trimmed());
-  edtDDD_contato->setText(r->DDD);
-  edtTel->setText(r->Telefone);
   edtEmail->setText(r->Email.trimmed());
-  TEndereco &e = r->Endereco();
-  edtLogradouro->setText(e.Logradouro);
-  edtBairro->setText(e.Bairro);
-  edtCidade->setText(e.Localidade);
-  edtCEP->setText(CepExibicao(e.CEP));
-  cmbUF->setCurrentIndex(IndiceTexto(cmbUF, e.UF.trimmed()));
 }
 
 void TfrmResponsavel::LimparCampos() {
@@ -212,46 +127,15 @@ void TfrmResponsavel::MostrarErro(const QString &codigo, QWidget *controle) {
 bool TfrmResponsavel::ValidarDados() {
   GarantirEntidade();
   TResponsavel &r = *m_responsavel;
-  r.TipoInscricao = TipoEscolhido(CmbTipo);
-  r.Inscricao = DigitosInscricao(edtInscricao);
-  r.RazaoSocial = edtRazao->text();
+  m_bloco->Ler(r);
   r.Contato = EdtNome->text();
-  r.DDD = edtDDD_contato->text();
-  r.Telefone = edtTel->text();
   r.Email = edtEmail->text();
-  TEndereco &e = r.Endereco();
-  e.Logradouro = edtLogradouro->text();
-  e.Bairro = edtBairro->text();
-  e.Localidade = edtCidade->text();
-  e.CEP = DigitosCep(edtCEP);
-  e.UF = cmbUF->currentText();
-
-  struct Passo {
-    std::function<bool()> validar;
-    TNegocio *objeto;
-    QWidget *controle;
-  };
-  const Passo passos[] = {
-      {[&] { return r.ValidarTipoInscricao(); }, &r, CmbTipo},
-      {[&] { return r.ValidarInscricao(); }, &r, edtInscricao},
-      {[&] { return r.ValidarRazaoSocial(true); }, &r, edtRazao},
-      {[&] { return r.ValidarContato(); }, &r, EdtNome},
-      {[&] { return r.ValidarDDD(); }, &r, edtDDD_contato},
-      {[&] { return r.ValidarTelefone(); }, &r, edtTel},
-      {[&] { return r.ValidarEmail(); }, &r, edtEmail},
-      {[&] { return e.ValidarLogradouro(); }, &e, edtLogradouro},
-      {[&] { return e.ValidarBairro(); }, &e, edtBairro},
-      {[&] { return e.ValidarCEP(); }, &e, edtCEP},
-      {[&] { return e.ValidarLocalidade(); }, &e, edtCidade},
-      {[&] { return e.ValidarUF(); }, &e, cmbUF},
-  };
-  for (const Passo &p : passos) {
-    if (!p.validar()) {
-      MostrarErro(p.objeto->Mensagem, p.controle);
-      return false;
-    }
-  }
-  return true;
+  return ExecutarPassos({m_bloco->PassosChave(r),
+                         {{[&] { return r.ValidarContato(); }, &r, EdtNome}},
+                         m_bloco->PassosTelefone(r),
+                         {{[&] { return r.ValidarEmail(); }, &r, edtEmail}},
+                         m_bloco->PassosEndereco(r)},
+                        [this](const QString &codigo, QWidget *controle) { MostrarErro(codigo, controle); });
 }
 
 void TfrmResponsavel::AparenciaConsulta() {
@@ -324,7 +208,7 @@ void TfrmResponsavel::btnSalvarClick() {
   TUtilitarios &u = Utilitarios();
   if (MostrarMensagem(m_prefixo + "0035"_msg, mtConfirmacao, mbSimNao, mbSim) != mrYes)
     return;
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   TArvore &arvore = Arvore();
   if (ModoEdicao == Inclusao) {
     bool incluido = false;
@@ -374,10 +258,9 @@ void TfrmResponsavel::btnCancelarClick() {
 }
 
 void TfrmResponsavel::btnNovaEmpresaClick() {
-  TfrmPrincipal *janela = JanelaPrincipal();
+  TNavegacao *janela = Navegacao();
   if (!janela || !janela->ComandosCadastro().PermiteNovaEmpresa())
     return;
   btnNovaEmpresa->setEnabled(false);
-  janela->tvCadastro->setEnabled(false);
-  janela->actIncluirEmpresaExecute();
+  janela->IncluirEmpresa();
 }

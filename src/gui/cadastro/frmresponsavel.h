@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class TBlocoEstabelecimento;
 class TResponsavel;
 
 class TfrmResponsavel : public TFramePadrao {
@@ -56,19 +57,17 @@ public:
   QTabWidget *pgcDados = nullptr;
   QWidget *tbsDados = nullptr; // the data page
 
-protected:
-  bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
   void CriarControles();
-  void CmbTipoChange();
-  void edtInscricaoExit();
+  // Leaving the inscription: a key already in the register shows its row.
+  void LocalizarInscricao();
   // Shows a message under the screen's prefix and puts the focus on the control.
   void MostrarErro(const QString &codigo, QWidget *controle);
   // The browsing look: data page disabled, "&Nova Empresa" shown.
   void AparenciaConsulta();
   void GarantirEntidade();
 
+  TBlocoEstabelecimento *m_bloco = nullptr; // key, name, address, telephone
   std::unique_ptr<TResponsavel> m_responsavel;
   QString m_prefixo = QStringLiteral("00");
 };

@@ -4,7 +4,7 @@
 #include "app/inicializacao.h"
 #include "base/interacao.h"
 #include "base/tratamentoerros.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "manutencao/backup.h"
 #include "movimento/arquivo.h"
@@ -283,10 +283,11 @@ void TfrmSenhaBackup::accept() {
 
 // ---------------------------------------------------------------- restore
 
-TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget *pai)
+TfrmRestaurarBackup::TfrmRestaurarBackup(QWidget *pai, TNavegacao *navegacao)
     : TfrmPassoBackup(pai, QStringLiteral("Restaurar Backup"),
                       {QStringLiteral("Ao restaurar o backup do sistema, todos os dados\nexistentes serão substituídos."),
-                       QStringLiteral("Clique em Avançar e selecione o local onde se encontra \no arquivo do backup.")}) {
+                       QStringLiteral("Clique em Avançar e selecione o local onde se encontra \no arquivo do backup.")}),
+      m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmRestaurarBackup"));
 }
 
@@ -323,7 +324,7 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   Status(QStringLiteral("Preparando visualização da tela!"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    AtualizarArvore(abaCadastro);
+    AtualizarArvore(m_navegacao, abaCadastro);
     CarregarDataEdital();
   } catch (const std::exception &e) {
     QApplication::restoreOverrideCursor();

@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TNavegacao;
 
 class TfrmPassoBackup : public QDialog {
   Q_OBJECT
@@ -65,7 +66,11 @@ public:
 class TfrmRestaurarBackup : public TfrmPassoBackup {
   Q_OBJECT
 public:
-  explicit TfrmRestaurarBackup(QWidget *pai = nullptr);
+  // A restore rebuilds the tree of navegacao (given or not).
+  explicit TfrmRestaurarBackup(QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
   void btnAvancarClick() override;
   QString CodigoResultado; // "0255" restored; "0137", "0251", "0479", "0104"; empty after a cancel
+
+private:
+  TNavegacao *m_navegacao = nullptr;
 };

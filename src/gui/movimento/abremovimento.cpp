@@ -6,7 +6,6 @@
 #include "gui/controles/dataedicao.h"
 #include "gui/movimento/fechamentogui.h"
 #include "gui/movimento/simulamovimento.h"
-#include "gui/principal.h"
 #include "gui/registroframes.h"
 #include "movimento/movimento.h"
 #include "util/utilitarios.h"
@@ -80,11 +79,6 @@ void TfrmAbreMovimento::ExibirDados() {
   btnFechamento->setEnabled(aberto);
 }
 
-void TfrmAbreMovimento::HabilitarPrincipal(bool habilitar) {
-  if (TfrmPrincipal *janela = JanelaPrincipal())
-    janela->HabilitarJanela(habilitar);
-}
-
 void TfrmAbreMovimento::btnNovaAberturaClick() {
   m_dataAnterior = dteDataRecolhimento->Data();
   const bool navegando = !btnNovaAbertura->isHidden();
@@ -106,7 +100,7 @@ void TfrmAbreMovimento::btnNovaAberturaClick() {
   }
   if (dteDataRecolhimento->isEnabled())
     dteDataRecolhimento->setFocus();
-  HabilitarPrincipal(false);
+  HabilitarJanela(Navegacao(), false);
 }
 
 void TfrmAbreMovimento::btnSalvarClick() {
@@ -134,26 +128,26 @@ void TfrmAbreMovimento::btnSalvarClick() {
   btnNovaAberturaClick();
   if (arvore.Registros().size() > 1 && trabalhador != 0 &&
       MostrarMensagem("FE1905"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
-    if (TfrmPrincipal *janela = JanelaPrincipal())
+    if (TNavegacao *navegacao = Navegacao())
       if (TNoArvore *no = arvore.No(trabalhador)) {
-        janela->HabilitarJanela(true);
-        janela->SelecionarNo(no);
+        navegacao->HabilitarJanela(true);
+        navegacao->SelecionarNo(no);
       }
   }
-  HabilitarPrincipal(true);
+  HabilitarJanela(Navegacao(), true);
 }
 
 void TfrmAbreMovimento::btnCancelarClick() {
   const double lembrada = m_dataAnterior;
   dteDataRecolhimento->DefinirData(lembrada);
   btnNovaAberturaClick();
-  HabilitarPrincipal(true);
+  HabilitarJanela(Navegacao(), true);
 }
 
 void TfrmAbreMovimento::btnSimulacaoClick() {
   // The simulation of every marked bond (scope 0, the declarant's node).
   const TNoArvore *raiz = ::Arvore().Raiz();
-  Simular(0, raiz ? raiz->Id() : 0, this);
+  Simular(0, raiz ? raiz->Id() : 0, this, Navegacao());
 }
 
 void TfrmAbreMovimento::btnFechamentoClick() {
@@ -161,7 +155,7 @@ void TfrmAbreMovimento::btnFechamentoClick() {
   bool habilitados[3];
   for (int i = 0; i < 3; ++i)
     habilitados[i] = botoes[i]->isEnabled();
-  ExecutarFechamento(this, [&] {
+  ExecutarFechamento(this, Navegacao(), [&] {
     for (QPushButton *b : botoes)
       b->setEnabled(false);
   });

@@ -35,6 +35,5 @@ public:
   QPushButton *btnFechamento = nullptr;
 
 private:
-  void HabilitarPrincipal(bool habilitar);
   double m_dataAnterior = 0;
 };

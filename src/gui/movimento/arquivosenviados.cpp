@@ -2,7 +2,6 @@
 
 #include "base/codigos.h"
 #include "dados/dbutils.h"
-#include "gui/principal.h"
 #include "gui/utilitariosgui.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/arqrescisorio.h"
@@ -617,8 +616,8 @@ QString EscolherERegistrarProtocolo() {
   return dados.Identificador;
 }
 
-void PorProtocolo(QWidget *pai) {
+void PorProtocolo(QWidget *pai, TNavegacao *navegacao) {
   const QString identificador = EscolherERegistrarProtocolo();
   if (!identificador.isEmpty())
-    ConsultarGuiasInformativas(pai, identificador);
+    ConsultarGuiasInformativas(pai, navegacao, identificador);
 }

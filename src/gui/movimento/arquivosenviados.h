@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TGradeModelo;
+class TNavegacao;
 
 class TfrmArquivosEnviadosCx : public QDialog {
   Q_OBJECT
@@ -95,4 +96,4 @@ private:
 // dialog was cancelled or the protocol was refused (its message shown).
 QString EscolherERegistrarProtocolo();
 // The main window's "Por &Protocolo": the above, then its report.
-void PorProtocolo(QWidget *pai = nullptr);
+void PorProtocolo(QWidget *pai, TNavegacao *navegacao);

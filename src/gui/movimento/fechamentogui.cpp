@@ -10,7 +10,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/fechamento.h"
@@ -19,8 +19,6 @@
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
 
-#include <QThread>
-#include <QTreeView>
 #include <stdexcept>
 
 namespace {
@@ -51,21 +49,6 @@ const bool registrado = [] {
   TMovimento::RelatorioInconsistencias() = [] {
     TRelInconsistenciaFechamento relatorio;
     relatorio.ImprimirFechamento();
-  };
-  // Marking and unmarking a company or all workers run behind the progress
-  // window; the tree is not painted while the worker changes its nodes.
-  TMovimento::ExecucaoLote() = [](const QString &titulo, const QString &etapa,
-                                  const TMovimento::TTrabalhoLote &trabalho) {
-    TfrmPrincipal *principal = JanelaPrincipal();
-    if (!principal || QThread::currentThread() != principal->thread()) {
-      trabalho(nullptr);
-      return true;
-    }
-    principal->tvCadastro->setUpdatesEnabled(false);
-    const bool terminou =
-        ExecutarTarefa(principal, titulo, {etapa}, [&trabalho](TProgresso &progresso) { trabalho(&progresso); });
-    principal->tvCadastro->setUpdatesEnabled(true);
-    return terminou;
   };
   return true;
 }();
@@ -99,7 +82,7 @@ void Exigir(bool ok) {
 
 } // namespace
 
-bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) {
+bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function<void()> &aoConfirmar) {
   TUtilitarios &u = Utilitarios();
   TArvore &arvore = ::Arvore();
 
@@ -109,7 +92,7 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
   int inconsistentes = 0;
   QString codigo;
   const bool validado = ExecutarTarefa(
-      pai, QStringLiteral("Fechamento do Movimento"),
+      pai, navegacao, QStringLiteral("Fechamento do Movimento"),
       {QStringLiteral("Validando participação"), QStringLiteral("Validando cadastro")},
       [&arvore, &codigo, &inconsistentes](TProgresso &progresso) {
         TResponsavel responsavel;
@@ -118,13 +101,13 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
       });
   if (!validado) {
     // The tree's states follow the database again.
-    ::AtualizarArvore(abaMovimento);
+    AtualizarArvore(navegacao, abaMovimento);
     return false;
   }
   if (!codigo.isEmpty()) {
     MostrarMensagem(codigo, codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
     if (codigo != QLatin1String("FE0108"))
-      ::AtualizarArvore(abaMovimento);
+      AtualizarArvore(navegacao, abaMovimento);
     return false;
   }
   if (MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
@@ -137,13 +120,12 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
 
   if (aoConfirmar)
     aoConfirmar();
-  TfrmPrincipal *principal = JanelaPrincipal();
-  if (principal)
-    principal->HabilitarJanela(false);
+  HabilitarJanela(navegacao, false);
   bool sucesso = false;
   DestinoFechamento() = destino;
   {
     TfrmProgImporta janela(pai);
+    janela.Navegacao = navegacao;
     janela.PrepararProgresso(opArquivoRescisorio, QStringLiteral("Geração de arquivo ZORV"),
                              {QStringLiteral("Calculando ZORV")});
     janela.exec();
@@ -151,15 +133,14 @@ bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar) 
     sucesso = janela.Sucesso;
   }
   DestinoFechamento().clear();
-  if (principal)
-    principal->HabilitarJanela(true);
+  HabilitarJanela(navegacao, true);
   // The bonds' states and the opening changed with the file, in its
   // transaction; the tree reads them again.
-  ::AtualizarArvore(abaMovimento);
+  AtualizarArvore(navegacao, abaMovimento);
   return sucesso;
 }
 
-bool RetirarFechamento(quintptr id) {
+bool RetirarFechamento(quintptr id, TNavegacao *navegacao) {
   TArvore &arvore = ::Arvore();
   TNoArvore *no = arvore.No(id);
   const TRecArvore *registro = arvore.Registro(id);
@@ -225,7 +206,7 @@ bool RetirarFechamento(quintptr id) {
     transacao.Desfazer();
     MostrarMensagem("0144"_msg, mtErro, mbOKApenas);
     // The tree's states follow the database again.
-    ::AtualizarArvore(abaMovimento);
+    AtualizarArvore(navegacao, abaMovimento);
     return false;
   }
   return feito;

@@ -11,18 +11,20 @@
 #include <functional>
 
 class QWidget;
+class TNavegacao;
 
 // The closing: "FE0108" when no bond is selected; every selected bond passes
 // the participation checks of the closing (failing ones go back to state 0
 // and "FE0368" ends it); "990404" confirms; aoConfirmar runs before the
 // progress window opens; the file is generated with its end-of-run dialogs;
-// on success the selected bonds go to state 2. The main window's tree is
-// rebuilt on the "&Movimento" tab afterwards. True when the file was
-// generated.
-bool ExecutarFechamento(QWidget *pai, const std::function<void()> &aoConfirmar = {});
+// on success the selected bonds go to state 2. The tree of navegacao (the
+// main window, disabled while the file is written) is rebuilt on the
+// "&Movimento" tab afterwards. True when the file was generated.
+bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function<void()> &aoConfirmar = {});
 
 // "&Retirar Fechamento" on a node of the tree (declarant, company or worker):
 // after the question, in one transaction, the calculation is cleared, the
 // bonds in state 2 or 3 return to state 0, the balance complements are
-// recomputed and the registration changes dropped. True when done.
-bool RetirarFechamento(quintptr no);
+// recomputed and the registration changes dropped. True when done; on a
+// failure the tree of navegacao reads the states again.
+bool RetirarFechamento(quintptr no, TNavegacao *navegacao);

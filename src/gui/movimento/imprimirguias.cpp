@@ -200,7 +200,7 @@ bool TfrmImprimirGuias::Gravar() {
   }
   LembrarPasta(TituloPasta, PastaProposta(), QDir(pedido.Pasta).filePath(QStringLiteral("x")));
   const bool executado =
-      ExecutarTarefa(this, QStringLiteral("Impressão de Guias"), {QStringLiteral("Gravando os PDFs")},
+      ExecutarTarefa(this, nullptr, QStringLiteral("Impressão de Guias"), {QStringLiteral("Gravando os PDFs")},
                      [&pedido](TProgresso &progresso) { pedido.Gravar(&progresso); });
   const int gravados = static_cast<int>(pedido.Gravados.size());
   if (!executado || pedido.Cancelado) {

@@ -59,11 +59,11 @@ QString TextoInscricaoSimulacao(int tipo, qint64 inscricao) {
   return Utilitarios().FormatarDoze(inscricao);
 }
 
-void Simular(int escopo, quintptr no, QWidget *pai) {
+void Simular(int escopo, quintptr no, QWidget *pai, TNavegacao *navegacao) {
   // The checks and the calculation of every bond run behind the progress
   // window; a cancel leaves the movement as it was.
   TResultadoSimulacao r;
-  if (!ExecutarTarefa(pai, QStringLiteral("Simulação de Cálculo ZORV"),
+  if (!ExecutarTarefa(pai, navegacao, QStringLiteral("Simulação de Cálculo ZORV"),
                       {QStringLiteral("Validando participação e calculando")},
                       [&r, escopo, no](TProgresso &progresso) { r = CalcularSimulacao(escopo, no, &progresso); }) ||
       r.Cancelada)

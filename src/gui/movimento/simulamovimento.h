@@ -14,11 +14,12 @@ class QPushButton;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
+class TNavegacao;
 
 // The main window's and the screens' command: the computation behind the
-// progress window (with "&Cancelar"), then its message or the window,
-// modally.
-void Simular(int escopo, quintptr no, QWidget *pai = nullptr);
+// progress window (with "&Cancelar"; the window behind navegacao disabled
+// meanwhile), then its message or the window, modally.
+void Simular(int escopo, quintptr no, QWidget *pai, TNavegacao *navegacao);
 
 class TfrmSimulaMovimento : public QDialog {
   Q_OBJECT

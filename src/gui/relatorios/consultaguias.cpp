@@ -9,7 +9,7 @@
 #include "arquivos/arqguia.h"
 #include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "movimento/guiatrabalhador.h"
@@ -68,7 +68,8 @@ QList<int> LinhasSelecionadas(QTableWidget *grade) {
 
 } // namespace
 
-TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai) : QDialog(pai), Tipo(tipo) {
+TfrmConsultaGuiasTotal::TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai, TNavegacao *navegacao)
+    : QDialog(pai), Tipo(tipo), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmConsultaGuiasTotal"));
   setWindowTitle(QStringLiteral("Consulta de Guias") +
                  (tipo == QLatin1String("Processadas")    ? QStringLiteral(" - Guias Processadas ")
@@ -358,7 +359,7 @@ void TfrmConsultaGuiasTotal::btnLocalizarClick() {
     }
     QString guia = guias.first();
     if (guias.size() > 1) {
-      TfrmConsultaGuiasTotal seletor(Tipo, this);
+      TfrmConsultaGuiasTotal seletor(Tipo, this, m_navegacao);
       seletor.UsarComoSeletor();
       seletor.PreencherEmpresas(true);
       if (seletor.exec() != QDialog::Accepted || seletor.Escolhida.isEmpty())
@@ -390,7 +391,7 @@ void TfrmConsultaGuiasTotal::btnExcluirClick() {
     Mensagem(QStringLiteral("99") + "0144"_msg, mtErro);
     return;
   }
-  ::AtualizarArvore(abaMovimento);
+  AtualizarArvore(m_navegacao, abaMovimento);
   const int posicao = linhas.size() == 1 ? linhas.first() : -1;
   PreencherEmpresas(m_enviados, m_identificador);
   if (posicao >= 0 && sgEmpresa->rowCount() > 0)
@@ -434,7 +435,7 @@ void TfrmConsultaGuiasTotal::btnImprimirClick() {
 
 // ---------------------------------------------------------------- entries
 
-TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget *pai) : QDialog(pai) {
+TfrmSelecaoGuias::TfrmSelecaoGuias(QWidget *pai, TNavegacao *navegacao) : QDialog(pai), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmSelecaoGuias"));
   setWindowTitle(QStringLiteral("Filtro de Pesquisa de Guia"));
   auto *grupo = new QGroupBox(QStringLiteral("Seleção por:"), this);
@@ -470,7 +471,7 @@ void TfrmSelecaoGuias::btnConsultarClick() {
   const QString tipo = rbProcessadas->isChecked()    ? QStringLiteral("Processadas")
                        : rbInformativas->isChecked() ? QStringLiteral("Informativas")
                                                      : QString();
-  TfrmConsultaGuiasTotal consulta(tipo, this);
+  TfrmConsultaGuiasTotal consulta(tipo, this, m_navegacao);
   if (!consulta.PreencherEmpresas(true)) {
     Mensagem(QStringLiteral("ZV") + "0087"_msg, mtInformacao);
     return;
@@ -478,18 +479,15 @@ void TfrmSelecaoGuias::btnConsultarClick() {
   consulta.exec();
 }
 
-void AbrirSelecaoGuias(QWidget *pai) {
-  TfrmSelecaoGuias filtro(pai);
-  TfrmPrincipal *principal = JanelaPrincipal();
-  if (principal)
-    principal->HabilitarJanela(false);
+void AbrirSelecaoGuias(QWidget *pai, TNavegacao *navegacao) {
+  TfrmSelecaoGuias filtro(pai, navegacao);
+  HabilitarJanela(navegacao, false);
   filtro.exec();
-  if (principal)
-    principal->HabilitarJanela(true);
+  HabilitarJanela(navegacao, true);
 }
 
-void ConsultarGuiasInformativas(QWidget *pai, const QString &identificador) {
-  TfrmConsultaGuiasTotal consulta(QStringLiteral("Informativas"), pai);
+void ConsultarGuiasInformativas(QWidget *pai, TNavegacao *navegacao, const QString &identificador) {
+  TfrmConsultaGuiasTotal consulta(QStringLiteral("Informativas"), pai, navegacao);
   if (!consulta.PreencherEmpresas(true, identificador)) {
     Mensagem(QStringLiteral("ZV") + "0087"_msg, mtInformacao);
     return;
@@ -497,7 +495,7 @@ void ConsultarGuiasInformativas(QWidget *pai, const QString &identificador) {
   consulta.exec();
 }
 
-bool CarregarGuiasProcessadas(QWidget *pai) {
+bool CarregarGuiasProcessadas(QWidget *pai, TNavegacao *navegacao) {
   const QString pasta = QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Processada"));
   const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
       QStringLiteral("Selecione o arquivo de Guias Processadas na BELVO para importação"),
@@ -506,6 +504,7 @@ bool CarregarGuiasProcessadas(QWidget *pai) {
   if (arquivo.trimmed().isEmpty())
     return false;
   TfrmProgImporta janela(pai);
+  janela.Navegacao = navegacao;
   janela.NomeArquivo = arquivo;
   janela.PrepararProgresso(opRetornoGuia, QStringLiteral("Importação de Arquivo Processado"),
                            {QStringLiteral("Validando arquivo"), QStringLiteral("Validando Informações"),
@@ -513,7 +512,7 @@ bool CarregarGuiasProcessadas(QWidget *pai) {
   janela.exec();
   janela.AguardarWorker();
   if (janela.Sucesso)
-    ::AtualizarArvore(abaMovimento); // the bonds now show their processed guide
+    AtualizarArvore(navegacao, abaMovimento); // the bonds now show their processed guide
   return janela.Sucesso;
 }
 

@@ -14,12 +14,14 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 struct TRecArvore;
+class TNavegacao;
 
 class TfrmConsultaGuiasTotal : public QDialog {
   Q_OBJECT
 public:
-  // tipo: "Processadas", "Informativas" or empty (all).
-  explicit TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai = nullptr);
+  // tipo: "Processadas", "Informativas" or empty (all). Deleting guides
+  // rebuilds the tree of navegacao (given or not).
+  explicit TfrmConsultaGuiasTotal(const QString &tipo, QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
 
   // Fills the company list; false (and nothing shown) when it is empty.
   bool PreencherEmpresas(bool enviados, const QString &identificador = QString());
@@ -55,6 +57,7 @@ private:
   QString m_ordemTrabalhadores = QStringLiteral("NU_PIS_GUIA");
   bool m_seletor = false;
   bool m_semEscolha = false; // the chooser was closed by "&Fechar"
+  TNavegacao *m_navegacao = nullptr;
 };
 
 // "Filtro de Pesquisa de Guia": which guides the consultation lists
@@ -62,20 +65,25 @@ private:
 class TfrmSelecaoGuias : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmSelecaoGuias(QWidget *pai = nullptr);
+  explicit TfrmSelecaoGuias(QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
   void btnConsultarClick();
   QRadioButton *rbProcessadas = nullptr;
   QRadioButton *rbInformativas = nullptr;
   QRadioButton *rbTodas = nullptr;
   QPushButton *btnConsultar = nullptr;
   QPushButton *btnFechar = nullptr;
+
+private:
+  TNavegacao *m_navegacao = nullptr;
 };
 
-// "&Relatórios" > "&Guias" > "Por &Guias": the filter window.
-void AbrirSelecaoGuias(QWidget *pai);
+// "&Relatórios" > "&Guias" > "Por &Guias": the filter window (the window
+// behind navegacao disabled while it is open).
+void AbrirSelecaoGuias(QWidget *pai, TNavegacao *navegacao);
 // The guides of a sent file not processed yet (after its protocol).
-void ConsultarGuiasInformativas(QWidget *pai, const QString &identificador);
-// "&Ferramentas" > "&Carga" > "Guias &Processadas na BELVO".
-bool CarregarGuiasProcessadas(QWidget *pai);
+void ConsultarGuiasInformativas(QWidget *pai, TNavegacao *navegacao, const QString &identificador);
+// "&Ferramentas" > "&Carga" > "Guias &Processadas na BELVO"; the tree of
+// navegacao is rebuilt after a load.
+bool CarregarGuiasProcessadas(QWidget *pai, TNavegacao *navegacao);
 // The worker statement of a bond's paid and processed guides.
 void ImprimirGuiaProcessadaVinculo(const TRecArvore &vinculo);

@@ -9,7 +9,7 @@
 #include "app/resumos.h"
 #include "cadastro/trabalhador.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
@@ -78,21 +78,22 @@ void FinalizarCarga(TfrmProgImporta &janela, TArquivo &objeto) {
   acoes.Confirmar = [&janela](const TArqCargaSaldo &l, bool &limpo) {
     if (PendentesPorVinculo(l.Pendentes()).isEmpty())
       return 0;
-    TfrmConfAtualSaldoRescisorio tela(l.Pendentes(), &janela);
+    TfrmConfAtualSaldoRescisorio tela(l.Pendentes(), &janela, janela.Navegacao);
     tela.exec();
     if (!tela.Gravado)
       return 2;
     limpo = tela.Limpo;
     return 1;
   };
-  acoes.Consultar = [] { TfrmConsultaSaldoCarregadoIS::Abrir(JanelaPrincipal()); };
+  TNavegacao *navegacao = janela.Navegacao;
+  acoes.Consultar = [navegacao] {
+    TfrmConsultaSaldoCarregadoIS::Abrir(navegacao ? navegacao->Janela() : nullptr, navegacao);
+  };
   // What was stored and where the file read went, before the questions.
   if (!janela.Cancelado())
     InformarConclusao(
-        ResumoCargaSaldo(leitor->Gravados(), static_cast<int>(leitor->Pendentes().size()), leitor->CopiaRecebida()));
+        navegacao, ResumoCargaSaldo(leitor->Gravados(), static_cast<int>(leitor->Pendentes().size()), leitor->CopiaRecebida()));
   FinalizarCargaSaldo(*leitor, janela.Sucesso, janela.Cancelado(), janela.CodigoResultado, acoes);
-  if (TfrmPrincipal *p = JanelaPrincipal())
-    p->update();
 }
 
 const bool g_operacaoRegistrada = [] {
@@ -101,7 +102,7 @@ const bool g_operacaoRegistrada = [] {
     auto carga = std::make_unique<TArqCargaSaldo>();
     carga->Progresso = &janela;
     // The tree is read here, on the worker; the main window only takes it.
-    carga->AtualizarArvore = [] { ::AtualizarArvore(abaCadastro); };
+    carga->AtualizarArvore = [navegacao = janela.Navegacao] { ::AtualizarArvore(navegacao, abaCadastro); };
     return carga;
   };
   d.Finalizar = FinalizarCarga;
@@ -111,7 +112,7 @@ const bool g_operacaoRegistrada = [] {
 
 } // namespace
 
-void ExecutarCargaSaldo(QWidget *pai) {
+void ExecutarCargaSaldo(QWidget *pai, TNavegacao *navegacao) {
   const QString pasta = QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Saldo Rescisorio"));
   QDir().mkpath(pasta);
   const QString arquivo = InteracaoAtual()->EscolherArquivoAbrir(
@@ -121,6 +122,7 @@ void ExecutarCargaSaldo(QWidget *pai) {
     return;
   Q_UNUSED(g_operacaoRegistrada);
   TfrmProgImporta janela(pai);
+  janela.Navegacao = navegacao;
   janela.NomeArquivo = arquivo;
   janela.PrepararProgresso(opCargaSaldo, TituloCargaSaldo(), EtapasCargaSaldo());
   janela.exec();
@@ -129,8 +131,9 @@ void ExecutarCargaSaldo(QWidget *pai) {
 
 // ---------------------------------------------------------------- confirmation
 
-TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TSaldoCarregado> &pendentes, QWidget *pai)
-    : QDialog(pai), m_pendentes(pendentes), m_linhas(PendentesPorVinculo(pendentes)) {
+TfrmConfAtualSaldoRescisorio::TfrmConfAtualSaldoRescisorio(const QList<TSaldoCarregado> &pendentes, QWidget *pai,
+                                                           TNavegacao *navegacao)
+    : QDialog(pai), m_pendentes(pendentes), m_linhas(PendentesPorVinculo(pendentes)), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmConfAtualSaldoRescisorio"));
   setWindowTitle(QStringLiteral("Confirmação de Atualização de Saldo Rescisório"));
   resize(760, 420);
@@ -252,19 +255,18 @@ void TfrmConfAtualSaldoRescisorio::btnSalvarClick() {
   QApplication::restoreOverrideCursor();
   if (!ok) {
     Mensagem(QStringLiteral("CT") + "0144"_msg, mtErro);
-    ::AtualizarArvore(abaCadastro);
+    AtualizarArvore(m_navegacao, abaCadastro);
     return;
   }
   Gravado = true;
   Limpo = limpo;
-  if (TfrmPrincipal *p = JanelaPrincipal())
-    p->update();
   accept();
 }
 
 // ---------------------------------------------------------------- consultation
 
-TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDialog(pai) {
+TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai, TNavegacao *navegacao)
+    : QDialog(pai), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmConsultaSaldoCarregadoIS"));
   setWindowTitle(QStringLiteral("Consulta Saldo Rescisório"));
   resize(820, 480);
@@ -321,15 +323,13 @@ TfrmConsultaSaldoCarregadoIS::TfrmConsultaSaldoCarregadoIS(QWidget *pai) : QDial
   OrdenarItensPeloCabecalho(dbgTrabalhador);
 }
 
-void TfrmConsultaSaldoCarregadoIS::Abrir(QWidget *pai) {
-  TfrmConsultaSaldoCarregadoIS tela(pai);
+void TfrmConsultaSaldoCarregadoIS::Abrir(QWidget *pai, TNavegacao *navegacao) {
+  TfrmConsultaSaldoCarregadoIS tela(pai, navegacao);
   if (!tela.CarregarEmpresas()) {
     Mensagem(QStringLiteral("SR") + "0144"_msg, mtErro);
     return;
   }
   tela.exec();
-  if (TfrmPrincipal *p = JanelaPrincipal())
-    p->update();
 }
 
 bool TfrmConsultaSaldoCarregadoIS::CarregarEmpresas() {
@@ -465,7 +465,7 @@ void TfrmConsultaSaldoCarregadoIS::btnExcluirClick() {
     Mensagem(QStringLiteral("SR") + codigo, codigo == QLatin1String("0144") ? mtErro : mtInformacao);
     if (codigo != QLatin1String("0144")) {
       // Registration changes may have left the tree.
-      ::AtualizarArvore(abaCadastro);
+      AtualizarArvore(m_navegacao, abaCadastro);
       CarregarEmpresas();
     }
     return;
@@ -481,7 +481,7 @@ void TfrmConsultaSaldoCarregadoIS::btnExcluirClick() {
   if (codigo != QLatin1String("0068"))
     return;
   if (t.SituacaoPis == 2)
-    ::AtualizarArvore(abaCadastro);
+    AtualizarArvore(m_navegacao, abaCadastro);
   const TEmpresaSaldo atual = *e;
   CarregarEmpresas();
   // Back on the company, and on the company page when no worker is left.

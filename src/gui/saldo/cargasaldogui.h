@@ -16,15 +16,18 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TNavegacao;
 
 // "&Valor para Fins Rescisórios": picks the bank's balance file and loads it
-// behind the progress window.
-void ExecutarCargaSaldo(QWidget *pai);
+// behind the progress window; the run rebuilds the tree of navegacao.
+void ExecutarCargaSaldo(QWidget *pai, TNavegacao *navegacao);
 
 class TfrmConfAtualSaldoRescisorio : public QDialog {
   Q_OBJECT
 public:
-  TfrmConfAtualSaldoRescisorio(const QList<TSaldoCarregado> &pendentes, QWidget *pai = nullptr);
+  // A failed store rebuilds the tree of navegacao (given or not).
+  TfrmConfAtualSaldoRescisorio(const QList<TSaldoCarregado> &pendentes, QWidget *pai = nullptr,
+                               TNavegacao *navegacao = nullptr);
 
   // Columns of sgTrabalhador.
   enum { colSelecao, colEstado, colTipo, colInscricao, colPis, colNome, colAdmissao, colCategoria, colSituacao,
@@ -51,15 +54,18 @@ private:
   void AtualizarCaixa();
   QList<TSaldoCarregado> m_pendentes;
   QList<TSaldoCarregado> m_linhas;
+  TNavegacao *m_navegacao = nullptr;
   bool m_ajustando = false;
 };
 
 class TfrmConsultaSaldoCarregadoIS : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmConsultaSaldoCarregadoIS(QWidget *pai = nullptr);
+  // Deleting balances that changed the register rebuilds the tree of
+  // navegacao (given or not).
+  explicit TfrmConsultaSaldoCarregadoIS(QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
   // Opens the screen with all companies.
-  static void Abrir(QWidget *pai);
+  static void Abrir(QWidget *pai, TNavegacao *navegacao);
 
   bool CarregarEmpresas();
   void btnLocalizarClick();
@@ -84,5 +90,6 @@ private:
   QList<TEmpresaSaldo> m_empresas;
   QList<TTrabalhadorSaldo> m_trabalhadores;
   int m_empresa = -1;
+  TNavegacao *m_navegacao = nullptr;
   bool m_mudando = false;
 };

@@ -4,7 +4,7 @@
 #include "base/codigos.h"
 #include "cadastro/referenciascadastro.h"
 #include "gui/modeloarvore.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "gui/utilitariosgui.h"
 #include "relatorios/relsaldo.h"
@@ -102,7 +102,7 @@ bool MenorEmpresa(const TEmpresaSolicitacao &a, const TEmpresaSolicitacao &b) {
 
 } // namespace
 
-TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai) : QDialog(pai) {
+TfrmSolicitacaoIS::TfrmSolicitacaoIS(QWidget *pai, TNavegacao *navegacao) : QDialog(pai), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmSolicitacaoIS"));
   setWindowTitle(QStringLiteral("Solicitação de Arquivo de Saldo Rescisório"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -290,13 +290,11 @@ bool TfrmSolicitacaoIS::Preencher() {
   return true;
 }
 
-void TfrmSolicitacaoIS::Abrir(QWidget *pai) {
+void TfrmSolicitacaoIS::Abrir(QWidget *pai, TNavegacao *navegacao) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfrmPrincipal *principal = JanelaPrincipal();
-  if (principal)
-    principal->HabilitarJanela(false);
+  HabilitarJanela(navegacao, false);
   {
-    TfrmSolicitacaoIS tela(pai);
+    TfrmSolicitacaoIS tela(pai, navegacao);
     // The tree must hold the declarant and at least one more record.
     const bool cadastro = Arvore().Registros().size() > 1;
     const bool preenchida = cadastro && tela.Preencher();
@@ -306,8 +304,7 @@ void TfrmSolicitacaoIS::Abrir(QWidget *pai) {
     else
       Erro("0088"_msg);
   }
-  if (principal)
-    principal->HabilitarJanela(true);
+  HabilitarJanela(navegacao, true);
 }
 
 void TfrmSolicitacaoIS::PreencherEmpresas(QTableWidget *grade, const QList<TEmpresaSolicitacao> &lista) {
@@ -504,7 +501,7 @@ void TfrmSolicitacaoIS::btnSolicitarClick() {
     Identificador = solicitacao.Identificador;
     accept();
     // The window closes: where the request went is said on the way out.
-    InformarConclusao(solicitacao.Resumo(), true);
+    InformarConclusao(m_navegacao, solicitacao.Resumo(), true);
   } else if (!solicitacao.Mensagem.isEmpty()) {
     Erro(solicitacao.Mensagem);
   }

@@ -17,15 +17,19 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 
+class TNavegacao;
+
 class TfrmSolicitacaoIS : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmSolicitacaoIS(QWidget *pai = nullptr);
+  // The request made is told in the status bar of navegacao (given or not).
+  explicit TfrmSolicitacaoIS(QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
 
   // The companies with bonds go into "Disponíveis"; false when there is none.
   bool Preencher();
-  // "Gerar" > "Solicitação de Saldo &Rescisório" of the main window.
-  static void Abrir(QWidget *pai);
+  // "Gerar" > "Solicitação de Saldo &Rescisório" of the main window, which
+  // stays disabled while the screen is open.
+  static void Abrir(QWidget *pai, TNavegacao *navegacao);
 
   // Moves the highlighted rows (todas: every row) from one list to the other.
   void MoverEmpresas(bool paraSelecionadas, bool todas);
@@ -73,5 +77,6 @@ private:
   QList<TEmpresaSolicitacao> m_selecionadas;
   QHash<qint64, TListas> m_listas;
   qint64 m_atual = -1;
+  TNavegacao *m_navegacao = nullptr;
   bool m_mudando = false;
 };

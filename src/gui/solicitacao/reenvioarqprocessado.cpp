@@ -5,7 +5,7 @@
 #include "app/resumos.h"
 #include "gui/controles/dataedicao.h"
 #include "gui/utilitariosgui.h"
-#include "gui/principal.h"
+#include "gui/navegacao.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
 
@@ -35,7 +35,8 @@ void Erro(const QString &codigo, QWidget *foco) {
 
 } // namespace
 
-TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai) : QDialog(pai) {
+TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai, TNavegacao *navegacao)
+    : QDialog(pai), m_navegacao(navegacao) {
   setObjectName(QStringLiteral("frmReenvioArqProcessado"));
   setWindowTitle(QStringLiteral("Geração de Reenvio de Guias Processadas na BELVO"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -141,9 +142,9 @@ TfrmReenvioArqProcessado::TfrmReenvioArqProcessado(QWidget *pai) : QDialog(pai) 
   cmbTp_Insc->setFocus();
 }
 
-void TfrmReenvioArqProcessado::Abrir(QWidget *pai) {
+void TfrmReenvioArqProcessado::Abrir(QWidget *pai, TNavegacao *navegacao) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TfrmReenvioArqProcessado janela(pai);
+  TfrmReenvioArqProcessado janela(pai, navegacao);
   QApplication::restoreOverrideCursor();
   janela.exec();
 }
@@ -238,7 +239,7 @@ bool TfrmReenvioArqProcessado::BtnSolicitarClick() {
   }
   // One message says it was written (0485 would say it again); the line
   // with the file and its guides stays in the main window's status bar.
-  InformarConclusao(ResumoSolicitacaoReenvio(solicitacao.Identificador, arquivo, static_cast<int>(m_guias.size())));
+  InformarConclusao(m_navegacao, ResumoSolicitacaoReenvio(solicitacao.Identificador, arquivo, static_cast<int>(m_guias.size())));
   MostrarMensagem(QStringLiteral("SP") + "0243"_msg, mtInformacao, mbOKApenas, mbOK);
   m_guias.clear();
   stgReenvio->setRowCount(0);

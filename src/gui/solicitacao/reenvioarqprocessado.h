@@ -13,15 +13,17 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TDataEdicao;
+class TNavegacao;
 
 class TfrmReenvioArqProcessado : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmReenvioArqProcessado(QWidget *pai = nullptr);
+  // The request made is told in the status bar of navegacao (given or not).
+  explicit TfrmReenvioArqProcessado(QWidget *pai = nullptr, TNavegacao *navegacao = nullptr);
 
   // The main window's entry (menu "Solicitação de Reenvio de Guias
   // Processadas na BELVO").
-  static void Abrir(QWidget *pai = nullptr);
+  static void Abrir(QWidget *pai, TNavegacao *navegacao);
 
   // "&Incluir": the typed guide into the list, or the message of its fault.
   bool BtnIncluirClick();
@@ -44,4 +46,5 @@ private:
   void TipoMudou();
   void LimparCampos();
   QList<TGuiaReenvio> m_guias;
+  TNavegacao *m_navegacao = nullptr;
 };
