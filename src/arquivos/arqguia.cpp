@@ -346,7 +346,7 @@ bool TArqGuia::ValidarInformacoes() {
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)
       e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis),
-                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), Chave::Admissao.Inicio, Chave::Admissao.Fim()));
+                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), Chave::Admissao));
   Inicializar();
   const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -580,8 +580,8 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   TTrabalhador &t = e.trabalhador;
   TVinculo &v = e.vinculo;
   TRescisao &r = e.rescisao;
-  auto data = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Data(l, c.Inicio, c.Fim()); };
-  auto centavos = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Centavos(l, c.Inicio, c.Fim()); };
+  auto data = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Data(l, c); };
+  auto centavos = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Centavos(l, c); };
   // Zero is "not given" for the optional numbers.
   auto textoSeValor = [](const QString &texto) {
     return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);

@@ -58,7 +58,7 @@ struct TCampoLeiaute {
   TTipoCampo Tipo = TTipoCampo::Texto;
   const char *Fixo = nullptr; // the text of a Fixo field
 
-  int Fim() const { return Inicio + Tamanho - 1; }
+  constexpr int Fim() const { return Inicio + Tamanho - 1; }
   // The field's text in the line: fewer characters when the line is short.
   QString Em(QStringView linha) const { return Pos(linha, Inicio, Tamanho); }
   QString Em(QLatin1StringView linha) const { return Pos(linha, Inicio, Tamanho); }
