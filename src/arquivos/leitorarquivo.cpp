@@ -3,6 +3,8 @@
 #include "app/ambiente.h"
 #include "app/codigos.h"
 #include "app/inicializacao.h"
+#include "cadastro/estabelecimento.h"
+#include "cadastro/trabalhador.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -87,7 +89,102 @@ bool Confere(const TCampoLeiaute &campo, QStringView linha) {
   return true;
 }
 
+namespace {
+
+thread_local QHash<QString, double> t_datas;
+
+bool OitoDigitos(const QString &s) {
+  if (s.size() != 8)
+    return false;
+  for (QChar c : s)
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+  return true;
+}
+
+} // namespace
+
+double DataTexto(const QString &texto) {
+  const auto it = t_datas.constFind(texto);
+  if (it != t_datas.cend())
+    return *it;
+  const double d = Utilitarios().TextoParaData(texto, false);
+  if (t_datas.size() < 200000)
+    t_datas.insert(texto, d);
+  return d;
+}
+
+void EsquecerDatas() { t_datas.clear(); }
+
+// An eight-digit text fails exactly when it does not read as a date.
+void ConferirData(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (!OitoDigitos(texto)) {
+    QString exibido;
+    u.ValidarDataTexto(texto, false, exibido);
+    return;
+  }
+  if (DataTexto(texto) == DataInvalida) {
+    u.ErroConversao = "0212"_msg;
+    u.ValorErroConversao = texto;
+  } else {
+    u.ErroConversao.clear();
+  }
+}
+
+void ConferirNumero(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (u.EhNumerico(texto)) {
+    u.ErroConversao.clear();
+  } else {
+    u.ErroConversao = "0011"_msg;
+    u.ValorErroConversao = texto;
+  }
+}
+
 } // namespace Campos
+
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar) {
+  TUtilitarios &u = Utilitarios();
+  const int tipo = u.ConverterInteiro(r.TipoInscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    if (!est.ValidarTipoInscricao())
+      anotar(r.TipoInscricao, est.Mensagem);
+  }
+  Campos::ConferirNumero(r.Inscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    est.Inscricao = r.Inscricao;
+    if (!est.ValidarInscricao())
+      anotar(r.Inscricao, est.Mensagem);
+  }
+  if (registroTrabalhador) {
+    Campos::ConferirNumero(r.Pis);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
+    } else {
+      trabalhador.PIS = r.Pis;
+      if (!trabalhador.ValidarPIS())
+        anotar(r.Pis, trabalhador.Mensagem);
+    }
+    Campos::ConferirData(r.Admissao);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
+    } else if (u.ClassificarData(Campos::DataTexto(r.Admissao)) == 2) {
+      anotar(r.Admissao, "0043"_msg);
+    }
+    u.ConverterInteiro(r.Categoria);
+    if (!u.ErroConversao.isEmpty())
+      anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
+  }
+}
 
 namespace {
 

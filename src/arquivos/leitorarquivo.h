@@ -19,12 +19,16 @@
 //   progress and cancel, the support copy (GRAVA_ARQUIVO).
 
 #include "arquivos/progressoleitor.h"
+#include "cadastro/chaveregistro.h"
 #include "movimento/arquivo.h"
 #include "movimento/divisorlinhas.h"
 
 #include <QString>
 #include <QStringView>
 #include <functional>
+
+class TEstabelecimento;
+class TTrabalhador;
 
 // ---------------------------------------------------------------- layouts
 
@@ -84,7 +88,27 @@ qint64 DataOrdem(QStringView ddmmaaaa);
 // The check of a field by its kind: digits, date, filler or fixed text;
 // free text always passes.
 bool Confere(const TCampoLeiaute &campo, QStringView linha);
+
+// A DDMMAAAA text as a date (DataInvalida when it is not one). The dates of
+// a file repeat a great deal (admission months, the one movement date of a
+// collection): each text is read once until EsquecerDatas (per thread).
+double DataTexto(const QString &texto);
+void EsquecerDatas();
+// The conversion checks where only their verdict counts: they leave
+// Utilitarios().ErroConversao and ValorErroConversao as the number
+// (ConverterReal) and date (ValidarDataTexto) conversions would.
+void ConferirNumero(const QString &texto);
+void ConferirData(const QString &texto);
 } // namespace Campos
+
+// The key checks of one key record, shared by the readers of the register's
+// files: the inscription type and the inscription of every record (checked
+// by est: the declarant, or a company), and for a worker record also the
+// PIS, the admission date and the categoria. Each problem goes to anotar
+// (content, four-digit code).
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar);
 
 // The record type: the first `largura` positions as a number, -1 when they
 // are not all digits.
