@@ -581,28 +581,13 @@ bool TArqFolha::ValidarEstrutura() {
 
 // ---------------------------------------------------------------- phase 2: keys
 
-// The key checks of one key record: the inscription type and inscription
-// of every record (est checks them: the declarant or a company), and for a
-// worker record the PIS, admission date and categoria.
 bool TArqFolha::ValidarChaves() {
   TEntidades &e = *m_e;
-  const int n = static_cast<int>(Linhas.size());
-  for (int i = 0; i < n; ++i) {
-    if (Cancelado())
-      return false;
-    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-    if (r.Tipo == 90) {
-      Avancar();
-      continue;
-    }
-    auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
-    // The entity that checks the key: the declarant, or a company.
-    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
-                                        : static_cast<TEstabelecimento &>(e.empresaVinculo);
-    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador, anotar);
-    Avancar();
-  }
-  return Mensagem.isEmpty();
+  return ConferirChavesRegistros(
+             m_registros, *this, [](int tipo) { return tipo == 90; }, TipoTrabalhador, e.responsavel,
+             e.empresaVinculo, e.trabalhador,
+             [&](int i, const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); }) &&
+         Mensagem.isEmpty();
 }
 
 // ---------------------------------------------------------------- phase 3: validation

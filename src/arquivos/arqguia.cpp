@@ -282,22 +282,11 @@ bool TArqGuia::ValidarEstrutura() {
 
 bool TArqGuia::ValidarChaves() {
   TEntidades &e = *m_e;
-  const int n = static_cast<int>(m_linhas.size());
-  for (int i = 0; i < n; ++i) {
-    if (Cancelado())
-      return false;
-    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-    if (r.Tipo == 80 || r.Tipo == 90) {
-      Avancar();
-      continue;
-    }
-    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
-                                        : static_cast<TEstabelecimento &>(e.empresa);
-    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador,
-                          [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); });
-    Avancar();
-  }
-  return Mensagem.isEmpty();
+  return ConferirChavesRegistros(
+             m_registros, *this, [](int tipo) { return tipo == 80 || tipo == 90; }, TipoTrabalhador,
+             e.responsavel, e.empresa, e.trabalhador,
+             [&](int i, const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); }) &&
+         Mensagem.isEmpty();
 }
 
 // ---------------------------------------------------------------- phase 3: validation

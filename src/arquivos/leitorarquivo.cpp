@@ -186,6 +186,23 @@ void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEst
   }
 }
 
+bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoLeitor &progresso,
+                             const std::function<bool(int)> &semChave, const std::function<bool(int)> &trabalhador,
+                             TEstabelecimento &responsavel, TEstabelecimento &empresa, TTrabalhador &t,
+                             const std::function<void(int, const QString &, const QString &)> &anotar) {
+  const int n = static_cast<int>(registros.size());
+  for (int i = 0; i < n; ++i) {
+    if (progresso.Cancelado())
+      return false;
+    const TRegRegistro &r = registros[static_cast<size_t>(i)];
+    if (!semChave(r.Tipo))
+      ConferirChaveRegistro(r, trabalhador(r.Tipo), r.Tipo == 0 ? responsavel : empresa, t,
+                            [&](const QString &conteudo, const QString &codigo) { anotar(i, conteudo, codigo); });
+    progresso.Avancar();
+  }
+  return true;
+}
+
 namespace {
 
 template <typename Vista> int TipoRegistroDe(Vista linha, int largura) {

@@ -109,6 +109,16 @@ void ConferirData(const QString &texto);
 void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
                            TTrabalhador &trabalhador,
                            const std::function<void(const QString &, const QString &)> &anotar);
+// The key phase of a register file, one key record per line: every record
+// but the trailers (semChave) gets ConferirChaveRegistro, a declarant's
+// (record 00) checked by `responsavel`, the others' by `empresa`, and a
+// worker record's (trabalhador(tipo)) worker part by `t`; each problem goes
+// to anotar (0-based line, content, code). One progress step a line; false
+// when the run was cancelled.
+bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoLeitor &progresso,
+                             const std::function<bool(int)> &semChave, const std::function<bool(int)> &trabalhador,
+                             TEstabelecimento &responsavel, TEstabelecimento &empresa, TTrabalhador &t,
+                             const std::function<void(int, const QString &, const QString &)> &anotar);
 
 // The record type: the first `largura` positions as a number, -1 when they
 // are not all digits.
