@@ -59,56 +59,9 @@ int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 bool TipoConhecido(int t) { return t == 0 || t == 10 || t == 40 || t == 43 || t == 44 || t == 45 || t == 90; }
 bool TipoTrabalhador(int t) { return t == 40 || t == 43 || t == 44 || t == 45; }
 
-// The dates of a file repeat a great deal (admission months, the one
-// movement date of a collection): each text is read once per run.
-thread_local QHash<QString, double> t_datas;
-
-double Data(const QString &texto) {
-  const auto it = t_datas.constFind(texto);
-  if (it != t_datas.cend())
-    return *it;
-  const double d = Utilitarios().TextoParaData(texto, false);
-  if (t_datas.size() < 200000)
-    t_datas.insert(texto, d);
-  return d;
-}
-
-bool OitoDigitos(const QString &s) {
-  if (s.size() != 8)
-    return false;
-  for (QChar c : s)
-    if (c.unicode() < '0' || c.unicode() > '9')
-      return false;
-  return true;
-}
-
-// The date conversion check (ValidarDataTexto): an eight-digit text fails
-// exactly when it does not read as a date.
-void ConferirData(const QString &texto) {
-  TUtilitarios &u = Utilitarios();
-  if (!OitoDigitos(texto)) {
-    QString exibido;
-    u.ValidarDataTexto(texto, false, exibido);
-    return;
-  }
-  if (Data(texto) == DataInvalida) {
-    u.ErroConversao = "0212"_msg;
-    u.ValorErroConversao = texto;
-  } else {
-    u.ErroConversao.clear();
-  }
-}
-
-// The number conversion check (ConverterReal) where only its verdict counts.
-void ConferirNumero(const QString &texto) {
-  TUtilitarios &u = Utilitarios();
-  if (u.EhNumerico(texto)) {
-    u.ErroConversao.clear();
-  } else {
-    u.ErroConversao = "0011"_msg;
-    u.ValorErroConversao = texto;
-  }
-}
+using Campos::ConferirData;
+using Campos::ConferirNumero;
+double Data(const QString &texto) { return Campos::DataTexto(texto); }
 
 // A DDMMAAAA text as yyyymmdd, for ordering.
 qint64 DataOrdem(const QString &ddmmaaaa) {
@@ -373,18 +326,6 @@ TArqFolha::TArqFolha() { NumeroArquivo = tiFolha; }
 
 TArqFolha::~TArqFolha() = default;
 
-bool TArqFolha::Cancelado() const { return Progresso && Progresso->Cancelado(); }
-
-void TArqFolha::Avancar(bool aumentar) {
-  if (Progresso)
-    Progresso->AvancarProgresso(aumentar);
-}
-
-void TArqFolha::Etapa(int etapa) {
-  if (Progresso)
-    Progresso->MarcarEtapa(etapa);
-}
-
 void TArqFolha::Inicializar() {
   m_tipoUltimaEmpresa = 0;
   m_inscricaoUltimaEmpresa = 0;
@@ -485,7 +426,7 @@ void TArqFolha::AnotarTrailer(const QString &conteudo, int i, const QString &cod
 
 bool TArqFolha::Processar() {
   bool sucesso = false;
-  t_datas.clear();
+  Campos::EsquecerDatas();
   m_e = std::make_unique<TEntidades>();
   m_registroValido = true;
   m_arquivoValido = true;
@@ -642,70 +583,13 @@ bool TArqFolha::ValidarEstrutura() {
 
 // ---------------------------------------------------------------- phase 2: keys
 
-// The key checks of one key record: the inscription type and inscription
-// of every record (est checks them: the declarant or a company), and for a
-// worker record the PIS, admission date and categoria.
-void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
-                           TTrabalhador &trabalhador,
-                           const std::function<void(const QString &, const QString &)> &anotar) {
-  TUtilitarios &u = Utilitarios();
-  const int tipo = u.ConverterInteiro(r.TipoInscricao);
-  if (!u.ErroConversao.isEmpty()) {
-    anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
-  } else {
-    est.TipoInscricao = tipo;
-    if (!est.ValidarTipoInscricao())
-      anotar(r.TipoInscricao, est.Mensagem);
-  }
-  ConferirNumero(r.Inscricao);
-  if (!u.ErroConversao.isEmpty()) {
-    anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
-  } else {
-    est.TipoInscricao = tipo;
-    est.Inscricao = r.Inscricao;
-    if (!est.ValidarInscricao())
-      anotar(r.Inscricao, est.Mensagem);
-  }
-  if (registroTrabalhador) {
-    ConferirNumero(r.Pis);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
-    } else {
-      trabalhador.PIS = r.Pis;
-      if (!trabalhador.ValidarPIS())
-        anotar(r.Pis, trabalhador.Mensagem);
-    }
-    ConferirData(r.Admissao);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
-    } else if (u.ClassificarData(Data(r.Admissao)) == 2) {
-      anotar(r.Admissao, "0043"_msg);
-    }
-    u.ConverterInteiro(r.Categoria);
-    if (!u.ErroConversao.isEmpty())
-      anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
-  }
-}
-
 bool TArqFolha::ValidarChaves() {
   TEntidades &e = *m_e;
-  const int n = static_cast<int>(Linhas.size());
-  for (int i = 0; i < n; ++i) {
-    if (Cancelado())
-      return false;
-    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-    if (r.Tipo == 90) {
-      Avancar();
-      continue;
-    }
-    auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
-    // The entity that checks the key: the declarant, or a company.
-    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
-                                        : static_cast<TEstabelecimento &>(e.empresaVinculo);
-    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador, anotar);
-    Avancar();
-  }
-  return Mensagem.isEmpty();
+  return ConferirChavesRegistros(
+             m_registros, *this, [](int tipo) { return tipo == 90; }, TipoTrabalhador, e.responsavel,
+             e.empresaVinculo, e.trabalhador,
+             [&](int i, const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); }) &&
+         Mensagem.isEmpty();
 }
 
 // ---------------------------------------------------------------- phase 3: validation

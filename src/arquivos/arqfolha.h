@@ -11,6 +11,7 @@
 // transaction that is rolled back on the first failure: the file is taken
 // all or nothing.
 
+#include "cadastro/chaveregistro.h"
 #include "cadastro/chavevinculo.h"
 #include "arquivos/leitorarquivo.h"
 #include "movimento/arquivo.h"
@@ -23,38 +24,10 @@
 
 class TArvore;
 class TComplementoSaldo;
-class TEstabelecimento;
 class TTrabalhador;
 class TProgresso;
 
-// The key of one line, built while the structure is checked: it gives every
-// inconsistency of the line its context and is what the balance request
-// receives. Texts as they stand in the file.
-struct TRegRegistro {
-  int Tipo = -1;         // record type; -1 when positions 1-2 are not a number
-  QString TipoInscricao; // company (for 00 the declarant) inscription type
-  QString Inscricao;     // and number
-  QString Nome;          // 00 the declarant's name; 10 the company's; 40-45 the company's of the last 10
-  // 40-45 only (43-45 take the last four from the last 40 above them).
-  QString Pis;
-  QString Categoria;
-  QString Admissao;      // DDMMAAAA
-  QString NomeEmpregado;
-  QString Nascimento;    // DDMMAAAA
-  QString CodigoMovimentacao;
-};
-using TArrRegRegistro = std::vector<TRegRegistro>;
-
-// The key checks of one key record, shared by the readers of the register's
-// files: the inscription type and the inscription of every record (checked
-// by est: the declarant, or a company), and for a worker record also the
-// PIS, the admission date and the categoria. Each problem goes to anotar
-// (content, four-digit code).
-void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
-                           TTrabalhador &trabalhador,
-                           const std::function<void(const QString &, const QString &)> &anotar);
-
-class TArqFolha : public TArquivo {
+class TArqFolha : public TArquivo, public TProgressoLeitor {
 public:
   TArqFolha();
   ~TArqFolha() override;
@@ -66,11 +39,10 @@ public:
   // the last code recorded (empty on success).
   bool Processar() override;
 
-  // ----- run settings (set before Processar)
-  // Progress and cancel of the run; none: the run is neither shown nor cancelled.
+  // ----- run settings (set before Processar; Progresso, from
+  // TProgressoLeitor, shows and cancels the run)
   // The caps of the file's size and line length.
   TLimitesArquivo Limites;
-  TProgresso *Progresso = nullptr;
   // The register tree whose nodes decide between inserting and updating a
   // company or a bond; the process-wide tree when none. It must reflect the
   // database (the caller builds it).
@@ -85,7 +57,6 @@ public:
   // The key records of the last run, one per line (the balance request
   // offered after a successful import takes them).
   const TArrRegRegistro &Registros() const { return m_registros; }
-  bool Cancelado() const;
   // The file names a declarant other than the registered one and the user
   // answered "Não" to replacing it: the run stored nothing.
   bool ResponsavelRecusado = false;
@@ -146,9 +117,6 @@ private:
   void AnotarLinha(const QString &conteudo, int i, const QString &codigo);
   // A whole-file problem (line 0) with the declarant's context when line 1 is a header.
   void AnotarArquivo(const QString &conteudo, const QString &registro, const QString &codigo);
-
-  void Avancar(bool aumentar = false);
-  void Etapa(int etapa);
 
   bool m_registroValido = true;
   bool m_arquivoValido = true;

@@ -284,22 +284,11 @@ bool TArqGuia::ValidarEstrutura() {
 
 bool TArqGuia::ValidarChaves() {
   TEntidades &e = *m_e;
-  const int n = static_cast<int>(m_linhas.size());
-  for (int i = 0; i < n; ++i) {
-    if (Cancelado())
-      return false;
-    const TRegRegistro &r = m_registros[static_cast<size_t>(i)];
-    if (r.Tipo == 80 || r.Tipo == 90) {
-      Avancar();
-      continue;
-    }
-    TEstabelecimento &est = r.Tipo == 0 ? static_cast<TEstabelecimento &>(e.responsavel)
-                                        : static_cast<TEstabelecimento &>(e.empresa);
-    ConferirChaveRegistro(r, TipoTrabalhador(r.Tipo), est, e.trabalhador,
-                          [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); });
-    Avancar();
-  }
-  return Mensagem.isEmpty();
+  return ConferirChavesRegistros(
+             m_registros, *this, [](int tipo) { return tipo == 80 || tipo == 90; }, TipoTrabalhador,
+             e.responsavel, e.empresa, e.trabalhador,
+             [&](int i, const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); }) &&
+         Mensagem.isEmpty();
 }
 
 // ---------------------------------------------------------------- phase 3: validation
@@ -348,7 +337,7 @@ bool TArqGuia::ValidarInformacoes() {
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)
       e.admissoes.Adicionar(40, Inteiro64(m_registros[k].Pis),
-                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), Chave::Admissao.Inicio, Chave::Admissao.Fim()));
+                            TLeitorRegistro500::Data(m_linhas.Linha(static_cast<qsizetype>(k)), Chave::Admissao));
   Inicializar();
   const int n = static_cast<int>(m_linhas.size());
   for (int i = 0; i < n; ++i) {
@@ -582,8 +571,8 @@ void TArqGuia::CopiarTrabalhador(const QString &l) {
   TTrabalhador &t = e.trabalhador;
   TVinculo &v = e.vinculo;
   TRescisao &r = e.rescisao;
-  auto data = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Data(l, c.Inicio, c.Fim()); };
-  auto centavos = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Centavos(l, c.Inicio, c.Fim()); };
+  auto data = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Data(l, c); };
+  auto centavos = [&](const TCampoLeiaute &c) { return TLeitorRegistro500::Centavos(l, c); };
   // Zero is "not given" for the optional numbers.
   auto textoSeValor = [](const QString &texto) {
     return Inteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);

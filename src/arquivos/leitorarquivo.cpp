@@ -3,6 +3,8 @@
 #include "base/ambiente.h"
 #include "base/codigos.h"
 #include "app/inicializacao.h"
+#include "cadastro/estabelecimento.h"
+#include "cadastro/trabalhador.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -11,6 +13,67 @@
 #include <QSaveFile>
 
 #include <sys/stat.h>
+
+// ---------------------------------------------------------------- key checks
+
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar) {
+  TUtilitarios &u = Utilitarios();
+  const int tipo = u.ConverterInteiro(r.TipoInscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Tipo de Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    if (!est.ValidarTipoInscricao())
+      anotar(r.TipoInscricao, est.Mensagem);
+  }
+  Campos::ConferirNumero(r.Inscricao);
+  if (!u.ErroConversao.isEmpty()) {
+    anotar(QStringLiteral("Inscrição: ") + u.ValorErroConversao, u.ErroConversao);
+  } else {
+    est.TipoInscricao = tipo;
+    est.Inscricao = r.Inscricao;
+    if (!est.ValidarInscricao())
+      anotar(r.Inscricao, est.Mensagem);
+  }
+  if (registroTrabalhador) {
+    Campos::ConferirNumero(r.Pis);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("PIS/PASEP: ") + u.ValorErroConversao, u.ErroConversao);
+    } else {
+      trabalhador.PIS = r.Pis;
+      if (!trabalhador.ValidarPIS())
+        anotar(r.Pis, trabalhador.Mensagem);
+    }
+    Campos::ConferirData(r.Admissao);
+    if (!u.ErroConversao.isEmpty()) {
+      anotar(QStringLiteral("Data de Admissão: ") + u.ValorErroConversao, u.ErroConversao);
+    } else if (u.ClassificarData(Campos::DataTexto(r.Admissao)) == 2) {
+      anotar(r.Admissao, "0043"_msg);
+    }
+    u.ConverterInteiro(r.Categoria);
+    if (!u.ErroConversao.isEmpty())
+      anotar(QStringLiteral("Categoria: ") + u.ValorErroConversao, u.ErroConversao);
+  }
+}
+
+bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoLeitor &progresso,
+                             const std::function<bool(int)> &semChave, const std::function<bool(int)> &trabalhador,
+                             TEstabelecimento &responsavel, TEstabelecimento &empresa, TTrabalhador &t,
+                             const std::function<void(int, const QString &, const QString &)> &anotar) {
+  const int n = static_cast<int>(registros.size());
+  for (int i = 0; i < n; ++i) {
+    if (progresso.Cancelado())
+      return false;
+    const TRegRegistro &r = registros[static_cast<size_t>(i)];
+    if (!semChave(r.Tipo))
+      ConferirChaveRegistro(r, trabalhador(r.Tipo), r.Tipo == 0 ? responsavel : empresa, t,
+                            [&](const QString &conteudo, const QString &codigo) { anotar(i, conteudo, codigo); });
+    progresso.Avancar();
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------- reading
 

@@ -21,12 +21,37 @@
 
 #include "arquivos/progressoleitor.h"
 #include "util/leiaute.h"
+#include "cadastro/chaveregistro.h"
 #include "movimento/arquivo.h"
 #include "movimento/divisorlinhas.h"
 
 #include <QString>
 #include <QStringView>
 #include <functional>
+
+class TEstabelecimento;
+class TTrabalhador;
+
+// ---------------------------------------------------------------- key checks
+
+// The key checks of one key record, shared by the readers of the register's
+// files: the inscription type and the inscription of every record (checked
+// by est: the declarant, or a company), and for a worker record also the
+// PIS, the admission date and the categoria. Each problem goes to anotar
+// (content, four-digit code).
+void ConferirChaveRegistro(const TRegRegistro &r, bool registroTrabalhador, TEstabelecimento &est,
+                           TTrabalhador &trabalhador,
+                           const std::function<void(const QString &, const QString &)> &anotar);
+// The key phase of a register file, one key record per line: every record
+// but the trailers (semChave) gets ConferirChaveRegistro, a declarant's
+// (record 00) checked by `responsavel`, the others' by `empresa`, and a
+// worker record's (trabalhador(tipo)) worker part by `t`; each problem goes
+// to anotar (0-based line, content, code). One progress step a line; false
+// when the run was cancelled.
+bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoLeitor &progresso,
+                             const std::function<bool(int)> &semChave, const std::function<bool(int)> &trabalhador,
+                             TEstabelecimento &responsavel, TEstabelecimento &empresa, TTrabalhador &t,
+                             const std::function<void(int, const QString &, const QString &)> &anotar);
 
 // ---------------------------------------------------------------- reading
 

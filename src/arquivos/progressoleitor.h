@@ -8,9 +8,11 @@
 struct TProgressoLeitor {
   TProgresso *Progresso = nullptr;
   bool Cancelado() const { return Progresso && Progresso->Cancelado(); }
-  void Avancar() const {
+  // One step; `aumentar` grows the bar's maximum by it first (a step the
+  // count made before the run did not foresee).
+  void Avancar(bool aumentar = false) const {
     if (Progresso)
-      Progresso->AvancarProgresso(false);
+      Progresso->AvancarProgresso(aumentar);
   }
   void Etapa(int etapa) const {
     if (Progresso)

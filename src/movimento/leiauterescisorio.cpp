@@ -38,9 +38,9 @@ public:
       m_r.Erros << QStringLiteral("linha %1: %2").arg(m_numero).arg(texto);
   }
 
-  // Positions are 1-based, as in the layout.
-  QByteArray Campo(int de, int ate) const { return m_l.mid(de - 1, ate - de + 1); }
-  QByteArray Campo(const TCampoLeiaute &c) const { return Campo(c.Inicio, c.Fim()); }
+  // A field of the layout in a text (the line, or the barcode for its parts).
+  static QByteArray Em(const QByteArray &texto, const TCampoLeiaute &c) { return texto.mid(c.Inicio - 1, c.Tamanho); }
+  QByteArray Campo(const TCampoLeiaute &c) const { return Em(m_l, c); }
 
   bool SoDigitos(const QByteArray &t) const {
     if (t.isEmpty())
@@ -51,39 +51,31 @@ public:
     return true;
   }
 
-  bool Digitos(int de, int ate, const char *nome) {
-    if (SoDigitos(Campo(de, ate)))
+  bool Digitos(const TCampoLeiaute &c, const char *nome) {
+    if (SoDigitos(Campo(c)))
       return true;
     Erro(QStringLiteral("%1 (posições %2-%3) não é numérico: \"%4\"")
              .arg(QString::fromUtf8(nome))
-             .arg(de)
-             .arg(ate)
-             .arg(QString::fromLatin1(Campo(de, ate))));
+             .arg(c.Inicio)
+             .arg(c.Fim())
+             .arg(QString::fromLatin1(Campo(c))));
     return false;
   }
 
-  bool Digitos(const TCampoLeiaute &c, const char *nome) { return Digitos(c.Inicio, c.Fim(), nome); }
-
-  qint64 Numero(const TCampoLeiaute &c, const char *nome) {
-    return Digitos(c.Inicio, c.Fim(), nome) ? Campo(c).toLongLong() : 0;
-  }
-
-  void Fixo(int de, int ate, const QByteArray &esperado, const char *nome) {
-    if (Campo(de, ate) != esperado)
-      Erro(QStringLiteral("%1 (posições %2-%3) deveria ser \"%4\": \"%5\"")
-               .arg(QString::fromUtf8(nome))
-               .arg(de)
-               .arg(ate)
-               .arg(QString::fromLatin1(esperado), QString::fromLatin1(Campo(de, ate))));
-  }
+  qint64 Numero(const TCampoLeiaute &c, const char *nome) { return Digitos(c, nome) ? Campo(c).toLongLong() : 0; }
 
   void Fixo(const TCampoLeiaute &c, const QByteArray &esperado, const char *nome) {
-    Fixo(c.Inicio, c.Fim(), esperado, nome);
+    if (Campo(c) != esperado)
+      Erro(QStringLiteral("%1 (posições %2-%3) deveria ser \"%4\": \"%5\"")
+               .arg(QString::fromUtf8(nome))
+               .arg(c.Inicio)
+               .arg(c.Fim())
+               .arg(QString::fromLatin1(esperado), QString::fromLatin1(Campo(c))));
   }
   void Fixo(const TCampoLeiaute &c, const char *nome) { Fixo(c, QByteArray(c.Fixo), nome); }
 
   void Repetido(const TCampoLeiaute &campo, char c, const char *nome) {
-    Fixo(campo.Inicio, campo.Fim(), QByteArray(campo.Tamanho, c), nome);
+    Fixo(campo, QByteArray(campo.Tamanho, c), nome);
   }
 
   void UmDe(const TCampoLeiaute &campo, const char *permitidos, const char *nome) {
@@ -220,7 +212,9 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       cabecalhoData = d.mid(4, 4) + d.mid(2, 2) + d.left(2);
       c.Fixo(R00::Aplicativo, "constante");
       if (!QDateTime::fromString(QString::fromLatin1(c.Campo(R00::DataHoraGeracao)), QStringLiteral("ddMMyyyyHHmmss")).isValid())
-        c.Erro(QStringLiteral("data e hora de geração (posições 319-332) inválida"));
+        c.Erro(QStringLiteral("data e hora de geração (posições %1-%2) inválida")
+                   .arg(R00::DataHoraGeracao.Inicio)
+                   .arg(R00::DataHoraGeracao.Fim()));
       c.Repetido(R00::Zeros, '0', "zeros");
       c.Digitos(R00::Identificador, "identificador do arquivo");
       c.Fixo(R00::Final, "constante");
@@ -244,17 +238,20 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       c.Digitos(L::Faixa("", R10::Simples, R10::Cnae), "SIMPLES, FPAS e CNAE");
       barrasAtual = c.Campo(R10::CodigoBarras);
       if (c.Digitos(R10::CodigoBarras, "código de barras")) {
-        if (barrasAtual == QByteArray(44, '9'))
+        if (barrasAtual == QByteArray(Barras::Tamanho, '9'))
           c.Erro(QStringLiteral("código de barras não preenchido"));
-        c.Fixo(217, 219, "858", "início do código de barras");
-        c.Fixo(232, 235, "0239", "código de barras");
-        if (barrasAtual.mid(19, 8) != cabecalhoData)
+        c.Fixo(R10::NaLinha(Barras::Produto), "início do código de barras");
+        c.Fixo(R10::NaLinha(Barras::Segmento), "código de barras");
+        if (c.Em(barrasAtual, Barras::Vencimento) != cabecalhoData)
           c.Erro(QStringLiteral("vencimento do código de barras difere da data de recolhimento"));
-        if (barrasAtual.at(3) - '0' != Modulo11(barrasAtual.left(3) + barrasAtual.mid(4)))
+        // The general digit is the one of the other 43.
+        const QByteArray semDigito = c.Em(barrasAtual, Barras::Produto) +
+                                     barrasAtual.mid(Barras::DigitoGeral.Fim());
+        if (c.Em(barrasAtual, Barras::DigitoGeral).toInt() != Modulo11(semDigito))
           c.Erro(QStringLiteral("dígito geral do código de barras não confere"));
         QByteArray blocos;
-        for (int b = 0; b < 4; ++b)
-          blocos += char('0' + Modulo11(barrasAtual.mid(b * 11, 11)));
+        for (int b = 0; b < Barras::Blocos; ++b)
+          blocos += char('0' + Modulo11(c.Em(barrasAtual, Barras::Bloco(b))));
         c.Fixo(R10::DigitosBlocos, blocos, "dígitos dos blocos");
       }
       c.Repetido(L::Faixa("", R10::Banco, R10::DataProcessamento), '0', "banco, agência e datas");
@@ -385,7 +382,8 @@ TConferenciaRescisorio ConferirLeiauteRescisorio(const QByteArray &dados, int li
       c.Repetido(R80::Brancos, ' ', "brancos");
       // The guide's barcode carries the company's amount to pay.
       const qint64 a = empresa.somas[1] + empresa.somas[2] + empresa.somas[3] + empresa.somas[4] + empresa.somas[5];
-      if (barrasAtual.size() == 44 && barrasAtual.mid(4, 11) != QByteArray::number(a).rightJustified(11, '0'))
+      if (barrasAtual.size() == Barras::Tamanho &&
+          c.Em(barrasAtual, Barras::Valor) != QByteArray::number(a).rightJustified(Barras::Valor.Tamanho, '0'))
         c.Erro(QStringLiteral("valor do código de barras da empresa difere do total da empresa (%1)").arg(a));
       arquivo.Somar(empresa);
     } else if (t == 90) {

@@ -131,8 +131,9 @@ constexpr auto Registro90 = [] {
   return r;
 }();
 
-// Every record covers 1 to 500, each field starting where the last ended.
-template <typename C> constexpr bool Contiguo(const C &campos) {
+// Every record covers 1 to 500 (the barcode 1 to 44), each field starting
+// where the last ended.
+template <typename C> constexpr bool Contiguo(const C &campos, int tamanho = Tamanho) {
   int proximo = 1;
   for (const TCampoLeiaute &c : campos) {
     if (c.Inicio != proximo || c.Tamanho <= 0)
@@ -142,8 +143,12 @@ template <typename C> constexpr bool Contiguo(const C &campos) {
       return false;
     proximo = c.Inicio + c.Tamanho;
   }
-  return proximo == Tamanho + 1;
+  return proximo == tamanho + 1;
 }
+constexpr TCampoLeiaute PartesBarras[] = {Barras::Produto,  Barras::DigitoGeral, Barras::Valor,
+                                          Barras::Segmento, Barras::Vencimento,  Barras::Identificador};
+static_assert(Contiguo(PartesBarras, Barras::Tamanho) &&
+              Barras::Bloco(Barras::Blocos - 1).Fim() == Barras::Tamanho);
 static_assert(Contiguo(Registro00) && Contiguo(Registro10) && Contiguo(Registro40) && Contiguo(Registro42) &&
               Contiguo(Registro44) && Contiguo(Registro80) && Contiguo(Registro90));
 

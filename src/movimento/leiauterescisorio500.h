@@ -62,6 +62,22 @@ constexpr TCampoLeiaute Final{"Final", 371, 3, T::Fixo, "QZW"};
 constexpr TCampoLeiaute BrancosFinais{"Filler", 374, 121, T::Brancos};
 } // namespace R00
 
+// The company guide's barcode (record 10, 44 digits), its parts counted from
+// 1 within the barcode: "858", the general check digit (modulo 11 of the
+// other 43 digits), the amount in cents, "0239", the due date and the guide's
+// identifier. The typeable line cuts it into four blocks of 11 digits.
+namespace Barras {
+constexpr int Tamanho = 44;
+constexpr TCampoLeiaute Produto{"Produto", 1, 3, T::Fixo, "858"};
+constexpr TCampoLeiaute DigitoGeral{"Dígito Geral", 4, 1, T::Digitos};
+constexpr TCampoLeiaute Valor{"Valor", 5, 11, T::Valor};
+constexpr TCampoLeiaute Segmento{"Segmento", 16, 4, T::Fixo, "0239"};
+constexpr TCampoLeiaute Vencimento{"Vencimento", 20, 8, T::DataAMD};
+constexpr TCampoLeiaute Identificador{"Identificador", 28, 17};
+constexpr int Blocos = 4;
+constexpr TCampoLeiaute Bloco(int b) { return {"Bloco", 1 + b * 11, 11, T::Digitos}; }
+} // namespace Barras
+
 // Record 10: the company and its guide.
 namespace R10 {
 constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 3, 1, T::Digitos};
@@ -78,7 +94,7 @@ constexpr TCampoLeiaute Telefone{"Telefone", 198, 8, T::Digitos};
 constexpr TCampoLeiaute Simples{"Simples", 206, 1, T::Digitos};
 constexpr TCampoLeiaute Fpas{"FPAS", 207, 3, T::Digitos};
 constexpr TCampoLeiaute Cnae{"CNAE", 210, 7, T::Digitos};
-constexpr TCampoLeiaute CodigoBarras{"Código de Barras", 217, 44}; // digits, as the identifier
+constexpr TCampoLeiaute CodigoBarras{"Código de Barras", 217, Barras::Tamanho}; // digits, as the identifier
 constexpr TCampoLeiaute Banco{"Banco", 261, 3, T::Digitos};
 constexpr TCampoLeiaute Agencia{"Agência", 264, 5, T::Digitos};
 constexpr TCampoLeiaute DataRecolhimento{"Data Recolhimento", 269, 8, T::DataAMD};
@@ -87,6 +103,10 @@ constexpr TCampoLeiaute DigitosBlocos{"Dígitos dos Blocos", 285, 4, T::Digitos}
 constexpr TCampoLeiaute Brancos{"Filler", 289, 206, T::Brancos};
 // Type and registration of the company: the key the file is ordered by.
 constexpr TCampoLeiaute Empresa = Faixa("Empresa", TipoInscricao, Inscricao, T::Digitos);
+// A part of the barcode (Barras) where it stands in the line.
+constexpr TCampoLeiaute NaLinha(const TCampoLeiaute &parte) {
+  return {parte.Rotulo, CodigoBarras.Inicio + parte.Inicio - 1, parte.Tamanho, parte.Tipo, parte.Fixo};
+}
 } // namespace R10
 
 // The key every worker record (40, 42, 44, 45, 46) begins with: positions

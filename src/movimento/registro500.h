@@ -5,6 +5,7 @@
 // record 10 the company guide, record 40 the worker part of the worker guide
 // and record 42 its twenty amounts and total.
 
+#include "movimento/leiauterescisorio500.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/guiatrabalhador.h"
 
@@ -20,8 +21,8 @@ public:
   // From record 00.
   QString IdentificadorArquivo;
   double DataPagamento = NullDate;
-  // Record 10 into the company guide (its key is the typeable line of
-  // positions 217-260); records 40 and 42 into the worker guide (key: the
+  // Record 10 into the company guide (its key is the typeable line of its
+  // barcode); records 40 and 42 into the worker guide (key: the
   // company guide's key of that moment).
   TGuiaEmpresa GuiaEmpresa;
   TGuiaTrabalhador GuiaTrabalhador;
@@ -30,15 +31,14 @@ public:
   // The company's total so far; the writer adds each worker total to it.
   double TotalEmpresa = 0;
 
-  // Field helpers over 1-based positions.
-  static QString Campo(const QString &linha, int inicio, int fim);
-  // The company guide's key of a record 10: the typeable line of the barcode
-  // in positions 217-260.
+  // The field readers, each by a field of the layout (Leiaute500).
+  static double Numero(const QString &linha, const TCampoLeiaute &campo);
+  static double Centavos(const QString &linha, const TCampoLeiaute &campo);
+  // A date field in its kind's order (DataDMA ddmmyyyy, DataAMD yyyymmdd);
+  // NullDate for zeros or no date.
+  static double Data(const QString &linha, const TCampoLeiaute &campo);
+  // The company guide's key of a record 10: the typeable line of its barcode.
   static QString ChaveGuiaEmpresa(const QString &linha);
-  static double Numero(const QString &linha, int inicio, int fim);
-  static double Centavos(const QString &linha, int inicio, int fim);
-  static double Data(const QString &linha, int inicio, int fim); // NullDate for zeros or no date
-  static double DataAnoPrimeiro(const QString &linha, int inicio, int fim); // yyyymmdd; NullDate as above
 
 private:
   void LerEmpresa(const QString &linha);

@@ -10,7 +10,7 @@
 // The workers come as key records of type 40 (the request screen makes them,
 // the payroll import hands over its own); other key records make no line.
 
-#include "arquivos/arqfolha.h"
+#include "cadastro/chaveregistro.h"
 #include "movimento/arquivo.h"
 
 #include <QList>

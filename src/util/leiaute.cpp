@@ -2,6 +2,8 @@
 
 #include "util/utilitarios.h"
 
+#include <QHash>
+
 namespace Campos {
 
 bool Digitos(QStringView texto, int tamanho, qint64 *valor) {
@@ -73,6 +75,59 @@ bool Confere(const TCampoLeiaute &campo, QStringView linha) {
   case TTipoCampo::Texto: break;
   }
   return true;
+}
+
+namespace {
+
+thread_local QHash<QString, double> t_datas;
+
+bool OitoDigitos(const QString &s) {
+  if (s.size() != 8)
+    return false;
+  for (QChar c : s)
+    if (c.unicode() < '0' || c.unicode() > '9')
+      return false;
+  return true;
+}
+
+} // namespace
+
+double DataTexto(const QString &texto) {
+  const auto it = t_datas.constFind(texto);
+  if (it != t_datas.cend())
+    return *it;
+  const double d = Utilitarios().TextoParaData(texto, false);
+  if (t_datas.size() < 200000)
+    t_datas.insert(texto, d);
+  return d;
+}
+
+void EsquecerDatas() { t_datas.clear(); }
+
+// An eight-digit text fails exactly when it does not read as a date.
+void ConferirData(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (!OitoDigitos(texto)) {
+    QString exibido;
+    u.ValidarDataTexto(texto, false, exibido);
+    return;
+  }
+  if (DataTexto(texto) == DataInvalida) {
+    u.ErroConversao = "0212"_msg;
+    u.ValorErroConversao = texto;
+  } else {
+    u.ErroConversao.clear();
+  }
+}
+
+void ConferirNumero(const QString &texto) {
+  TUtilitarios &u = Utilitarios();
+  if (u.EhNumerico(texto)) {
+    u.ErroConversao.clear();
+  } else {
+    u.ErroConversao = "0011"_msg;
+    u.ValorErroConversao = texto;
+  }
 }
 
 } // namespace Campos

@@ -40,7 +40,7 @@ struct TCampoLeiaute {
   TTipoCampo Tipo = TTipoCampo::Texto;
   const char *Fixo = nullptr; // the text of a Fixo field
 
-  int Fim() const { return Inicio + Tamanho - 1; }
+  constexpr int Fim() const { return Inicio + Tamanho - 1; }
   // The field's text in the line: fewer characters when the line is short.
   QString Em(QStringView linha) const { return Pos(linha, Inicio, Tamanho); }
   QString Em(QLatin1StringView linha) const { return Pos(linha, Inicio, Tamanho); }
@@ -66,6 +66,17 @@ qint64 DataOrdem(QStringView ddmmaaaa);
 // The check of a field by its kind: digits, date, filler or fixed text;
 // free text always passes.
 bool Confere(const TCampoLeiaute &campo, QStringView linha);
+
+// A DDMMAAAA text as a date (DataInvalida when it is not one). The dates of
+// a file repeat a great deal (admission months, the one movement date of a
+// collection): each text is read once until EsquecerDatas (per thread).
+double DataTexto(const QString &texto);
+void EsquecerDatas();
+// The conversion checks where only their verdict counts: they leave
+// Utilitarios().ErroConversao and ValorErroConversao as the number
+// (ConverterReal) and date (ValidarDataTexto) conversions would.
+void ConferirNumero(const QString &texto);
+void ConferirData(const QString &texto);
 } // namespace Campos
 
 // The record type: the first `largura` positions as a number, -1 when they

@@ -39,10 +39,12 @@ TEST(LeitorRegistro500, DatasDosCampos) {
   };
   for (const auto &c : casos) {
     const QString linha = QStringLiteral("XX") + c.texto + QStringLiteral("YY");
-    EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(linha, 3, 10), c.esperada) << c.texto.toStdString();
+    EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(linha, {"Data", 3, 8, TTipoCampo::DataDMA}), c.esperada)
+        << c.texto.toStdString();
   }
   // A field that is not eight wide goes the long way.
-  EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(QStringLiteral("15/03/2024"), 1, 10), QDateParaData(QDate(2024, 3, 15)));
+  EXPECT_DOUBLE_EQ(TLeitorRegistro500::Data(QStringLiteral("15/03/2024"), {"Data", 1, 10, TTipoCampo::DataDMA}),
+                   QDateParaData(QDate(2024, 3, 15)));
 }
 
 TEST_F(Rescisorio, UmaEmpresaUmTrabalhadorSeisLinhas) {
@@ -282,8 +284,8 @@ TEST_F(Rescisorio, MesmoPisEmDuasEmpresas) {
   EXPECT_EQ(Pos(l[7], 3, 17), QStringLiteral("200510000000013"));
   EXPECT_EQ(Pos(l[2], 54, 123), Pos(l[7], 54, 123));
   // Twice the remunerations: the second bond's own termination.
-  const double r1 = TLeitorRegistro500::Centavos(l[2], 270, 284);
-  const double r2 = TLeitorRegistro500::Centavos(l[7], 270, 284);
+  const double r1 = TLeitorRegistro500::Centavos(l[2], Leiaute500::R40::RemuneracaoAnterior);
+  const double r2 = TLeitorRegistro500::Centavos(l[7], Leiaute500::R40::RemuneracaoAnterior);
   EXPECT_GT(r1, 0);
   EXPECT_DOUBLE_EQ(r2, 2 * r1);
   EXPECT_NE(Pos(l[3], 54, 314), Pos(l[8], 54, 314));
