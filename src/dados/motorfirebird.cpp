@@ -23,21 +23,19 @@ THandleBanco HandleBanco(const QSqlDatabase &banco) {
   return handle;
 }
 
-void CancelarOperacao(THandleBanco banco) {
+namespace {
+void Cancelamento(THandleBanco banco, ISC_USHORT modo) {
   if (!banco)
     return;
   ISC_STATUS_ARRAY status;
   isc_db_handle h = banco;
-  fb_cancel_operation(status, &h, fb_cancel_raise);
+  fb_cancel_operation(status, &h, modo);
 }
+} // namespace
 
-void DesativarCancelamento(THandleBanco banco) {
-  if (!banco)
-    return;
-  ISC_STATUS_ARRAY status;
-  isc_db_handle h = banco;
-  fb_cancel_operation(status, &h, fb_cancel_disable);
-}
+void CancelarOperacao(THandleBanco banco) { Cancelamento(banco, fb_cancel_raise); }
+
+void DesativarCancelamento(THandleBanco banco) { Cancelamento(banco, fb_cancel_disable); }
 
 namespace {
 // boundValues is a protected member of the result; a member pointer taken
