@@ -17,7 +17,8 @@
 // - one inconsistency context per row (TContextoInconsistencia, beside
 //   TArquivo), cleaned once;
 // - one bracket around a load: the inconsistency rows' own transaction,
-//   progress and cancel, the support copy (GRAVA_ARQUIVO).
+//   progress and cancel, the support copy (GRAVA_ARQUIVO), the registry
+//   mark of the file the load answers.
 
 #include "arquivos/progressoleitor.h"
 #include "util/leiaute.h"
