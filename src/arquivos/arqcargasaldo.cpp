@@ -344,13 +344,7 @@ bool TArqCargaSaldo::GuardarArquivoRecebido() {
 }
 
 bool TArqCargaSaldo::MarcarSolicitacao(bool valido) {
-  if (m_identificador.trimmed().isEmpty())
-    return false;
-  TProtocolo p;
-  p.Identificador = m_identificador;
-  if (!p.LocalizarPorIdentificador())
-    return false;
-  return p.MarcarValidade(valido, DataHoraCarga);
+  return TCargaArquivo::MarcarRegistro(Sessao, m_identificador, valido, DataHoraCarga) != nullptr;
 }
 
 bool TArqCargaSaldo::Processar() {
@@ -384,8 +378,7 @@ bool TArqCargaSaldo::Processar() {
         confirmado = true;
       } else {
         Etapa(1);
-        if (Progresso)
-          Progresso->DefinirMaximo(4 * static_cast<int>(m_linhas.size()));
+        Maximo(4 * static_cast<int>(m_linhas.size()));
         Etapa(5);
         m_gravador->transacao = std::make_unique<TTransacao>(ConexaoGlobal());
         if (!ValidarEstrutura()) {

@@ -139,8 +139,7 @@ bool TArqChaveIdentificacao::Gerar() {
     if (falha.Falhou()) {
       AnotarInconsistencia(TContextoInconsistencia(), falha.Codigo, falha.Conteudo);
     } else {
-      if (Progresso)
-        Progresso->DefinirMaximo(4 * static_cast<int>(Linhas.size()));
+      Maximo(4 * static_cast<int>(Linhas.size()));
       TCargaArquivo::CopiaSuporte(Linhas, QStringLiteral("TESTE_OCORRENCIA_CHAVE.txt"));
       sucesso = ValidarChaves() && ValidarRegistros() && GravarOcorrencias() && !Cancelado();
     }

@@ -463,8 +463,7 @@ bool TArqFolha::Processar() {
       // One key record per line is made by the structure phase.
       const int maximo = 5 * static_cast<int>(Linhas.size()) +
                          static_cast<int>((ArvoreCadastro ? ArvoreCadastro : &Arvore())->Registros().size());
-      if (Progresso)
-        Progresso->DefinirMaximo(maximo);
+      Maximo(maximo);
       if (!Linhas.isEmpty() && ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarInformacoes())
         sucesso = true;
     }

@@ -896,7 +896,7 @@ bool TArqRetornoGuia::Processar() {
   Inicializar();
   NumeroArquivo = tiGuiasProcessadas;
   m_registros.clear();
-  LimparInconsistencias();
+  TCargaArquivo carga(*this, this);
   Etapa(1);
   try {
     if (!LerLinhasArquivo()) {
@@ -918,8 +918,7 @@ bool TArqRetornoGuia::Processar() {
     } else if (!m_linhas.isEmpty()) {
       // Trailing blanks do not count in a line's length.
       m_linhas.RemoverBrancosFinais();
-      if (Progresso)
-        Progresso->DefinirMaximo(5 * static_cast<int>(m_linhas.size()));
+      Maximo(5 * static_cast<int>(m_linhas.size()));
       QStringList chaves;
       for (qsizetype i = 0; i < m_linhas.size(); ++i)
         if (m_linhas.Vista(i).startsWith(QLatin1StringView("10")))
@@ -929,7 +928,7 @@ bool TArqRetornoGuia::Processar() {
         const bool lidas = leitura.Aguardar();
         if (GravarInformacoes(leitura.Existentes(), lidas)) {
           sucesso = true;
-        } else {
+        } else if (!carga.Interrompida()) {
           Mensagem = "0442"_msg;
           AnotarInconsistencia(TContextoInconsistencia(), "0442"_msg);
         }
@@ -938,10 +937,20 @@ bool TArqRetornoGuia::Processar() {
   } catch (const EArquivoInterrompido &) {
     sucesso = false; // "0396" is in Mensagem
   }
-  if (!sucesso && Mensagem.isEmpty() && !m_arquivoValido)
+  if (!sucesso && carga.Interrompida())
+    Mensagem.clear(); // a cancel: nothing to show, and not a refusal of the file
+  else if (!sucesso && Mensagem.isEmpty() && !m_arquivoValido)
     Mensagem = "0385"_msg;
   try {
-    MarcarRegistro(sucesso);
+    // A failed load does not undo an accepted return of the same file: its
+    // registry row and the companies' processing dates stay as they were.
+    const auto registro = carga.MarcarRegistro(IdentificadorArquivo, sucesso, DataHoraServidor(false),
+                                               [sucesso](const TProtocolo &r) {
+                                                 return sucesso || r.TipoArquivo != taRescisorio ||
+                                                        r.Valido != QLatin1String("S");
+                                               });
+    if (registro && registro->TipoArquivo != taReenvio)
+      registro->GravarDataProcessamento(sucesso ? m_ultimaDataProcessamento : NullDate);
   } catch (const std::exception &) {
     // The registry mark is bookkeeping: a failure here leaves the rows as they were.
   }
@@ -1065,21 +1074,4 @@ void TArqRetornoGuia::AtualizarArvore(const QSet<TChaveVinculo> &chaves) {
     if (TNoArvore *no = ArvoreCadastro->No(r.No))
       no->Icone = 25;
   }
-}
-
-void TArqRetornoGuia::MarcarRegistro(bool sucesso) {
-  if (IdentificadorArquivo.trimmed().isEmpty())
-    return;
-  TProtocolo registro;
-  registro.Sessao = Sessao;
-  registro.Identificador = IdentificadorArquivo;
-  if (!registro.LocalizarPorIdentificador())
-    return;
-  // A failed load does not undo an accepted return of the same file: its
-  // registry row and the companies' processing dates stay as they were.
-  if (!sucesso && registro.TipoArquivo == taRescisorio && registro.Valido == QLatin1String("S"))
-    return;
-  registro.MarcarValidade(sucesso, DataHoraServidor(false));
-  if (registro.TipoArquivo != taReenvio)
-    registro.GravarDataProcessamento(sucesso ? m_ultimaDataProcessamento : NullDate);
 }

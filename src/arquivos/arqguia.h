@@ -147,6 +147,5 @@ private:
   // collects their keys for the tree; false on a cancel or a failure.
   bool AtualizarMovimento(QSet<TChaveVinculo> &chaves);
   void AtualizarArvore(const QSet<TChaveVinculo> &chaves);
-  void MarcarRegistro(bool sucesso);
   double m_ultimaDataProcessamento;
 };

@@ -75,11 +75,10 @@ bool TArqReenvioRejeitado::Processar() {
   m_arquivoValido = true;
   Mensagem.clear();
   Inicializar();
-  LimparInconsistencias();
+  TCargaArquivo carga(*this, this);
   Etapa(1);
   m_registros.assign(static_cast<size_t>(Linhas.size()), TRegRegistro());
-  if (Progresso)
-    Progresso->DefinirMaximo(5 * static_cast<int>(Linhas.size()));
+  Maximo(5 * static_cast<int>(Linhas.size()));
   TCargaArquivo::CopiaSuporte(Linhas, QStringLiteral("GUIA_PROCESSADO_REJEITADO") +
                                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
                                            QStringLiteral(".txt"));
@@ -89,8 +88,10 @@ bool TArqReenvioRejeitado::Processar() {
   } catch (const EArquivoInterrompido &) {
     ok = false; // "0396" is in Mensagem
   }
-  if (ok)
-    Mensagem.clear();
+  if (!ok)
+    Ocorrencias = 0;
+  if (ok || carga.Interrompida())
+    Mensagem.clear(); // a cancel: nothing to show, and not a refusal of the file
   else if (Mensagem.isEmpty())
     Mensagem = "0385"_msg;
   return ok;
@@ -227,48 +228,31 @@ bool TArqReenvioRejeitado::ValidarInformacoes() {
 }
 
 bool TArqReenvioRejeitado::GravarOcorrencias() {
-  // The occurrences of the file are recorded together or not at all.
-  TComando *comando = ComandoInconsistencia ? ComandoInconsistencia : &(Sessao ? *Sessao : *ConexaoGlobal()).ComandoAutonomo();
-  const bool iniciou = !comando->EmTransacao();
-  if (iniciou)
-    comando->Iniciar();
-  TComando *anterior = ComandoInconsistencia;
-  ComandoInconsistencia = comando;
-  bool ok = true;
-  try {
-    const int n = static_cast<int>(Linhas.size());
-    for (int i = 0; i < n && ok; ++i) {
-      if (Cancelado()) {
-        ok = false;
-        break;
-      }
-      const QString &l = Linhas.at(i);
-      if (TipoRegistro(l, 1) != 1 || Pos(l, 91, 2).toInt() <= 0)
-        continue;
-      const QString ocorrencia = Pos(l, 91, 2);
-      const QString codigo = CodigoOcorrencia(ocorrencia);
-      // An occurrence the bank does not document is recorded all the same,
-      // with its own code as the content, so that no occurrence is lost.
-      if (codigo.isEmpty())
-        Anotar(ocorrencia, i, QStringLiteral("1"), "1330"_msg);
-      else
-        Anotar({}, i, QStringLiteral("1"), codigo);
-      ++Ocorrencias;
-    }
-  } catch (const EArquivoInterrompido &) {
-    ok = false;
+  // The occurrences of the file are recorded together or not at all: all
+  // of them are found first (a cancel stops there), then written.
+  struct TOcorrencia {
+    int linha;
+    QString ocorrencia, codigo;
+  };
+  QList<TOcorrencia> ocorrencias;
+  const int n = static_cast<int>(Linhas.size());
+  for (int i = 0; i < n; ++i) {
+    if (Cancelado())
+      return false;
+    const QString &l = Linhas.at(i);
+    if (TipoRegistro(l, 1) != 1 || Pos(l, 91, 2).toInt() <= 0)
+      continue;
+    const QString ocorrencia = Pos(l, 91, 2);
+    ocorrencias.append({i, ocorrencia, CodigoOcorrencia(ocorrencia)});
   }
-  ComandoInconsistencia = anterior;
-  if (iniciou) {
-    if (ok)
-      comando->Confirmar();
+  for (const TOcorrencia &o : ocorrencias) {
+    // An occurrence the bank does not document is recorded all the same,
+    // with its own code as the content, so that no occurrence is lost.
+    if (o.codigo.isEmpty())
+      Anotar(o.ocorrencia, o.linha, QStringLiteral("1"), "1330"_msg);
     else
-      comando->Desfazer();
+      Anotar({}, o.linha, QStringLiteral("1"), o.codigo);
+    ++Ocorrencias;
   }
-  if (!ok) {
-    Ocorrencias = 0;
-    if (Mensagem.isEmpty())
-      Mensagem = "0385"_msg;
-  }
-  return ok;
+  return true;
 }

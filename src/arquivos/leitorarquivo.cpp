@@ -5,6 +5,8 @@
 #include "app/inicializacao.h"
 #include "cadastro/estabelecimento.h"
 #include "cadastro/trabalhador.h"
+#include "base/interrupcao.h"
+#include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -225,7 +227,8 @@ TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &l
 
 // ---------------------------------------------------------------- the bracket
 
-TCargaArquivo::TCargaArquivo(TArquivo &leitor) {
+TCargaArquivo::TCargaArquivo(TArquivo &leitor, const TProgressoLeitor *progresso)
+    : m_leitor(leitor), m_progresso(progresso) {
   TComando *autonomo =
       leitor.ComandoInconsistencia ? leitor.ComandoInconsistencia : &leitor.Sessao->ComandoAutonomo();
   leitor.LimparInconsistencias();
@@ -241,6 +244,30 @@ void TCargaArquivo::Concluir() {
   if (m_confirmar.comando && m_confirmar.comando->EmTransacao())
     m_confirmar.comando->Confirmar();
   m_confirmar.comando = nullptr;
+}
+
+bool TCargaArquivo::Interrompida() const { return Interrompido() || (m_progresso && m_progresso->Cancelado()); }
+
+std::unique_ptr<TProtocolo> TCargaArquivo::MarcarRegistro(TIbxUtils *sessao, const QString &identificador,
+                                                          bool valido, double quando,
+                                                          const std::function<bool(const TProtocolo &)> &conferir) {
+  if (identificador.trimmed().isEmpty())
+    return nullptr;
+  auto registro = std::make_unique<TProtocolo>();
+  if (sessao)
+    registro->Sessao = sessao;
+  registro->Identificador = identificador;
+  if (!registro->LocalizarPorIdentificador() || (conferir && !conferir(*registro)) ||
+      !registro->MarcarValidade(valido, quando))
+    return nullptr;
+  return registro;
+}
+
+std::unique_ptr<TProtocolo> TCargaArquivo::MarcarRegistro(const QString &identificador, bool valido, double quando,
+                                                          const std::function<bool(const TProtocolo &)> &conferir) const {
+  if (!valido && Interrompida())
+    return nullptr;
+  return MarcarRegistro(m_leitor.Sessao, identificador, valido, quando, conferir);
 }
 
 void TCargaArquivo::CopiaSuporte(const QStringList &linhas, const QString &nome) {

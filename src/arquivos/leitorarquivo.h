@@ -17,7 +17,8 @@
 // - one inconsistency context per row (TContextoInconsistencia, beside
 //   TArquivo), cleaned once;
 // - one bracket around a load: the inconsistency rows' own transaction,
-//   progress and cancel, the support copy (GRAVA_ARQUIVO).
+//   progress and cancel, the support copy (GRAVA_ARQUIVO), the registry
+//   mark of the file the load answers.
 
 #include "arquivos/progressoleitor.h"
 #include "util/leiaute.h"
@@ -28,8 +29,11 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 
 class TEstabelecimento;
+class TIbxUtils;
+class TProtocolo;
 class TTrabalhador;
 
 // ---------------------------------------------------------------- key checks
@@ -94,10 +98,13 @@ TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &l
 // inconsistency rows of the reader's file kind deleted and the new ones
 // written in one transaction of the autonomous command (so they survive the
 // rollback of the load's own transaction), committed when the bracket ends,
-// whatever happened.
+// whatever happened; after a signal that ends the process that commit rolls
+// back, and nothing of the load stays. The load's own progress and cancel
+// (`progresso`, none: only a signal stops it) tell the bracket whether the
+// load was stopped, and a stopped load marks nothing in the registry.
 class TCargaArquivo {
 public:
-  explicit TCargaArquivo(TArquivo &leitor);
+  explicit TCargaArquivo(TArquivo &leitor, const TProgressoLeitor *progresso = nullptr);
   ~TCargaArquivo();
   TCargaArquivo(const TCargaArquivo &) = delete;
   TCargaArquivo &operator=(const TCargaArquivo &) = delete;
@@ -105,10 +112,29 @@ public:
   // Commits the inconsistency rows now (nothing more is recorded).
   void Concluir();
 
+  // The load was cancelled from its progress, or the process is ending on a
+  // signal: what it did is undone, and it is not a refusal of the file.
+  bool Interrompida() const;
+
+  // The registry row of the file or request the loaded file answers
+  // (QHBTBG13, found by its identifier on `sessao`), marked valid or not at
+  // `quando`; `conferir`, given the row found, may keep it as it is (false).
+  // Nothing when the identifier is blank or no row has it. The row marked,
+  // or none (also when the mark could not be written).
+  static std::unique_ptr<TProtocolo> MarcarRegistro(TIbxUtils *sessao, const QString &identificador, bool valido,
+                                                    double quando,
+                                                    const std::function<bool(const TProtocolo &)> &conferir = {});
+  // The same for this load, on its reader's session; a load stopped before
+  // it was done is not marked not valid (nothing of it stays).
+  std::unique_ptr<TProtocolo> MarcarRegistro(const QString &identificador, bool valido, double quando,
+                                             const std::function<bool(const TProtocolo &)> &conferir = {}) const;
+
   // With GRAVA_ARQUIVO=S, the lines read are written as a text copy in the
   // program folder under `nome`, for the support.
   static void CopiaSuporte(const QStringList &linhas, const QString &nome);
 
 private:
+  TArquivo &m_leitor;
+  const TProgressoLeitor *m_progresso;
   TConfirmacaoAoSair m_confirmar;
 };

@@ -14,6 +14,11 @@ struct TProgressoLeitor {
     if (Progresso)
       Progresso->AvancarProgresso(aumentar);
   }
+  // The bar's maximum: the steps the run foresees.
+  void Maximo(int passos) const {
+    if (Progresso)
+      Progresso->DefinirMaximo(passos);
+  }
   void Etapa(int etapa) const {
     if (Progresso)
       Progresso->MarcarEtapa(etapa);

@@ -46,7 +46,8 @@ int CarregarRetornoCli(TContextoCli &ctx) {
   }
   TInconsistencia inc;
   inc.CarregarGuiasProcessadas();
-  if (retorno.ReenvioRejeitado && retorno.Mensagem.isEmpty()) {
+  // Stopped by a signal, the rejection was not loaded: nothing to sum up.
+  if (retorno.ReenvioRejeitado && retorno.Mensagem.isEmpty() && !progresso.Cancelado()) {
     *ctx.saida << ResumoReenvioRejeitado(retorno.IdentificadorArquivo) << Qt::endl;
     ListarInconsistencias(ctx, inc);
     return SaidaProblemas;

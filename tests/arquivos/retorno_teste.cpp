@@ -406,6 +406,68 @@ TEST_F(Retorno, CodigosDoArquivoInteiroSemTipoDeRegistro) {
   }
 }
 
+// Cancelled from the progress at each phase, a return and a rejected
+// resend leave nothing: no guide, no bond moved, no inconsistency row, no
+// registry mark (the sent file stays unmarked, the request as it was), and
+// no code to show: a cancel is not a refusal of the file.
+TEST_F(Retorno, CanceladoNaoDeixaNada) {
+  class TCancelaNaEtapa : public TProgresso {
+  public:
+    explicit TCancelaNaEtapa(int etapa) : m_etapa(etapa) {}
+    void PrepararProgresso(const QString &, const QStringList &) override {}
+    void DefinirMaximo(int) override {}
+    void AvancarProgresso(bool) override {}
+    void MarcarEtapa(int e) override { cancelado = cancelado || e == m_etapa; }
+    bool Cancelado() const override { return cancelado; }
+    bool cancelado = false;
+
+  private:
+    int m_etapa;
+  };
+  const QString pedido = QStringLiteral("202606010930001230000000004242");
+  Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                          "IC_ARQUIVO_VALIDO) VALUES ('") +
+           pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
+  QStringList rejeitado;
+  rejeitado << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
+                QStringLiteral("CONTABIL DELTA").leftJustified(24) + pedido)
+                   .leftJustified(500);
+  rejeitado << (QStringLiteral("11112223330001810506200") + QStringLiteral("6") + Pos(enviado[1], 217, 260))
+                       .leftJustified(90) +
+                   QStringLiteral("03").leftJustified(410);
+  rejeitado << QStringLiteral("900000001").leftJustified(500);
+  const struct {
+    const char *nome;
+    QStringList linhas;
+    int etapa;
+  } casos[] = {
+      {"retorno, na validação dos campos", Processado(), 2},
+      {"retorno, na gravação das guias", Processado(), 3},
+      {"reenvio rejeitado, antes das ocorrências", rejeitado, 6},
+  };
+  const QString marcaPedido = QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE "
+                                             "NU_IDENTIFICADOR_ARQUIVO = '") +
+                              pedido + QStringLiteral("'");
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TCancelaNaEtapa progresso(c.etapa);
+    TArqRetornoGuia r;
+    r.Progresso = &progresso;
+    EXPECT_FALSE(Carregar(c.linhas, r));
+    EXPECT_TRUE(progresso.cancelado);
+    EXPECT_TRUE(r.Mensagem.isEmpty()) << r.Mensagem.toStdString();
+    EXPECT_EQ(Inconsistencias(), QStringList());
+    EXPECT_EQ(Processadas(), 0);
+    EXPECT_EQ(EmEstado(2), 2);
+    EXPECT_EQ(Valido(), QString());
+    EXPECT_EQ(Texto(marcaPedido), QStringLiteral("S"));
+  }
+  // Not cancelled, the same return is taken whole.
+  TArqRetornoGuia r;
+  EXPECT_TRUE(Carregar(Processado(), r)) << r.Mensagem.toStdString();
+  EXPECT_EQ(Valido(), QStringLiteral("S"));
+}
+
 TEST(ReenvioRejeitadoTabela, CodigosDasOcorrencias) {
   EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("01")), QStringLiteral("0456"));
   EXPECT_EQ(TArqReenvioRejeitado::CodigoOcorrencia(QStringLiteral("09")), QStringLiteral("0464"));
