@@ -1,5 +1,6 @@
 #include "util/leiaute.h"
 
+#include "base/codigos.h"
 #include "util/utilitarios.h"
 
 #include <QHash>
