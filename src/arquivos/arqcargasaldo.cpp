@@ -240,22 +240,15 @@ struct TGravadorSaldos {
   }
 
   // The termination's computed amounts emptied, for a bond in movement
-  // state 2 or 3 (as TRescisao::LimparCalculo does for one bond). The state
-  // is tested on the bond's own row ("+ 0": not through the index of the
-  // states, where a closed collection puts every bond of the register).
+  // state 2 or 3 (as TRescisao::LimparCalculo does for one bond).
   void LimparCalculo(const TChaveVinculo &k) {
-    if (!limparCalculo) {
-      QString juncao;
-      for (const char *c : {"NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA", "DT_ADMISSAO_VINCULO"})
-        juncao += QStringLiteral(" AND VINC.") + QLatin1String(c) + QStringLiteral(" = RESC.") + QLatin1String(c);
+    if (!limparCalculo)
       limparCalculo = std::make_unique<TComandoPreparado>(
           ConexaoGlobal(),
           QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO RESC SET ") + TRescisao::ColunasCalculoVazias() +
               QStringLiteral(" WHERE RESC.NU_TIPO_INSO_EMPRA = ? AND RESC.NU_INSCRICAO = ? AND RESC.NU_PIS = ? "
-                             "AND RESC.NU_CATEGORIA = ? AND RESC.DT_ADMISSAO_VINCULO = ? AND EXISTS (SELECT 1 "
-                             "FROM QHBTBG04_VINCULO_EMPREGATICIO VINC WHERE VINC.IC_ESTADO_MOVIMENTO + 0 IN (2, 3)") +
-              juncao + QStringLiteral(")"));
-    }
+                             "AND RESC.NU_CATEGORIA = ? AND RESC.DT_ADMISSAO_VINCULO = ? AND ") +
+              TRescisao::CondicaoCalculoLimpavel());
     limparCalculo->Executar(Chave(k), [&] {
       return QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO (cálculo limpo) WHERE ") + CondicaoChaveVinculo(k);
     });

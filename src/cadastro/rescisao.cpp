@@ -181,28 +181,32 @@ QString TRescisao::ColunasCalculoVazias() {
   return colunas + QStringLiteral("VR_JAM_SALDO_RESCISORIO = NULL");
 }
 
-bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
-  Mensagem.clear();
-  const QString colunas = ColunasCalculoVazias();
-  QString filtro;
-  if (tipo >= 0 && inscricao >= 0)
-    filtro += QStringLiteral(" AND VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
-              QStringLiteral(" AND VINC.NU_INSCRICAO   = ") + QString::number(inscricao);
-  if (pis >= 0)
-    filtro += QStringLiteral(" AND VINC.NU_PIS = ") + QString::number(pis) +
-              QStringLiteral(" AND VINC.NU_CATEGORIA = ") + QString::number(categoria) +
-              QStringLiteral(" AND VINC.DT_ADMISSAO_VINCULO = ") + Utilitarios().FormatarDataSql(admissao, true);
-  // The rows of the bonds (in movement state 2 or 3, matching the filters)
-  // are matched column by column, an empty admission date included.
+QString TRescisao::CondicaoCalculoLimpavel() {
+  // The rows are matched column by column, an empty admission date included.
   QString juncao;
   for (const char *c : kChave)
     juncao += QStringLiteral(" AND VINC.") + QLatin1String(c) + QStringLiteral(" IS NOT DISTINCT FROM RESC.") +
               QLatin1String(c);
+  return QStringLiteral("EXISTS (SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO VINC "
+                        "WHERE VINC.IC_ESTADO_MOVIMENTO + 0 IN (2, 3)") +
+         juncao + QStringLiteral(")");
+}
+
+bool TRescisao::LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
+  Mensagem.clear();
+  // The filters go on the termination rows, which are found by their key
+  // (the bond's row then by its own).
+  QString filtro;
+  if (tipo >= 0 && inscricao >= 0)
+    filtro += QStringLiteral(" AND RESC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
+              QStringLiteral(" AND RESC.NU_INSCRICAO = ") + QString::number(inscricao);
+  if (pis >= 0)
+    filtro += QStringLiteral(" AND RESC.NU_PIS = ") + QString::number(pis) +
+              QStringLiteral(" AND RESC.NU_CATEGORIA = ") + QString::number(categoria) +
+              QStringLiteral(" AND RESC.DT_ADMISSAO_VINCULO = ") + Utilitarios().FormatarDataSql(admissao, true);
   try {
-    Sessao->ExecutarComando(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO RESC SET ") + colunas +
-                            QStringLiteral(" WHERE EXISTS (SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO VINC "
-                                           "WHERE VINC.IC_ESTADO_MOVIMENTO IN (2, 3)") +
-                            juncao + filtro + QStringLiteral(")"));
+    Sessao->ExecutarComando(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO RESC SET ") + ColunasCalculoVazias() +
+                            QStringLiteral(" WHERE ") + CondicaoCalculoLimpavel() + filtro);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

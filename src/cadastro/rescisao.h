@@ -94,6 +94,12 @@ public:
   bool LimparCalculo(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao);
   // The SET list of that emptying: every computed column := NULL.
   static QString ColunasCalculoVazias();
+  // The condition, on a termination row RESC, of that emptying: its bond is
+  // in movement state 2 or 3. The state is tested on the bond's own row,
+  // found by its key: through the index of the states, where a closed
+  // collection puts every bond of the register, each termination row would
+  // walk the whole register.
+  static QString CondicaoCalculoLimpavel();
 
   // Sets the balance and its origin as the worker screen informs them: origin
   // 'C' when the bond has accounts loaded from the bank, else 'E' when the

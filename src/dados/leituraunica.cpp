@@ -156,7 +156,12 @@ private:
   std::unique_ptr<QThread> m_thread;
 };
 
-TLeituraUnica::TLeituraUnica() : m_anterior(t_atual) { t_atual = this; }
+TLeituraUnica::TLeituraUnica(bool nestaThread) {
+  if (nestaThread) {
+    m_anterior = t_atual;
+    t_atual = this;
+  }
+}
 
 TLeituraUnica::~TLeituraUnica() {
   if (t_atual == this)
@@ -164,6 +169,10 @@ TLeituraUnica::~TLeituraUnica() {
 }
 
 TLeituraUnica *TLeituraUnica::Atual() { return t_atual; }
+
+TLeituraUnica::TUso::TUso(TLeituraUnica &leitura) : m_anterior(t_atual) { t_atual = &leitura; }
+
+TLeituraUnica::TUso::~TUso() { t_atual = m_anterior; }
 
 std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QString &sql) {
   if (m_encerrada)

@@ -34,13 +34,30 @@ class TIbxUtils;
 
 class TLeituraUnica {
 public:
-  TLeituraUnica();
+  // With nestaThread the reading is open on the calling thread until it is
+  // destroyed; without, only where a TUso makes it so.
+  explicit TLeituraUnica(bool nestaThread = true);
   ~TLeituraUnica();
   TLeituraUnica(const TLeituraUnica &) = delete;
   TLeituraUnica &operator=(const TLeituraUnica &) = delete;
 
   // The one open on the calling thread (the innermost), or null.
   static TLeituraUnica *Atual();
+
+  // Opens a reading on the calling thread for its own life: a run whose
+  // stages run one after the other on threads of their own (the window's
+  // checks and file, each behind its progress window) shares one reading.
+  // Two threads never use the same reading at once.
+  class TUso {
+  public:
+    explicit TUso(TLeituraUnica &leitura);
+    ~TUso();
+    TUso(const TUso &) = delete;
+    TUso &operator=(const TUso &) = delete;
+
+  private:
+    TLeituraUnica *m_anterior;
+  };
 
   // The packed set of sql: read from the database on the first call, a copy
   // of that reading afterwards (after Encerrar, always the database's).

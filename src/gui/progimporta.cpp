@@ -10,6 +10,7 @@
 #include "arquivos/arqguia.h"
 #include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"
+#include "dados/leituraunica.h"
 #include "gui/importacaoindice.h"
 #include "gui/navegacao.h"
 #include "relatorios/relinconsistencia.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -246,6 +248,9 @@ void TfrmProgImporta::Executar() {
     return;
   Sucesso = false;
   Iniciado = true;
+  std::optional<TLeituraUnica::TUso> uso;
+  if (Leitura)
+    uso.emplace(*Leitura);
   if (Tarefa) {
     try {
       Tarefa(*this);

@@ -27,6 +27,7 @@ class QPushButton;
 class QTimer;
 class TArquivo;
 class TfrmProgImporta;
+class TLeituraUnica;
 class TNavegacao;
 
 // Operation codes.
@@ -87,6 +88,10 @@ public:
   // on the worker thread instead of an operation, reporting through the
   // window; no end-of-run dialog.
   std::function<void(TProgresso &)> Tarefa;
+  // The reading of the large sets the run shares with an earlier stage of
+  // the same job (the closing's checks, for its file); opened on the worker
+  // thread for the run.
+  TLeituraUnica *Leitura = nullptr;
 
   // ----- window state
   // The window whose tree the run rebuilds and whose status bar takes the

@@ -21,7 +21,6 @@
 #include <optional>
 #include <vector>
 
-namespace {
 // The termination rows of the register, which the participation checks read
 // right after the participants (TParticipacaoLote::Carregar), read ahead: the
 // tree and the participants are read from other tables meanwhile. The
@@ -32,7 +31,6 @@ void AnteciparRescisoes(TLeituraUnica &leitura) {
   const TRescisao rescisoes;
   leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)});
 }
-} // namespace
 
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
   inconsistentes = 0;

@@ -8,6 +8,7 @@
 #include <QString>
 
 class TArvore;
+class TLeituraUnica;
 class TResponsavel;
 
 struct TResultadoFechamento {
@@ -22,6 +23,12 @@ struct TResultadoFechamento {
   int Empresas = 0;
   int Vinculos = 0;         // bonds that went to state 2
 };
+
+// The terminations of the register read ahead on the reading a closing's
+// checks and file share (the checks read them right after the participants).
+// A closing whose checks and file run on threads of their own opens that
+// reading on each (TLeituraUnica::TUso).
+void AnteciparRescisoes(TLeituraUnica &leitura);
 
 // The checks before a closing, over the register tree (built): "FE0108" when
 // no worker record is in state 1. Otherwise the closing inconsistencies are

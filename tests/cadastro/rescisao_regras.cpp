@@ -314,14 +314,19 @@ TEST_F(TesteRescisao, CarregarELimparCalculo) {
   EXPECT_EQ(r.ParcelaAnterior.DataDevida, NullDate);
   EXPECT_DOUBLE_EQ(r.DepositoComplemento, 80);
 
-  // Only the bonds of company Alfa in state 2 or 3.
-  ASSERT_TRUE(r.LimparCalculo(1, CnpjAlfa, -1, 0, NullDate));
   auto limpos = [&](qint64 pis) {
     return Contar(QStringLiteral("SELECT NU_PIS FROM QHBTBG06_INFORMACAO_RESCISAO WHERE NU_PIS = %1 AND "
                                  "VR_DEPOSITO_RESCISAO IS NULL AND DT_DEVIDA_RESCISAO IS NULL AND "
                                  "VR_JAM_SALDO_RESCISORIO IS NULL AND VR_MULTA_CNTRO_ANTERIOR_RSCSO IS NULL")
                      .arg(pis)) == 1;
   };
+  // One bond: the others of its company keep their amounts.
+  ASSERT_TRUE(r.LimparCalculo(1, CnpjAlfa, 13000000029, 6, Data(1, 3, 2005)));
+  EXPECT_TRUE(limpos(13000000029));
+  EXPECT_FALSE(limpos(13000000061)) << "another bond of the company";
+
+  // Only the bonds of company Alfa in state 2 or 3.
+  ASSERT_TRUE(r.LimparCalculo(1, CnpjAlfa, -1, 0, NullDate));
   EXPECT_TRUE(limpos(13000000029));
   EXPECT_TRUE(limpos(13000000061));
   EXPECT_FALSE(limpos(13000000045)) << "another company";

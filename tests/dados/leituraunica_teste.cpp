@@ -214,6 +214,36 @@ TEST_F(LeituraAntecipada, FimCancelaLeituraEmCurso) {
   EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
 }
 
+// A run whose stages run one after the other on threads of their own (the
+// window's checks, then its file): the set the first stage read answers the
+// second; the thread that holds the reading, and each stage's thread once
+// its stage ends, read from the database.
+TEST_F(LeituraUnica, EtapasEmThreadsDiferentes) {
+  Inserir(1);
+  TLeituraUnica leitura(false);
+  EXPECT_EQ(TLeituraUnica::Atual(), nullptr);
+  const auto etapa = [&] {
+    QList<int> lidas;
+    TLeituraUnica *depois = &leitura;
+    std::unique_ptr<QThread> t(QThread::create([&] {
+      {
+        TLeituraUnica::TUso uso(leitura);
+        lidas = Linhas(*TLeituraUnica::Atual()->Consultar(*conexao, kLinhas));
+      }
+      depois = TLeituraUnica::Atual();
+    }));
+    t->start();
+    t->wait();
+    EXPECT_EQ(depois, nullptr);
+    return lidas;
+  };
+  EXPECT_EQ(etapa(), QList<int>{1});
+  Inserir(2);
+  EXPECT_EQ(etapa(), QList<int>{1});
+  leitura.Encerrar();
+  EXPECT_EQ(etapa(), (QList<int>{1, 2}));
+}
+
 // Runs nest: the inner one is the thread's until it ends.
 TEST(LeituraUnicaAninhada, InternaAteTerminar) {
   TLeituraUnica externa;

@@ -10,6 +10,7 @@
 #include "cadastro/vinculo.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
+#include "dados/leituraunica.h"
 #include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "movimento/arqrescisorio.h"
@@ -86,6 +87,12 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   TUtilitarios &u = Utilitarios();
   TArvore &arvore = ::Arvore();
 
+  // The checks and the file read the register's large sets once (the
+  // participants, their workers and the terminations), each stage on its own
+  // worker thread; the file's writer ends the reading once it writes.
+  TLeituraUnica leitura(false);
+  AnteciparRescisoes(leitura);
+
   // The checks of every selected bond run behind the progress window before
   // the question; a cancel during the participation checks leaves every
   // bond selected.
@@ -94,7 +101,8 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   const bool validado = ExecutarTarefa(
       pai, navegacao, QStringLiteral("Fechamento do Movimento"),
       {QStringLiteral("Validando participação"), QStringLiteral("Validando cadastro")},
-      [&arvore, &codigo, &inconsistentes](TProgresso &progresso) {
+      [&arvore, &codigo, &inconsistentes, &leitura](TProgresso &progresso) {
+        TLeituraUnica::TUso uso(leitura);
         TResponsavel responsavel;
         responsavel.CarregarResponsavel();
         codigo = ValidarFechamento(arvore, responsavel, inconsistentes, &progresso);
@@ -126,6 +134,7 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   {
     TfrmProgImporta janela(pai);
     janela.Navegacao = navegacao;
+    janela.Leitura = &leitura;
     janela.PrepararProgresso(opArquivoRescisorio, QStringLiteral("Geração de arquivo ZORV"),
                              {QStringLiteral("Calculando ZORV")});
     janela.exec();
