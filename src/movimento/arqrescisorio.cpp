@@ -22,6 +22,7 @@
 #include "movimento/guiaempresa.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
+#include "dados/errosmotor.h"
 #include "dados/sistema.h"
 
 #include <QDateTime>
@@ -951,8 +952,12 @@ bool TArqRescisorio::Gerar() {
     // from state 1 to 2 (queued above; a failure is raised here) and the
     // opening row removed.
     delegacao.Esperar();
-    if (VinculosEncerrados != m_vinculo->QuantidadeRegistros())
+    if (VinculosEncerrados != m_vinculo->QuantidadeRegistros()) {
+      // Bonds left the movement (another workstation unmarked them) after
+      // the closing read them: a concurrent change, not a database failure.
+      AnotarFalhaMotor(TextoConflitoVinculos());
       throw EFalhaGeracao();
+    }
     conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG01_ABERTURA_RECOLHIMENTO"));
     Ponto("estados");
     conexao->ConfirmarTransacao();
