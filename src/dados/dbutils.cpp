@@ -26,11 +26,9 @@
 
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
-
 
 namespace {
 
@@ -641,11 +639,15 @@ void TComandoPreparado::ExecutarAdiado(QVariantList valores, const std::function
   QString registro;
   if (m_conexao->LogSql)
     registro = texto ? texto() : m_sql;
+  // A statement without a step's name is named by its first words, found
+  // once: a run queues the same statement for every bond.
+  if (Etapa.isEmpty())
+    Etapa = m_sql.simplified().section(QLatin1Char(' '), 0, 2);
   d->Adiar(
       [this, valores = std::move(valores), registro = std::move(registro), esperadas] {
         Conferir(Executar(valores, [&] { return registro; }), esperadas);
       },
-      Etapa.isEmpty() ? m_sql.simplified().section(QLatin1Char(' '), 0, 2) : Etapa);
+      Etapa);
 }
 
 QVariant TComandoPreparado::Texto(const QString &texto) {
