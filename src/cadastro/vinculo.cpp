@@ -4,6 +4,7 @@
 #include "app/inconsistencia.h"
 #include "cadastro/empresa.h"
 #include "cadastro/referenciascadastro.h"
+#include "cadastro/regrasvinculo.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
@@ -798,41 +799,16 @@ bool TVinculo::ValidarEmailRecrutador() {
 // ----- complete validation
 
 QString TVinculo::ExecutarRegras() {
-  TTrabalhador *t = Trabalhador();
-  TRescisao *r = Rescisao();
-  const TUtilitarios &u = Utilitarios();
-  auto falha = [](TNegocio *objeto, bool ok) { return ok ? QString() : objeto->Mensagem; };
-  QString codigo;
   // The first failing rule is the one reported.
-  auto regra = [&codigo](const QString &c) {
-    if (codigo.isEmpty())
-      codigo = c;
-    return codigo.isEmpty();
-  };
-  if (!regra(falha(t, t->ValidarPIS())) || !regra(falha(t, t->ValidarCPF())) ||
-      !regra(falha(this, ValidarCategoria(false))) || !regra(falha(t, t->ValidarNome())) ||
-      !regra(falha(t, t->ValidarSexo())) || !regra(falha(t, t->ValidarGrauInstrucao())) ||
-      !regra(falha(this, ValidarCBO())) || !regra(falha(t, t->ValidarCTPS(true))) ||
-      !regra(falha(t, t->ValidarSerieCTPS(true))) || !regra(falha(t, t->ValidarNascimento())) ||
-      !regra(falha(this, ValidarAdmissao(true))) || !regra(falha(this, ValidarDataOpcao())) ||
-      !regra(falha(this, ValidarDataMovimentacao())) || !regra(falha(this, ValidarMovimentacao())) ||
-      !regra(falha(this, ValidarTipoAvisoPrevio())) || !regra(falha(this, ValidarDatasAvisoPrevio())) ||
-      !regra(falha(this, ValidarHorasSemanais())) || !regra(falha(this, ValidarReposicaoVagas())) ||
-      !regra(falha(this, ValidarSaque())) || !regra(falha(this, ValidarTipoTomador())) ||
-      !regra(falha(this, ValidarInscricaoTomador())) || !regra(falha(this, ValidarBanco())) ||
-      !regra(falha(this, ValidarAgencia())) || !regra(falha(this, ValidarConta())))
-    return codigo;
-  // The agreement date is checked only when, written and read back, it is a date.
-  const QString dissidio = u.FormatarDataExibicao(r->DataDissidio);
-  const double lida = dissidio.isEmpty() ? DataInvalida : u.TextoParaData(dissidio, false);
-  if (lida > NullDate && lida != DataInvalida && !regra(falha(r, r->ValidarDataDissidio())))
-    return codigo;
-  regra(falha(r, r->ValidarValorDissidio())) && regra(falha(r, r->ValidarRemuneracoesI3(false))) &&
-      regra(falha(r, r->ValidarRemuneracaoAnterior())) && regra(falha(r, r->ValidarRemuneracaoRescisao())) &&
-      regra(falha(r, r->ValidarAvisoPrevioIndenizado())) && regra(falha(r, r->ValidarIndicativoPensao())) &&
-      regra(falha(r, r->ValidarPensaoPercentual())) && regra(falha(r, r->ValidarLimitePercentual())) &&
-      regra(falha(r, r->ValidarPensaoValor()));
-  return codigo;
+  TFichaVinculo ficha{*Trabalhador(), *this, *Rescisao()};
+  for (const TRegraVinculo &regra : RegrasVinculo()) {
+    if (!(regra.onde & NaValidacaoCompleta))
+      continue;
+    const QString codigo = regra.conferir(ficha);
+    if (!codigo.isEmpty())
+      return codigo;
+  }
+  return QString();
 }
 
 QStringList TVinculo::ConjuntosCadastro() const {
@@ -844,6 +820,130 @@ QStringList TVinculo::ConjuntosCadastro() const {
   TTrabalhador trabalhadores;
   TRescisao rescisoes;
   return {trabalhadores.SqlPorEmpresa(tipo, inscricao), rescisoes.SqlPorEmpresa(tipo, inscricao)};
+}
+
+namespace {
+// Over many bonds, everything the rules read is loaded once: the reference
+// tables, the workers, the terminations, the companies and the aggregates of
+// the stored bonds of one company (or of the whole register), each positioned
+// on the bond in turn. While it lives the bond reads them through it; it
+// gives the bond back its own on the way out, also when the run fails.
+class TCadastroEmLote {
+public:
+  TCadastroEmLote(TVinculo &vinculo, TDataSet &dados) : m_vinculo(vinculo), m_anteriores(vinculo.Referencias) {
+    EmpresaDasLinhas(dados, dados.RecNo(), Tipo, Inscricao);
+    m_referencias.Carregar(vinculo.Sessao);
+    m_referencias.CarregarAgregados(Tipo, Inscricao, vinculo.Sessao);
+    vinculo.Referencias = &m_referencias;
+    m_trabalhadores.Referencias = &m_referencias;
+    m_trabalhadores.CarregaAssociados = false;
+    m_trabalhadores.LeituraCompacta = vinculo.LeituraCompacta;
+    m_trabalhadores.CarregarPorEmpresa(Tipo, Inscricao);
+    IndexarLinhas(m_trabalhadores.ObterDataSet(), m_linhaTrabalhador, QStringLiteral("TP_INSCRICAO"),
+                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"), QStringLiteral("CATEGORIA"),
+                  QStringLiteral("DT_ADMISSAO"));
+    m_rescisoes.Referencias = &m_referencias;
+    m_rescisoes.CarregaAssociados = false;
+    m_rescisoes.LeituraCompacta = vinculo.LeituraCompacta;
+    m_rescisoes.CarregarPorEmpresa(Tipo, Inscricao);
+    IndexarLinhas(m_rescisoes.ObterDataSet(), m_linhaRescisao, QStringLiteral("NU_TIPO_INSO_EMPRA"),
+                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
+                  QStringLiteral("DT_ADMISSAO_VINCULO"));
+    if (Tipo > 0)
+      m_empresas.LocalizarEmpresa(Tipo, Inscricao);
+    else
+      m_empresas.CarregarEmpresas();
+    if (TDataSet *d = m_empresas.ObterDataSet()) {
+      for (int i = 0; i < d->RecordCount(); ++i) {
+        d->MoverPara(i);
+        m_linhaEmpresa.insert({d->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
+                               d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64()},
+                              i);
+      }
+    }
+    vinculo.AssociarTrabalhador(&m_trabalhadores);
+    vinculo.AssociarRescisao(&m_rescisoes);
+    vinculo.AssociarEmpresa(&m_empresas);
+  }
+  ~TCadastroEmLote() {
+    m_vinculo.AssociarTrabalhador(nullptr);
+    m_vinculo.AssociarRescisao(nullptr);
+    m_vinculo.AssociarEmpresa(nullptr);
+    m_vinculo.Referencias = m_anteriores;
+  }
+  TCadastroEmLote(const TCadastroEmLote &) = delete;
+  TCadastroEmLote &operator=(const TCadastroEmLote &) = delete;
+
+  // The worker, the termination and the company of the bond the run is on
+  // (empty objects for rows that are not there).
+  void Posicionar() {
+    const TChaveVinculo chave = m_vinculo.Chave();
+    Posicionar(m_trabalhadores, m_linhaTrabalhador.value(chave, -1));
+    Posicionar(m_rescisoes, m_linhaRescisao.value(chave, -1));
+    Posicionar(m_empresas, m_linhaEmpresa.value({m_vinculo.TipoInscricao, m_vinculo.Inscricao}, -1));
+  }
+
+  // The one company of the run (0, 0: the whole register).
+  int Tipo = 0;
+  qint64 Inscricao = 0;
+
+private:
+  static void Posicionar(TNegocio &objeto, int linha) {
+    if (linha < 0) {
+      objeto.Inicializar();
+      return;
+    }
+    objeto.ObterDataSet()->MoverPara(linha);
+    objeto.CarregarCampos();
+  }
+
+  TVinculo &m_vinculo;
+  const TReferenciasCadastro *m_anteriores;
+  TReferenciasCadastro m_referencias;
+  TTrabalhador m_trabalhadores;
+  TRescisao m_rescisoes;
+  TEmpresa m_empresas;
+  QHash<TChaveVinculo, int> m_linhaTrabalhador;
+  QHash<TChaveVinculo, int> m_linhaRescisao;
+  QHash<QPair<int, qint64>, int> m_linhaEmpresa;
+};
+} // namespace
+
+bool TVinculo::MarcarValidosEmLote(TDataSet &dados, int tipo, qint64 inscricao) {
+  // When the run covers exactly the stored bonds of the company (or all of
+  // them), the bonds that pass are marked with one statement and only the
+  // ones that fail are written one by one: the marks end as GravarValidacao
+  // leaves them, without one statement per bond.
+  QString filtro;
+  if (tipo > 0)
+    filtro = QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
+             QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(inscricao);
+  QString contagem = QStringLiteral("SELECT COUNT(*) AS TOTAL FROM QHBTBG04_VINCULO_EMPREGATICIO");
+  if (tipo > 0)
+    contagem += QStringLiteral(" WHERE") + filtro.mid(4);
+  if (Sessao->AbrirConsulta(contagem)->Campo(QStringLiteral("TOTAL")).AsInteger() != dados.RecordCount())
+    return false;
+  // Only the rows whose mark changes are written: rewriting every row of a
+  // large register costs the engine a new version of each (and the
+  // collection of the versions the marking left).
+  Sessao->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N' WHERE "
+                                         "IC_VALIDACAO_VINCULO IS DISTINCT FROM 'N'") +
+                          filtro);
+  return true;
+}
+
+QString TVinculo::ValidarVinculoCorrente() {
+  const TUtilitarios &u = Utilitarios();
+  TTrabalhador *t = Trabalhador();
+  t->CTPS = u.PreencherZerosEsquerda(t->CTPS, 7);
+  t->SerieCTPS = u.PreencherZerosEsquerda(t->SerieCTPS, 5);
+  if (Categoria == 5) {
+    t->CTPS.clear();
+    t->SerieCTPS.clear();
+  }
+  if (InicioAvisoPrevio == 0)
+    InicioAvisoPrevio = NullDate;
+  return ExecutarRegras();
 }
 
 bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetValidaCadastro &resultado) {
@@ -870,159 +970,42 @@ bool TVinculo::ValidarCadastro(bool registrar, TResponsavel *responsavel, TRetVa
       autonoma.comando = &comando;
     }
   }
+  std::unique_ptr<TCadastroEmLote> lote;
+  if (dados.RecordCount() - dados.RecNo() > kLimiteCargaIndividual)
+    lote = std::make_unique<TCadastroEmLote>(*this, dados);
 
-  // Over many bonds, everything the rules read is loaded once: the
-  // reference tables, the workers, the terminations, the companies and the
-  // aggregates of the stored bonds, each positioned on the bond in turn.
-  const int restantes = dados.RecordCount() - dados.RecNo();
-  const bool emLote = restantes > kLimiteCargaIndividual;
-  TReferenciasCadastro referencias;
-  TTrabalhador trabalhadores;
-  TRescisao rescisoes;
-  TEmpresa empresas;
-  QHash<TChaveVinculo, int> linhaTrabalhador;
-  QHash<TChaveVinculo, int> linhaRescisao;
-  QHash<QPair<int, qint64>, int> linhaEmpresa;
-  const TReferenciasCadastro *referenciasAnteriores = Referencias;
-  int filtroTipo = 0;
-  qint64 filtroInscricao = 0;
-  if (emLote) {
-    // One company's bonds, or all of them.
-    int tipo = 0;
-    qint64 inscricao = 0;
-    EmpresaDasLinhas(dados, dados.RecNo(), tipo, inscricao);
-    filtroTipo = tipo;
-    filtroInscricao = inscricao;
-    referencias.Carregar(Sessao);
-    referencias.CarregarAgregados(tipo, inscricao, Sessao);
-    Referencias = &referencias;
-    trabalhadores.Referencias = &referencias;
-    trabalhadores.CarregaAssociados = false;
-    trabalhadores.LeituraCompacta = LeituraCompacta;
-    trabalhadores.CarregarPorEmpresa(tipo, inscricao);
-    IndexarLinhas(trabalhadores.ObterDataSet(), linhaTrabalhador, QStringLiteral("TP_INSCRICAO"),
-                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"), QStringLiteral("CATEGORIA"),
-                  QStringLiteral("DT_ADMISSAO"));
-    rescisoes.Referencias = &referencias;
-    rescisoes.CarregaAssociados = false;
-    rescisoes.LeituraCompacta = LeituraCompacta;
-    rescisoes.CarregarPorEmpresa(tipo, inscricao);
-    IndexarLinhas(rescisoes.ObterDataSet(), linhaRescisao, QStringLiteral("NU_TIPO_INSO_EMPRA"),
-                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
-                  QStringLiteral("DT_ADMISSAO_VINCULO"));
-    if (tipo > 0)
-      empresas.LocalizarEmpresa(tipo, inscricao);
+  TTransacao transacao(Sessao);
+  const bool marcarEmLote = lote && dados.RecNo() == 0 && MarcarValidosEmLote(dados, lote->Tipo, lote->Inscricao);
+  CarregarCampos();
+  while (true) {
+    if (lote)
+      lote->Posicionar();
+    const QString codigo = ValidarVinculoCorrente();
+    ++resultado.VinculosExaminados;
+    if (!codigo.isEmpty()) {
+      ++resultado.VinculosInconsistentes;
+      if (registrar) {
+        const QString admissao =
+            Vazia(Admissao) ? QString() : DataParaQDate(Admissao).toString(QStringLiteral("ddMMyyyy"));
+        if (inconsistencia.RegistrarFechamento(
+                codigo, QString::number(responsavel->TipoInscricao), Trabalhador()->Nome, admissao,
+                QString::number(Categoria), QStringLiteral("%1").arg(PIS, 11, 10, QLatin1Char('0')),
+                Empresa()->RazaoSocial, InscricaoPorTipo(TipoInscricao, Inscricao), QString::number(TipoInscricao),
+                responsavel->RazaoSocial, responsavel->InscricaoFormatada()))
+          resultado.HouveInconsistencia = true;
+      }
+    }
+    resultado.Codigo = codigo;
+    if (marcarEmLote && codigo.isEmpty())
+      Inconsistente = false;
     else
-      empresas.CarregarEmpresas();
-    if (TDataSet *d = empresas.ObterDataSet()) {
-      for (int i = 0; i < d->RecordCount(); ++i) {
-        d->MoverPara(i);
-        linhaEmpresa.insert({d->Campo(QStringLiteral("NU_TIPO_INSO_EMPRA")).AsInteger(),
-                             d->Campo(QStringLiteral("NU_INSCRICAO")).AsInt64()},
-                            i);
-      }
-    }
-    AssociarTrabalhador(&trabalhadores);
-    AssociarRescisao(&rescisoes);
-    AssociarEmpresa(&empresas);
+      GravarValidacao(false, !codigo.isEmpty());
+    if (dados.RecNo() + 1 >= dados.RecordCount())
+      break;
+    Proximo();
   }
-  auto posicionar = [](TNegocio &objeto, const QHash<TChaveVinculo, int> &linhas, const TChaveVinculo &chave) {
-    const int linha = linhas.value(chave, -1);
-    if (linha < 0) {
-      objeto.Inicializar();
-      return;
-    }
-    objeto.ObterDataSet()->MoverPara(linha);
-    objeto.CarregarCampos();
-  };
-
-  const TUtilitarios &u = Utilitarios();
-  try {
-    TTransacao transacao(Sessao);
-    // When the run covers exactly the stored bonds of the company (or all of
-    // them), the bonds that pass are marked with one statement and only the
-    // ones that fail are written one by one: the marks end as GravarValidacao
-    // leaves them, without one statement per bond.
-    bool marcarEmLote = false;
-    if (emLote && dados.RecNo() == 0) {
-      QString contagem = QStringLiteral("SELECT COUNT(*) AS TOTAL FROM QHBTBG04_VINCULO_EMPREGATICIO");
-      if (filtroTipo > 0)
-        contagem += QStringLiteral(" WHERE NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
-                    QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
-      if (Sessao->AbrirConsulta(contagem)->Campo(QStringLiteral("TOTAL")).AsInteger() == dados.RecordCount()) {
-        marcarEmLote = true;
-        // Only the rows whose mark changes are written: rewriting every row
-        // of a large register costs the engine a new version of each (and
-        // the collection of the versions the marking left).
-        QString marca = QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'N' WHERE "
-                                       "IC_VALIDACAO_VINCULO IS DISTINCT FROM 'N'");
-        if (filtroTipo > 0)
-          marca += QStringLiteral(" AND NU_TIPO_INSO_EMPRA = ") + QString::number(filtroTipo) +
-                   QStringLiteral(" AND NU_INSCRICAO = ") + QString::number(filtroInscricao);
-        Sessao->ExecutarComando(marca);
-      }
-    }
-    CarregarCampos();
-    while (true) {
-      if (emLote) {
-        posicionar(trabalhadores, linhaTrabalhador, Chave());
-        posicionar(rescisoes, linhaRescisao, Chave());
-        const int linha = linhaEmpresa.value({TipoInscricao, Inscricao}, -1);
-        if (linha < 0) {
-          empresas.Inicializar();
-        } else {
-          empresas.ObterDataSet()->MoverPara(linha);
-          empresas.CarregarCampos();
-        }
-      }
-      TTrabalhador *t = Trabalhador();
-      t->CTPS = u.PreencherZerosEsquerda(t->CTPS, 7);
-      t->SerieCTPS = u.PreencherZerosEsquerda(t->SerieCTPS, 5);
-      if (Categoria == 5) {
-        t->CTPS.clear();
-        t->SerieCTPS.clear();
-      }
-      if (InicioAvisoPrevio == 0)
-        InicioAvisoPrevio = NullDate;
-
-      const QString codigo = ExecutarRegras();
-      ++resultado.VinculosExaminados;
-      if (!codigo.isEmpty()) {
-        ++resultado.VinculosInconsistentes;
-        if (registrar) {
-          const QString admissao =
-              Vazia(Admissao) ? QString() : DataParaQDate(Admissao).toString(QStringLiteral("ddMMyyyy"));
-          if (inconsistencia.RegistrarFechamento(
-                  codigo, QString::number(responsavel->TipoInscricao), t->Nome, admissao, QString::number(Categoria),
-                  QStringLiteral("%1").arg(PIS, 11, 10, QLatin1Char('0')), Empresa()->RazaoSocial,
-                  InscricaoPorTipo(TipoInscricao, Inscricao), QString::number(TipoInscricao),
-                  responsavel->RazaoSocial, responsavel->InscricaoFormatada()))
-            resultado.HouveInconsistencia = true;
-        }
-      }
-      resultado.Codigo = codigo;
-      if (marcarEmLote && codigo.isEmpty())
-        Inconsistente = false;
-      else
-        GravarValidacao(false, !codigo.isEmpty());
-      if (dados.RecNo() + 1 >= dados.RecordCount())
-        break;
-      Proximo();
-    }
-    transacao.Confirmar();
-  } catch (...) {
-    AssociarTrabalhador(nullptr);
-    AssociarRescisao(nullptr);
-    AssociarEmpresa(nullptr);
-    Referencias = referenciasAnteriores;
-    throw;
-  }
-  if (emLote) {
-    AssociarTrabalhador(nullptr);
-    AssociarRescisao(nullptr);
-    AssociarEmpresa(nullptr);
-    Referencias = referenciasAnteriores;
-  }
+  transacao.Confirmar();
+  lote.reset();
   dados.Next(); // past the last bond: the run went to the end of the data
   return true;
 }

@@ -178,6 +178,12 @@ public:
   bool GravarValidacao(bool todos, bool inconsistente);
 
 private:
+  // The rules of the bond the run is on, after the booklet's padding (the
+  // first failing code; empty when it passes).
+  QString ValidarVinculoCorrente();
+  // Marks every bond of the run valid with one statement, when the run covers
+  // exactly the stored bonds of the company (or of the register).
+  bool MarcarValidosEmLote(TDataSet &dados, int tipo, qint64 inscricao);
   // Runs the rules on the current bond; the code of the first failure, or "".
   QString ExecutarRegras();
   // FPAS of the bond's company, read as a number (0 when absent).

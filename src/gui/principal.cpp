@@ -329,6 +329,12 @@ void TfrmPrincipal::CriarAcoes() {
 }
 
 void TfrmPrincipal::CriarMenus() {
+  MenusPrincipais = {CriarMenuArquivo(),    CriarMenuEditar(),      CriarMenuExibir(),
+                     CriarMenuRelatorios(), CriarMenuFerramentas(), CriarMenuAjuda()};
+  CriarMenusMovimento();
+}
+
+QMenu *TfrmPrincipal::CriarMenuArquivo() {
   QMenu *arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
   mnuNovo = arquivo->addMenu(QStringLiteral("&Novo"));
@@ -342,7 +348,10 @@ void TfrmPrincipal::CriarMenus() {
   arquivo->addAction(actImportar);
   arquivo->addSeparator();
   arquivo->addAction(actSair);
+  return arquivo;
+}
 
+QMenu *TfrmPrincipal::CriarMenuEditar() {
   mnuEditar = menuBar()->addMenu(QStringLiteral("&Editar"));
   mnuEditar->setObjectName(QStringLiteral("Editar1"));
   mnParticipar = Comando(mnuEditar, QStringLiteral("&Marcar Participação"), QStringLiteral("Participar"));
@@ -359,7 +368,10 @@ void TfrmPrincipal::CriarMenus() {
       ParticiparClick(false);
   });
   connect(mnDesmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
+  return mnuEditar;
+}
 
+QMenu *TfrmPrincipal::CriarMenuExibir() {
   QMenu *exibir = menuBar()->addMenu(QStringLiteral("E&xibir"));
   exibir->setObjectName(QStringLiteral("Exibir1"));
   connect(Comando(exibir, QStringLiteral("Arquivos &Gerados para Envio à BELVO"),
@@ -372,7 +384,10 @@ void TfrmPrincipal::CriarMenus() {
   actPendencias->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
   actPendencias->setToolTip(QStringLiteral("O que aguarda o usuário, do mais urgente ao menos urgente"));
   connect(actPendencias, &QAction::triggered, this, [this] { TfrmPendencias::Abrir(this); });
+  return exibir;
+}
 
+QMenu *TfrmPrincipal::CriarMenuRelatorios() {
   QMenu *relatorios = menuBar()->addMenu(QStringLiteral("&Relatórios"));
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
   QMenu *relCadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
@@ -405,7 +420,10 @@ void TfrmPrincipal::CriarMenus() {
           [this] { AbrirSelecaoGuias(this, this); });
   connect(Comando(relGuias, QStringLiteral("Por &Protocolo"), QStringLiteral("PorProtocolo")), &QAction::triggered,
           this, [this] { PorProtocolo(this, this); });
+  return relatorios;
+}
 
+QMenu *TfrmPrincipal::CriarMenuFerramentas() {
   QMenu *ferramentas = menuBar()->addMenu(QStringLiteral("&Ferramentas"));
   ferramentas->setObjectName(QStringLiteral("Ferramentas1"));
   QMenu *carga = ferramentas->addMenu(QStringLiteral("&Carga"));
@@ -447,7 +465,10 @@ void TfrmPrincipal::CriarMenus() {
             AtualizarBarraStatus();
             AtualizarAcoes();
           });
+  return ferramentas;
+}
 
+QMenu *TfrmPrincipal::CriarMenuAjuda() {
   QMenu *ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
   ajuda->setObjectName(QStringLiteral("Ajuda1"));
   ajuda->addAction(actAjuda);
@@ -471,10 +492,11 @@ void TfrmPrincipal::CriarMenus() {
                        QStringLiteral("<b>ZORV Eletrônica</b><br>Versão %1<br><br>Recolhimento rescisório do QUAV.")
                            .arg(VersaoSistema(true).trimmed().toHtmlEscaped()));
   });
+  return ajuda;
+}
 
-  MenusPrincipais = {arquivo, mnuEditar, exibir, relatorios, ferramentas, ajuda};
-
-  // Context menus of the "&Movimento" tab.
+// Context menus of the "&Movimento" tab.
+void TfrmPrincipal::CriarMenusMovimento() {
   pmnParticipar = new QMenu(this);
   pmnParticipar->setObjectName(QStringLiteral("pmnParticipar"));
   QAction *marcar = Comando(pmnParticipar, QStringLiteral("&Marcar Participação"), QStringLiteral("mnMarcar"));
@@ -485,13 +507,7 @@ void TfrmPrincipal::CriarMenus() {
     TNoArvore *no = NoSelecionado();
     ParticiparClick(no && no->Nivel() == 0);
   });
-  connect(simular, &QAction::triggered, this, [this] {
-    if (TNoArvore *no = NoSelecionado()) {
-      Simular(no->Nivel(), no->Id(), this, this);
-      tvCadastro->viewport()->update(); // bonds that failed left the movement
-      AtualizarAcoes();
-    }
-  });
+  connect(simular, &QAction::triggered, this, &TfrmPrincipal::SimularSelecionado);
   connect(guia, &QAction::triggered, this, [this] {
     TNoArvore *no = NoSelecionado();
     if (const TRecArvore *r = no ? ::Arvore().Registro(no->Id()) : nullptr)
@@ -503,13 +519,15 @@ void TfrmPrincipal::CriarMenus() {
   QAction *desmarcar = Comando(pmnDesmarcar, QStringLiteral("&Desmarcar Participação"), QStringLiteral("mnDesmarcar"));
   QAction *simular2 = Comando(pmnDesmarcar, QStringLiteral("&Simulação"), QStringLiteral("mnSimulacao2"));
   connect(desmarcar, &QAction::triggered, this, [this] { DesmarcarClick(); });
-  connect(simular2, &QAction::triggered, this, [this] {
-    if (TNoArvore *no = NoSelecionado()) {
-      Simular(no->Nivel(), no->Id(), this, this);
-      tvCadastro->viewport()->update(); // bonds that failed left the movement
-      AtualizarAcoes();
-    }
-  });
+  connect(simular2, &QAction::triggered, this, &TfrmPrincipal::SimularSelecionado);
+}
+
+void TfrmPrincipal::SimularSelecionado() {
+  if (TNoArvore *no = NoSelecionado()) {
+    Simular(no->Nivel(), no->Id(), this, this);
+    tvCadastro->viewport()->update(); // bonds that failed left the movement
+    AtualizarAcoes();
+  }
 }
 
 void TfrmPrincipal::CriarBarraFerramentas() {

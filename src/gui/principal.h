@@ -126,6 +126,15 @@ protected:
 private:
   void CriarAcoes();
   void CriarMenus();
+  QMenu *CriarMenuArquivo();
+  QMenu *CriarMenuEditar();
+  QMenu *CriarMenuExibir();
+  QMenu *CriarMenuRelatorios();
+  QMenu *CriarMenuFerramentas();
+  QMenu *CriarMenuAjuda();
+  void CriarMenusMovimento();
+  // Simulates the selected node's bonds (the "&Movimento" tab's context menus).
+  void SimularSelecionado();
   void CriarBarraFerramentas();
   void CriarFrames();
   void SelecaoMudou();

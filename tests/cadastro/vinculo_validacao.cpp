@@ -6,6 +6,7 @@
 #include "vinculo_fixture.h"
 
 #include "app/inconsistencia.h"
+#include "cadastro/regrasvinculo.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
 
@@ -249,6 +250,22 @@ TEST_F(TesteValidacaoCadastro, APrimeiraRegraQueFalhaEAInformada) {
     Executar(passos[i].consertar);
   }
   EXPECT_EQ(ValidarUm(13000000010, Data(1, 3, 2005)), "") << "every fault repaired";
+
+  // The bond now has a vacancy replacement without the recruiter's data: the
+  // complete validation passes it, while the screen, walking the same table,
+  // refuses it with the first of the rules only the screen asks for.
+  TVinculo v;
+  ASSERT_TRUE(v.LocalizarVinculo(1, 1, Data(1, 3, 2005), 13000000010, CnpjAlfa));
+  TFichaVinculo ficha{*v.Trabalhador(), v, *v.Rescisao()};
+  auto primeira = [&ficha](int onde) {
+    for (const TRegraVinculo &regra : RegrasVinculo())
+      if (regra.onde & onde)
+        if (const QString codigo = regra.conferir(ficha); !codigo.isEmpty())
+          return codigo;
+    return QString();
+  };
+  EXPECT_EQ(primeira(NaValidacaoCompleta), "");
+  EXPECT_EQ(primeira(NaTela), "0496");
 }
 
 TEST_F(TesteValidacaoCadastro, InconsistenciasSobrevivemAoDesfazerDoChamador) {

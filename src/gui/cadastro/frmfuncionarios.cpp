@@ -3,6 +3,7 @@
 #include "base/codigos.h"
 #include "cadastro/endereco.h"
 #include "cadastro/estabelecimento.h"
+#include "cadastro/regrasvinculo.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
@@ -990,120 +991,140 @@ bool TfrmFuncionarios::ValidarDados() {
   CopiarControles();
   TTrabalhador &t = *m_trabalhador;
   TVinculo &v = *t.Vinculo();
-  TRescisao &r = *v.Rescisao();
-  const TUtilitarios &u = Utilitarios();
-
-  // A date as typed: empty, or not a date.
-  auto dataDigitada = [&t](const TDataEdicao *d, const QString &vazia, const QString &invalida) {
-    t.Mensagem.clear();
-    if (d->Vazia())
-      t.Mensagem = vazia;
-    else if (d->Data() == DataInvalida)
-      t.Mensagem = invalida;
-    return t.Mensagem.isEmpty();
-  };
-  auto falha = [](TNegocio &objeto, const QString &codigo) {
-    objeto.Mensagem = codigo;
+  const QString ddd = edtDDD->text();
+  const QString telefone = edtTelefone->text();
+  TFichaVinculo ficha{t, v, *v.Rescisao(), &ddd, &telefone};
+  for (const TRegraVinculo &regra : RegrasVinculo()) {
+    if (!(regra.onde & NaTela))
+      continue;
+    QString codigo = DataDigitadaRecusada(regra.campo);
+    if (codigo.isEmpty())
+      codigo = regra.conferir(ficha);
+    if (codigo.isEmpty())
+      continue;
+    MostrarErro(codigo, ControleDaRegra(regra.campo, CodigoQuatroDigitos(codigo)));
     return false;
+  }
+  return true;
+}
+
+QString TfrmFuncionarios::DataDigitadaRecusada(CampoVinculo campo) const {
+  // A date as typed: empty, or not a date.
+  auto recusa = [](const TDataEdicao *d, const QString &vazia, const QString &invalida) {
+    if (d->Vazia())
+      return vazia;
+    return d->Data() == DataInvalida ? invalida : QString();
   };
-  // The first of the three remunerations that is 0.
-  auto primeiraZerada = [this](const QString &) -> QWidget * {
-    for (TEdicaoMoeda *m : {edtAntResc, edtRescisao, EdtAvisoPrevio})
-      if (m->Valor() == 0)
-        return m;
-    return edtAntResc;
-  };
-  auto contaBancaria = [this](const QString &codigo) -> QWidget * {
+  switch (campo) {
+  case CampoVinculo::Nascimento:
+    return recusa(dtDataNasc, "0329"_msg, "0055"_msg);
+  case CampoVinculo::Admissao:
+    return recusa(dtAdmissao, "0039"_msg, "0046"_msg);
+  case CampoVinculo::DataOpcao:
+    return recusa(dtOpcao, "0057"_msg, "0060"_msg);
+  case CampoVinculo::DataMovimentacao:
+    return recusa(dtMovimentacao, "0050"_msg, "0051"_msg);
+  default:
+    return QString();
+  }
+}
+
+QWidget *TfrmFuncionarios::ControleDaRegra(CampoVinculo campo, const QString &codigo) const {
+  switch (campo) {
+  case CampoVinculo::PIS:
+    return edtPisPasep;
+  case CampoVinculo::CPF:
+  case CampoVinculo::CPFConsignado:
+    return edtCPF;
+  case CampoVinculo::Categoria:
+    return (codigo == "0406"_msg || codigo == "0433"_msg) ? static_cast<QWidget *>(cmbMovimentacao) : cmbCategoria;
+  case CampoVinculo::Nome:
+    return edtNome;
+  case CampoVinculo::Sexo:
+    return cmbSexo;
+  case CampoVinculo::GrauInstrucao:
+    return cmbGrauIns;
+  case CampoVinculo::CBO:
+    return cmbCBO;
+  case CampoVinculo::CTPS:
+    return edtCTPS;
+  case CampoVinculo::SerieCTPS:
+    return edtSerie;
+  case CampoVinculo::Nascimento:
+    return dtDataNasc;
+  case CampoVinculo::Admissao:
+    return codigo == "0443"_msg ? static_cast<QWidget *>(dtDataNasc) : dtAdmissao;
+  case CampoVinculo::DataOpcao:
+    return dtOpcao;
+  case CampoVinculo::DataMovimentacao:
+    return dtMovimentacao;
+  case CampoVinculo::Movimentacao:
+    return cmbMovimentacao;
+  case CampoVinculo::TipoAvisoPrevio:
+    return cmbAviso;
+  case CampoVinculo::DatasAvisoPrevio:
+    return dtAviso;
+  case CampoVinculo::HorasSemanais:
+    return edtHTrab;
+  case CampoVinculo::ReposicaoVagas:
+    return cmbVagas;
+  case CampoVinculo::Saque:
+    return cmbSaque;
+  case CampoVinculo::TipoTomador:
+    return cmbTipo;
+  case CampoVinculo::InscricaoTomador:
+    return edtInscricao;
+  case CampoVinculo::Banco:
+  case CampoVinculo::Agencia:
+  case CampoVinculo::Conta:
+    // The bank account's controls by the code.
     if (codigo == "0023"_msg || codigo == "0022"_msg)
       return edtAgencia;
     if (codigo == "0032"_msg || codigo == "0031"_msg)
       return edtBanco;
     return edtConta;
-  };
-  const bool consignado = v.Consignado == QLatin1String("S");
-  const bool reposicao = v.ReposicaoVagas.toUpper() == QLatin1String("S");
-
-  struct Passo {
-    std::function<bool()> validar;
-    TNegocio *objeto;
-    QWidget *controle;
-    std::function<QWidget *(const QString &)> foco; // the control by the code, when it depends on it
-  };
-  const std::vector<Passo> passos = {
-      {[&] { return t.ValidarPIS(); }, &t, edtPisPasep, {}},
-      {[&] { return t.ValidarCPF(); }, &t, edtCPF, {}},
-      {[&] { return v.ValidarCategoria(false); }, &v, cmbCategoria,
-       [this](const QString &c) -> QWidget * {
-         return (c == "0406"_msg || c == "0433"_msg) ? static_cast<QWidget *>(cmbMovimentacao) : cmbCategoria;
-       }},
-      {[&] { return t.ValidarNome(); }, &t, edtNome, {}},
-      {[&] { return t.ValidarSexo(); }, &t, cmbSexo, {}},
-      {[&] { return t.ValidarGrauInstrucao(); }, &t, cmbGrauIns, {}},
-      {[&] { return v.ValidarCBO(); }, &v, cmbCBO, {}},
-      {[&] { return t.ValidarCTPS(true); }, &t, edtCTPS, {}},
-      {[&] { return t.ValidarSerieCTPS(true); }, &t, edtSerie, {}},
-      {[&] { return dataDigitada(dtDataNasc, "0329"_msg, "0055"_msg); }, &t, dtDataNasc, {}},
-      {[&] { return t.ValidarNascimento(); }, &t, dtDataNasc, {}},
-      {[&] { return dataDigitada(dtAdmissao, "0039"_msg, "0046"_msg); }, &t, dtAdmissao, {}},
-      {[&] { return v.ValidarAdmissao(true); }, &v, dtAdmissao,
-       [this](const QString &c) -> QWidget * {
-         return c == "0443"_msg ? static_cast<QWidget *>(dtDataNasc) : dtAdmissao;
-       }},
-      {[&] { return dataDigitada(dtOpcao, "0057"_msg, "0060"_msg); }, &t, dtOpcao, {}},
-      {[&] { return v.ValidarDataOpcao(); }, &v, dtOpcao, {}},
-      {[&] { return dataDigitada(dtMovimentacao, "0050"_msg, "0051"_msg); }, &t, dtMovimentacao, {}},
-      {[&] { return v.ValidarDataMovimentacao(); }, &v, dtMovimentacao, {}},
-      {[&] { return v.ValidarMovimentacao(); }, &v, cmbMovimentacao, {}},
-      {[&] { return v.ValidarTipoAvisoPrevio(); }, &v, cmbAviso, {}},
-      {[&] { return v.ValidarDatasAvisoPrevio(); }, &v, dtAviso, {}},
-      {[&] { return v.ValidarHorasSemanais(); }, &v, edtHTrab, {}},
-      {[&] { return v.ValidarReposicaoVagas(); }, &v, cmbVagas, {}},
-      {[&] { return v.ValidarSaque(); }, &v, cmbSaque, {}},
-      {[&] { return v.TipoTomador == 0 || v.ValidarTipoTomador(); }, &v, cmbTipo, {}},
-      {[&] { return v.ValidarInscricaoTomador(); }, &v, edtInscricao, {}},
-      {[&] { return v.ValidarBanco(); }, &v, edtBanco, contaBancaria},
-      {[&] { return v.ValidarAgencia(); }, &v, edtAgencia, contaBancaria},
-      {[&] { return v.ValidarConta(); }, &v, edtConta, contaBancaria},
-      {[&] {
-         r.Mensagem.clear();
-         return u.ClassificarData(r.DataDissidio) != 1 || falha(r, "0048"_msg);
-       },
-       &r, dtDissidio, {}},
-      {[&] { return r.ValidarDataDissidio(); }, &r, dtDissidio, {}},
-      {[&] { return r.ValidarValorDissidio(); }, &r, edtVrDissidio, {}},
-      {[&] { return r.ValidarRemuneracoesI3(false); }, &r, edtAntResc, primeiraZerada},
-      {[&] { return r.ValidarRemuneracaoAnterior(); }, &r, edtAntResc, {}},
-      {[&] { return r.ValidarRemuneracaoRescisao(); }, &r, edtRescisao, {}},
-      {[&] { return r.ValidarAvisoPrevioIndenizado(); }, &r, EdtAvisoPrevio, {}},
-      {[&] { return r.ValidarIndicativoPensao(); }, &r, CmbIndPensao, {}},
-      {[&] { return r.ValidarPensaoPercentual(); }, &r, edtValorPensao, {}},
-      {[&] { return r.ValidarLimitePercentual(); }, &r, edtValorPensao, {}},
-      {[&] {
-         t.Mensagem.clear();
-         return t.ValidarCelular();
-       },
-       &t, edtDDDTelTrabalhador, {}},
-      {[&] { return !consignado || v.ValidarInstituicao(); }, &v, cmbInstConsignataria, {}},
-      {[&] { return !consignado || v.ValidarContrato(); }, &v, edtNumeroContrato, {}},
-      {[&] { return !consignado || !t.CPF.trimmed().isEmpty() || falha(t, "0499"_msg); }, &t, edtCPF, {}},
-      {[&] { return !reposicao || !v.VagaAppBelvo.isEmpty() || falha(v, "0496"_msg); }, &v, cmbVagaApp, {}},
-      {[&] { return !reposicao || !v.VagaPNE.isEmpty() || falha(v, "0497"_msg); }, &v, cmbVagaPne, {}},
-      {[&] { return !reposicao || !v.CBOReposicao.isEmpty() || falha(v, "0493"_msg); }, &v, cmbCBOConsignado, {}},
-      {[&] { return !reposicao || edtDDD->text().trimmed().size() >= 2 || falha(v, "0500"_msg); }, &v, edtDDD, {}},
-      {[&] { return !reposicao || edtTelefone->text().trimmed().size() >= 8 || falha(v, "0501"_msg); }, &v,
-       edtTelefone, {}},
-      {[&] { return !reposicao || !v.EmailRecrutador.isEmpty() || falha(v, "0498"_msg); }, &v, edtEmail, {}},
-      {[&] { return !reposicao || v.ValidarEmailRecrutador(); }, &v, edtEmail, {}},
-      {[&] { return r.ValidarPensaoValor(); }, &r, edtValorPensao, {}},
-  };
-  for (const Passo &p : passos) {
-    if (p.validar())
-      continue;
-    const QString codigo = p.objeto->Mensagem;
-    MostrarErro(codigo, p.foco ? p.foco(CodigoQuatroDigitos(codigo)) : p.controle);
-    return false;
+  case CampoVinculo::DataDissidio:
+    return dtDissidio;
+  case CampoVinculo::ValorDissidio:
+    return edtVrDissidio;
+  case CampoVinculo::RemuneracoesI3:
+    // The first of the three remunerations that is 0.
+    for (TEdicaoMoeda *m : {edtAntResc, edtRescisao, EdtAvisoPrevio})
+      if (m->Valor() == 0)
+        return m;
+    return edtAntResc;
+  case CampoVinculo::RemuneracaoAnterior:
+    return edtAntResc;
+  case CampoVinculo::RemuneracaoRescisao:
+    return edtRescisao;
+  case CampoVinculo::AvisoPrevioIndenizado:
+    return EdtAvisoPrevio;
+  case CampoVinculo::IndicativoPensao:
+    return CmbIndPensao;
+  case CampoVinculo::PensaoPercentual:
+  case CampoVinculo::LimitePercentual:
+  case CampoVinculo::PensaoValor:
+    return edtValorPensao;
+  case CampoVinculo::Celular:
+    return edtDDDTelTrabalhador;
+  case CampoVinculo::Instituicao:
+    return cmbInstConsignataria;
+  case CampoVinculo::Contrato:
+    return edtNumeroContrato;
+  case CampoVinculo::VagaApp:
+    return cmbVagaApp;
+  case CampoVinculo::VagaPNE:
+    return cmbVagaPne;
+  case CampoVinculo::CBOReposicao:
+    return cmbCBOConsignado;
+  case CampoVinculo::DDDRecrutador:
+    return edtDDD;
+  case CampoVinculo::TelefoneRecrutador:
+    return edtTelefone;
+  case CampoVinculo::EmailRecrutador:
+    return edtEmail;
   }
-  return true;
+  return nullptr;
 }
 
 void TfrmFuncionarios::btnSalvarClick() {

@@ -23,6 +23,7 @@ class QPushButton;
 class QTabWidget;
 class TDataEdicao;
 class TEdicaoMoeda;
+enum class CampoVinculo;
 class TTrabalhador;
 
 class TfrmFuncionarios : public TFramePadrao {
@@ -161,6 +162,10 @@ private:
   // The message under the screen's prefix (code widened to four digits); the
   // control's page is shown and the control gets the focus.
   void MostrarErro(const QString &codigo, QWidget *controle);
+  // The typed date's own refusal ahead of a date rule ("empty", "not a date").
+  QString DataDigitadaRecusada(CampoVinculo campo) const;
+  // The control a failing rule puts the focus on (some by the rule's code).
+  QWidget *ControleDaRegra(CampoVinculo campo, const QString &codigo) const;
   // Back to browsing: pages locked.
   void AparenciaConsulta();
   void AparenciaEdicao();
