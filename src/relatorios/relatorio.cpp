@@ -149,15 +149,86 @@ QList<TColunaRelatorio> TRelatorio::ColunasInteiras(const std::function<double(c
   return colunas;
 }
 
+namespace {
+void AdicionarTexto(TPaginaRelatorio &pg, const QRectF &r, const QString &t, const QFont &f, Qt::Alignment a,
+                    const QString &papel) {
+  pg.Textos << TTextoPagina{r, t, f, a | Qt::AlignVCenter, papel};
+}
+} // namespace
+
+double TRelatorio::Cabecalhos(TPaginaRelatorio &pg, const QList<TColunaRelatorio> &colunas) const {
+  const QSizeF tam = TamanhoPagina();
+  const double esquerda = Margem;
+  const double direita = tam.width() - Margem;
+  const double largura = direita - esquerda;
+  const QFont fTitulo = Fonte(11, true);
+  const QFont fCabecalho = Fonte(8);
+  const QFont fCabecalhoNegrito = Fonte(8, true);
+  const QFont fColuna = Fonte(7, true);
+  const auto texto = &AdicionarTexto;
+  double yy = Margem;
+  const double hCab = AlturaLinha(fCabecalho);
+  // Logo: the product's mark in a box.
+  const QRectF logo(esquerda, yy, 54, 30);
+  pg.Linhas << QLineF(logo.topLeft(), logo.topRight()) << QLineF(logo.topRight(), logo.bottomRight())
+            << QLineF(logo.bottomRight(), logo.bottomLeft()) << QLineF(logo.bottomLeft(), logo.topLeft());
+  texto(pg, logo, QStringLiteral("ZORV"), Fonte(13, true), Qt::AlignHCenter, QStringLiteral("logo"));
+  const double colunaData = 150;
+  texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, hCab), LinhaProduto, fCabecalhoNegrito,
+        Qt::AlignLeft, QStringLiteral("produto"));
+  texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
+        QStringLiteral("Data: ") + Emissao.date().toString(QStringLiteral("dd/MM/yyyy")), fCabecalho,
+        Qt::AlignRight, QStringLiteral("data"));
+  yy += hCab;
+  texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, AlturaLinha(fTitulo)), Titulo, fTitulo,
+        Qt::AlignHCenter, QStringLiteral("titulo"));
+  texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
+        QStringLiteral("Hora: ") + Emissao.time().toString(QStringLiteral("HH:mm")), fCabecalho, Qt::AlignRight,
+        QStringLiteral("hora"));
+  yy += hCab;
+  texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab), QString(), fCabecalho, Qt::AlignRight,
+        QStringLiteral("pagina"));
+  yy = qMax(yy + hCab, logo.bottom() + Espaco);
+  texto(pg, QRectF(esquerda, yy, largura, hCab), LinhaVersao, fCabecalho, Qt::AlignLeft, QStringLiteral("versao"));
+  yy += hCab;
+  if (!TipoArquivo.isEmpty()) {
+    texto(pg, QRectF(esquerda, yy, largura, hCab), TipoArquivo, fCabecalhoNegrito, Qt::AlignHCenter,
+          QStringLiteral("tipoArquivo"));
+    yy += hCab;
+  }
+  if (!RotuloCabecalho.isEmpty()) {
+    texto(pg, QRectF(esquerda, yy, largura, hCab), RotuloCabecalho, fCabecalhoNegrito, Qt::AlignLeft,
+          QStringLiteral("cabecalho"));
+    yy += hCab;
+  }
+  yy += Espaco;
+  pg.Linhas << QLineF(esquerda, yy, direita, yy);
+  yy += Espaco;
+  // Column headers, wrapped in their width.
+  double x = esquerda;
+  double hColunas = 0;
+  const QFontMetricsF mColuna(fColuna);
+  for (const TColunaRelatorio &c : colunas) {
+    if (c.Visivel) {
+      const QStringList partes = Quebrar(c.Titulo, mColuna, c.Largura - Espaco);
+      const double h = partes.size() * AlturaLinha(fColuna);
+      texto(pg, QRectF(x, yy, c.Largura - Espaco, h), partes.join(QLatin1Char('\n')), fColuna, c.Alinhamento,
+            QStringLiteral("coluna"));
+      hColunas = qMax(hColunas, h);
+    }
+    x += c.Largura;
+  }
+  yy += hColunas + Espaco;
+  pg.Linhas << QLineF(esquerda, yy, direita, yy);
+  return yy + Espaco;
+}
+
 QList<TPaginaRelatorio> TRelatorio::Paginar() const {
   const QSizeF tam = TamanhoPagina();
   const double esquerda = Margem;
   const double direita = tam.width() - Margem;
   const double largura = direita - esquerda;
   const double fundo = tam.height() - Margem;
-  const QFont fTitulo = Fonte(11, true);
-  const QFont fCabecalho = Fonte(8);
-  const QFont fCabecalhoNegrito = Fonte(8, true);
   const QFont fColuna = Fonte(7, true);
   const QFont fGrupo = Fonte(8, true);
   const QFont fDetalhe = Fonte(7);
@@ -179,68 +250,12 @@ QList<TPaginaRelatorio> TRelatorio::Paginar() const {
 
   QList<TPaginaRelatorio> paginas;
   double y = 0;
-  auto texto = [](TPaginaRelatorio &pg, const QRectF &r, const QString &t, const QFont &f, Qt::Alignment a,
-                  const QString &papel) { pg.Textos << TTextoPagina{r, t, f, a | Qt::AlignVCenter, papel}; };
+  const auto texto = &AdicionarTexto;
 
   // The frame's header band and the column-header band, on every page.
   auto novaPagina = [&]() {
     paginas << TPaginaRelatorio();
-    TPaginaRelatorio &pg = paginas.last();
-    double yy = Margem;
-    const double hCab = AlturaLinha(fCabecalho);
-    // Logo: the product's mark in a box.
-    const QRectF logo(esquerda, yy, 54, 30);
-    pg.Linhas << QLineF(logo.topLeft(), logo.topRight()) << QLineF(logo.topRight(), logo.bottomRight())
-              << QLineF(logo.bottomRight(), logo.bottomLeft()) << QLineF(logo.bottomLeft(), logo.topLeft());
-    texto(pg, logo, QStringLiteral("ZORV"), Fonte(13, true), Qt::AlignHCenter, QStringLiteral("logo"));
-    const double colunaData = 150;
-    texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, hCab), LinhaProduto, fCabecalhoNegrito,
-          Qt::AlignLeft, QStringLiteral("produto"));
-    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
-          QStringLiteral("Data: ") + Emissao.date().toString(QStringLiteral("dd/MM/yyyy")), fCabecalho,
-          Qt::AlignRight, QStringLiteral("data"));
-    yy += hCab;
-    texto(pg, QRectF(esquerda + 62, yy, largura - 62 - colunaData, AlturaLinha(fTitulo)), Titulo, fTitulo,
-          Qt::AlignHCenter, QStringLiteral("titulo"));
-    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab),
-          QStringLiteral("Hora: ") + Emissao.time().toString(QStringLiteral("HH:mm")), fCabecalho, Qt::AlignRight,
-          QStringLiteral("hora"));
-    yy += hCab;
-    texto(pg, QRectF(direita - colunaData, yy, colunaData, hCab), QString(), fCabecalho, Qt::AlignRight,
-          QStringLiteral("pagina"));
-    yy = qMax(yy + hCab, logo.bottom() + Espaco);
-    texto(pg, QRectF(esquerda, yy, largura, hCab), LinhaVersao, fCabecalho, Qt::AlignLeft, QStringLiteral("versao"));
-    yy += hCab;
-    if (!TipoArquivo.isEmpty()) {
-      texto(pg, QRectF(esquerda, yy, largura, hCab), TipoArquivo, fCabecalhoNegrito, Qt::AlignHCenter,
-            QStringLiteral("tipoArquivo"));
-      yy += hCab;
-    }
-    if (!RotuloCabecalho.isEmpty()) {
-      texto(pg, QRectF(esquerda, yy, largura, hCab), RotuloCabecalho, fCabecalhoNegrito, Qt::AlignLeft,
-            QStringLiteral("cabecalho"));
-      yy += hCab;
-    }
-    yy += Espaco;
-    pg.Linhas << QLineF(esquerda, yy, direita, yy);
-    yy += Espaco;
-    // Column headers, wrapped in their width.
-    double x = esquerda;
-    double hColunas = 0;
-    const QFontMetricsF mColuna(fColuna);
-    for (const TColunaRelatorio &c : Colunas) {
-      if (c.Visivel) {
-        const QStringList partes = Quebrar(c.Titulo, mColuna, c.Largura - Espaco);
-        const double h = partes.size() * AlturaLinha(fColuna);
-        texto(pg, QRectF(x, yy, c.Largura - Espaco, h), partes.join(QLatin1Char('\n')), fColuna, c.Alinhamento,
-              QStringLiteral("coluna"));
-        hColunas = qMax(hColunas, h);
-      }
-      x += c.Largura;
-    }
-    yy += hColunas + Espaco;
-    pg.Linhas << QLineF(esquerda, yy, direita, yy);
-    y = yy + Espaco;
+    y = Cabecalhos(paginas.last(), Colunas);
   };
 
   novaPagina();

@@ -102,6 +102,9 @@ public:
   // The pages, laid out; the page label of page i reads (i+1)/total. A
   // report with a free layout (a form) gives its own pages.
   virtual QList<TPaginaRelatorio> Paginar() const;
+  // The frame's header band and the column headers of a page; answers where
+  // the page's detail starts.
+  double Cabecalhos(TPaginaRelatorio &pg, const QList<TColunaRelatorio> &colunas) const;
   // Paints one laid-out page on a painter whose unit is the point.
   static void DesenharPagina(QPainter &p, const TPaginaRelatorio &pagina);
 
