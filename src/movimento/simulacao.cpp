@@ -51,6 +51,53 @@ private:
   QHash<QPair<int, QString>, double> m_lidos;
 };
 
+// The participants of the scope, in the order of their keys: their keys are
+// taken from this result, the rest from the run's data. Of the register or of
+// a company they are the run's bonds in state 1; one worker's bond (or bonds
+// the run could not read) are read on their own.
+bool CarregarParticipantes(int escopo, const TRecArvore *registro, TParticipacaoLote &lote,
+                           TVinculo &participantes) {
+  bool carregados = false;
+  std::unique_ptr<TDataSet> doLote = escopo == esVinculo ? nullptr : lote.Participantes();
+  if (doLote) {
+    carregados = !doLote->IsEmpty();
+    participantes.DefinirDataSet(std::move(doLote));
+    if (carregados)
+      participantes.Primeiro();
+  } else if (escopo == esTodos) {
+    carregados = participantes.CarregarParticipantes(true);
+  } else if (escopo == esEmpresa) {
+    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
+  } else {
+    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
+                                                     registro->Categoria, registro->DataAdmissao);
+  }
+
+  return carregados;
+}
+
+// The simulated worker's row: the bond's key, the calculation's entry and parcels.
+TTrabalhadorSimulado TrabalhadorSimulado(TVinculo &vinculo, const TCalculo &calculo, double soma,
+                                         const QString &nome) {
+  const TEntradaCalculo &e = calculo.Entrada();
+  TTrabalhadorSimulado t;
+  t.TipoInscricao = vinculo.TipoInscricao;
+  t.Inscricao = vinculo.Inscricao;
+  t.Pis = vinculo.PIS;
+  t.Admissao = vinculo.Admissao;
+  t.Categoria = vinculo.Categoria;
+  t.Movimentacao = vinculo.DataMovimentacao;
+  t.Remu406 = e.remuneracaoAnterior;
+  t.Remu407 = e.remuneracaoRescisao;
+  t.Remu408 = e.valorAvisoPrevio;
+  t.Remu400 = e.saldo;
+  t.ValTotRec = soma;
+  t.NomeTrabalhador = nome;
+  t.Parcelas = {calculo.ParcelaAnterior, calculo.ParcelaRescisao, calculo.ParcelaAvisoPrevio, calculo.ParcelaMulta};
+  t.BaseMulta = calculo.ParcelaMulta.VrBaseMulta;
+  return t;
+}
+
 } // namespace
 
 TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progresso) {
@@ -85,27 +132,8 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
   const qint64 inscricao = registro ? registro->Inscricao : 0;
   lote.Carregar(arvore, tipo, inscricao, movimento::Sessao(nullptr));
 
-  // The participants of the scope, in the order of their keys: their keys
-  // are taken from this result, the rest from the run's data. Of the
-  // register or of a company they are the run's bonds in state 1; one
-  // worker's bond (or bonds the run could not read) are read on their own.
   TVinculo participantes;
-  bool carregados = false;
-  std::unique_ptr<TDataSet> doLote = escopo == esVinculo ? nullptr : lote.Participantes();
-  if (doLote) {
-    carregados = !doLote->IsEmpty();
-    participantes.DefinirDataSet(std::move(doLote));
-    if (carregados)
-      participantes.Primeiro();
-  } else if (escopo == esTodos) {
-    carregados = participantes.CarregarParticipantes(true);
-  } else if (escopo == esEmpresa) {
-    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao);
-  } else {
-    carregados = participantes.CarregarParticipantes(false, registro->TipoInscricao, registro->Inscricao, registro->Pis,
-                                                     registro->Categoria, registro->DataAdmissao);
-  }
-
+  const bool carregados = CarregarParticipantes(escopo, registro, lote, participantes);
   if (!carregados && !participantes.Mensagem.isEmpty()) {
     r.Codigo = QStringLiteral("FE") + participantes.Mensagem;
     r.Tipo = mtErro;
@@ -175,25 +203,10 @@ TResultadoSimulacao CalcularSimulacao(int escopo, quintptr no, TProgresso *progr
       ++r.Falhas;
     }
     atual.Total += soma;
-    const TEntradaCalculo &e = calculo.Entrada();
-    TTrabalhadorSimulado t;
-    t.TipoInscricao = vinculo.TipoInscricao;
-    t.Inscricao = vinculo.Inscricao;
-    t.Pis = vinculo.PIS;
-    t.Admissao = vinculo.Admissao;
-    t.Categoria = vinculo.Categoria;
-    t.Movimentacao = vinculo.DataMovimentacao;
-    t.Remu406 = e.remuneracaoAnterior;
-    t.Remu407 = e.remuneracaoRescisao;
-    t.Remu408 = e.valorAvisoPrevio;
-    t.Remu400 = e.saldo;
-    t.ValTotRec = soma;
-    t.NomeTrabalhador = doLote                  ? lote.NomeTrabalhador()
-                        : vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed()
-                                                : QString();
-    t.Parcelas = {calculo.ParcelaAnterior, calculo.ParcelaRescisao, calculo.ParcelaAvisoPrevio, calculo.ParcelaMulta};
-    t.BaseMulta = base;
-    r.Trabalhadores << t;
+    const QString nome = doLote                  ? lote.NomeTrabalhador()
+                         : vinculo.Trabalhador() ? vinculo.Trabalhador()->Nome.trimmed()
+                                                 : QString();
+    r.Trabalhadores << TrabalhadorSimulado(vinculo, calculo, soma, nome);
   }
   if (haEmpresa)
     r.Empresas << atual;
