@@ -260,53 +260,168 @@ bool TGuiaTrabalhador::Consultar(const QString &sql) {
   return ConsultarECarregar(movimento::Sessao(Sessao), sql, "0144"_msg);
 }
 
-bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
-  Mensagem.clear();
+QStringList TGuiaTrabalhador::ValoresTexto() const {
   const TUtilitarios &u = Utilitarios();
   const TTrabalhador &t = *m_trabalhador;
   const TVinculo &v = *m_vinculo;
-  TRescisao &r = *m_rescisao;
-  // The statements' texts are put together only when a text is needed (a
-  // statement run as text, the log): a run with prepared statements spares it.
-  const auto pis = [&] { return u.FormatarInteiro64Sql(v.PIS); };
-  const auto admissao = [&] { return u.FormatarDataSql(v.Admissao); };
-  const auto categoria = [&] { return u.FormatarInteiroSql(v.Categoria); };
-  const auto valoresTexto = [&] {
-    QStringList valores{u.FormatarTextoSql(Chave),
-                        pis(),
-                        admissao(),
-                        categoria(),
-                        u.FormatarTextoSql(t.Nome),
-                        u.FormatarDataSql(v.DataOpcao),
-                        u.FormatarDataSql(v.DataMovimentacao),
-                        u.FormatarTextoSql(v.CodigoMovimentacao),
-                        v.AvisoPrevio > 0 ? u.FormatarTextoSql(QString::number(v.AvisoPrevio))
-                                          : QStringLiteral("Null"),
-                        u.FormatarDataSql(r.DataDissidio),
-                        u.FormatarDataSql(t.Nascimento),
-                        NumeroSql(t.CTPS),
-                        NumeroSql(t.SerieCTPS),
-                        QString::number(v.TipoTomador),
-                        QString::number(v.InscricaoTomador),
-                        u.FormatarValorPonto(r.RemuneracaoAnterior),
-                        u.FormatarValorPonto(r.RemuneracaoRescisao),
-                        u.FormatarValorPonto(r.ValorAvisoPrevio),
-                        u.FormatarValorPonto(r.SaldoRescisorio)};
-    for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 5; ++j)
-        valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
-    return valores;
-  };
+  TRescisao &r = *m_rescisao; // the parcels are reached through non-const accessors
+  QStringList valores{u.FormatarTextoSql(Chave),
+                      u.FormatarInteiro64Sql(v.PIS),
+                      u.FormatarDataSql(v.Admissao),
+                      u.FormatarInteiroSql(v.Categoria),
+                      u.FormatarTextoSql(t.Nome),
+                      u.FormatarDataSql(v.DataOpcao),
+                      u.FormatarDataSql(v.DataMovimentacao),
+                      u.FormatarTextoSql(v.CodigoMovimentacao),
+                      v.AvisoPrevio > 0 ? u.FormatarTextoSql(QString::number(v.AvisoPrevio)) : QStringLiteral("Null"),
+                      u.FormatarDataSql(r.DataDissidio),
+                      u.FormatarDataSql(t.Nascimento),
+                      NumeroSql(t.CTPS),
+                      NumeroSql(t.SerieCTPS),
+                      QString::number(v.TipoTomador),
+                      QString::number(v.InscricaoTomador),
+                      u.FormatarValorPonto(r.RemuneracaoAnterior),
+                      u.FormatarValorPonto(r.RemuneracaoRescisao),
+                      u.FormatarValorPonto(r.ValorAvisoPrevio),
+                      u.FormatarValorPonto(r.SaldoRescisorio)};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 5; ++j)
+      valores << u.FormatarValorPonto(*Valor(*Parcela(r, i), j));
+  return valores;
+}
+
+QVariantList TGuiaTrabalhador::ValoresPreparados(const QVariant &ctps, const QVariant &serie) const {
+  using P = TComandoPreparado;
+  const TTrabalhador &t = *m_trabalhador;
+  const TVinculo &v = *m_vinculo;
+  TRescisao &r = *m_rescisao; // the parcels are reached through non-const accessors
+  QVariantList valores{P::Texto(Chave),
+                       v.PIS == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.PIS),
+                       P::Data(v.Admissao),
+                       v.Categoria == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v.Categoria),
+                       P::Texto(t.Nome),
+                       P::Data(v.DataOpcao),
+                       P::Data(v.DataMovimentacao),
+                       P::Texto(v.CodigoMovimentacao),
+                       v.AvisoPrevio > 0 ? P::Texto(QString::number(v.AvisoPrevio))
+                                         : QVariant(QMetaType::fromType<QString>()),
+                       P::Data(r.DataDissidio),
+                       P::Data(t.Nascimento),
+                       ctps.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(ctps.toInt()),
+                       serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
+                       v.TipoTomador,
+                       v.InscricaoTomador,
+                       EmCentavos(r.RemuneracaoAnterior),
+                       EmCentavos(r.RemuneracaoRescisao),
+                       EmCentavos(r.ValorAvisoPrevio),
+                       EmCentavos(r.SaldoRescisorio)};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 5; ++j)
+      valores << EmCentavos(*Valor(*Parcela(r, i), j));
+  return valores;
+}
+
+QString TGuiaTrabalhador::CondicaoChave() const {
+  const TUtilitarios &u = Utilitarios();
+  const TVinculo &v = *m_vinculo;
+  return QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
+         QStringLiteral(" AND   NU_PIS_GUIA       = ") + u.FormatarInteiro64Sql(v.PIS) +
+         QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") + u.FormatarDataSql(v.Admissao) +
+         QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + u.FormatarInteiroSql(v.Categoria);
+}
+
+QString TGuiaTrabalhador::TextoInclusao() const {
+  return QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + Colunas().join(QStringLiteral(", ")) +
+         QStringLiteral(") VALUES (") + ValoresTexto().join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString TGuiaTrabalhador::TextoAtualizacao() const {
   const QStringList &colunas = Colunas();
-  const auto chave = [&] {
-    return QStringLiteral(" WHERE CO_BARRAS         = ") + u.FormatarTextoSql(Chave) +
-           QStringLiteral(" AND   NU_PIS_GUIA       = ") + pis() + QStringLiteral(" AND   DT_ADMISSAO_GUIA  = ") +
-           admissao() + QStringLiteral(" AND   NU_CATEGORIA_GUIA = ") + categoria();
-  };
-  const auto textoInclusao = [&] {
-    return QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + valoresTexto().join(QStringLiteral(", ")) + QStringLiteral(")");
-  };
+  const QStringList valores = ValoresTexto();
+  QStringList atribuicoes;
+  for (int i = 0; i < colunas.size(); ++i)
+    atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
+  return QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
+         CondicaoChave();
+}
+
+void TGuiaTrabalhador::IncluirGuia(TIbxUtils &c, bool preparada, const QVariant &ctps, const QVariant &serie) {
+  const TTrabalhador &t = *m_trabalhador;
+  const TVinculo &v = *m_vinculo;
+  const QStringList &colunas = Colunas();
+  const auto textoInclusao = [this] { return TextoInclusao(); };
+  // A row kept for a statement of several must not be able to fail where
+  // its own insert would not: texts within their columns, in Latin-1.
+  const auto cabe = &TInsercaoEmLote::TextoCabe;
+  const bool emLote = preparada && cabe(Chave, 60) && cabe(t.Nome, 100) && cabe(v.CodigoMovimentacao, 5) &&
+                      (v.AvisoPrevio <= 0 || QString::number(v.AvisoPrevio).size() == 1);
+  if (!preparada) {
+    if (m_lote && m_lote->Pendentes() > 0)
+      Descarregar();
+    c.ExecutarComando(TextoInclusao());
+    m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+    return;
+  }
+  if (emLote && !m_lote) {
+    QStringList tipos{QStringLiteral("VARCHAR(60)"), QStringLiteral("BIGINT"),       QStringLiteral("DATE"),
+                      QStringLiteral("INTEGER"),     QStringLiteral("VARCHAR(100)"), QStringLiteral("DATE"),
+                      QStringLiteral("DATE"),        QStringLiteral("VARCHAR(5)"),   QStringLiteral("CHAR(1)"),
+                      QStringLiteral("DATE"),        QStringLiteral("DATE"),         QStringLiteral("INTEGER"),
+                      QStringLiteral("INTEGER"),     QStringLiteral("INTEGER"),      QStringLiteral("BIGINT")};
+    while (tipos.size() < colunas.size())
+      tipos << QStringLiteral("CENTAVOS");
+    m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
+    m_lote->Etapa = QStringLiteral("gravação das guias dos trabalhadores");
+  }
+  if (!emLote && !m_inclusao) {
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+      marcas << Marcador(i);
+    m_inclusao = std::make_unique<TComandoPreparado>(
+        &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
+  }
+  QVariantList valores = ValoresPreparados(ctps, serie);
+  if (emLote) {
+    m_lote->Adicionar(std::move(valores), LogTexto(c, textoInclusao));
+    m_chavesPendentes.insert(TGuiasExistentes::Normalizada(Chave));
+  } else {
+    if (m_lote && m_lote->Pendentes() > 0)
+      Descarregar();
+    m_inclusao->Executar(valores, textoInclusao);
+    m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+  }
+}
+
+void TGuiaTrabalhador::AtualizarGuia(TIbxUtils &c, bool preparada, const QVariant &ctps, const QVariant &serie) {
+  if (m_lote && m_lote->Pendentes() > 0)
+    Descarregar();
+  if (!preparada) {
+    c.ExecutarComando(TextoAtualizacao());
+    return;
+  }
+  // A run that updates many rows (a processed return) prepares the
+  // statement once.
+  if (!m_atualizacao) {
+    const QStringList &colunas = Colunas();
+    QStringList atribuicoes;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+      atribuicoes << colunas[i] + QStringLiteral(" = ") + Marcador(i);
+    m_atualizacao = std::make_unique<TComandoPreparado>(
+        &c, QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE CO_BARRAS = ? AND NU_PIS_GUIA = ? AND DT_ADMISSAO_GUIA = ? AND "
+                               "NU_CATEGORIA_GUIA = ?"));
+  }
+  QVariantList valores = ValoresPreparados(ctps, serie);
+  valores << valores.at(0) << valores.at(1) << valores.at(2) << valores.at(3);
+  m_atualizacao->Executar(valores, [this] { return TextoAtualizacao(); });
+}
+
+bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
+  Mensagem.clear();
+  const TTrabalhador &t = *m_trabalhador;
+  const TVinculo &v = *m_vinculo;
+  const TRescisao &r = *m_rescisao;
   try {
     TIbxUtils &c = movimento::Sessao(Sessao);
     // The kept rows are written before the rows of a new key are read.
@@ -314,7 +429,8 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
       Descarregar();
     const bool existe =
         Existentes ? Existentes->Existe(c, Chave, v.PIS, v.Admissao, v.Categoria)
-                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") + chave())
+                   : !c.AbrirConsulta(QStringLiteral("SELECT CO_BARRAS FROM QHBTBG09_GUIA_INDIVIDUAL ") +
+                                      CondicaoChave())
                           ->IsEmpty();
     // The insert (and, in a run that knows its rows, the update) with bound
     // values when every value has a bound form that stores the same as its
@@ -329,115 +445,21 @@ bool TGuiaTrabalhador::GravarGuiaTrabalhador() {
     bool preparada = Existentes && inteiro(ctps) && inteiro(serie);
     for (double d : {v.Admissao, v.DataOpcao, v.DataMovimentacao, r.DataDissidio, t.Nascimento})
       preparada = preparada && P::DataRepresentavel(d);
-    const auto valoresPreparados = [&] {
-      QVariantList valores{P::Texto(Chave),
-                           v.PIS == 0 ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(v.PIS),
-                           P::Data(v.Admissao),
-                           v.Categoria == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(v.Categoria),
-                           P::Texto(t.Nome),
-                           P::Data(v.DataOpcao),
-                           P::Data(v.DataMovimentacao),
-                           P::Texto(v.CodigoMovimentacao),
-                           v.AvisoPrevio > 0 ? P::Texto(QString::number(v.AvisoPrevio))
-                                             : QVariant(QMetaType::fromType<QString>()),
-                           P::Data(r.DataDissidio),
-                           P::Data(t.Nascimento),
-                           ctps.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(ctps.toInt()),
-                           serie.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(serie.toInt()),
-                           v.TipoTomador,
-                           v.InscricaoTomador,
-                           EmCentavos(r.RemuneracaoAnterior),
-                           EmCentavos(r.RemuneracaoRescisao),
-                           EmCentavos(r.ValorAvisoPrevio),
-                           EmCentavos(r.SaldoRescisorio)};
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 5; ++j)
-          valores << EmCentavos(*Valor(*Parcela(r, i), j));
-      return valores;
-    };
     if (!existe) {
-      // A row kept for a statement of several must not be able to fail
-      // where its own insert would not: texts within their columns, in
-      // Latin-1.
-      const auto cabe = &TInsercaoEmLote::TextoCabe;
-      const bool emLote = preparada && cabe(Chave, 60) && cabe(t.Nome, 100) && cabe(v.CodigoMovimentacao, 5) &&
-                          (v.AvisoPrevio <= 0 || QString::number(v.AvisoPrevio).size() == 1);
-      if (!preparada) {
-        if (m_lote && m_lote->Pendentes() > 0)
-          Descarregar();
-        c.ExecutarComando(textoInclusao());
-        m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
-      } else {
-        if (emLote && !m_lote) {
-          QStringList tipos{QStringLiteral("VARCHAR(60)"), QStringLiteral("BIGINT"),     QStringLiteral("DATE"),
-                            QStringLiteral("INTEGER"),     QStringLiteral("VARCHAR(100)"), QStringLiteral("DATE"),
-                            QStringLiteral("DATE"),        QStringLiteral("VARCHAR(5)"),  QStringLiteral("CHAR(1)"),
-                            QStringLiteral("DATE"),        QStringLiteral("DATE"),        QStringLiteral("INTEGER"),
-                            QStringLiteral("INTEGER"),     QStringLiteral("INTEGER"),     QStringLiteral("BIGINT")};
-          while (tipos.size() < colunas.size())
-            tipos << QStringLiteral("CENTAVOS");
-          m_lote = std::make_unique<TInsercaoEmLote>(&c, QStringLiteral("QHBTBG09_GUIA_INDIVIDUAL"), colunas, tipos, 32);
-          m_lote->Etapa = QStringLiteral("gravação das guias dos trabalhadores");
-        }
-        if (!emLote && !m_inclusao) {
-          QStringList marcas;
-          for (qsizetype i = 0; i < colunas.size(); ++i)
-            marcas << Marcador(i);
-          m_inclusao = std::make_unique<TComandoPreparado>(
-              &c, QStringLiteral("INSERT INTO QHBTBG09_GUIA_INDIVIDUAL (") + colunas.join(QStringLiteral(", ")) +
-                      QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"));
-        }
-        QVariantList valores = valoresPreparados();
-        if (emLote) {
-          m_lote->Adicionar(std::move(valores), LogTexto(c, textoInclusao));
-          m_chavesPendentes.insert(TGuiasExistentes::Normalizada(Chave));
-        } else {
-          if (m_lote && m_lote->Pendentes() > 0)
-            Descarregar();
-          m_inclusao->Executar(valores, textoInclusao);
-          m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
-        }
-      }
+      IncluirGuia(c, preparada, ctps, serie);
       if (Existentes)
         Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria);
-    } else {
-      m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
-      // A row that already holds these very values (the bank echoing what
-      // the closing stored) is left as it is: the update would change nothing.
-      const QByteArray reducao = Existentes ? Reducao() : QByteArray();
-      if (Existentes && Existentes->Igual(Chave, v.PIS, v.Admissao, v.Categoria, reducao))
-        return true;
-      if (m_lote && m_lote->Pendentes() > 0)
-        Descarregar();
-      const auto textoAtualizacao = [&] {
-        const QStringList valores = valoresTexto();
-        QStringList atribuicoes;
-        for (int i = 0; i < colunas.size(); ++i)
-          atribuicoes << colunas[i] + QStringLiteral(" = ") + valores[i];
-        return QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
-               chave();
-      };
-      if (preparada) {
-        // A run that updates many rows (a processed return) prepares the
-        // statement once.
-        if (!m_atualizacao) {
-          QStringList atribuicoes;
-          for (qsizetype i = 0; i < colunas.size(); ++i)
-            atribuicoes << colunas[i] + QStringLiteral(" = ") + Marcador(i);
-          m_atualizacao = std::make_unique<TComandoPreparado>(
-              &c, QStringLiteral("UPDATE QHBTBG09_GUIA_INDIVIDUAL SET ") + atribuicoes.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE CO_BARRAS = ? AND NU_PIS_GUIA = ? AND DT_ADMISSAO_GUIA = ? AND "
-                                     "NU_CATEGORIA_GUIA = ?"));
-        }
-        QVariantList valores = valoresPreparados();
-        valores << valores.at(0) << valores.at(1) << valores.at(2) << valores.at(3);
-        m_atualizacao->Executar(valores, textoAtualizacao);
-      } else {
-        c.ExecutarComando(textoAtualizacao());
-      }
-      if (Existentes)
-        Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria, reducao);
+      return true;
     }
+    m_chavesGravadas.insert(TGuiasExistentes::Normalizada(Chave));
+    // A row that already holds these very values (the bank echoing what the
+    // closing stored) is left as it is: the update would change nothing.
+    const QByteArray reducao = Existentes ? Reducao() : QByteArray();
+    if (Existentes && Existentes->Igual(Chave, v.PIS, v.Admissao, v.Categoria, reducao))
+      return true;
+    AtualizarGuia(c, preparada, ctps, serie);
+    if (Existentes)
+      Existentes->Incluida(Chave, v.PIS, v.Admissao, v.Categoria, reducao);
     return true;
   } catch (const std::exception &) {
     Mensagem = "0144"_msg;

@@ -130,6 +130,17 @@ private:
   void Descarregar();
   // The row's values as TGuiasExistentes compares them.
   QByteArray Reducao() const;
+  // The row's values as SQL texts, and bound (the booklet and its series as
+  // the caller read them).
+  QStringList ValoresTexto() const;
+  QVariantList ValoresPreparados(const QVariant &ctps, const QVariant &serie) const;
+  // " WHERE" and the row's key, and the statements as texts (run as text, or logged).
+  QString CondicaoChave() const;
+  QString TextoInclusao() const;
+  QString TextoAtualizacao() const;
+  // The row's insert (kept for a statement of several where it may be) and update.
+  void IncluirGuia(TIbxUtils &c, bool preparada, const QVariant &ctps, const QVariant &serie);
+  void AtualizarGuia(TIbxUtils &c, bool preparada, const QVariant &ctps, const QVariant &serie);
   QSet<QString> m_chavesPendentes; // keys of the kept rows
   QSet<QString> m_chavesGravadas;  // keys with rows written by this object since they last moved
   std::unique_ptr<TTrabalhador> m_trabalhador;
