@@ -5,7 +5,9 @@
 //
 // folha_bench N [EMPRESAS] [COMPLEMENTO_A_CADA] [COMPETENCIAS]
 // Prints one table row: bonds, lines, import seconds, floor seconds, ratio,
-// peak resident memory of the process (MiB).
+// peak resident memory of the process (MiB), then the CPU seconds of the
+// process (the engine's threads included) during the import and during the
+// floor, and their ratio.
 // FOLHA_MODELO=FDB uses another template database; FOLHA_LOGSQL=ARQ logs the
 // import's statements to ARQ.
 
@@ -53,6 +55,13 @@ std::unique_ptr<TIbxUtils> Base(const QTemporaryDir &dir) {
   CarregarDataEdital();
   CarregarDataPagamento();
   return c;
+}
+
+// CPU seconds of the process so far, user and system.
+double CpuProcesso() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 double PicoMiB() {
@@ -182,7 +191,7 @@ int main(int argc, char **argv) {
     f.open(QIODevice::WriteOnly);
     f.write(GerarFolha(p));
   }
-  double tImport = 0, tArvore = 0, tPiso = 0;
+  double tImport = 0, tArvore = 0, tPiso = 0, cImport = 0, cPiso = 0;
   int linhas = 0;
   bool ok = false;
   QString mensagem;
@@ -194,6 +203,7 @@ int main(int argc, char **argv) {
     Arvore().MontarArvore();
     QElapsedTimer t;
     t.start();
+    const double cpu = CpuProcesso();
     TArqFolha folha;
     folha.NomeArquivo = arquivo;
     QElapsedTimer ta;
@@ -205,6 +215,7 @@ int main(int argc, char **argv) {
     };
     ok = folha.Processar();
     tImport = t.nsecsElapsed() / 1e9;
+    cImport = CpuProcesso() - cpu;
     linhas = static_cast<int>(folha.Registros().size());
     mensagem = folha.Mensagem;
     Arvore().Limpar();
@@ -219,12 +230,14 @@ int main(int argc, char **argv) {
     const QStringList ls = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QElapsedTimer t;
     t.start();
+    const double cpu = CpuProcesso();
     Piso(*c, ls);
     tPiso = t.nsecsElapsed() / 1e9;
+    cPiso = CpuProcesso() - cpu;
     DefinirConexaoGlobal(nullptr);
   }
-  std::printf("| %d | %d | %s | %.2f | %.2f | %.2f | %.2f | %.1f |\n", p.vinculos, linhas,
+  std::printf("| %d | %d | %s | %.2f | %.2f | %.2f | %.2f | %.1f | %.2f | %.2f | %.2f |\n", p.vinculos, linhas,
               ok ? "ok" : qPrintable(QStringLiteral("falhou ") + mensagem), tImport, tArvore, tPiso,
-              tPiso > 0 ? tImport / tPiso : 0.0, pico);
+              tPiso > 0 ? tImport / tPiso : 0.0, pico, cImport, cPiso, cPiso > 0 ? cImport / cPiso : 0.0);
   return ok ? 0 : 1;
 }

@@ -307,12 +307,53 @@ bool TComplementoSaldo::AtualizarTotalVinculo() {
   }
 }
 
+namespace {
+
+// The sums of the deposits per bond with records, of the bonds the filters
+// of AtualizarTotais and LerTotais choose.
+QString SelecaoTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
+  QString filtro;
+  if (tipo >= 0 && inscricao >= 0) {
+    filtro = QStringLiteral("WHERE VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
+             QStringLiteral(" AND VINC.NU_INSCRICAO = ") + QString::number(inscricao);
+    if (pis >= 0)
+      filtro += QStringLiteral(" AND ") +
+                CondicaoChaveVinculo(TChaveVinculo{tipo, inscricao, pis, categoria, admissao}, QStringLiteral("VINC"));
+  }
+  return QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+                        "VINC.DT_ADMISSAO_VINCULO, SUM(G07.VR_DEPOSITO) AS TOT_DEPOSITO "
+                        "FROM QHBTBG06_INFORMACAO_RESCISAO G06 "
+                        "JOIN QHBTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = G06.NU_TIPO_INSO_EMPRA "
+                        " AND VINC.NU_INSCRICAO = G06.NU_INSCRICAO AND VINC.NU_PIS = G06.NU_PIS "
+                        " AND VINC.NU_CATEGORIA = G06.NU_CATEGORIA "
+                        " AND VINC.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM G06.DT_ADMISSAO_VINCULO "
+                        "JOIN QHBTBG07_COMPLEMENTO_SALDO G07 ON G07.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
+                        " AND G07.NU_INSCRICAO = VINC.NU_INSCRICAO AND G07.NU_PIS = VINC.NU_PIS "
+                        " AND G07.NU_CATEGORIA = VINC.NU_CATEGORIA "
+                        " AND G07.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM VINC.DT_ADMISSAO_VINCULO ") +
+         filtro +
+         QStringLiteral(" GROUP BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
+                        "VINC.DT_ADMISSAO_VINCULO");
+}
+
+} // namespace
+
 bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, int categoria, double admissao) {
   Mensagem.clear();
   try {
-    const QHash<TChaveVinculo, double> totais = LerTotais(tipo, inscricao, pis, categoria, admissao);
-    for (auto t = totais.cbegin(); t != totais.cend(); ++t)
-      GravarTotal(t.key(), t.value());
+    // One statement for every bond, run by the server: each sum written as
+    // GravarTotal writes it (a zero total, and a zero key part, as null).
+    Sessao->ExecutarComando(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE TIPO INTEGER; DECLARE INSC BIGINT; DECLARE PIS BIGINT; "
+                       "DECLARE CAT INTEGER; DECLARE ADM DATE; DECLARE TOTAL NUMERIC(18,2); BEGIN FOR ") +
+        SelecaoTotais(tipo, inscricao, pis, categoria, admissao) +
+        QStringLiteral(" INTO :TIPO, :INSC, :PIS, :CAT, :ADM, :TOTAL DO "
+                       "UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = NULLIF(:TOTAL, 0) "
+                       "WHERE NU_TIPO_INSO_EMPRA IS NOT DISTINCT FROM NULLIF(:TIPO, 0) "
+                       "AND NU_INSCRICAO IS NOT DISTINCT FROM NULLIF(:INSC, 0) "
+                       "AND NU_PIS IS NOT DISTINCT FROM NULLIF(:PIS, 0) "
+                       "AND NU_CATEGORIA IS NOT DISTINCT FROM NULLIF(:CAT, 0) "
+                       "AND DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM :ADM; END"));
     return true;
   } catch (...) {
     Mensagem = "0144"_msg;
@@ -322,29 +363,7 @@ bool TComplementoSaldo::AtualizarTotais(int tipo, qint64 inscricao, qint64 pis, 
 
 QHash<TChaveVinculo, double> TComplementoSaldo::LerTotais(int tipo, qint64 inscricao, qint64 pis, int categoria,
                                                           double admissao) {
-  QString filtro;
-  if (tipo >= 0 && inscricao >= 0) {
-    filtro = QStringLiteral("WHERE VINC.NU_TIPO_INSO_EMPRA = ") + QString::number(tipo) +
-             QStringLiteral(" AND VINC.NU_INSCRICAO = ") + QString::number(inscricao);
-    if (pis >= 0)
-      filtro += QStringLiteral(" AND ") +
-                CondicaoChaveVinculo(TChaveVinculo{tipo, inscricao, pis, categoria, admissao}, QStringLiteral("VINC"));
-  }
-  const auto d = Sessao->AbrirConsulta(
-      QStringLiteral("SELECT VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
-                     "VINC.DT_ADMISSAO_VINCULO, SUM(G07.VR_DEPOSITO) AS TOT_DEPOSITO "
-                     "FROM QHBTBG06_INFORMACAO_RESCISAO G06 "
-                     "JOIN QHBTBG04_VINCULO_EMPREGATICIO VINC ON VINC.NU_TIPO_INSO_EMPRA = G06.NU_TIPO_INSO_EMPRA "
-                     " AND VINC.NU_INSCRICAO = G06.NU_INSCRICAO AND VINC.NU_PIS = G06.NU_PIS "
-                     " AND VINC.NU_CATEGORIA = G06.NU_CATEGORIA "
-                     " AND VINC.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM G06.DT_ADMISSAO_VINCULO "
-                     "JOIN QHBTBG07_COMPLEMENTO_SALDO G07 ON G07.NU_TIPO_INSO_EMPRA = VINC.NU_TIPO_INSO_EMPRA "
-                     " AND G07.NU_INSCRICAO = VINC.NU_INSCRICAO AND G07.NU_PIS = VINC.NU_PIS "
-                     " AND G07.NU_CATEGORIA = VINC.NU_CATEGORIA "
-                     " AND G07.DT_ADMISSAO_VINCULO IS NOT DISTINCT FROM VINC.DT_ADMISSAO_VINCULO ") +
-      filtro +
-      QStringLiteral(" GROUP BY VINC.NU_TIPO_INSO_EMPRA, VINC.NU_INSCRICAO, VINC.NU_PIS, VINC.NU_CATEGORIA, "
-                     "VINC.DT_ADMISSAO_VINCULO"));
+  const auto d = Sessao->AbrirConsulta(SelecaoTotais(tipo, inscricao, pis, categoria, admissao));
   QHash<TChaveVinculo, double> totais;
   for (d->First(); !d->Eof(); d->Next())
     totais.insert(TChaveVinculo{d->Campo(0).AsInteger(), d->Campo(1).AsInt64(), d->Campo(2).AsInt64(),

@@ -911,8 +911,9 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
   }
   bool ok;
   {
-    // Each table file is compressed on another thread a block at a time as
-    // it is written, while the table is still being read.
+    // Each table file is compressed a block at a time as it is written,
+    // several blocks at once on the other threads, while the table is still
+    // being read.
     TCompressaoAntecipada compressao;
     backup.BlocoGravado = [&compressao](const QString &nome, const QByteArray &bloco) {
       compressao.Acrescentar(nome, bloco);

@@ -161,8 +161,8 @@ QString TArqRescisorio::TextoNumero(const QString &texto, int tamanho) {
 
 struct TArqRescisorio::TCarga {
   struct TComplemento {
-    QString ano;
-    QString mes;
+    int ano = 0; // a null competence as 0, written as zeros all the same
+    int mes = 0;
     double deposito = 0;
   };
   struct TAliquotaLida {
@@ -303,7 +303,7 @@ void TArqRescisorio::CarregarExecucao() {
   // order of their competence.
   {
     TComplementoSaldo complemento;
-    const auto d = conexao->AbrirConsulta(
+    const auto d = conexao->AbrirConsultaCompacta(
         complemento.SqlSelect + QStringLiteral(" ") + complemento.SqlFrom +
         QStringLiteral("WHERE CMPSAL.NU_COMPLEMENTO IN (1, 2, 3) ORDER BY CMPSAL.NU_COMPLEMENTO, "
                        "CMPSAL.AA_COMPETENCIA, CMPSAL.MM_COMPETENCIA"));
@@ -319,7 +319,7 @@ void TArqRescisorio::CarregarExecucao() {
       if (tipo < 1 || tipo > 3 || !ChaveDaLinha(*d, colunas, chave))
         continue;
       c.complementos[chave][tipo - 1].push_back(
-          {d->Campo(ano).AsString(), d->Campo(mes).AsString(), d->Campo(deposito).AsFloat()});
+          {d->Campo(ano).AsInteger(), d->Campo(mes).AsInteger(), d->Campo(deposito).AsFloat()});
     }
   }
 
@@ -706,7 +706,7 @@ bool TArqRescisorio::EscreverComplemento(int tipo) {
     chave = Chave53(registro);
     linha = chave;
     for (const TCarga::TComplemento &x : (*it)[tipo - 1])
-      competencia(x.ano, x.mes, x.deposito);
+      competencia(QString::number(x.ano), QString::number(x.mes), x.deposito);
   } else {
     if (!c.LocalizarComplemento() || c.QuantidadeRegistros() == 0)
       return false;

@@ -18,7 +18,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <mutex>
 
 namespace {
@@ -387,12 +386,30 @@ struct TCompressaoAntecipada::TComprimida {
   time_t modificacao = 0;
   quint32 modo = 0;
   QString erro;
-  // An entry whose file is still being written: its blocks, in order, wait
-  // here for the compression, which ends once the file is complete.
+  // A part of an entry whose file is still being written: one of its blocks,
+  // compressed on a thread of its own with the 32 KiB before it as the
+  // dictionary, so that the parts of one file compress at once and, joined
+  // in order, are one deflate stream.
+  struct TParte {
+    QByteArray entrada;    // the block (freed once compressed)
+    QByteArray dicionario; // what the file held just before it
+    bool ultima = false;   // ends the stream
+    QByteArray saida;
+    quint32 crc = 0;
+    qint64 tamanho = 0;
+    QString erro;
+  };
+  // The parts of such a file, in order, and the block held back until the
+  // next one comes (or the file is complete), so that the last part ends
+  // the stream.
   struct TFluxo {
     std::mutex trava;
     std::condition_variable mudou;
-    std::deque<QByteArray> blocos;
+    std::vector<std::shared_ptr<TParte>> partes;
+    QByteArray retido;
+    bool temRetido = false;
+    QByteArray cauda; // the last 32 KiB of the blocks given out
+    int emCurso = 0;  // parts given out and not compressed yet
     bool completo = false;
   };
   std::unique_ptr<TFluxo> fluxo;
@@ -408,14 +425,22 @@ namespace {
 // The deflate stream of an entry: level 9, a window of 32 KiB and the
 // largest memory level, the very stream the archive library makes of its
 // file. The input comes a block at a time (an empty block ends it); how it
-// is cut does not change the stream.
+// is cut does not change the stream. A stream may also be made in parts:
+// each part starts from the data before it as its dictionary and, but for
+// the last, ends on a byte boundary (a sync flush), so that the parts
+// joined in order inflate as one stream.
 class TDeflacao {
 public:
-  explicit TDeflacao(TCompressaoAntecipada::TComprimida &c) : m_c(c) {
+  TDeflacao(QByteArray &saida, quint64 &tamanho, QString &erro, const QString &nome,
+            const QByteArray &dicionario = QByteArray())
+      : m_saida(saida), m_tamanho(tamanho), m_erro(erro), m_nome(nome) {
     std::memset(&m_z, 0, sizeof m_z);
-    m_iniciado = deflateInit2(&m_z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK;
+    m_iniciado = deflateInit2(&m_z, 9, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) == Z_OK &&
+                 (dicionario.isEmpty() ||
+                  deflateSetDictionary(&m_z, reinterpret_cast<const Bytef *>(dicionario.constData()),
+                                       static_cast<uInt>(dicionario.size())) == Z_OK);
     if (!m_iniciado)
-      m_c.erro = QStringLiteral("%1: sem memória para compactar").arg(m_c.entrada.nome);
+      m_erro = QStringLiteral("%1: sem memória para compactar").arg(m_nome);
     m_crc = crc32(0, nullptr, 0);
   }
   ~TDeflacao() {
@@ -423,37 +448,40 @@ public:
       deflateEnd(&m_z);
   }
   bool Iniciado() const { return m_iniciado; }
-  // False once the compression failed (the reason in the entry's erro).
-  bool Acrescentar(const char *dados, qint64 n) {
-    const bool fim = n == 0;
-    if (!fim) // (a null buffer would answer the checksum's start)
+  quint32 Crc() const { return static_cast<quint32>(m_crc); }
+  // False once the compression failed (the reason in erro). fim ends the
+  // stream (Z_FINISH) or, for a part that is not the last, flushes it to a
+  // byte boundary (Z_SYNC_FLUSH).
+  bool Acrescentar(const char *dados, qint64 n, int fim = Z_NO_FLUSH) {
+    if (n > 0) // (a null buffer would answer the checksum's start)
       m_crc = crc32(m_crc, reinterpret_cast<const Bytef *>(dados), static_cast<uInt>(n));
-    m_c.tamanho += static_cast<quint64>(n);
+    m_tamanho += static_cast<quint64>(n);
     m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados));
     m_z.avail_in = static_cast<uInt>(n);
     constexpr int kSaida = 1 << 16;
     int r = Z_OK;
     do {
-      const qsizetype antes = m_c.dados.size();
-      m_c.dados.resize(antes + kSaida);
-      m_z.next_out = reinterpret_cast<Bytef *>(m_c.dados.data() + antes);
+      const qsizetype antes = m_saida.size();
+      m_saida.resize(antes + kSaida);
+      m_z.next_out = reinterpret_cast<Bytef *>(m_saida.data() + antes);
       m_z.avail_out = kSaida;
-      r = deflate(&m_z, fim ? Z_FINISH : Z_NO_FLUSH);
-      m_c.dados.resize(antes + kSaida - m_z.avail_out);
-    } while (r == Z_OK && (m_z.avail_out == 0 || (fim && r != Z_STREAM_END)));
+      r = deflate(&m_z, fim);
+      m_saida.resize(antes + kSaida - m_z.avail_out);
+    } while (r == Z_OK && (m_z.avail_out == 0 || (fim == Z_FINISH && r != Z_STREAM_END)));
     if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) {
-      m_c.erro = QStringLiteral("%1: falha ao compactar").arg(m_c.entrada.nome);
+      m_erro = QStringLiteral("%1: falha ao compactar").arg(m_nome);
       return false;
     }
-    if (fim) {
-      m_c.crc = static_cast<quint32>(m_crc);
-      m_c.dados.squeeze();
-    }
+    if (fim == Z_FINISH)
+      m_saida.squeeze();
     return true;
   }
 
 private:
-  TCompressaoAntecipada::TComprimida &m_c;
+  QByteArray &m_saida;
+  quint64 &m_tamanho;
+  QString &m_erro;
+  QString m_nome;
   z_stream m_z;
   uLong m_crc = 0;
   bool m_iniciado = false;
@@ -484,7 +512,7 @@ void Comprimir(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &ab
   }
   if (!LerAtributos(c))
     return;
-  TDeflacao deflacao(c);
+  TDeflacao deflacao(c.dados, c.tamanho, c.erro, c.entrada.nome);
   if (!deflacao.Iniciado())
     return;
   c.dados.reserve(static_cast<qsizetype>(f.size() / 8 + 1024));
@@ -501,42 +529,53 @@ void Comprimir(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &ab
     }
     // The data, and once it is all read an empty call that ends the stream.
     fim = n == 0;
-    if (!deflacao.Acrescentar(bloco.constData(), n))
+    if (!deflacao.Acrescentar(bloco.constData(), n, fim ? Z_FINISH : Z_NO_FLUSH))
       return;
   }
+  c.crc = deflacao.Crc();
 }
 
-// The blocks of an entry as they come, until its file is complete.
-void ComprimirFluxo(TCompressaoAntecipada::TComprimida &c, const std::atomic_bool &abandonar) {
-  TCompressaoAntecipada::TComprimida::TFluxo &f = *c.fluxo;
-  TDeflacao deflacao(c);
-  bool ok = deflacao.Iniciado();
-  for (;;) {
-    QByteArray bloco;
-    bool fim = false;
-    {
-      std::unique_lock<std::mutex> trava(f.trava);
-      f.mudou.wait(trava, [&] { return !f.blocos.empty() || f.completo || abandonar; });
-      if (!f.blocos.empty()) {
-        bloco = std::move(f.blocos.front());
-        f.blocos.pop_front();
-      } else {
-        fim = true;
-      }
-    }
-    f.mudou.notify_all();
-    if (fim)
-      break;
-    if (ok && !bloco.isEmpty())
-      ok = deflacao.Acrescentar(bloco.constData(), bloco.size());
-  }
+// One part of a file given a block at a time (see TComprimida::TParte).
+void ComprimirParte(TCompressaoAntecipada::TComprimida::TParte &p, const QString &nome,
+                    const std::atomic_bool &abandonar) {
   if (abandonar) {
-    c.erro = QStringLiteral("compactação interrompida");
+    p.erro = QStringLiteral("compactação interrompida");
     return;
   }
-  const qint64 tamanho = static_cast<qint64>(c.tamanho);
-  if (ok && deflacao.Acrescentar(nullptr, 0))
-    LerAtributos(c, tamanho);
+  quint64 tamanho = 0;
+  TDeflacao deflacao(p.saida, tamanho, p.erro, nome, p.dicionario);
+  p.saida.reserve(p.entrada.size() / 8 + 1024);
+  if (deflacao.Iniciado())
+    deflacao.Acrescentar(p.entrada.constData(), p.entrada.size(), p.ultima ? Z_FINISH : Z_SYNC_FLUSH);
+  p.crc = deflacao.Crc();
+  p.tamanho = static_cast<qint64>(tamanho);
+  p.entrada = QByteArray();
+  p.dicionario = QByteArray();
+}
+
+// The stream of a file given a block at a time, once every part is
+// compressed: the parts joined in order, with the size and checksum of the
+// whole, which must be what the file holds.
+void JuntarPartes(TCompressaoAntecipada::TComprimida &c) {
+  uLong crc = crc32(0, nullptr, 0);
+  quint64 tamanho = 0;
+  qsizetype bytes = 0;
+  for (const auto &p : c.fluxo->partes)
+    bytes += p->saida.size();
+  c.dados.reserve(bytes);
+  for (const auto &p : c.fluxo->partes) {
+    if (!p->erro.isEmpty()) {
+      c.erro = p->erro;
+      return;
+    }
+    c.dados += p->saida;
+    p->saida = QByteArray();
+    crc = crc32_combine(crc, p->crc, static_cast<z_off_t>(p->tamanho));
+    tamanho += static_cast<quint64>(p->tamanho);
+  }
+  c.crc = static_cast<quint32>(crc);
+  c.tamanho = tamanho;
+  LerAtributos(c, static_cast<qint64>(tamanho));
 }
 
 // The archive's source of an entry compressed ahead: the deflate stream
@@ -605,38 +644,64 @@ TCompressaoAntecipada::TCompressaoAntecipada()
 
 TCompressaoAntecipada::~TCompressaoAntecipada() {
   *m_abandonar = true;
-  for (const auto &c : m_entradas)
-    if (c->fluxo) {
-      { std::lock_guard<std::mutex> trava(c->fluxo->trava); }
-      c->fluxo->mudou.notify_all();
-    }
   m_pool->waitForDone();
+}
+
+namespace {
+// Parts of a file given out and not compressed yet past which the writer
+// waits: a few blocks in memory, never a whole table.
+constexpr int kPartesEmCurso = 4;
+// The dictionary of a part: the window of deflate.
+constexpr qsizetype kJanela = 32 * 1024;
+} // namespace
+
+void TCompressaoAntecipada::Lancar(const std::shared_ptr<TComprimida> &c, QByteArray bloco, bool ultima) {
+  TComprimida::TFluxo &f = *c->fluxo;
+  auto parte = std::make_shared<TComprimida::TParte>();
+  {
+    std::unique_lock<std::mutex> trava(f.trava);
+    f.mudou.wait(trava, [&] { return f.emCurso < kPartesEmCurso || *m_abandonar; });
+    parte->dicionario = f.cauda;
+    f.cauda = bloco.size() >= kJanela ? bloco.right(kJanela) : (f.cauda + bloco).right(kJanela);
+    parte->entrada = std::move(bloco);
+    parte->ultima = ultima;
+    ++f.emCurso;
+    f.partes.push_back(parte);
+  }
+  m_pool->start([c, parte, abandonar = m_abandonar] {
+    ComprimirParte(*parte, c->entrada.nome, *abandonar);
+    {
+      std::lock_guard<std::mutex> trava(c->fluxo->trava);
+      --c->fluxo->emCurso;
+    }
+    c->fluxo->mudou.notify_all();
+  });
 }
 
 void TCompressaoAntecipada::Acrescentar(const QString &nome, const QByteArray &bloco) {
   const auto e = std::find_if(m_entradas.begin(), m_entradas.end(),
                               [&](const auto &c) { return c->entrada.nome == nome; });
-  TComprimida *c = e != m_entradas.end() && (*e)->fluxo ? e->get() : nullptr;
+  std::shared_ptr<TComprimida> c;
+  if (e != m_entradas.end() && (*e)->fluxo && !(*e)->fluxo->completo)
+    c = *e;
   if (!c) {
-    auto nova = std::make_shared<TComprimida>();
-    nova->entrada.nome = nome;
-    nova->fluxo = std::make_unique<TComprimida::TFluxo>();
-    c = nova.get();
+    c = std::make_shared<TComprimida>();
+    c->entrada.nome = nome;
+    c->fluxo = std::make_unique<TComprimida::TFluxo>();
     if (e != m_entradas.end())
-      *e = nova;
+      *e = c;
     else
-      m_entradas.push_back(nova);
-    m_pool->start([nova, abandonar = m_abandonar] { ComprimirFluxo(*nova, *abandonar); });
+      m_entradas.push_back(c);
   }
   TComprimida::TFluxo &f = *c->fluxo;
-  {
-    // A few blocks at most wait: the writer waits for the compression
-    // rather than keep a whole table in memory.
-    std::unique_lock<std::mutex> trava(f.trava);
-    f.mudou.wait(trava, [&] { return f.blocos.size() < 4 || *m_abandonar; });
-    f.blocos.push_back(bloco);
-  }
-  f.mudou.notify_all();
+  // Each block is held until the next one comes: the last one, given out
+  // when the file is complete, ends the stream. An empty block adds nothing.
+  if (bloco.isEmpty() && f.temRetido)
+    return;
+  if (f.temRetido && !f.retido.isEmpty())
+    Lancar(c, std::move(f.retido), false);
+  f.retido = bloco;
+  f.temRetido = true;
 }
 
 void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
@@ -645,12 +710,12 @@ void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
   if (e != m_entradas.end() && (*e)->fluxo) {
     // Its blocks came through Acrescentar: the stream ends here.
     TComprimida::TFluxo &f = *(*e)->fluxo;
-    {
-      std::lock_guard<std::mutex> trava(f.trava);
-      (*e)->entrada.caminho = entrada.caminho;
-      f.completo = true;
-    }
-    f.mudou.notify_all();
+    if (f.completo)
+      return;
+    (*e)->entrada.caminho = entrada.caminho;
+    f.completo = true;
+    f.temRetido = false;
+    Lancar(*e, std::move(f.retido), true);
     return;
   }
   auto c = std::make_shared<TComprimida>();
@@ -667,19 +732,15 @@ void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
 
 bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha, QString &erro) {
   // A file whose blocks came but which was never said complete is not in
-  // the archive: its compression ends with an error.
+  // the archive.
+  m_pool->waitForDone();
   for (const auto &c : m_entradas)
     if (c->fluxo) {
-      {
-        std::lock_guard<std::mutex> trava(c->fluxo->trava);
-        if (c->entrada.caminho.isEmpty()) {
-          c->fluxo->completo = true;
-          c->erro = QStringLiteral("%1: arquivo incompleto").arg(c->entrada.nome);
-        }
-      }
-      c->fluxo->mudou.notify_all();
+      if (!c->fluxo->completo)
+        c->erro = QStringLiteral("%1: arquivo incompleto").arg(c->entrada.nome);
+      else if (c->erro.isEmpty() && c->dados.isEmpty())
+        JuntarPartes(*c);
     }
-  m_pool->waitForDone();
   for (const auto &c : m_entradas)
     if (!c->erro.isEmpty()) {
       erro = c->erro;

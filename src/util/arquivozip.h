@@ -38,11 +38,13 @@ struct TEntradaZipNova {
 // file is replaced only by a complete archive. False with the reason in erro.
 bool GravarZip(const QString &arquivo, const QList<TEntradaZipNova> &entradas, const QString &senha, QString &erro);
 
-// The entries of an archive compressed ahead, each on a thread of the pool
-// as soon as its file is complete, while the caller goes on writing the
-// next ones: Gravar then writes the archive that GravarZip would write (the
-// same deflate stream, level 9, and AES-256 with the password), only without
-// compressing anything again.
+// The entries of an archive compressed ahead, on the threads of a pool, while
+// the caller goes on writing the next ones: Gravar then writes the archive
+// without compressing anything again (deflate, level 9, and AES-256 with the
+// password). A file given whole is compressed as soon as it is complete, into
+// the very stream GravarZip makes of it; a file given a block at a time is
+// compressed a block at a time, several blocks at once, each starting from
+// the data before it, into one stream that inflates to the same bytes.
 class TCompressaoAntecipada {
 public:
   TCompressaoAntecipada();
@@ -67,6 +69,10 @@ public:
   struct TComprimida;
 
 private:
+  // Gives out the next block of a file given a block at a time (the last
+  // one ends its stream), waiting while a few are being compressed.
+  void Lancar(const std::shared_ptr<TComprimida> &c, QByteArray bloco, bool ultima);
+
   std::unique_ptr<QThreadPool> m_pool;
   std::vector<std::shared_ptr<TComprimida>> m_entradas;
   std::shared_ptr<std::atomic_bool> m_abandonar;

@@ -147,6 +147,65 @@ TEST_F(ComplementoTeste, RegistrosETotais) {
   EXPECT_TRUE(Texto(total).isEmpty());
 }
 
+// The totals of the bonds a filter chooses (every bond, a company, one bond)
+// become the sums of their deposits, a sum of zero a null; the other bonds
+// keep theirs. A bond without an admission date is found as well.
+TEST_F(ComplementoTeste, TotaisDosVinculosDoFiltro) {
+  struct TBond {
+    const char *nome;
+    qint64 inscricao;
+    qint64 pis;
+    const char *admissao;
+    QList<double> depositos;
+    double soma; // the total once written (-1 for null)
+  };
+  const QList<TBond> vinculos{{"A", 11222333000181, 12345678919, "2000-01-03", {10.10, 20.25}, 30.35},
+                              {"B", 11222333000181, 10987654321, "", {7.00}, 7.00},
+                              {"C", 11222333000181, 11111111111, "2001-02-01", {0.00, 0.00}, -1},
+                              {"D", 44555666000199, 22222222222, "2000-01-03", {5.50}, 5.50}};
+  for (const TBond &b : vinculos) {
+    TVinculoTeste v = Vinculo();
+    v.inscricao = b.inscricao;
+    v.pis = b.pis;
+    v.admissao = QString::fromLatin1(b.admissao);
+    v.complemento = 1.00; // stale
+    InserirVinculo(v);
+    int mes = 1;
+    for (const double d : b.depositos)
+      Executar(QStringLiteral("INSERT INTO QHBTBG07_COMPLEMENTO_SALDO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, "
+                              "NU_CATEGORIA, DT_ADMISSAO_VINCULO, NU_COMPLEMENTO, AA_COMPETENCIA, MM_COMPETENCIA, "
+                              "VR_REMUNERACAO, VR_DEPOSITO) VALUES (1, %1, %2, 1, %3, 1, 2020, %4, 100, %5)")
+                   .arg(b.inscricao)
+                   .arg(b.pis)
+                   .arg(v.admissao.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + v.admissao + QLatin1Char('\''))
+                   .arg(mes++)
+                   .arg(d, 0, 'f', 2));
+  }
+  const auto total = [&](const TBond &b) {
+    return Numero(QStringLiteral("SELECT COALESCE(VR_DEPOSITO_CMPLO_SALDO, -1) FROM QHBTBG06_INFORMACAO_RESCISAO "
+                                 "WHERE NU_PIS = %1")
+                      .arg(b.pis));
+  };
+  struct TCaso {
+    const char *filtro;
+    int tipo;
+    qint64 inscricao, pis;
+    const char *escritos; // the bonds whose total is written
+  } casos[] = {{"um vínculo", 1, 11222333000181, 12345678919, "A"},
+               {"uma empresa", 1, 11222333000181, -1, "ABC"},
+               {"todos", -1, -1, -1, "ABCD"}};
+  for (const TCaso &caso : casos) {
+    SCOPED_TRACE(caso.filtro);
+    Executar(QStringLiteral("UPDATE QHBTBG06_INFORMACAO_RESCISAO SET VR_DEPOSITO_CMPLO_SALDO = 1"));
+    TComplementoSaldo c;
+    ASSERT_TRUE(c.AtualizarTotais(caso.tipo, caso.inscricao, caso.pis, 1, D("2000-01-03")));
+    for (const TBond &b : vinculos) {
+      const bool escrito = QByteArray(caso.escritos).contains(b.nome);
+      EXPECT_DOUBLE_EQ(total(b), escrito ? b.soma : 1.00) << b.nome;
+    }
+  }
+}
+
 // The worker screen's change with an agreement: the complements, their total
 // and the worker go in one transaction; a worker that cannot be written
 // leaves the complements in place.

@@ -23,10 +23,12 @@ QByteArray Entrada(zip_t *z, zip_uint64_t i, const QString &senha) {
   return b.data();
 }
 
-// Per entry, the same name, size, checksum, method, encryption and
-// compressed size (so the same deflate stream), and the same bytes back:
-// whether each file is given whole once written, or a block at a time
-// (blocks cut anywhere) while it is written.
+// Per entry, the same name, size, checksum, method, encryption and the same
+// bytes back, whether each file is given whole once written, or a block at a
+// time (blocks cut anywhere) while it is written. Given whole, or in one
+// block, the same compressed size (the same deflate stream); given in several
+// blocks, compressed apart, still level 9 and each block starting from the
+// data before it: within a few bytes a block of the whole file's stream.
 TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
   for (const bool emBlocos : {false, true}) {
   SCOPED_TRACE(emBlocos ? "em blocos" : "arquivo inteiro");
@@ -78,12 +80,16 @@ TEST(CompressaoAntecipada, GravaOMesmoArquivoQueAGravacaoDireta) {
     ASSERT_EQ(zip_stat_index(b, i, 0, &sb), 0);
     EXPECT_STREQ(sb.name, sa.name);
     EXPECT_EQ(sb.size, sa.size) << sa.name;
-    EXPECT_EQ(sb.comp_size, sa.comp_size) << sa.name;
+    QFile f(entradas.at(int(i)).caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const qint64 blocos = emBlocos ? qMax<qint64>(1, (f.size() + 700000) / 700001) : 1;
+    if (blocos == 1)
+      EXPECT_EQ(sb.comp_size, sa.comp_size) << sa.name;
+    else
+      EXPECT_LE(sb.comp_size, sa.comp_size + 16 * blocos) << sa.name;
     EXPECT_EQ(sb.crc, sa.crc) << sa.name;
     EXPECT_EQ(sb.comp_method, sa.comp_method) << sa.name;
     EXPECT_EQ(sb.encryption_method, ZIP_EM_AES_256) << sa.name;
-    QFile f(entradas.at(int(i)).caminho);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(Entrada(b, i, senha), f.readAll()) << sa.name;
   }
   zip_discard(a);
