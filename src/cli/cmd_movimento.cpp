@@ -8,6 +8,7 @@
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "movimento/envelopador.h"
+#include "dialogos/participacao.h"
 #include "movimento/movimento.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/guiatrabalhador.h"
@@ -339,7 +340,8 @@ int MarcarCli(TContextoCli &ctx) {
   const quintptr no = NoAlvo(ctx, QStringLiteral("marcar"));
   if (no == 0)
     return SaidaErro;
-  const bool ok = TMovimento(Arvore()).Participar(no);
+  TMovimento movimento(Arvore());
+  const bool ok = ExecutarParticipacao(movimento, no) == TFimParticipacao::Feita;
   EscreverParticipacao(ctx);
   return ok ? SaidaOk : SaidaProblemas;
 }
@@ -349,7 +351,7 @@ int DesmarcarCli(TContextoCli &ctx) {
   if (no == 0)
     return SaidaErro;
   TMovimento movimento(Arvore());
-  const bool ok = movimento.Desmarcar(no);
+  const bool ok = ExecutarDesmarcacao(movimento, no) == TFimParticipacao::Feita;
   if (!ok && !movimento.Mensagem.isEmpty())
     EscreverMensagem(ctx, movimento.Mensagem);
   EscreverParticipacao(ctx);
