@@ -12,6 +12,7 @@
 #include "movimento/movimento.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/guiatrabalhador.h"
+#include "dialogos/protocolo.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
@@ -102,7 +103,7 @@ int ProtocoloCli(TContextoCli &ctx) {
     return SaidaErro;
   QString detalhe;
   bool conferido = false;
-  const QString codigo = RegistrarProtocolo(dados, &detalhe, &conferido);
+  const QString codigo = RegistrarProtocoloPerguntando(dados, &detalhe, &conferido);
   TTipoDialogo tipo = mtInformacao;
   if (ctx.json) {
     const QString aviso = codigo.isEmpty() && !conferido ? "FE1193"_msg : QString();
