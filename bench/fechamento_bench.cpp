@@ -193,7 +193,7 @@ int main(int argc, char **argv) {
     // Every bond selected with one statement instead of the tree's marking.
     c->ExecutarComando(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_ESTADO_MOVIMENTO = 1"));
     Arvore().MontarArvore(); // the simulation and the closing start from the tree's states
-  } else if (!movimento.Participar(Arvore().Raiz()->Id())) {
+  } else if (movimento.Participar(Arvore().Raiz()->Id(), true) != TMovimento::TParticipacao::Feita) {
     std::fprintf(stderr, "marcação deixou vínculos de fora: %s\n", qPrintable(movimento.Mensagem));
     return 1;
   }
@@ -221,7 +221,7 @@ int main(int argc, char **argv) {
   TProgressoBench progresso;
   const double t1 = Segundos();
   const double c1 = SegundosCpu();
-  const TResultadoFechamento r = FecharMovimento(&progresso, false);
+  const TResultadoFechamento r = FecharMovimento(&progresso);
   const double fim = Segundos();
   const double cpuFechamento = SegundosCpu() - c1;
   if (!r.Gerado) {

@@ -906,39 +906,6 @@ bool GravarPendentesConfirmados(const QList<TSaldoCarregado> &pendentes, const Q
   }
 }
 
-bool FinalizarCargaSaldo(TArqCargaSaldo &leitor, bool sucesso, bool cancelado, const QString &codigo,
-                         const TFinalizacaoCargaSaldo &acoes) {
-  TUtilitarios &u = Utilitarios();
-  if (cancelado)
-    return false;
-  QString resultado = codigo;
-  if (!leitor.Pendentes().isEmpty() && acoes.Confirmar) {
-    bool limpo = true;
-    const int resposta = acoes.Confirmar(leitor, limpo);
-    if (!leitor.AlgoGravado())
-      leitor.MarcarSolicitacao(resposta != 0);
-    if (resposta == 2) {
-      resultado.clear();
-      sucesso = false;
-      return false;
-    }
-    if (resposta == 1 && !limpo) {
-      sucesso = false;
-      resultado = "0253"_msg;
-    }
-  }
-  if (!sucesso) {
-    if (resultado == QLatin1String("0253"))
-      MostrarMensagem(QStringLiteral("CT") + "0253"_msg, mtInformacao, mbOKApenas, mbOK);
-    else if (!resultado.isEmpty())
-      MostrarMensagem(QStringLiteral("CT") + resultado, mtErro, mbOKApenas, mbOK);
-    return false;
-  }
-  if (MostrarMensagem(QStringLiteral("CT") + "0076"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes && acoes.Consultar)
-    acoes.Consultar();
-  return true;
-}
-
 // ---------------------------------------------------------------- consultation
 
 bool CarregarEmpresasSaldo(QList<TEmpresaSaldo> &empresas) {

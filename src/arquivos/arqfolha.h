@@ -142,13 +142,3 @@ private:
   qint64 m_inscricaoResponsavelArvore = 0;
   QString m_estadoResponsavelArvore;
 };
-
-// The balance request for the workers of an imported file (the key records
-// of type 40); an envelope or database failure is shown with the prefix "SS".
-void SolicitarSaldoImportacao(const TArrRegRegistro &registros);
-
-// The end-of-run dialogs of the payroll import, on the thread that shows
-// dialogs: success offers the balance request; a failure (not cancelled, with
-// a file name) offers the inconsistency report through abrirRelatorio.
-void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,
-                              const std::function<void()> &abrirRelatorio);

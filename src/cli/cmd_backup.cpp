@@ -5,6 +5,7 @@
 #include "arquivos/instituicaoconsig.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
+#include "dialogos/restauracao.h"
 #include "manutencao/backup.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
@@ -75,7 +76,7 @@ int RestaurarCli(TContextoCli &ctx) {
     Resultado(ctx, "990251"_msg, QDir::toNativeSeparators(arquivo));
     return SaidaErro;
   }
-  const TResultadoBackup r = RestaurarBackup(arquivo);
+  const TResultadoBackup r = RestaurarBackupPerguntando(arquivo);
   if (!r.detalhe.isEmpty())
     GravarLogErro(QStringLiteral("Restauração de backup (%1): %2").arg(arquivo, r.detalhe), QStringLiteral("TBackup"));
   if (r.codigo != QLatin1String("0255")) {

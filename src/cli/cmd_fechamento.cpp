@@ -35,6 +35,21 @@ QString TextoCodigo(const QString &chave, const QStringList &argumentos = {}) {
   return texto;
 }
 
+// The end of the closing on the console: the message of its code (the
+// report of inconsistencies is offered with "FE0367"; --nao declines it and
+// "990476" points to the report menu). Codigo follows the answer.
+void MostrarFimFechamento(TResultadoFechamento &r) {
+  if (r.Codigo.isEmpty())
+    return;
+  if (r.Codigo == QLatin1String("FE0367")) {
+    if (MostrarMensagem(r.Codigo, mtConfirmacao, mbSimNao) == mrYes)
+      return;
+    r.Codigo = "990476"_msg;
+  }
+  const bool informacao = r.Gerado || r.Codigo == QLatin1String("FE0108") || r.Codigo == QLatin1String("990476");
+  MostrarMensagem(r.Codigo, informacao ? mtInformacao : mtErro, mbOKApenas);
+}
+
 // The closing into the folder --saida (created when missing): the envelope
 // "GuiaZORV.ZVF" there, replacing one of that name only with --substituir.
 // Success only when every step succeeded; every failure names its message.
@@ -52,7 +67,8 @@ int FecharCli(TContextoCli &ctx) {
   if (!AbrirBaseCli(ctx))
     return SaidaErro;
   const QString envelope = QDir(saida).absoluteFilePath(QStringLiteral("GuiaZORV.ZVF"));
-  const TResultadoFechamento r = FecharMovimento(nullptr, false, envelope, substituir);
+  TResultadoFechamento r = FecharMovimento(nullptr, envelope, substituir);
+  MostrarFimFechamento(r);
   // The writer's own code (an inconsistency, a folder or envelope failure)
   // when it is not the one shown at the end.
   const QString detalhe = r.MensagemArquivo != r.Codigo ? r.MensagemArquivo : QString();

@@ -8,6 +8,7 @@
 #include "base/interacao.h"
 #include "base/interrupcao.h"
 #include "arquivos/arqfolha.h"
+#include "dialogos/importacaofolha.h"
 #include "cli/comandos.h"
 #include "cli/progressoterminal.h"
 #include "util/utilitarios.h"

@@ -8,9 +8,11 @@
 #include "app/arvore.h"
 #include "app/inicializacao.h"
 #include "movimento/envelopador.h"
+#include "dialogos/participacao.h"
 #include "movimento/movimento.h"
 #include "movimento/guiaempresa.h"
 #include "movimento/guiatrabalhador.h"
+#include "dialogos/protocolo.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
@@ -101,7 +103,7 @@ int ProtocoloCli(TContextoCli &ctx) {
     return SaidaErro;
   QString detalhe;
   bool conferido = false;
-  const QString codigo = RegistrarProtocolo(dados, &detalhe, &conferido);
+  const QString codigo = RegistrarProtocoloPerguntando(dados, &detalhe, &conferido);
   TTipoDialogo tipo = mtInformacao;
   if (ctx.json) {
     const QString aviso = codigo.isEmpty() && !conferido ? "FE1193"_msg : QString();
@@ -339,7 +341,8 @@ int MarcarCli(TContextoCli &ctx) {
   const quintptr no = NoAlvo(ctx, QStringLiteral("marcar"));
   if (no == 0)
     return SaidaErro;
-  const bool ok = TMovimento(Arvore()).Participar(no);
+  TMovimento movimento(Arvore());
+  const bool ok = ExecutarParticipacao(movimento, no) == TFimParticipacao::Feita;
   EscreverParticipacao(ctx);
   return ok ? SaidaOk : SaidaProblemas;
 }
@@ -349,7 +352,7 @@ int DesmarcarCli(TContextoCli &ctx) {
   if (no == 0)
     return SaidaErro;
   TMovimento movimento(Arvore());
-  const bool ok = movimento.Desmarcar(no);
+  const bool ok = ExecutarDesmarcacao(movimento, no) == TFimParticipacao::Feita;
   if (!ok && !movimento.Mensagem.isEmpty())
     EscreverMensagem(ctx, movimento.Mensagem);
   EscreverParticipacao(ctx);

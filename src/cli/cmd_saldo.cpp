@@ -8,6 +8,7 @@
 #include "app/inconsistencia.h"
 #include "base/interacao.h"
 #include "arquivos/arqcargasaldo.h"
+#include "dialogos/cargasaldo.h"
 #include "cadastro/referenciascadastro.h"
 #include "cli/progressoterminal.h"
 #include "cli/comandos.h"

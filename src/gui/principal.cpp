@@ -24,6 +24,7 @@
 #include "gui/saldo/cargasaldogui.h"
 #include "gui/saldo/solicitacaois.h"
 #include "gui/solicitacao/reenvioarqprocessado.h"
+#include "dialogos/participacao.h"
 #include "movimento/movimento.h"
 #include "relatorios/relinconsistencia.h"
 #include "relatorios/relsaldo.h"
@@ -978,21 +979,13 @@ void TfrmPrincipal::MenuContexto(const QPoint &ponto) {
   menu->popup(tvCadastro->viewport()->mapToGlobal(ponto));
 }
 
-void TfrmPrincipal::ParticiparClick(bool todos) {
+void TfrmPrincipal::ParticiparClick([[maybe_unused]] bool todos) {
   TNoArvore *no = NoSelecionado();
   if (!no)
     return;
-  if (!todos && (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada)) {
-    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
-                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+  TMovimento movimento(::Arvore());
+  if (ExecutarParticipacao(movimento, no->Id()) == TFimParticipacao::Recusada)
     return;
-  }
-  if (DataPagamentoRecolhimento == NullDate) {
-    // No collection has been opened.
-    MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
-    return;
-  }
-  TMovimento(::Arvore()).Participar(no->Id());
   InformarConclusao(ResumoParticipacao(::Arvore()));
   tvCadastro->viewport()->update();
   AtualizarAcoes();
@@ -1003,12 +996,9 @@ void TfrmPrincipal::DesmarcarClick() {
   TNoArvore *no = NoSelecionado();
   if (!no)
     return;
-  if (no->Icone == icTrabalhadorFechado || no->Icone == icEmpresaFechada) {
-    InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
-                                          QStringLiteral("ZORV Eletrônica"), mtAviso);
+  TMovimento movimento(::Arvore());
+  if (ExecutarDesmarcacao(movimento, no->Id()) == TFimParticipacao::Recusada)
     return;
-  }
-  TMovimento(::Arvore()).Desmarcar(no->Id());
   InformarConclusao(ResumoParticipacao(::Arvore()));
   tvCadastro->viewport()->update();
   AtualizarAcoes();

@@ -114,7 +114,7 @@ public:
   QList<QMenu *> MenusPrincipais; // the six main menus, in order
 
   // Participation commands of the "&Movimento" tab (todos: the declarant's
-  // "mark every worker").
+  // "mark every worker"; the selected node gives the scope either way).
   void ParticiparClick(bool todos);
   void DesmarcarClick();
 

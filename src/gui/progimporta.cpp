@@ -7,6 +7,7 @@
 #include "app/resumos.h"
 #include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/arqfolha.h"
+#include "dialogos/importacaofolha.h"
 #include "arquivos/arqguia.h"
 #include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"

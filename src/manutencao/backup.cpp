@@ -15,7 +15,6 @@
 #include "movimento/arquivo.h"
 #include "util/arquivozip.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
 #include "dados/sistema.h"
 
 #include <QDir>
@@ -942,7 +941,8 @@ QString AvisoSenhaBackupPadrao() {
                         "SENHA_BACKUP no KLEP.ini (a mesma em cada estação que restaurar os backups).");
 }
 
-TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) {
+TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso,
+                                 const std::function<bool()> &validarAgora) {
   TResultadoBackup r;
   if (!QFileInfo(arquivo).isFile()) {
     r.codigo = "0251"_msg;
@@ -977,7 +977,7 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso) 
   bool ok = false;
   try {
     if (!backup.MesmaVersao(w))
-      backup.ValidarAgora = MostrarMensagem("990477"_msg, mtConfirmacao, mbSimNao, mbSim) != mrNo;
+      backup.ValidarAgora = !validarAgora || validarAgora();
     ok = backup.ImportarTabelas(w);
   } catch (const std::exception &e) {
     backup.Erro = MensagemExcecao(e);

@@ -130,8 +130,9 @@ QString AvisoSenhaBackupPadrao();
 // The restore of the menu (the archive opened with each of
 // TBackup::SenhasRestauracao() in turn): "0251" no such archive; "0479" a table file does
 // not match its table; "0104" any other failure (nothing changed); "0255"
-// restored. A backup of another version asks "990477" (validate the bonds
-// now?) through the interaction in force. The process-wide payment and
-// edition dates are reloaded after a restore. The working folder is emptied
-// afterwards.
-TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso = nullptr);
+// restored. A backup of another version calls validarAgora: true when
+// its bonds are validated now, false when they are marked for a later
+// validation (unset: now). The process-wide payment and edition dates are
+// reloaded after a restore. The working folder is emptied afterwards.
+TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso = nullptr,
+                                 const std::function<bool()> &validarAgora = {});

@@ -137,8 +137,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
 
-TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, const QString &destino,
-                                     bool substituir) {
+TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &destino, bool substituir) {
   TResultadoFechamento r;
   TUtilitarios &u = Utilitarios();
   if (!ConexaoGlobal())
@@ -156,17 +155,12 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {
     r.Codigo = "0144"_msg;
-    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
   r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso);
   if (progresso && progresso->Cancelado())
     return r;
-  if (!r.Codigo.isEmpty()) {
-    MostrarMensagem(r.Codigo, r.Codigo == QLatin1String("FE0108") ? mtInformacao : mtErro, mbOKApenas);
-    return r;
-  }
-  if (confirmar && MostrarMensagem("990404"_msg, mtConfirmacao, mbSimNao) != mrYes)
+  if (!r.Codigo.isEmpty())
     return r;
 
   TArqRescisorio arquivo;
@@ -182,29 +176,21 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, bool confirmar, cons
   r.Envelope = arquivo.Destino;
   if (r.Gerado) {
     r.Codigo = "990245"_msg;
-    MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
     return r;
   }
   if (r.Registrado) {
     // Closed and registered; the envelope is saved again from the registry.
     r.Codigo = r.MensagemArquivo;
-    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
     return r;
   }
   if (progresso && progresso->Cancelado())
     return r;
-  // The closing inconsistency report is offered when the run recorded rows;
-  // declining it points to the report menu. Any other failure shows its code.
+  // The run that recorded inconsistency rows has the closing inconsistency
+  // report to offer; any other failure has its own code.
   TInconsistencia relatorio;
-  if (relatorio.CarregarFechamento()) {
+  if (relatorio.CarregarFechamento())
     r.Codigo = "FE0367"_msg;
-    if (MostrarMensagem(r.Codigo, mtConfirmacao, mbSimNao) == mrYes)
-      return r;
-    r.Codigo = "990476"_msg;
-    MostrarMensagem(r.Codigo, mtInformacao, mbOKApenas);
-  } else if (!r.MensagemArquivo.isEmpty()) {
+  else if (!r.MensagemArquivo.isEmpty())
     r.Codigo = r.MensagemArquivo;
-    MostrarMensagem(r.Codigo, mtErro, mbOKApenas);
-  }
   return r;
 }

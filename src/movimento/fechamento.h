@@ -14,8 +14,8 @@ class TResponsavel;
 struct TResultadoFechamento {
   bool Gerado = false;      // every step succeeded: registered, closed and the envelope in place
   bool Registrado = false;  // the closing was committed (also when the envelope could not be put in place)
-  QString Codigo;           // message key shown at the end ("990245", "FE0108", "FE0368", "FE0367", "990476",
-                            // "0533", or the failure's own code: "0531", "0532", "0144", an envelope code)
+  QString Codigo;           // message key of the end ("990245", "FE0108", "FE0368", "FE0367", "0533", or the
+                            // failure's own code: "0531", "0532", "0144", an envelope code)
   QString MensagemArquivo;  // Mensagem of the writer (an inconsistency code or the failure's)
   QString Identificador;    // file identifier of the run
   QString Envelope;         // path of the envelope written
@@ -43,9 +43,12 @@ void AnteciparRescisoes(TLeituraUnica &leitura);
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes,
                           TProgresso *progresso = nullptr);
 
-// Runs the closing: the checks, the question "990404" (with confirmar), the
-// file. The envelope's place is destino (an existing file is replaced only
-// with substituir), or the interaction's save dialog, answered before any
-// work. Every message goes through the interaction.
-TResultadoFechamento FecharMovimento(TProgresso *progresso = nullptr, bool confirmar = true,
-                                     const QString &destino = QString(), bool substituir = false);
+// Runs the closing, asking nothing: the checks, then the file. The
+// envelope's place is destino (an existing file is replaced only with
+// substituir), or the interaction's save dialog, answered before any work.
+// Codigo says how it ended, for the caller to show: "990245" when
+// generated; "FE0367" when the run recorded closing inconsistency rows (the
+// report is to be offered); a code of the checks or of the failure
+// otherwise; empty when cancelled or without a connection.
+TResultadoFechamento FecharMovimento(TProgresso *progresso = nullptr, const QString &destino = QString(),
+                                     bool substituir = false);

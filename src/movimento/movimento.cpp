@@ -144,10 +144,8 @@ TResultadoAbertura TMovimento::AbrirRecolhimento(double data) {
 
 void TMovimento::Reportar(int escopo, const QString &codigo, TVinculo &vinculo, TResponsavel &responsavel) {
   Mensagem = codigo;
-  if (escopo == epTrabalhador) {
-    MostrarMensagem(QStringLiteral("FE") + codigo, mtErro, mbOKApenas);
+  if (escopo == epTrabalhador)
     return;
-  }
   // In a marking run the run's bond takes its company and worker name from
   // the rows read once.
   QString nome;
@@ -591,23 +589,14 @@ bool TMovimento::ExecutarLote(const QString &titulo, const QString &etapa, const
   return true;
 }
 
-bool TMovimento::Participar(quintptr id) {
+TMovimento::TParticipacao TMovimento::Participar(quintptr id, bool incluir) {
+  Mensagem.clear();
   TNoArvore *no = m_arvore.No(id);
-  if (!no || no->Nivel() > 2)
-    return false;
-  TUtilitarios &u = Utilitarios();
-  if (ItemFechado(id))
-    return false;
-  if (DataPagamentoRecolhimento == NullDate) {
-    MostrarMensagem("FE0062"_msg, mtErro, mbOKApenas);
-    return false;
-  }
+  if (!no || no->Nivel() > 2 || ItemFechado(id))
+    return TParticipacao::Recusada;
   const int escopo = no->Nivel();
-  const QString aviso = AvisosParticipacao(id, escopo);
-  const bool incluir =
-      aviso.isEmpty() || MostrarMensagem(QStringLiteral("FE") + aviso, mtConfirmacao, mbSimNao) == mrYes;
   if (escopo == 2)
-    return incluir && MarcarTrabalhador(id, true);
+    return MarcarTrabalhador(id, incluir) ? TParticipacao::Feita : TParticipacao::Recusada;
 
   LimparInconsistencias(tiFechamento);
   bool falhou = false;
@@ -615,24 +604,14 @@ bool TMovimento::Participar(quintptr id) {
                     [&](TProgresso *progresso) {
                       falhou = escopo == 0 ? MarcarTodos(incluir, progresso) : !MarcarEmpresa(id, incluir, progresso);
                     }))
-    return false; // cancelled: nothing was marked
-  if (falhou) {
-    if (MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && RelatorioInconsistencias())
-      RelatorioInconsistencias()();
-    else
-      MostrarMensagem("FE0400"_msg, mtInformacao, mbOKApenas);
-  }
-  return !falhou;
+    return TParticipacao::Cancelada; // nothing was marked
+  return falhou ? TParticipacao::ComInconsistencias : TParticipacao::Feita;
 }
 
 bool TMovimento::ItemFechado(quintptr id) {
   const TNoArvore *no = m_arvore.No(id);
   const TRecArvore *r = m_arvore.Registro(id);
-  if (!no || !r || no->Nivel() == 0 || !Fechado(*r, no))
-    return false;
-  InteracaoAtual()->MostrarCaixaSistema(QStringLiteral("O item selecionado não pode ser modificado."),
-                                        QStringLiteral("ZORV Eletrônica"), mtAviso);
-  return true;
+  return no && r && no->Nivel() != 0 && Fechado(*r, no);
 }
 
 bool TMovimento::Desmarcar(quintptr id) {

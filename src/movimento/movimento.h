@@ -22,7 +22,7 @@ class TParticipacaoLote;
 
 // Scopes of ValidarParticipacao.
 enum TEscopoParticipacao {
-  epTrabalhador = 1, // one worker: the first failure is shown and ends the command
+  epTrabalhador = 1, // one worker: the first failure ends the command, its code in Mensagem
   epLote = 2         // a company, all workers, simulation or closing: each failure is recorded
 };
 
@@ -37,6 +37,8 @@ struct TResultadoAbertura {
 class TMovimento {
 public:
   explicit TMovimento(TArvore &arvore);
+  // The register tree the commands work on.
+  TArvore &Arvore() const { return m_arvore; }
 
   // Code of the last failed check (four digits).
   QString Mensagem;
@@ -90,20 +92,24 @@ public:
   // "&Retirar Fechamento" of one bond: returns it to state 0 from any state.
   bool RetirarTrabalhador(quintptr noTrabalhador);
   // Whether the node is a closed participation (a bond in state 2 or 3, a
-  // company whose bonds are all closed); when it is, "O item selecionado
-  // não pode ser modificado." is shown. Marking and unmarking refuse it.
+  // company whose bonds are all closed). Marking and unmarking refuse it.
   bool ItemFechado(quintptr no);
 
-  // The main window's participation commands on a node (declarant: all
-  // workers; company; worker), with their warnings and questions shown
-  // through the interaction: the warning of AvisosParticipacao decides
-  // whether workers whose account situation is 3 are included; when a
-  // company or all workers left someone out, "FE0224" offers the closing
-  // inconsistency report (RelatorioInconsistencias), its No shows "FE0400".
-  // False when nothing could be done or someone was left out.
-  bool Participar(quintptr no);
+  // How a participation command ended.
+  enum class TParticipacao {
+    Feita,              // every eligible bond of the node was marked
+    Recusada,           // nothing was done: a closed item, or the worker failed its checks (code in Mensagem)
+    Cancelada,          // the run of a company or of all workers was cancelled: nothing was marked
+    ComInconsistencias  // a company or all workers left someone out, with closing inconsistency rows
+  };
+  // The participation commands' work on a node (declarant: all workers;
+  // company; worker), asking nothing: incluir says whether workers whose
+  // account situation is 3 go in, the answer to the warning of
+  // AvisosParticipacao. A company or all workers clear the closing
+  // inconsistencies first and run through ExecutarLote.
+  TParticipacao Participar(quintptr no, bool incluir);
   // Unmarks a company or a worker; on the declarant every participating
-  // company.
+  // company. A closed item is refused with nothing done.
   bool Desmarcar(quintptr no);
   // Opens the closing inconsistency report; set by the desktop program.
   static std::function<void()> &RelatorioInconsistencias();

@@ -618,7 +618,8 @@ bool ConteudoTemCampo(const QByteArray &conteudo, const QString &valor) {
 
 } // namespace
 
-QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool *assinanteConferido) {
+QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool *assinanteConferido, bool substituir,
+                           QString *protocoloAnterior) {
   if (assinanteConferido)
     *assinanteConferido = false;
   if (dados.Assinatura.isEmpty() || dados.Identificador.isEmpty() || dados.Protocolo.isEmpty())
@@ -662,13 +663,11 @@ QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe, bool 
   protocolo.Identificador = dados.Identificador;
   if (!protocolo.LocalizarPorIdentificador())
     return protocolo.Mensagem.isEmpty() ? "FE0487"_msg : "FE0144"_msg;
-  // A file has one protocol: another one replaces it only when the user says so.
-  if (!protocolo.Protocolo.trimmed().isEmpty() && protocolo.Protocolo.trimmed() != dados.Protocolo) {
-    const int resposta = MostrarMensagemArgumentos(
-        "FE1191"_msg, mtConfirmacao, mbSimNao, {dados.Identificador, protocolo.Protocolo.trimmed(), dados.Protocolo},
-        mbNao);
-    if (resposta != mrYes)
-      return "FE1192"_msg;
+  // A file has one protocol: another one replaces it only when asked to.
+  if (!substituir && !protocolo.Protocolo.trimmed().isEmpty() && protocolo.Protocolo.trimmed() != dados.Protocolo) {
+    if (protocoloAnterior)
+      *protocoloAnterior = protocolo.Protocolo.trimmed();
+    return "FE1191"_msg;
   }
   protocolo.Protocolo = dados.Protocolo;
   protocolo.DataEnvio = dados.Data;

@@ -130,10 +130,12 @@ bool LerArquivoProtocolo(const QString &arquivo, TDadosProtocolo &dados, QString
 // file), and that the signed content carries the footer's
 // content_id and protocol_id ("FE0491"); that the file has guides ("FE0486")
 // and a registry row ("FE0487"). A file that already has another protocol
-// keeps it unless the user confirms the replacement ("FE1191"; declined:
-// "FE1192"). Then stores the protocol and its date. Answers the message key
-// of the failure, or empty on success; `detalhe` gets a technical reason;
-// `assinanteConferido` tells whether the signer was checked against a
-// trusted certificate (callers say so when it was not: "FE1193").
+// keeps it unless substituir: "FE1191", with the recorded one in
+// `protocoloAnterior`, for the caller to ask about. Then stores the
+// protocol and its date. Answers the message key of the failure, or empty
+// on success; `detalhe` gets a technical reason; `assinanteConferido` tells
+// whether the signer was checked against a trusted certificate (callers say
+// so when it was not: "FE1193"). Asks nothing.
 QString RegistrarProtocolo(const TDadosProtocolo &dados, QString *detalhe = nullptr,
-                           bool *assinanteConferido = nullptr);
+                           bool *assinanteConferido = nullptr, bool substituir = false,
+                           QString *protocoloAnterior = nullptr);

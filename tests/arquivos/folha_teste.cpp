@@ -5,6 +5,7 @@
 #include "folha_base.h"
 
 #include "base/interacao.h"
+#include "dialogos/importacaofolha.h"
 #include <algorithm>
 
 namespace {

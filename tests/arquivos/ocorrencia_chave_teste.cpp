@@ -31,7 +31,7 @@ protected:
     ASSERT_TRUE(saida.isValid());
     // The collection is closed through the program's own closing.
     console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    const TResultadoFechamento r = FecharMovimento(nullptr, false);
+    const TResultadoFechamento r = FecharMovimento(nullptr);
     ASSERT_TRUE(r.Gerado) << r.MensagemArquivo.toStdString();
     const auto d = conexao->AbrirConsulta(
         QStringLiteral("SELECT NU_IDENTIFICADOR_ARQUIVO, CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA"));

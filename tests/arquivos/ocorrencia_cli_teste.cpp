@@ -33,7 +33,7 @@ protected:
     DefinirInteracao(&console);
     ASSERT_TRUE(saida.isValid());
     console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    ASSERT_TRUE(FecharMovimento(nullptr, false).Gerado);
+    ASSERT_TRUE(FecharMovimento(nullptr).Gerado);
     const auto d = conexao->AbrirConsulta(QStringLiteral("SELECT CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA"));
     ASSERT_EQ(d->RecordCount(), 1);
     linhaDigitavel = d->Campo(0).AsString().trimmed();

@@ -64,7 +64,7 @@ protected:
     ASSERT_TRUE(saida.isValid());
     // The closing writes the termination file and the guides.
     console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    const TResultadoFechamento f = FecharMovimento(nullptr, false);
+    const TResultadoFechamento f = FecharMovimento(nullptr);
     ASSERT_TRUE(f.Gerado) << f.Codigo.toStdString() << " " << f.MensagemArquivo.toStdString();
     identificador = f.Identificador;
     const QByteArray dados = LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "GuiaZORV.ZV");

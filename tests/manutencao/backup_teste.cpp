@@ -8,6 +8,7 @@
 #include "base/interacao.h"
 #include "arquivos/importacaoindice.h"
 #include "manutencao/arquivotabela.h"
+#include "dialogos/restauracao.h"
 #include "manutencao/backup.h"
 
 #include <QProcess>
@@ -261,7 +262,7 @@ TEST_F(BackupTeste, BackupDeOutraVersaoPerguntaEValidaAgoraOuMarcaParaDepois) {
 
   // Later: every bond marked for validation, none left in the collection.
   Responder(mrNo);
-  TResultadoBackup r = RestaurarBackup(zip);
+  TResultadoBackup r = RestaurarBackupPerguntando(zip);
   ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
   EXPECT_TRUE(Perguntou(QStringLiteral("outra versão")));
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_VALIDACAO_VINCULO <> 'S' "
@@ -272,7 +273,7 @@ TEST_F(BackupTeste, BackupDeOutraVersaoPerguntaEValidaAgoraOuMarcaParaDepois) {
 
   // Now: the bonds are validated and their inconsistencies recorded.
   Responder(mrYes);
-  r = RestaurarBackup(zip);
+  r = RestaurarBackupPerguntando(zip);
   ASSERT_EQ(r.codigo, QStringLiteral("0255")) << r.detalhe.toStdString();
   EXPECT_TRUE(r.inconsistencias);
   EXPECT_GT(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 0);
@@ -282,8 +283,16 @@ TEST_F(BackupTeste, BackupDeOutraVersaoPerguntaEValidaAgoraOuMarcaParaDepois) {
   QFile::remove(zip);
   CompactarPasta(base, zip, TBackup::SenhaArquivo());
   Responder(mrNo);
-  EXPECT_EQ(RestaurarBackup(zip).codigo, QStringLiteral("0255"));
+  EXPECT_EQ(RestaurarBackupPerguntando(zip).codigo, QStringLiteral("0255"));
   EXPECT_TRUE(Perguntou(QStringLiteral("outra versão")));
+
+  // The restore itself asks nothing: the answer comes from its caller.
+  Responder(0);
+  int perguntas = 0;
+  EXPECT_EQ(RestaurarBackup(zip, nullptr, [&perguntas] { return ++perguntas == 0; }).codigo, QStringLiteral("0255"));
+  EXPECT_EQ(perguntas, 1);
+  EXPECT_EQ(console->Mostradas(), QStringList());
+  EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 0);
 }
 
 // A table file missing from the backup leaves its table empty, and no

@@ -220,7 +220,7 @@ TEST_F(Fechamento, DepoisDaConfirmacaoOArquivoESalvoDeNovo) {
   EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
   EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
 
-  EXPECT_EQ(FecharMovimento(nullptr, false, Envelope(saida.path())).Codigo, QStringLiteral("FE0108"));
+  EXPECT_EQ(FecharMovimento(nullptr, Envelope(saida.path())).Codigo, QStringLiteral("FE0108"));
   ConferirFechadaUmaVez(Envelope(saida.path()));
 
   TArqRescisorio novamente;
@@ -351,7 +351,7 @@ TEST_F(Fechamento, ParticipacaoVerificadaNoFechamento) {
     for (const QString &sql : c.preparo)
       Executar(sql);
     CarregarDataPagamento();
-    const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+    const TResultadoFechamento r = FecharMovimento(nullptr, Envelope(saida.path()));
     if (c.codigo == 0) {
       EXPECT_TRUE(r.Gerado) << r.Codigo.toStdString();
       ConferirFechadaUmaVez(Envelope(saida.path()));
@@ -532,7 +532,7 @@ TEST_F(Fechamento, AberturaComDataVaziaE0062) {
 TEST_F(Fechamento, VinculoValidadoDeNovoNoFechamento) {
   CopiarVinculos(30);
   Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET IC_VALIDACAO_VINCULO = 'S' WHERE NU_PIS = 13000000010"));
-  const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+  const TResultadoFechamento r = FecharMovimento(nullptr, Envelope(saida.path()));
   ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString();
   EXPECT_EQ(r.Vinculos, 31);
   EXPECT_EQ(Contar(QStringLiteral("SELECT 1 FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 2 AND "
@@ -575,7 +575,7 @@ TEST_F(Fechamento, ConjuntosAntecipadosSaoOsDaValidacao) {
 
 TEST_F(Fechamento, EmpresaGrandeGravadaAosPoucos) {
   CopiarVinculos(700);
-  const TResultadoFechamento r = FecharMovimento(nullptr, false, Envelope(saida.path()));
+  const TResultadoFechamento r = FecharMovimento(nullptr, Envelope(saida.path()));
   ASSERT_TRUE(r.Gerado) << r.Codigo.toStdString() << " "
                         << Texto(QStringLiteral("SELECT FIRST 1 NU_MENSAGEM || ' ' || COALESCE(DE_CONTEUDO_CAMPO, '') || ' ' || COALESCE(NO_EMPREGADO, '') "
                                                 "FROM QHBTBG18_INCONSISTENCIA_ARQUIVO"))

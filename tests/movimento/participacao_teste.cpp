@@ -5,6 +5,7 @@
 #include "base/interacao.h"
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo_fixture.h"
+#include "dialogos/participacao.h"
 #include "movimento/movimento.h"
 
 #include <QDate>
@@ -131,6 +132,97 @@ TEST_F(Participacao, AvisosDaSituacaoDeConta) {
   EXPECT_TRUE(Inconsistencias(13000000029LL).isEmpty());
   EXPECT_FALSE(m.MarcarTrabalhador(trabalhador, false));
   EXPECT_EQ(Estado(13000000029LL, "2005-03-01"), 0);
+}
+
+// The marking asks and shows nothing: how it ended, and the code of the
+// check a worker failed, are the caller's to show.
+TEST_F(Participacao, MarcacaoNaoMostraNada) {
+  TInteracaoConsole console;
+  console.Silenciar(true);
+  DefinirInteracao(&console);
+  DataPagamentoRecolhimento = CodificarData(2010, 3, 10);
+  ASSERT_TRUE(Arvore().MontarArvore());
+  TMovimento m(Arvore());
+  // Admitted after the payment date.
+  EXPECT_EQ(m.Participar(NoVinculo(13000000010LL, CodificarData(2011, 1, 3)), true),
+            TMovimento::TParticipacao::Recusada);
+  EXPECT_EQ(m.Mensagem, QStringLiteral("0141"));
+  EXPECT_EQ(Estado(13000000010LL, "2011-01-03"), 0);
+  EXPECT_TRUE(Inconsistencias(13000000010LL).isEmpty());
+  // A closed item is refused with no code.
+  const quintptr fechado = NoVinculo(13000000010LL, CodificarData(2005, 3, 1));
+  Arvore().Registro(fechado)->Estado = 2;
+  EXPECT_EQ(m.Participar(fechado, true), TMovimento::TParticipacao::Recusada);
+  EXPECT_TRUE(m.Mensagem.isEmpty());
+  // The company's run leaves the worker out with its rows.
+  EXPECT_EQ(m.Participar(NoEmpresa(Cnpj), true), TMovimento::TParticipacao::ComInconsistencias);
+  EXPECT_TRUE(Inconsistencias(13000000010LL).contains(141));
+  DefinirInteracao(nullptr);
+  EXPECT_EQ(console.Mostradas(), QStringList());
+}
+
+// The participation command as both programs hold it with the user: what is
+// shown, in its order, for each answer, and how the command ends.
+TEST_F(Participacao, ComandoDeParticipacaoComOUsuario) {
+  struct TCaso {
+    const char *nome;
+    int resposta; // to the questions
+    bool recolhimento;
+    std::function<quintptr()> no;
+    QStringList mostradas; // the first six characters of each text shown
+    TFimParticipacao fim;
+    bool relatorio; // the inconsistency report was opened
+  };
+  const auto empresa = [this] { return NoEmpresa(Cnpj); };
+  const auto depois = [this] { return NoVinculo(13000000010LL, CodificarData(2011, 1, 3)); };
+  const auto fechado = [this] {
+    const quintptr no = NoVinculo(13000000010LL, CodificarData(2005, 3, 1));
+    Arvore().Registro(no)->Estado = 2;
+    return no;
+  };
+  const auto situacao3 = [this] {
+    const quintptr no = NoVinculo(13000000029LL, CodificarData(2005, 3, 1));
+    Arvore().Registro(no)->SituacaoConta = 3;
+    return no;
+  };
+  const TCaso casos[] = {
+      {"sem recolhimento aberto", mrYes, false, empresa, {"FE0062"}, TFimParticipacao::Recusada, false},
+      {"item fechado", mrYes, true, fechado, {"O item"}, TFimParticipacao::Recusada, false},
+      {"trabalhador recusado", mrYes, true, depois, {"FE0141"}, TFimParticipacao::NaoFeita, false},
+      {"aviso respondido com Não", mrNo, true, situacao3, {"FE0418"}, TFimParticipacao::NaoFeita, false},
+      {"empresa, relatório recusado", mrNo, true, empresa, {"FE0224", "FE0400"}, TFimParticipacao::NaoFeita, false},
+      {"empresa, relatório aberto", mrYes, true, empresa, {"FE0224"}, TFimParticipacao::NaoFeita, true},
+  };
+  const std::function<void()> gancho = TMovimento::RelatorioInconsistencias();
+  bool relatorio = false;
+  TMovimento::RelatorioInconsistencias() = [&relatorio] { relatorio = true; };
+  for (const TCaso &c : casos) {
+    DataPagamentoRecolhimento = c.recolhimento ? CodificarData(2010, 3, 10) : NullDate;
+    ASSERT_TRUE(Arvore().MontarArvore());
+    const quintptr no = c.no();
+    TInteracaoConsole console(c.resposta);
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    relatorio = false;
+    TMovimento m(Arvore());
+    EXPECT_EQ(ExecutarParticipacao(m, no), c.fim) << c.nome;
+    DefinirInteracao(nullptr);
+    QStringList mostradas;
+    for (const QString &t : console.Mostradas())
+      mostradas << t.left(6);
+    EXPECT_EQ(mostradas, c.mostradas) << c.nome;
+    EXPECT_EQ(relatorio, c.relatorio) << c.nome;
+  }
+  TMovimento::RelatorioInconsistencias() = gancho;
+  // Unmarking a closed item is refused the same way.
+  ASSERT_TRUE(Arvore().MontarArvore());
+  TInteracaoConsole console;
+  console.Silenciar(true);
+  DefinirInteracao(&console);
+  TMovimento m(Arvore());
+  EXPECT_EQ(ExecutarDesmarcacao(m, fechado()), TFimParticipacao::Recusada);
+  DefinirInteracao(nullptr);
+  EXPECT_EQ(console.Mostradas(), QStringList{QStringLiteral("O item selecionado não pode ser modificado.")});
 }
 
 // ----- marking a company or all workers reads once per run: each bond below

@@ -4,6 +4,7 @@
 #include "base/interacao.h"
 #include "movimento/assinaturaprotocolo.h"
 #include "movimento/guiaempresa.h"
+#include "dialogos/protocolo.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 
@@ -86,7 +87,7 @@ protected:
     TDadosProtocolo d;
     QString erro;
     EXPECT_TRUE(LerArquivoProtocolo(xml, d, erro)) << erro.toStdString();
-    return RegistrarProtocolo(d, detalhe, conferido);
+    return RegistrarProtocoloPerguntando(d, detalhe, conferido);
   }
   QString ProtocoloRegistrado() {
     TProtocolo p;
@@ -217,6 +218,21 @@ TEST_F(Registro, OutroProtocoloSoSubstituiComConfirmacao) {
   const QString outro =
       EscreverXml(Footer(assinante.Base64(Conteudo(QStringLiteral("P-999"))), Id, QStringLiteral("P-999")));
 
+  // The record itself asks nothing: it names the protocol recorded.
+  {
+    TInteracaoConsole console;
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    TDadosProtocolo d;
+    QString erro;
+    ASSERT_TRUE(LerArquivoProtocolo(outro, d, erro));
+    QString anterior;
+    EXPECT_EQ(RegistrarProtocolo(d, nullptr, nullptr, false, &anterior), QStringLiteral("FE1191"));
+    DefinirInteracao(nullptr);
+    EXPECT_EQ(anterior, QStringLiteral("P-123"));
+    EXPECT_EQ(console.Mostradas(), QStringList());
+    EXPECT_EQ(ProtocoloRegistrado(), QStringLiteral("P-123"));
+  }
   // The default answer (and "No") keeps the protocol recorded.
   for (int resposta : {0, int(mrNo)}) {
     TInteracaoConsole console(resposta);

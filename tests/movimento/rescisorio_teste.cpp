@@ -427,7 +427,7 @@ TEST_F(Rescisorio, GravarNovamenteSemAsEmpresasRegistradasNaoGeraEnvelope) {
 
 TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
   console.DefinirArquivo(saida.path());
-  const TResultadoFechamento r = FecharMovimento(nullptr, false);
+  const TResultadoFechamento r = FecharMovimento(nullptr);
   ASSERT_TRUE(r.Gerado) << r.MensagemArquivo.toStdString();
   EXPECT_EQ(r.Codigo, QStringLiteral("990245"));
   EXPECT_EQ(r.Vinculos, 1);
@@ -436,20 +436,23 @@ TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
   EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
   EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("GuiaZORV.ZVF"))));
   // Nothing is left in state 1: a second closing has nothing to do.
-  EXPECT_EQ(FecharMovimento(nullptr, false).Codigo, QStringLiteral("FE0108"));
+  EXPECT_EQ(FecharMovimento(nullptr).Codigo, QStringLiteral("FE0108"));
+  // The codes are the caller's to show: the closing itself shows nothing.
+  EXPECT_EQ(console.Mostradas(), QStringList());
 }
 
 TEST_F(Rescisorio, FechamentoComVinculoInconsistenteNaoGera) {
   // CBO that does not exist: the complete validation fails and the bond returns to state 0.
   Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999'"));
   console.DefinirArquivo(saida.path());
-  const TResultadoFechamento r = FecharMovimento(nullptr, false);
+  const TResultadoFechamento r = FecharMovimento(nullptr);
   EXPECT_FALSE(r.Gerado);
   EXPECT_EQ(r.Codigo, QStringLiteral("FE0368"));
   EXPECT_EQ(r.Inconsistentes, 1);
   EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("0"));
   EXPECT_GE(Contar(QStringLiteral("SELECT 1 FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 3")), 1);
   EXPECT_TRUE(ArquivosSaida().isEmpty());
+  EXPECT_EQ(console.Mostradas(), QStringList());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // in Arquivos/Recebidos and removed from where it was loaded.
 
 #include "saldo_base.h"
+#include "dialogos/cargasaldo.h"
 #include "util/utilitarios.h"
 
 #include <QDirIterator>

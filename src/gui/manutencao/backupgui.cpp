@@ -6,6 +6,7 @@
 #include "base/tratamentoerros.h"
 #include "gui/navegacao.h"
 #include "gui/progimporta.h"
+#include "dialogos/restauracao.h"
 #include "manutencao/backup.h"
 #include "movimento/arquivo.h"
 #include "relatorios/relinconsistencia.h"
@@ -37,7 +38,7 @@ public:
   explicit TArqBackup(bool restaurar, TProgresso *progresso) : m_restaurar(restaurar), m_progresso(progresso) {}
   bool Processar() override {
     m_progresso->MarcarEtapa(1);
-    Resultado = m_restaurar ? RestaurarBackup(NomeArquivo, m_progresso) : FazerBackup(NomeArquivo, m_progresso);
+    Resultado = m_restaurar ? RestaurarBackupPerguntando(NomeArquivo, m_progresso) : FazerBackup(NomeArquivo, m_progresso);
     Mensagem = Resultado.codigo;
     m_progresso->MarcarEtapa(5);
     return Resultado.codigo == (m_restaurar ? QLatin1String("0255") : QLatin1String("0252"));

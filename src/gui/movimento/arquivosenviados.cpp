@@ -6,6 +6,7 @@
 #include "movimento/apoiomovimento.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/guiaempresa.h"
+#include "dialogos/protocolo.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 #include "gui/relatorios/consultaguias.h"
@@ -604,7 +605,7 @@ QString EscolherERegistrarProtocolo() {
     return {};
   }
   bool conferido = false;
-  const QString codigo = RegistrarProtocolo(dados, nullptr, &conferido);
+  const QString codigo = RegistrarProtocoloPerguntando(dados, nullptr, &conferido);
   if (codigo == QLatin1String("FE1192"))
     return {}; // the user kept the protocol already recorded
   if (!codigo.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "gui/saldo/cargasaldogui.h"
+#include "dialogos/cargasaldo.h"
 
 #include "gui/localizar.h"
 
