@@ -434,10 +434,12 @@ TEST(LinhaInsercaoBackup, BlocosDoArquivoLidosComoOArquivoInteiro) {
     QStringList r;
     TPercursoTabela percurso(t);
     QString erro;
+    const TPercursoTabela::TCada cada = [&r](const TLinhaTabelaLida &l) {
+      r << QStringLiteral("%1:%2:%3").arg(l.numero).arg(l.leitor.Colunas().join(QLatin1Char(','))).arg(l.Valor(0));
+    };
     for (const QByteArray &b : blocos)
-      EXPECT_TRUE(percurso.Percorrer(b, erro, [&r](const TLinhaTabelaLida &l) {
-        r << QStringLiteral("%1:%2:%3").arg(l.numero).arg(l.leitor.Colunas().join(QLatin1Char(','))).arg(l.Valor(0));
-      })) << erro.toStdString();
+      EXPECT_TRUE(percurso.Percorrer(b, erro, cada)) << erro.toStdString();
+    EXPECT_TRUE(percurso.Concluir(erro, cada)) << erro.toStdString();
     return r;
   };
   const QStringList inteiro = ler({conteudo});
