@@ -91,21 +91,27 @@ void TDivisorLinhas::Reservar(qsizetype n) {
 
 namespace {
 
-constexpr qint64 kBloco = 4 << 20;
+// The file from where it stands, a block at a time, to `cada` until its end
+// or until `cada` answers false; false on a read error.
+bool LerBlocos(QFileDevice &arquivo, const std::function<bool(const QByteArray &)> &cada) {
+  QByteArray bloco;
+  for (;;) {
+    bloco = arquivo.read(4 << 20);
+    if (arquivo.error() != QFileDevice::NoError)
+      return false;
+    if (bloco.isEmpty() || !cada(bloco))
+      return true;
+  }
+}
 
 } // namespace
 
 bool LerLinhas(QFileDevice &arquivo, TDivisorLinhas &divisor) {
   divisor.Reservar(arquivo.size() - arquivo.pos());
-  QByteArray bloco;
-  for (;;) {
-    bloco = arquivo.read(kBloco);
-    if (arquivo.error() != QFileDevice::NoError)
-      return false;
-    if (bloco.isEmpty())
-      return true;
+  return LerBlocos(arquivo, [&divisor](const QByteArray &bloco) {
     divisor.Acrescentar(bloco.constData(), bloco.size());
-  }
+    return true;
+  });
 }
 
 void TLinhasLatin1::RemoverBrancosFinais() {
@@ -242,18 +248,13 @@ QString TRegraLinhas::Motivo(const QString &nome) const {
 }
 
 bool LerLinhas(QFileDevice &arquivo, TRegraLinhas &regra, qint64 limite) {
-  QByteArray bloco;
   qint64 lidos = 0;
-  for (;;) {
-    bloco = arquivo.read(kBloco);
-    if (arquivo.error() != QFileDevice::NoError)
-      return false;
-    if (bloco.isEmpty())
-      return true;
-    lidos += bloco.size();
-    if (lidos > limite)
-      return false;
-    if (!regra.Acrescentar(bloco))
-      return true;
-  }
+  bool grande = false;
+  return LerBlocos(arquivo,
+                   [&](const QByteArray &bloco) {
+                     lidos += bloco.size();
+                     grande = lidos > limite;
+                     return !grande && regra.Acrescentar(bloco);
+                   }) &&
+         !grande;
 }
