@@ -1,6 +1,35 @@
 #include "util/divisorlinhas.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// The next CR or LF of a piece from a place on (the piece's end when none),
+// found with memchr: each of the two is looked for again only once passed.
+class TBuscaFim {
+public:
+  explicit TBuscaFim(const char *fim) : m_fim(fim) {}
+  const char *Proximo(const char *p) {
+    if (m_cr < p)
+      m_cr = Achar(p, '\r');
+    if (m_lf < p)
+      m_lf = Achar(p, '\n');
+    return m_cr < m_lf ? m_cr : m_lf;
+  }
+
+private:
+  const char *Achar(const char *p, char c) const {
+    const void *r = std::memchr(p, c, static_cast<size_t>(m_fim - p));
+    return r ? static_cast<const char *>(r) : m_fim;
+  }
+  const char *m_fim;
+  const char *m_cr = nullptr;
+  const char *m_lf = nullptr;
+};
+
+} // namespace
 
 bool TDivisorLinhas::Acrescentar(const char *p, qsizetype n) {
   if (m_parado)
@@ -10,15 +39,16 @@ bool TDivisorLinhas::Acrescentar(const char *p, qsizetype n) {
     i = 1;
   if (n > 0)
     m_crPendente = false;
+  TBuscaFim busca(p + n);
   qsizetype inicio = i;
-  for (; i < n; ++i) {
-    const char c = p[i];
-    if (c != '\r' && c != '\n')
-      continue;
+  while (i < n) {
+    i = busca.Proximo(p + i) - p;
+    if (i == n)
+      break;
     Fim(p + inicio, i - inicio);
     if (m_parado)
       return false;
-    if (c == '\r') {
+    if (p[i] == '\r') {
       if (i + 1 < n) {
         if (p[i + 1] == '\n')
           ++i;
@@ -26,7 +56,7 @@ bool TDivisorLinhas::Acrescentar(const char *p, qsizetype n) {
         m_crPendente = true;
       }
     }
-    inicio = i + 1;
+    inicio = ++i;
   }
   if (inicio < n)
     Parte(p + inicio, n - inicio);
@@ -193,24 +223,30 @@ bool TRegraLinhas::Acrescentar(QByteArrayView bloco) {
 }
 
 bool TRegraLinhas::Soltar(const char *p, qsizetype n) {
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = p[i];
-    if (c == '\n' || c == '\r') {
-      if (!(c == '\n' && m_cr))
-        ++m_linha;
-      m_cr = c == '\r';
-      m_comprimento = 0;
-      m_aberta = false;
+  const char *const fim = p + n;
+  TBuscaFim busca(fim);
+  for (const char *q = p; q < fim;) {
+    const char *const fimTexto = busca.Proximo(q);
+    if (fimTexto > q) { // a piece of a line's text
+      const qsizetype tamanho = fimTexto - q;
+      if (m_marca && !m_acentos)
+        m_acentos = std::any_of(q, fimTexto, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      m_cr = false;
+      m_aberta = true;
+      m_comprimento += tamanho;
+      if (m_comprimento > m_limite) {
+        m_recusa = rLinhaLonga;
+        return false;
+      }
+      q = fimTexto;
       continue;
     }
-    m_cr = false;
-    m_aberta = true;
-    if (static_cast<unsigned char>(c) >= 0x80)
-      m_acentos = true;
-    if (++m_comprimento > m_limite) {
-      m_recusa = rLinhaLonga;
-      return false;
-    }
+    if (!(*q == '\n' && m_cr))
+      ++m_linha;
+    m_cr = *q == '\r';
+    m_comprimento = 0;
+    m_aberta = false;
+    ++q;
   }
   return m_divisor.Acrescentar(p, n);
 }

@@ -84,10 +84,10 @@ bool LerLinhas(QFileDevice &arquivo, TDivisorLinhas &divisor);
 // - a UTF-8 byte-order mark at the start is dropped; text past ASCII after
 //   it is UTF-8, and a reader that reads Latin-1 refuses the file (its
 //   accents would read wrong);
-// - the line ends and Ctrl-Z bytes (0x1A, left by old transfer tools) after
-//   the last text are held back and dropped at the end: a file ending in
-//   empty lines or a Ctrl-Z reads as without them, while inside the text an
-//   empty line stays a line and a Ctrl-Z a character of its line;
+// - the empty lines and Ctrl-Z bytes (0x1A, left by old transfer tools)
+//   after the last line are held back and dropped at the end: a file ending
+//   in them reads as without them, while inside the text an empty line stays
+//   a line and a Ctrl-Z a character of its line;
 // - a line longer than the cap (its end not counted) stops the reading,
 //   found before more than the cap of it is handed on.
 class TRegraLinhas {
@@ -110,8 +110,8 @@ public:
   TRecusa Recusa() const { return m_recusa; }
   // A byte-order mark was dropped.
   bool Marca() const { return m_marca; }
-  // What was refused, said of the file `nome` (of "o arquivo" without one);
-  // empty when nothing was.
+  // What was refused, said of the file `nome` (or without its name); empty
+  // when nothing was.
   QString Motivo(const QString &nome = QString()) const;
 
 private:
@@ -128,7 +128,7 @@ private:
   bool m_cr = false;         // the last byte handed on was a CR
   bool m_aberta = false;     // a line with text is open (its end not come yet)
   bool m_marca = false;
-  bool m_acentos = false;    // bytes past ASCII after the mark
+  bool m_acentos = false;    // bytes past ASCII after a mark
 };
 
 // Reads the open file from where it stands to its end, a block at a time,
