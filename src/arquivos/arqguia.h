@@ -23,7 +23,7 @@
 #include "arquivos/leitorarquivo.h"
 #include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
-#include "movimento/divisorlinhas.h"
+#include "util/divisorlinhas.h"
 
 #include <QSet>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "base/interrupcao.h"
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
+#include "util/divisorlinhas.h"
 #include "util/utilitarios.h"
 
 #include <QDateTime>
@@ -54,38 +55,31 @@ QString Comando(QString linha) {
   return linha.trimmed();
 }
 
-// Reads a data file line by line (Latin-1, LF or CR LF) and hands each line,
-// numbered from 1, to `linha`, which answers false to stop (leaving its
-// reason in erro). A line longer than any statement of these tables stops
-// the reading: the file is never held whole in memory.
+// Reads a data file line by line (Latin-1, under the rule of line ends of
+// every file from outside) and hands each line, numbered from 1, to `linha`,
+// which answers false to stop (leaving its reason in erro). A line longer
+// than any statement of these tables stops the reading: the file is never
+// held whole in memory.
 bool PercorrerLinhas(const QString &arquivo, const std::function<bool(int, const QString &)> &linha,
                      QString &erro) {
+  const QString nome = QFileInfo(arquivo).fileName();
   QFile f(arquivo);
   if (!f.open(QIODevice::ReadOnly)) {
-    erro = QStringLiteral("não foi possível ler %1").arg(QFileInfo(arquivo).fileName());
+    erro = QStringLiteral("não foi possível ler %1").arg(nome);
     return false;
   }
   int numero = 0;
-  while (!f.atEnd()) {
-    QByteArray bruto = f.readLine(LimiteLinhaIndice + 2);
-    ++numero;
-    if (bruto.isEmpty() && f.error() != QFileDevice::NoError) {
-      erro = QStringLiteral("falha ao ler %1: %2").arg(QFileInfo(arquivo).fileName(), f.errorString());
-      return false;
-    }
-    if (!bruto.endsWith('\n') && !f.atEnd()) {
-      erro = QStringLiteral("%1, linha %2: linha longa demais (mais de %3 caracteres)")
-                 .arg(QFileInfo(arquivo).fileName())
-                 .arg(numero)
-                 .arg(LimiteLinhaIndice);
-      return false;
-    }
-    while (bruto.endsWith('\n') || bruto.endsWith('\r'))
-      bruto.chop(1);
-    if (!linha(numero, QString::fromLatin1(bruto)))
-      return false;
+  TDivisorLinhas divisor([&](QByteArrayView bytes) { return linha(++numero, QString::fromLatin1(bytes)); });
+  TRegraLinhas regra(divisor, LimiteLinhaIndice);
+  if (!LerLinhas(f, regra)) {
+    erro = QStringLiteral("falha ao ler %1: %2").arg(nome, f.errorString());
+    return false;
   }
-  return true;
+  if (regra.Concluir())
+    divisor.Concluir();
+  if (regra.Recusa() != TRegraLinhas::rNenhuma)
+    erro = regra.Motivo(nome);
+  return regra.Recusa() == TRegraLinhas::rNenhuma && !divisor.Parado();
 }
 
 // Checks every line of a data file; the first line that is not an insert of

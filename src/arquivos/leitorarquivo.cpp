@@ -96,12 +96,6 @@ QString NaturezaCaminho(const QString &caminho) {
   return QStringLiteral("algo que não é um arquivo comum");
 }
 
-namespace {
-
-bool FimOuCtrlZ(char c) { return c == '\r' || c == '\n' || c == '\x1a'; }
-
-} // namespace
-
 TFalhaLeitura ConferirArquivoExterno(const QString &caminho, const TLimitesArquivo &limites) {
   const QString nome = QFileInfo(caminho).fileName();
   const QString natureza = NaturezaCaminho(caminho);
@@ -129,71 +123,16 @@ TFalhaLeitura Ler(const QString &caminho, const TLimitesArquivo &limites, TDivis
   QFile arquivo(caminho);
   if (!arquivo.open(QIODevice::ReadOnly))
     return {"0151"_msg, QDir::toNativeSeparators(caminho)};
-  const qint64 tamanho = arquivo.size();
-  divisor.Reservar(tamanho);
-  // The line ends, Ctrl-Z bytes after the last text are held back: at the end
-  // of the file they make only empty lines, and are dropped.
-  QByteArray pendente;
-  qint64 lidos = 0;
-  qsizetype comprimento = 0; // of the line being read
-  qint64 linha = 1;
-  bool crAnterior = false;
-  bool marca = false; // a UTF-8 byte-order mark at the start
-  bool acentos = false; // bytes past ASCII
-  bool primeiro = true;
-  QByteArray bloco;
-  for (;;) {
-    bloco = arquivo.read(4 << 20);
+  divisor.Reservar(arquivo.size());
+  TRegraLinhas regra(divisor, limites.Linha);
+  if (!LerLinhas(arquivo, regra, limites.Tamanho)) {
     if (arquivo.error() != QFileDevice::NoError)
       return {"0151"_msg, QDir::toNativeSeparators(caminho)};
-    if (bloco.isEmpty())
-      break;
-    lidos += bloco.size();
-    if (lidos > limites.Tamanho) // a file that grows while it is read
-      return {"1199"_msg,
-              QStringLiteral("%1 tem mais de %2 bytes; o limite é de %2 bytes").arg(nome).arg(limites.Tamanho)};
-    qsizetype inicio = 0;
-    if (primeiro) {
-      primeiro = false;
-      if (bloco.startsWith("\xEF\xBB\xBF")) {
-        marca = true;
-        inicio = 3;
-      }
-    }
-    const char *p = bloco.constData();
-    const qsizetype n = bloco.size();
-    for (qsizetype i = inicio; i < n; ++i) {
-      const char c = p[i];
-      if (c == '\n' || c == '\r') {
-        if (!(c == '\n' && crAnterior))
-          ++linha;
-        crAnterior = c == '\r';
-        comprimento = 0;
-        continue;
-      }
-      crAnterior = false;
-      if (static_cast<unsigned char>(c) >= 0x80)
-        acentos = true;
-      if (++comprimento > limites.Linha)
-        return {"1200"_msg,
-                QStringLiteral("%1, linha %2: mais de %3 caracteres").arg(nome).arg(linha).arg(limites.Linha)};
-    }
-    qsizetype k = n;
-    while (k > inicio && FimOuCtrlZ(p[k - 1]))
-      --k;
-    if (k == inicio) {
-      pendente.append(p + inicio, n - inicio);
-      continue;
-    }
-    if (!pendente.isEmpty()) {
-      divisor.Acrescentar(pendente.constData(), pendente.size());
-      pendente.clear();
-    }
-    divisor.Acrescentar(p + inicio, k - inicio);
-    pendente.append(p + k, n - k);
+    // A file that grows while it is read.
+    return {"1199"_msg, QStringLiteral("%1 tem mais de %2 bytes; o limite é de %2 bytes").arg(nome).arg(limites.Tamanho)};
   }
-  if (marca && acentos)
-    return {"1201"_msg, QStringLiteral("%1 começa com a marca EF BB BF (texto UTF-8) e tem letras acentuadas").arg(nome)};
+  if (!regra.Concluir())
+    return {regra.Recusa() == TRegraLinhas::rLinhaLonga ? "1200"_msg : "1201"_msg, regra.Motivo(nome)};
   if (vazio())
     return {"1194"_msg, nome};
   return {};

@@ -24,7 +24,7 @@
 #include "util/leiaute.h"
 #include "cadastro/chaveregistro.h"
 #include "movimento/arquivo.h"
-#include "movimento/divisorlinhas.h"
+#include "util/divisorlinhas.h"
 
 #include <QString>
 #include <QStringView>

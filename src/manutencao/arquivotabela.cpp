@@ -6,7 +6,7 @@ QByteArray CodificarArquivoTabela(const QString &texto) {
   return QtPrivate::isLatin1(texto) ? texto.toLatin1() : texto.toUtf8();
 }
 
-QString DecodificarArquivoTabela(QByteArrayView bytes) {
+QString DecodificarArquivoTabela(QByteArrayView bytes, bool *latin1) {
   bool ascii = true;
   for (const char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -19,6 +19,8 @@ QString DecodificarArquivoTabela(QByteArrayView bytes) {
   const QString texto = utf8(bytes);
   if (!utf8.hasError())
     return texto;
+  if (latin1)
+    *latin1 = true;
   return QString::fromLatin1(bytes);
 }
 
@@ -39,35 +41,69 @@ QString TLinhaTabelaLida::Texto() const {
   return t;
 }
 
-TPercursoTabela::TPercursoTabela(const QString &tabela) : m_tabela(tabela), m_leitor(tabela) {}
+TPercursoTabela::TPercursoTabela(const QString &tabela)
+    : m_tabela(tabela), m_leitor(tabela), m_divisor([this](QByteArrayView bytes) { return Linha(bytes); }),
+      m_regra(m_divisor, LimiteLinhaTabela, TRegraLinhas::Utf8PorLinha) {}
 
-bool TPercursoTabela::Percorrer(QByteArrayView conteudo, QString &erro,
-                                const std::function<void(const TLinhaTabelaLida &)> &cada) {
-  qsizetype inicio = 0;
-  while (inicio < conteudo.size()) {
-    qsizetype fim = conteudo.indexOf('\n', inicio);
-    if (fim < 0)
-      fim = conteudo.size();
-    ++m_numero;
-    qsizetype tamanho = fim - inicio;
-    if (tamanho > 0 && conteudo.at(inicio + tamanho - 1) == '\r')
-      --tamanho;
-    const QString linha = DecodificarArquivoTabela(conteudo.sliced(inicio, tamanho));
-    inicio = fim + 1;
-    if (linha.trimmed().isEmpty())
-      continue;
-    if (!m_leitor.Ler(linha, m_valores)) {
-      erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(m_numero).arg(m_tabela);
-      return false;
-    }
-    cada(TLinhaTabelaLida{m_numero, linha, m_leitor, m_valores});
+bool TPercursoTabela::Linha(QByteArrayView bytes) {
+  ++m_numero;
+  bool latin1 = false;
+  const QString linha = DecodificarArquivoTabela(bytes, &latin1);
+  // After a byte-order mark the text is UTF-8: a line that is not would
+  // read wrong.
+  if (latin1 && m_regra.Marca()) {
+    m_erro = QStringLiteral("linha %1: o arquivo começa com a marca EF BB BF (texto UTF-8), mas a linha não é UTF-8")
+                 .arg(m_numero);
+    return false;
   }
+  if (linha.trimmed().isEmpty())
+    return true;
+  if (!m_leitor.Ler(linha, m_valores)) {
+    m_erro = QStringLiteral("linha %1: não é uma inclusão em %2").arg(m_numero).arg(m_tabela);
+    return false;
+  }
+  (*m_cada)(TLinhaTabelaLida{m_numero, linha, m_leitor, m_valores});
   return true;
+}
+
+bool TPercursoTabela::Fim(bool lido, QString &erro) {
+  m_cada = nullptr;
+  if (m_regra.Recusa() == TRegraLinhas::rLinhaLonga)
+    erro = m_regra.Motivo() + QStringLiteral(", o limite de uma linha do backup");
+  else if (!m_erro.isEmpty())
+    erro = m_erro;
+  return lido;
+}
+
+bool TPercursoTabela::Percorrer(QByteArrayView bloco, QString &erro, const TCada &cada) {
+  m_cada = &cada;
+  return Fim(m_regra.Acrescentar(bloco), erro);
+}
+
+bool TPercursoTabela::Concluir(QString &erro, const TCada &cada) {
+  m_cada = &cada;
+  const bool lido = m_regra.Concluir();
+  if (lido)
+    m_divisor.Concluir();
+  return Fim(lido && !m_divisor.Parado(), erro);
+}
+
+bool TPercursoTabela::PercorrerArquivo(QFileDevice &arquivo, QString &erro, const TCada &cada) {
+  m_cada = &cada;
+  if (!LerLinhas(arquivo, m_regra)) {
+    m_cada = nullptr;
+    erro = QStringLiteral("falha de leitura: %1").arg(arquivo.errorString());
+    return false;
+  }
+  if (m_regra.Recusa() != TRegraLinhas::rNenhuma || m_divisor.Parado())
+    return Fim(false, erro);
+  return Concluir(erro, cada);
 }
 
 bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
                            const std::function<void(const TLinhaTabelaLida &)> &cada) {
-  return TPercursoTabela(tabela).Percorrer(conteudo, erro, cada);
+  TPercursoTabela percurso(tabela);
+  return percurso.Percorrer(conteudo, erro, cada) && percurso.Concluir(erro, cada);
 }
 
 bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,

@@ -3,6 +3,7 @@
 // line, CR LF ended, Latin-1 as the files of the system are.
 
 #include "arquivos/linhainsercao.h"
+#include "util/divisorlinhas.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,18 +36,35 @@ struct TLinhaTabelaLida {
 bool PercorrerLinhasTabela(const QByteArray &conteudo, const QString &tabela, QString &erro,
                            const std::function<void(const TLinhaTabelaLida &)> &cada);
 
-// The same over a file given a block at a time, so that a large file is
-// never whole in memory: each block ends at a line end (the last may not),
-// and the line numbers and the reader's columns carry on from block to block.
+// A line of a table file holds one row: a few thousand characters at the
+// most. A longer one is refused before more than this much of it is held.
+inline constexpr qsizetype LimiteLinhaTabela = 64 * 1024;
+
+// The same over a file given a block at a time (blocks cut anywhere), so
+// that a large file is never whole in memory: the lines go through the rule
+// of line ends of every file from outside, and their numbers and the
+// reader's columns carry on from block to block. Concluir ends the file.
 class TPercursoTabela {
 public:
+  using TCada = std::function<void(const TLinhaTabelaLida &)>;
   explicit TPercursoTabela(const QString &tabela);
-  bool Percorrer(QByteArrayView bloco, QString &erro, const std::function<void(const TLinhaTabelaLida &)> &cada);
+  TPercursoTabela(const TPercursoTabela &) = delete;
+  TPercursoTabela &operator=(const TPercursoTabela &) = delete;
+  bool Percorrer(QByteArrayView bloco, QString &erro, const TCada &cada);
+  bool Concluir(QString &erro, const TCada &cada);
+  // The open file from where it stands, read a block at a time and concluded.
+  bool PercorrerArquivo(QFileDevice &arquivo, QString &erro, const TCada &cada);
 
 private:
+  bool Linha(QByteArrayView bytes);
+  bool Fim(bool lido, QString &erro);
   QString m_tabela;
   TLeitorLinhasInsercao m_leitor;
   QList<TValorLido> m_valores;
+  TDivisorLinhas m_divisor;
+  TRegraLinhas m_regra;
+  const TCada *m_cada = nullptr; // of the call under way
+  QString m_erro;                // a line refused
   int m_numero = 0;
 };
 
@@ -63,5 +81,5 @@ bool PercorrerArquivoTabela(const QByteArray &conteudo, const QString &tabela, Q
 // Latin-1 lacks is written in UTF-8 instead, so nothing typed is lost.
 QByteArray CodificarArquivoTabela(const QString &texto);
 // The text of a table file's line: UTF-8 when it is valid UTF-8 and not
-// plain ASCII, Latin-1 otherwise.
-QString DecodificarArquivoTabela(QByteArrayView bytes);
+// plain ASCII, Latin-1 otherwise (then latin1, when given, is set).
+QString DecodificarArquivoTabela(QByteArrayView bytes, bool *latin1 = nullptr);

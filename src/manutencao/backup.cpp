@@ -37,50 +37,6 @@
 namespace {
 
 const QString kVersao = QStringLiteral("VERSAO.txt");
-// A line of a table file is one row: a few thousand characters at the most.
-// A longer one is refused before the file is read into memory.
-constexpr qint64 kLimiteLinha = 64 * 1024;
-
-// The lengths of the lines of a table file, measured as it is read a block
-// at a time, before the block is parsed: the first line longer than
-// kLimiteLinha (without its line end) is found while at most a block past
-// the cap is in memory.
-class TMedidaLinhas {
-public:
-  // False when a line of these bytes passes the cap (Linha() is its number).
-  bool Acrescentar(const char *p, qint64 n) {
-    const char *fim = p + n;
-    while (p < fim) {
-      const char *quebra = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(fim - p)));
-      const char *ate = quebra ? quebra : fim;
-      if (ate > p) {
-        m_tamanho += ate - p;
-        m_cr = ate[-1] == '\r';
-      }
-      // A line not ended yet may still lose a CR before its LF.
-      if (!quebra)
-        return m_tamanho <= kLimiteLinha + 1;
-      if (Longa())
-        return false;
-      ++m_linha;
-      m_tamanho = 0;
-      m_cr = false;
-      p = quebra + 1;
-    }
-    return true;
-  }
-  // At the end of the file: false when its last line passes the cap.
-  bool Concluir() const { return !Longa(); }
-  int Linha() const { return m_linha; }
-
-private:
-  // The CR before the LF (or at the file's end) is not the line's.
-  bool Longa() const { return m_tamanho - (m_cr ? 1 : 0) > kLimiteLinha; }
-  qint64 m_tamanho = 0; // of the line so far, its last byte included
-  bool m_cr = false;    // the last byte read was a CR
-  int m_linha = 1;
-};
-
 class ECancelado : public EZorv {
 public:
   ECancelado() : EZorv(QStringLiteral("Operação cancelada pelo usuário.")) {}
@@ -726,30 +682,8 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
         if ((linhas & 8191) == 0)
           VerificarCancelamento(Progresso);
       };
-      // The file a block of whole lines at a time (no line is longer than
-      // kLimiteLinha, so every block ends at a line end but the last).
-      QByteArray bloco;
-      TMedidaLinhas medida;
-      for (;;) {
-        const qint64 lidos = bloco.size();
-        bloco.resize(lidos + (8 << 20));
-        const qint64 n = f.read(bloco.data() + lidos, 8 << 20);
-        if (n < 0)
-          throw EZorv(QStringLiteral("não foi possível ler %1.txt: %2").arg(tabela, f.errorString()));
-        bloco.resize(lidos + n);
-        const bool fim = n == 0;
-        if (!medida.Acrescentar(bloco.constData() + lidos, n) || (fim && !medida.Concluir()))
-          throw EZorv(QStringLiteral("%1.txt, linha %2: mais de %3 caracteres, o limite de uma linha do backup")
-                          .arg(tabela)
-                          .arg(medida.Linha())
-                          .arg(kLimiteLinha));
-        const qsizetype corte = fim ? bloco.size() : bloco.lastIndexOf('\n') + 1;
-        if (corte > 0 && !percurso.Percorrer(QByteArrayView(bloco).first(corte), erro, cada))
-          throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
-        bloco.remove(0, corte);
-        if (fim)
-          break;
-      }
+      if (!percurso.PercorrerArquivo(f, erro, cada))
+        throw EZorv(QStringLiteral("%1.txt, %2").arg(tabela, erro));
       lido.dados.squeeze();
       return linhas;
     };

@@ -1,7 +1,7 @@
 #include "movimento/arquivo.h"
 
 #include "base/codigos.h"
-#include "movimento/divisorlinhas.h"
+#include "util/divisorlinhas.h"
 #include "util/utilitarios.h"
 
 #include <QDir>

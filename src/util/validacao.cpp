@@ -6,6 +6,7 @@
 #include "util/utilitarios.h"
 
 #include "base/codigos.h"
+#include "util/divisorlinhas.h"
 #include "util/formatos.h"
 
 #include <QFile>
@@ -427,9 +428,19 @@ bool TUtilitarios::ConferirArquivoControle(const QString &arquivoTabela, const Q
   qint64 lido = -1;
   QFile f(arquivoControle);
   if (f.open(QIODevice::ReadOnly)) {
-    const QString linha = QString::fromLatin1(f.readLine()).trimmed();
+    // The first line, under the rule of line ends of every file from outside
+    // (read up to its end only).
+    QString linha;
+    TDivisorLinhas divisor([&linha](QByteArrayView bytes) {
+      linha = QString::fromLatin1(bytes).trimmed();
+      return false;
+    });
+    TRegraLinhas regra(divisor, 4096);
+    if (LerLinhas(f, regra) && regra.Concluir())
+      divisor.Concluir();
     qint64 v = 0;
-    if (LerInteiro(linha, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), v))
+    if (regra.Recusa() == TRegraLinhas::rNenhuma &&
+        LerInteiro(linha, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), v))
       lido = v;
   }
   return lido == CalcularControleArquivo(arquivoTabela);

@@ -346,7 +346,17 @@ TEST_F(PacoteIndiceTeste, PacotesRecusadosNaoMudamNada) {
       // Larger than any index table: refused from the package's directory.
       {"entrada grande demais", trocar("PRORATA", QByteArray(LimiteEntradaIndice + 1, ' ')), "limite"},
       {"linha longa demais", trocar("DIAUTIL", QByteArray(LimiteLinhaIndice + 10, 'x') + "\r\n"),
-       "linha longa demais"},
+       "DIAUTIL, linha 1: mais de 65536 caracteres"},
+      // UTF-8 text read as Latin-1 would store wrong letters.
+      {"marca UTF-8 antes de acentos",
+       trocar("DIAUTIL", "\xEF\xBB\xBFINSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-16');\r\n"
+                         "INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-17 \xC3\xA9');\r\n"),
+       "DIAUTIL começa com a marca EF BB BF (texto UTF-8) e tem letras acentuadas"},
+      // Only at the end is a Ctrl-Z dropped: inside, it is part of its line.
+      {"Ctrl-Z no meio",
+       trocar("DIAUTIL", "INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-16');\r\n\x1a\r\n"
+                         "INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-17');\r\n"),
+       "DIAUTIL, linha 2: não é uma inclusão"},
       {"data alterada depois de empacotar", [](QList<TEntrada> &e) { e[0].mtime += 3600; }, "DIAUTIL.001"},
       {"controle errado", [](QList<TEntrada> &e) { e[3].dados = "123\r\n"; }, "GUIARESCISORIA.001"},
       {"linha que nao e INSERT", trocar("GUIARESCISORIA", "DELETE FROM QHBTBG02_EMPRESA\r\n"), "não é uma inclusão"},
@@ -393,6 +403,44 @@ TEST_F(PacoteIndiceTeste, PacotesRecusadosNaoMudamNada) {
   lixo.close();
   EXPECT_EQ(importacao.Importar(ruim).codigo, QStringLiteral("0192"));
   EXPECT_EQ(Estado(), antes);
+}
+
+// Data and control files written by other tools (other line ends, a
+// byte-order mark before plain text, empty lines or a Ctrl-Z at the end)
+// import the same statements.
+TEST_F(PacoteIndiceTeste, FinsDeLinhaDeOutrasFerramentasImportam) {
+  const QList<TEntrada> boas = LerZip(pacote);
+  const QByteArray a = "INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-16');";
+  const QByteArray b = "INSERT INTO QHBTBT15_DIA_UTIL (DT_UTIL) VALUES ('2026-03-17')";
+  const QByteArray marca = "\xEF\xBB\xBF";
+  const struct {
+    const char *nome;
+    QByteArray diautil;
+    QByteArray controle; // of DIAUTIL ("" as made)
+  } casos[] = {
+      {"CR sozinho", a + "\r" + b + "\r", ""},
+      {"LF", a + "\n" + b + "\n", ""},
+      {"sem fim na última linha", a + "\r\n" + b, ""},
+      {"linhas vazias no fim", a + "\r\n" + b + "\r\n\r\n\n", ""},
+      {"Ctrl-Z final", a + "\r\n" + b + "\r\n\x1a", ""},
+      {"marca UTF-8 antes de texto ASCII", marca + a + "\r\n" + b + "\r\n", ""},
+      {"controle com marca e Ctrl-Z", a + "\r\n" + b + "\r\n", marca + boas.at(1).dados + "\x1a"},
+  };
+  const QString outro = dados->filePath(QStringLiteral("outras/IND_ZORV.zip"));
+  QDir().mkpath(dados->filePath(QStringLiteral("outras")));
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    QList<TEntrada> entradas = boas;
+    entradas[0].dados = c.diautil; // same time: the control file still matches
+    if (!c.controle.isEmpty())
+      entradas[1].dados = c.controle;
+    EscreverZip(outro, entradas);
+    const TResultadoImportacaoIndice r = TImportacaoIndice().Importar(outro);
+    ASSERT_EQ(r.codigo, QStringLiteral("0074")) << r.detalhe.toStdString();
+    EXPECT_EQ(r.linhas, 5);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBT15_DIA_UTIL WHERE DT_UTIL IN ('2026-03-16', '2026-03-17')")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBT15_DIA_UTIL")), 2);
+  }
 }
 
 TEST_F(PacoteIndiceTeste, PastaTemporariaInacessivel) {

@@ -176,8 +176,20 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
        "0104"},
       {"linha além do limite", QStringLiteral("QHBTBG02_EMPRESA"), comPrimeiraLinha(64 * 1024 + 1), "0104",
        "QHBTBG02_EMPRESA.txt, linha 1: mais de 65536 caracteres, o limite de uma linha do backup"},
+      // After a byte-order mark the text is UTF-8: these accents are Latin-1.
+      {"marca UTF-8 antes de texto em Latin-1", QStringLiteral("QHBTBG02_EMPRESA"), "\xEF\xBB\xBF" + empresa, "0104",
+       "QHBTBG02_EMPRESA.txt, linha 1: o arquivo começa com a marca EF BB BF (texto UTF-8), mas a linha não é UTF-8"},
+      {"Ctrl-Z no meio", QStringLiteral("QHBTBG02_EMPRESA"),
+       primeiraEmpresa + "\r\n\x1a\r\n" + empresa.mid(primeiraEmpresa.size() + 2), "0104",
+       "QHBTBG02_EMPRESA.txt, linha 2: não é uma inclusão"},
       // Last: restored, the same register.
       {"linha no limite", QStringLiteral("QHBTBG02_EMPRESA"), comPrimeiraLinha(64 * 1024), "0255"},
+      // The file as other tools leave it.
+      {"CR sozinho termina a linha", QStringLiteral("QHBTBG02_EMPRESA"), QByteArray(empresa).replace("\r\n", "\r"),
+       "0255"},
+      {"Ctrl-Z e linha vazia no fim", QStringLiteral("QHBTBG02_EMPRESA"), empresa + "\r\n\x1a", "0255"},
+      {"marca UTF-8 antes de texto em UTF-8", QStringLiteral("QHBTBG02_EMPRESA"),
+       "\xEF\xBB\xBF" + QString::fromLatin1(empresa).toUtf8(), "0255"},
   };
   for (const Caso &caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -429,9 +441,9 @@ TEST_F(BackupTeste, LinhaDeComandoFazERestauraOBackup) {
   conexao.reset();
 }
 
-// A table file walked a block at a time reads the same statements, with the
-// same line numbers and the columns carried from block to block, as walked
-// whole; a refused line is numbered the same.
+// A table file walked a block at a time, the blocks cut anywhere, reads the
+// same statements, with the same line numbers and the columns carried from
+// block to block, as walked whole; a refused line is numbered the same.
 TEST(LinhaInsercaoBackup, BlocosDoArquivoLidosComoOArquivoInteiro) {
   const QString t = QStringLiteral("QHBTBG02_EMPRESA");
   const QByteArray conteudo = "INSERT INTO QHBTBG02_EMPRESA (NU_A, NO_B) VALUES (1, 'UM');\r\n"
@@ -443,17 +455,18 @@ TEST(LinhaInsercaoBackup, BlocosDoArquivoLidosComoOArquivoInteiro) {
     QStringList r;
     TPercursoTabela percurso(t);
     QString erro;
+    const TPercursoTabela::TCada cada = [&r](const TLinhaTabelaLida &l) {
+      r << QStringLiteral("%1:%2:%3").arg(l.numero).arg(l.leitor.Colunas().join(QLatin1Char(','))).arg(l.Valor(0));
+    };
     for (const QByteArray &b : blocos)
-      EXPECT_TRUE(percurso.Percorrer(b, erro, [&r](const TLinhaTabelaLida &l) {
-        r << QStringLiteral("%1:%2:%3").arg(l.numero).arg(l.leitor.Colunas().join(QLatin1Char(','))).arg(l.Valor(0));
-      })) << erro.toStdString();
+      EXPECT_TRUE(percurso.Percorrer(b, erro, cada)) << erro.toStdString();
+    EXPECT_TRUE(percurso.Concluir(erro, cada)) << erro.toStdString();
     return r;
   };
   const QStringList inteiro = ler({conteudo});
   ASSERT_EQ(inteiro.size(), 4);
   EXPECT_EQ(inteiro.at(2), QStringLiteral("4:NU_A:3"));
-  for (int corte = conteudo.indexOf('\n') + 1; corte > 0 && corte < conteudo.size();
-       corte = conteudo.indexOf('\n', corte) + 1)
+  for (int corte = 1; corte < conteudo.size(); ++corte)
     EXPECT_EQ(ler({conteudo.left(corte), conteudo.mid(corte)}), inteiro) << corte;
 
   QString erro;

@@ -4,7 +4,7 @@
 #include "base_teste.h"
 
 #include "movimento/arquivo.h"
-#include "movimento/divisorlinhas.h"
+#include "util/divisorlinhas.h"
 
 #include <QDir>
 #include <QFile>

@@ -323,4 +323,20 @@ TEST(ValidacaoArquivos, ConferirArquivoControle) {
   EXPECT_FALSE(u.ConferirArquivoControle(tabela, vazio));
   EXPECT_FALSE(u.ConferirArquivoControle(tabela, dir.filePath(QStringLiteral("falta.ctl"))));
   EXPECT_FALSE(u.ConferirArquivoControle(dir.filePath(QStringLiteral("falta.txt")), bom));
+
+  // The first line under the rule of line ends of every file from outside.
+  const struct {
+    const char *nome;
+    QByteArray conteudo;
+    bool confere;
+  } casos[] = {
+      {"CR sozinho", "0503211407023\routra linha\r", true},
+      {"marca UTF-8", "\xEF\xBB\xBF" "0503211407023\r\n", true},
+      {"Ctrl-Z final", "0503211407023\r\n\x1a", true},
+      {"Ctrl-Z colado ao número", "0503211407023\x1a", true},
+      {"primeira linha vazia", "\r\n0503211407023\r\n", false},
+      {"Ctrl-Z antes do número", "\x1a" "0503211407023\r\n", false},
+  };
+  for (const auto &c : casos)
+    EXPECT_EQ(u.ConferirArquivoControle(tabela, escrever(QStringLiteral("caso.ctl"), c.conteudo)), c.confere) << c.nome;
 }
