@@ -206,6 +206,32 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
 }
 
+// The stored guides of the file's companies are read on a thread of their
+// own, through a connection of its own: when that reading fails the load
+// stops (storing failed, 0442) with nothing of it stored, and the failure
+// noted for the job and written to the error log names the step.
+TEST_F(Retorno, FalhaDaLeituraDasGuiasNomeiaAEtapa) {
+  // From here a new connection is refused; the load's own are open already.
+  conexao->ComandoAutonomo();
+  Executar(QStringLiteral("CREATE EXCEPTION TESTE_SEM_CONEXAO 'conexão recusada'"));
+  Executar(QStringLiteral("CREATE TRIGGER TESTE_RECUSA ACTIVE ON CONNECT AS BEGIN EXCEPTION TESTE_SEM_CONEXAO; END"));
+  TomarFalhaMotor();
+  TArqRetornoGuia r;
+  EXPECT_FALSE(Carregar(Processado(), r));
+  Executar(QStringLiteral("DROP TRIGGER TESTE_RECUSA"));
+  EXPECT_EQ(r.Mensagem, QStringLiteral("0442"));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0442:0")});
+  const QString etapa =
+      QStringLiteral("Falhou a etapa \"leitura das guias gravadas das empresas do arquivo\": ");
+  const QString falha = TomarFalhaMotor();
+  EXPECT_TRUE(falha.startsWith(etapa) && falha.contains(QStringLiteral("conexão recusada"))) << falha.toStdString();
+  QFile log(pasta->Caminho() + QStringLiteral("LogErro.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(falha));
+  EXPECT_EQ(Processadas(), 0);
+  EXPECT_EQ(EmEstado(3), 0);
+}
+
 // One fault at a time: refused with its own code, the only one at its line,
 // nothing stored, and the registry row of a file never accepted marked not
 // valid.

@@ -485,6 +485,29 @@ TEST_F(Fechamento, CanceladosNaoMudamNada) {
       EXPECT_EQ(r.Estado, 0);
 }
 
+// A set the closing reads ahead, on a connection of its own, that cannot be
+// read stops the closing before anything is written, with the reading named.
+TEST_F(Fechamento, LeituraAntecipadaQueFalhaParaOFechamento) {
+  // From here a new connection is refused; this thread's are open already.
+  conexao->ComandoAutonomo();
+  Executar(QStringLiteral("CREATE EXCEPTION TESTE_SEM_CONEXAO 'conexão recusada'"));
+  Executar(QStringLiteral("CREATE TRIGGER TESTE_RECUSA ACTIVE ON CONNECT AS BEGIN EXCEPTION TESTE_SEM_CONEXAO; END"));
+  TomarFalhaMotor();
+  QString texto;
+  try {
+    FecharMovimento(nullptr, false, Envelope(saida.path()));
+  } catch (const EBancoDados &e) {
+    texto = e.Mensagem();
+  }
+  Executar(QStringLiteral("DROP TRIGGER TESTE_RECUSA"));
+  EXPECT_TRUE(texto.startsWith(QStringLiteral("Falhou a etapa \"leitura das rescisões\": ")) &&
+              texto.contains(QStringLiteral("conexão recusada")))
+      << texto.toStdString();
+  EXPECT_EQ(TomarFalhaMotor(), texto);
+  ConferirIntacta();
+  EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
+}
+
 // A closed bond (state 2 or 3), or a company whose bonds are all closed, is
 // refused by every unmarking path; only the withdrawal of the closing takes
 // it back.
