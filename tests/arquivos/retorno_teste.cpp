@@ -10,6 +10,7 @@
 #include "arquivos/arqreenviorejeitado.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/fechamento.h"
+#include "recusa_conexoes.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -211,14 +212,12 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
 // stops (storing failed, 0442) with nothing of it stored, and the failure
 // noted for the job and written to the error log names the step.
 TEST_F(Retorno, FalhaDaLeituraDasGuiasNomeiaAEtapa) {
-  // From here a new connection is refused; the load's own are open already.
-  conexao->ComandoAutonomo();
-  Executar(QStringLiteral("CREATE EXCEPTION TESTE_SEM_CONEXAO 'conexão recusada'"));
-  Executar(QStringLiteral("CREATE TRIGGER TESTE_RECUSA ACTIVE ON CONNECT AS BEGIN EXCEPTION TESTE_SEM_CONEXAO; END"));
   TomarFalhaMotor();
   TArqRetornoGuia r;
-  EXPECT_FALSE(Carregar(Processado(), r));
-  Executar(QStringLiteral("DROP TRIGGER TESTE_RECUSA"));
+  {
+    TRecusaConexoes recusa(*conexao);
+    EXPECT_FALSE(Carregar(Processado(), r));
+  }
   EXPECT_EQ(r.Mensagem, QStringLiteral("0442"));
   EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0442:0")});
   const QString etapa =

@@ -11,6 +11,7 @@
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
 #include "movimento/rescisorio_fixture.h"
+#include "recusa_conexoes.h"
 #include "app/mensagens.h"
 
 #include <unistd.h>
@@ -488,18 +489,14 @@ TEST_F(Fechamento, CanceladosNaoMudamNada) {
 // A set the closing reads ahead, on a connection of its own, that cannot be
 // read stops the closing before anything is written, with the reading named.
 TEST_F(Fechamento, LeituraAntecipadaQueFalhaParaOFechamento) {
-  // From here a new connection is refused; this thread's are open already.
-  conexao->ComandoAutonomo();
-  Executar(QStringLiteral("CREATE EXCEPTION TESTE_SEM_CONEXAO 'conexão recusada'"));
-  Executar(QStringLiteral("CREATE TRIGGER TESTE_RECUSA ACTIVE ON CONNECT AS BEGIN EXCEPTION TESTE_SEM_CONEXAO; END"));
   TomarFalhaMotor();
   QString texto;
   try {
+    TRecusaConexoes recusa(*conexao);
     FecharMovimento(nullptr, false, Envelope(saida.path()));
   } catch (const EBancoDados &e) {
     texto = e.Mensagem();
   }
-  Executar(QStringLiteral("DROP TRIGGER TESTE_RECUSA"));
   EXPECT_TRUE(texto.startsWith(QStringLiteral("Falhou a etapa \"leitura das rescisões\": ")) &&
               texto.contains(QStringLiteral("conexão recusada")))
       << texto.toStdString();
