@@ -847,39 +847,42 @@ namespace {
 
 // The stored worker-guide rows of the file's company guides, read on a thread
 // of its own (with its own connection) while the file is checked: nothing
-// writes them before the checks end.
+// writes them before the checks end. A failure is the load's (falha).
 class TLeituraGuias {
 public:
-  TLeituraGuias(TIbxUtils &conexao, QStringList chaves) {
+  TLeituraGuias(TIbxUtils &conexao, QStringList chaves, TPrimeiraFalha &falha) : m_falha(falha) {
     m_thread.reset(QThread::create([this, &conexao, chaves = std::move(chaves)] {
       try {
         m_existentes.Ler(conexao, chaves, &m_parar);
-      } catch (const std::exception &) {
-        m_falhou = true;
+      } catch (...) {
+        m_falha.Anotar(QStringLiteral("leitura das guias gravadas das empresas do arquivo"));
       }
     }));
     m_thread->start();
   }
   ~TLeituraGuias() {
     m_parar = true;
-    Aguardar();
+    Terminar();
   }
   TLeituraGuias(const TLeituraGuias &) = delete;
   TLeituraGuias &operator=(const TLeituraGuias &) = delete;
-  // Waits for the read; false when it failed.
-  bool Aguardar() {
-    if (m_thread) {
-      m_thread->wait();
-      m_thread.reset();
-    }
-    return !m_falhou;
+  // Waits for the read; raises the load's failure.
+  void Aguardar() {
+    Terminar();
+    m_falha.LevantarSeFalhou();
   }
   TGuiasExistentes &Existentes() { return m_existentes; }
 
 private:
+  void Terminar() {
+    if (m_thread) {
+      m_thread->wait();
+      m_thread.reset();
+    }
+  }
   TGuiasExistentes m_existentes;
   std::atomic_bool m_parar{false};
-  bool m_falhou = false;
+  TPrimeiraFalha &m_falha;
   std::unique_ptr<QThread> m_thread;
 };
 
@@ -923,9 +926,15 @@ bool TArqRetornoGuia::Processar() {
       for (qsizetype i = 0; i < m_linhas.size(); ++i)
         if (m_linhas.Vista(i).startsWith(QLatin1StringView("10")))
           chaves << TLeitorRegistro500::ChaveGuiaEmpresa(m_linhas.Linha(i));
-      TLeituraGuias leitura(Sessao ? *Sessao : *ConexaoGlobal(), std::move(chaves));
+      TLeituraGuias leitura(Sessao ? *Sessao : *ConexaoGlobal(), std::move(chaves), carga.Execucao().Falha());
       if (ValidarEstrutura() && ValidarChaves() && ValidarInformacoes()) {
-        const bool lidas = leitura.Aguardar();
+        bool lidas = true;
+        try {
+          leitura.Aguardar();
+        } catch (const EBancoDados &) {
+          // The load ends on the database failure code, told with the step.
+          lidas = false;
+        }
         if (GravarInformacoes(leitura.Existentes(), lidas)) {
           sucesso = true;
         } else if (!carga.Interrompida()) {

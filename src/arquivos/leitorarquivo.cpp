@@ -167,9 +167,9 @@ TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &l
 // ---------------------------------------------------------------- the bracket
 
 TCargaArquivo::TCargaArquivo(TArquivo &leitor, const TProgressoLeitor *progresso)
-    : m_leitor(leitor), m_progresso(progresso) {
+    : m_leitor(leitor), m_progresso(progresso), m_sessao(leitor.Sessao, false), m_etapa(m_sessao) {
   TComando *autonomo =
-      leitor.ComandoInconsistencia ? leitor.ComandoInconsistencia : &leitor.Sessao->ComandoAutonomo();
+      leitor.ComandoInconsistencia ? leitor.ComandoInconsistencia : &m_sessao.ComandoInconsistencias();
   leitor.LimparInconsistencias();
   if (!autonomo->EmTransacao()) {
     autonomo->Iniciar();

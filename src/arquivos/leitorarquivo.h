@@ -23,6 +23,7 @@
 #include "arquivos/progressoleitor.h"
 #include "util/leiaute.h"
 #include "cadastro/chaveregistro.h"
+#include "dados/sessaoexecucao.h"
 #include "movimento/arquivo.h"
 #include "util/divisorlinhas.h"
 
@@ -101,7 +102,9 @@ TFalhaLeitura LerArquivoExterno(const QString &caminho, const TLimitesArquivo &l
 // whatever happened; after a signal that ends the process that commit rolls
 // back, and nothing of the load stays. The load's own progress and cancel
 // (`progresso`, none: only a signal stops it) tell the bracket whether the
-// load was stopped, and a stopped load marks nothing in the registry.
+// load was stopped, and a stopped load marks nothing in the registry. The
+// load's connections and helper threads are those of its run session
+// (Execucao), whose stage lasts as long as the bracket.
 class TCargaArquivo {
 public:
   explicit TCargaArquivo(TArquivo &leitor, const TProgressoLeitor *progresso = nullptr);
@@ -111,6 +114,10 @@ public:
 
   // Commits the inconsistency rows now (nothing more is recorded).
   void Concluir();
+
+  // The load's run session: what its helper threads fail with
+  // (Execucao().Falha()) stops the load and names the step.
+  TSessaoExecucao &Execucao() { return m_sessao; }
 
   // The load was cancelled from its progress, or the process is ending on a
   // signal: what it did is undone, and it is not a refusal of the file.
@@ -136,5 +143,7 @@ public:
 private:
   TArquivo &m_leitor;
   const TProgressoLeitor *m_progresso;
+  TSessaoExecucao m_sessao;
+  TSessaoExecucao::TEtapa m_etapa;
   TConfirmacaoAoSair m_confirmar;
 };

@@ -2,8 +2,6 @@
 
 #include "dados/dbutils.h"
 
-#include "base/tratamentoerros.h"
-
 #include <QSqlQuery>
 #include <QThread>
 
@@ -16,8 +14,9 @@ thread_local TDelegacaoConexao *t_aberta = nullptr;
 constexpr std::size_t kMaximoNaFila = 64;
 } // namespace
 
-TDelegacaoConexao::TDelegacaoConexao(TIbxUtils *conexao)
-    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_origem(QThread::currentThread()) {
+TDelegacaoConexao::TDelegacaoConexao(TIbxUtils *conexao, TPrimeiraFalha *falha)
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_origem(QThread::currentThread()),
+      m_falha(falha ? falha : &m_falhaPropria) {
   if (!m_conexao)
     throw EBancoDados(QStringLiteral("Sem conexão com a base de dados"));
   TDelegacaoConexao *nenhuma = nullptr;
@@ -62,41 +61,29 @@ TDelegacaoConexao *TDelegacaoConexao::AbertaNaThread() { return t_aberta; }
 
 void TDelegacaoConexao::Esperando(std::function<void()> f, bool limpeza) {
   bool pronta = false;
+  bool pulada = false;
   std::exception_ptr falha;
   QMutexLocker l(&m_trava);
-  if (m_falha && !limpeza)
-    LevantarFalha();
-  m_fila.push_back({std::move(f), QString(), limpeza, &pronta, &falha});
+  if (!limpeza)
+    m_falha->LevantarSeFalhou();
+  m_fila.push_back({std::move(f), QString(), limpeza, &pronta, &falha, &pulada});
   m_haTarefa.wakeOne();
   while (!pronta)
     m_andou.wait(&m_trava);
-  if (falha && falha == m_falha)
-    LevantarFalha(); // a queued statement failed before this one ran
   l.unlock();
+  if (pulada)
+    m_falha->Levantar(); // a queued statement failed before this one ran
   if (falha)
     std::rethrow_exception(falha);
 }
 
 void TDelegacaoConexao::Adiar(std::function<void()> f, QString etapa) {
   QMutexLocker l(&m_trava);
-  while (!m_falha && m_fila.size() >= kMaximoNaFila)
+  while (!m_falha->Falhou() && m_fila.size() >= kMaximoNaFila)
     m_andou.wait(&m_trava);
-  if (m_falha)
-    LevantarFalha();
+  m_falha->LevantarSeFalhou();
   m_fila.push_back({std::move(f), std::move(etapa)});
   m_haTarefa.wakeOne();
-}
-
-void TDelegacaoConexao::LevantarFalha() {
-  // Called with the lock held, on the opening thread. The first time, the
-  // failure is noted for the job's message (the one that says the database
-  // failed) and written to the error log.
-  if (!m_textoFalha.isEmpty()) {
-    AnotarFalhaMotor(m_textoFalha);
-    GravarLogErro(m_textoFalha, QStringLiteral("EBancoDados"));
-    m_textoFalha.clear();
-  }
-  std::rethrow_exception(m_falha);
 }
 
 void TDelegacaoConexao::Esperar() {
@@ -129,7 +116,7 @@ void TDelegacaoConexao::Laco() {
       m_fila.pop_front();
       // The queue has room again for a caller held by its limit.
       m_andou.wakeAll();
-      pular = m_falha && !t.limpeza;
+      pular = m_falha->Falhou() && !t.limpeza;
     }
     std::exception_ptr erro;
     if (!pular) {
@@ -141,22 +128,13 @@ void TDelegacaoConexao::Laco() {
     }
     QMutexLocker l(&m_trava);
     if (t.pronta) {
-      *t.falha = pular ? m_falha : erro;
+      *t.falha = erro;
+      *t.pulada = pular;
       *t.pronta = true;
-    } else if (erro && !m_falha) {
+    } else if (erro) {
       // The failure of a statement nobody waited for names the step that
       // queued it: by the time it is raised the job is elsewhere.
-      QString causa;
-      try {
-        std::rethrow_exception(erro);
-      } catch (const EZorv &e) {
-        causa = e.Mensagem();
-      } catch (const std::exception &e) {
-        causa = QString::fromUtf8(e.what());
-      } catch (...) {
-      }
-      m_textoFalha = QStringLiteral("Falhou a etapa \"%1\": %2").arg(t.etapa, causa.trimmed());
-      m_falha = std::make_exception_ptr(EBancoDados(m_textoFalha));
+      m_falha->Anotar(t.etapa, erro);
     }
     m_andou.wakeAll();
   }

@@ -17,6 +17,8 @@
 // it, or its first words): the message of the job that fails and the error
 // log say which one failed, not the statement that happened to come next.
 
+#include "dados/primeirafalha.h"
+
 #include <QMutex>
 #include <QString>
 #include <QWaitCondition>
@@ -34,8 +36,10 @@ class TComandoPreparado;
 class TDelegacaoConexao {
 public:
   // Opens on the calling thread for the connection object (the global one
-  // when null). Only one may be open on a connection object at a time.
-  explicit TDelegacaoConexao(TIbxUtils *conexao = nullptr);
+  // when null). Only one may be open on a connection object at a time. A
+  // queued statement's failure is kept in `falha` (the run's, shared with
+  // its other helpers) or, without one, in the delegation's own.
+  explicit TDelegacaoConexao(TIbxUtils *conexao = nullptr, TPrimeiraFalha *falha = nullptr);
   // Drops what is still queued when the delegation is spoilt, waits for the
   // rest, rolls back a transaction left open and ends the thread (its
   // connection is closed with it).
@@ -86,6 +90,7 @@ private:
     bool limpeza = false;
     bool *pronta = nullptr;              // set when a waiting caller's task ends
     std::exception_ptr *falha = nullptr; // a waiting caller's failure
+    bool *pulada = nullptr;              // not run: the delegation was spoilt
   };
 
   TIbxUtils *m_conexao;
@@ -97,10 +102,8 @@ private:
   QWaitCondition m_andou;
   std::deque<TTarefa> m_fila;
   bool m_fim = false;
-  // The first failure of a queued task, raised by every later statement;
-  // its text is noted for the job's message when it is first raised.
-  std::exception_ptr m_falha;
-  QString m_textoFalha;
-  void LevantarFalha();
+  // The first failure of a queued task, raised by every later statement.
+  TPrimeiraFalha m_falhaPropria;
+  TPrimeiraFalha *m_falha;
   std::set<TComandoPreparado *> m_preparados; // touched on the delegation's thread only
 };

@@ -4,6 +4,7 @@
 #include "dados/motorfirebird.h"
 
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QThread>
@@ -22,6 +23,7 @@ thread_local TLeituraUnica *t_atual = nullptr;
 // Everything below is shared with that thread under m_trava.
 class TLeituraUnica::TAntecipacao {
 public:
+  explicit TAntecipacao(TPrimeiraFalha &falha) : m_falha(falha) {}
   ~TAntecipacao() {
     Parar();
     if (m_thread) {
@@ -33,7 +35,7 @@ public:
     }
   }
 
-  void Adicionar(TIbxUtils &sessao, const QString &sql) {
+  void Adicionar(TIbxUtils &sessao, const QString &sql, const QString &etapa) {
     QMutexLocker l(&m_trava);
     if (m_parar)
       return;
@@ -43,6 +45,7 @@ public:
     auto item = std::make_shared<TItem>();
     item->sessao = &sessao;
     item->sql = sql;
+    item->etapa = etapa;
     m_itens.push_back(std::move(item));
     if (m_ativa)
       return;
@@ -55,9 +58,10 @@ public:
   }
 
   // The set read ahead for sql on sessao, taken out of the readings ahead:
-  // waits while it is being read; null when it was not asked ahead, had not
-  // begun (the caller reads it, without waiting for the sets before it), or
-  // failed. With usar false the reading is only dropped.
+  // waits while it is being read; null when it was not asked ahead or had
+  // not begun (the caller reads it, without waiting for the sets before it).
+  // A reading that failed raises the run's failure. With usar false the
+  // reading is only dropped.
   std::unique_ptr<TDataSet> Tomar(TIbxUtils &sessao, const QString &sql, bool usar) {
     QMutexLocker l(&m_trava);
     auto it = m_itens.begin();
@@ -67,23 +71,48 @@ public:
       return nullptr;
     const std::shared_ptr<TItem> item = *it;
     m_itens.erase(it);
-    if (!usar || item->estado == TItem::Esperando)
+    if (!usar || item->estado == TItem::Esperando) {
+      item->descartado = true;
       return nullptr;
+    }
     while (item->estado == TItem::Lendo)
       m_lido.wait(&m_trava);
+    if (item->estado == TItem::Falhou) {
+      l.unlock();
+      m_falha.Levantar();
+    }
     return std::move(item->conjunto);
+  }
+
+  // Waits until every reading still asked for has ended.
+  void Aguardar() {
+    QMutexLocker l(&m_trava);
+    const auto pendente = [this] {
+      for (const auto &item : m_itens)
+        if (item->estado == TItem::Esperando || item->estado == TItem::Lendo)
+          return true;
+      return false;
+    };
+    while (m_ativa && pendente())
+      m_lido.wait(&m_trava);
   }
 
   void Esquecer(const QString &inicio) {
     QMutexLocker l(&m_trava);
     // The one being read, if dropped, has its reading thrown away when it ends.
-    m_itens.remove_if([&](const std::shared_ptr<TItem> &item) { return item->sql.startsWith(inicio); });
+    m_itens.remove_if([&](const std::shared_ptr<TItem> &item) {
+      const bool esquecer = item->sql.startsWith(inicio);
+      item->descartado = item->descartado || esquecer;
+      return esquecer;
+    });
   }
 
   // Nothing more is read, and the statement under way is cancelled.
   void Parar() {
     QMutexLocker l(&m_trava);
     m_parar = true;
+    for (const auto &item : m_itens)
+      item->descartado = true;
     m_itens.clear();
     if (m_banco) {
       CancelarOperacao(m_banco);
@@ -96,7 +125,11 @@ private:
     enum Estado { Esperando, Lendo, Lida, Falhou };
     TIbxUtils *sessao = nullptr;
     QString sql;
+    QString etapa;
     Estado estado = Esperando;
+    // Forgotten, dropped or stopped: its reading, or its failure, is
+    // thrown away.
+    bool descartado = false;
     std::unique_ptr<TDataSet> conjunto;
   };
 
@@ -120,11 +153,13 @@ private:
           if (m_cancelada && ultimo)
             DesativarCancelamento(ultimo);
           m_ativa = false;
+          m_lido.wakeAll();
           return;
         }
         item->estado = TItem::Lendo;
       }
       std::unique_ptr<TDataSet> lido;
+      std::exception_ptr erro;
       try {
         const THandleBanco banco = HandleBanco(item->sessao->Comando().Banco());
         bool parar = false;
@@ -135,17 +170,22 @@ private:
         }
         if (!parar)
           lido = item->sessao->AbrirConsultaCompacta(item->sql);
-      } catch (const std::exception &) {
-        // Read again by whoever asks for it.
+      } catch (...) {
+        erro = std::current_exception();
       }
       QMutexLocker l(&m_trava);
       m_banco = 0;
+      // A set the run still wants and could not be read stops the run: its
+      // next reading raises the failure, naming the step.
+      if (erro && !item->descartado)
+        m_falha.Anotar(item->etapa, erro);
       item->conjunto = std::move(lido);
       item->estado = item->conjunto ? TItem::Lida : TItem::Falhou;
       m_lido.wakeAll();
     }
   }
 
+  TPrimeiraFalha &m_falha;
   QMutex m_trava;
   QWaitCondition m_lido;
   std::list<std::shared_ptr<TItem>> m_itens;
@@ -156,7 +196,8 @@ private:
   std::unique_ptr<QThread> m_thread;
 };
 
-TLeituraUnica::TLeituraUnica(bool nestaThread) {
+TLeituraUnica::TLeituraUnica(bool nestaThread, TPrimeiraFalha *falha)
+    : m_falha(falha ? falha : &m_falhaPropria) {
   if (nestaThread) {
     m_anterior = t_atual;
     t_atual = this;
@@ -175,6 +216,7 @@ TLeituraUnica::TUso::TUso(TLeituraUnica &leitura) : m_anterior(t_atual) { t_atua
 TLeituraUnica::TUso::~TUso() { t_atual = m_anterior; }
 
 std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QString &sql) {
+  m_falha->LevantarSeFalhou();
   if (m_encerrada)
     return sessao.AbrirConsultaCompacta(sql);
   const auto it = m_lidas.constFind(sql);
@@ -194,16 +236,24 @@ std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QStr
   return lida;
 }
 
-void TLeituraUnica::Antecipar(TIbxUtils &sessao, const QStringList &sqls) {
+void TLeituraUnica::Antecipar(TIbxUtils &sessao, const QStringList &sqls, const QString &etapa) {
   if (m_encerrada)
     return;
   for (const QString &sql : sqls) {
     if (m_lidas.contains(sql))
       continue;
     if (!m_antecipacao)
-      m_antecipacao = std::make_unique<TAntecipacao>();
-    m_antecipacao->Adicionar(sessao, sql);
+      m_antecipacao = std::make_unique<TAntecipacao>(*m_falha);
+    m_antecipacao->Adicionar(sessao, sql, etapa.isEmpty() ? EtapaLeitura(sql) : etapa);
   }
+}
+
+QString TLeituraUnica::EtapaLeitura(const QString &sql) {
+  static const QRegularExpression tabela(QStringLiteral("\\bFROM\\s+(\\w+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = tabela.match(sql);
+  return QStringLiteral("leitura antecipada de ") +
+         (m.hasMatch() ? m.captured(1) : sql.simplified().section(QLatin1Char(' '), 0, 2));
 }
 
 std::unique_ptr<TDataSet> TLeituraUnica::CopiaComInicio(const QString &inicio) const {
@@ -218,6 +268,12 @@ std::unique_ptr<TDataSet> TLeituraUnica::CopiaComInicio(const QString &inicio) c
   auto copia = std::make_unique<TDataSet>(*escolhida);
   copia->First();
   return copia;
+}
+
+void TLeituraUnica::Aguardar() {
+  if (m_antecipacao)
+    m_antecipacao->Aguardar();
+  m_falha->LevantarSeFalhou();
 }
 
 void TLeituraUnica::Esquecer(const QString &inicio) {

@@ -18,12 +18,15 @@
 // Consultar of such a statement takes that reading (waiting while it is
 // under way) instead of reading it again. A set read ahead is forgotten by
 // Esquecer and Encerrar like a kept one, its reading thrown away when it
-// ends; a reading that failed is done again by Consultar on the caller's
-// connection, and one asked inside the caller's open transaction (which may
-// hold rows the other connection does not see) too. The thread stops at the
-// end of the run without finishing the statement under way.
+// ends; one asked inside the caller's open transaction (which may hold rows
+// the other connection does not see) is read again by Consultar on the
+// caller's connection. A reading ahead that fails stops the run: the failure
+// is kept with its step (TPrimeiraFalha) and raised by the next Consultar.
+// The thread stops at the end of the run without finishing the statement
+// under way.
 
 #include "dados/dataset.h"
+#include "dados/primeirafalha.h"
 
 #include <QHash>
 #include <QString>
@@ -35,8 +38,10 @@ class TIbxUtils;
 class TLeituraUnica {
 public:
   // With nestaThread the reading is open on the calling thread until it is
-  // destroyed; without, only where a TUso makes it so.
-  explicit TLeituraUnica(bool nestaThread = true);
+  // destroyed; without, only where a TUso makes it so. The failure of a
+  // reading ahead is kept in `falha` (the run's, shared with its other
+  // helpers) or, without one, in the reading's own.
+  explicit TLeituraUnica(bool nestaThread = true, TPrimeiraFalha *falha = nullptr);
   ~TLeituraUnica();
   TLeituraUnica(const TLeituraUnica &) = delete;
   TLeituraUnica &operator=(const TLeituraUnica &) = delete;
@@ -64,11 +69,17 @@ public:
   std::unique_ptr<TDataSet> Consultar(TIbxUtils &sessao, const QString &sql);
   // Starts reading the sets of these statements on the thread of the run's
   // readings ahead, through connections of sessao (after Encerrar, nothing).
-  // A statement already kept or already waiting is not read twice.
-  void Antecipar(TIbxUtils &sessao, const QStringList &sqls);
+  // A statement already kept or already waiting is not read twice. `etapa`
+  // names the reading in the failure's message ("leitura das rescisões");
+  // when empty, the statement's first table does (EtapaLeitura).
+  void Antecipar(TIbxUtils &sessao, const QStringList &sqls, const QString &etapa = QString());
+  static QString EtapaLeitura(const QString &sql);
   // A copy of a kept set whose statement begins with inicio (the largest
   // when several do); null when none does.
   std::unique_ptr<TDataSet> CopiaComInicio(const QString &inicio) const;
+  // Waits for the sets still being read ahead; raises the failure of one
+  // (before a stage that must not start on a set that could not be read).
+  void Aguardar();
   // The sets read by statements that begin with inicio are read again.
   void Esquecer(const QString &inicio);
   // Forgets every set and reads from the database from then on.
@@ -78,6 +89,8 @@ public:
 private:
   class TAntecipacao;
   QHash<QString, TDataSet> m_lidas;
+  TPrimeiraFalha m_falhaPropria;
+  TPrimeiraFalha *m_falha;
   std::unique_ptr<TAntecipacao> m_antecipacao;
   bool m_encerrada = false;
   TLeituraUnica *m_anterior = nullptr;

@@ -11,7 +11,7 @@
 #include "arquivos/arqguia.h"
 #include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"
-#include "dados/leituraunica.h"
+#include "dados/primeirafalha.h"
 #include "gui/importacaoindice.h"
 #include "gui/navegacao.h"
 #include "relatorios/relinconsistencia.h"
@@ -249,9 +249,6 @@ void TfrmProgImporta::Executar() {
     return;
   Sucesso = false;
   Iniciado = true;
-  std::optional<TLeituraUnica::TUso> uso;
-  if (Leitura)
-    uso.emplace(*Leitura);
   if (Tarefa) {
     try {
       Tarefa(*this);
@@ -340,13 +337,17 @@ void AguardarThread(QThread *thread) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
-void LerForaDaLinhaPrincipal(const std::function<void()> &leitura) {
-  std::exception_ptr erro;
-  QThread *thread = QThread::create([&leitura, &erro] {
+void LerForaDaLinhaPrincipal(const std::function<void()> &leitura, const QString &etapa) {
+  const QString janela = TDBUtils::TituloJanelaAtiva();
+  const QString nome = !etapa.isEmpty()   ? etapa
+                       : janela.isEmpty() ? QStringLiteral("leitura dos dados da janela")
+                                          : QStringLiteral("leitura dos dados da janela ") + janela;
+  TPrimeiraFalha falha;
+  QThread *thread = QThread::create([&leitura, &falha, &nome] {
     try {
       leitura();
     } catch (...) {
-      erro = std::current_exception();
+      falha.Anotar(nome);
     }
   });
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -354,8 +355,7 @@ void LerForaDaLinhaPrincipal(const std::function<void()> &leitura) {
   AguardarThread(thread);
   delete thread;
   QApplication::restoreOverrideCursor();
-  if (erro)
-    std::rethrow_exception(erro);
+  falha.LevantarSeFalhou();
 }
 
 void TfrmProgImporta::btnCancelarClick() {

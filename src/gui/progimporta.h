@@ -27,7 +27,6 @@ class QPushButton;
 class QTimer;
 class TArquivo;
 class TfrmProgImporta;
-class TLeituraUnica;
 class TNavegacao;
 
 // Operation codes.
@@ -88,10 +87,6 @@ public:
   // on the worker thread instead of an operation, reporting through the
   // window; no end-of-run dialog.
   std::function<void(TProgresso &)> Tarefa;
-  // The reading of the large sets the run shares with an earlier stage of
-  // the same job (the closing's checks, for its file); opened on the worker
-  // thread for the run.
-  TLeituraUnica *Leitura = nullptr;
 
   // ----- window state
   // The window whose tree the run rebuilds and whose status bar takes the
@@ -166,9 +161,11 @@ void AguardarThread(QThread *thread);
 // Runs a read on a thread of its own (with its own database connection,
 // closed when it ends) while this thread keeps painting and running its
 // timers, the hourglass shown and the user's input held back until it has
-// ended; what the read raises is raised here. The read hands its rows over
-// through what it captures, never touching a widget.
-void LerForaDaLinhaPrincipal(const std::function<void()> &leitura);
+// ended. A failure of the read is raised here as the failure of `etapa`
+// (TPrimeiraFalha; when empty, the reading of the active window, named by
+// its caption). The read hands its rows over through what it captures,
+// never touching a widget.
+void LerForaDaLinhaPrincipal(const std::function<void()> &leitura, const QString &etapa = QString());
 
 // The payroll file's open dialog, the same in the main window and in the
 // first-run window: its title and its filter (ZORV.re only).

@@ -18,6 +18,7 @@
 #include "dados/dbutils.h"
 #include "dados/delegacaoconexao.h"
 #include "dados/leituraunica.h"
+#include "dados/sessaoexecucao.h"
 #include "movimento/envelopador.h"
 #include "movimento/guiaempresa.h"
 #include "util/formatos.h"
@@ -42,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #ifdef Q_OS_UNIX
 #ifdef ZORV_INTERRUPCAO_TESTE
 #include <csignal>
@@ -251,8 +253,8 @@ void TArqRescisorio::CarregarExecucao() {
   // The large sets of the run are kept packed. The workers the closing's
   // checks read (every bond's, or its one company's) serve here as well:
   // a bond they lack has its workers read as the writer reads them alone.
-  TLeituraUnica *leitura = TLeituraUnica::Atual();
-  std::unique_ptr<TDataSet> lidos = leitura ? leitura->CopiaComInicio(c.trabalhadores.SqlSelect) : nullptr;
+  TLeituraUnica &leitura = m_sessao->Leitura();
+  std::unique_ptr<TDataSet> lidos = leitura.CopiaComInicio(c.trabalhadores.SqlSelect);
   c.trabalhadoresDaLeitura = lidos != nullptr;
   if (lidos) {
     c.trabalhadores.DefinirDataSet(std::move(lidos));
@@ -265,8 +267,7 @@ void TArqRescisorio::CarregarExecucao() {
   // Terminations, first row of each key (the checks' own reading).
   c.rescisoes.CarregaAssociados = false;
   const QString sqlRescisoes = c.rescisoes.SqlSelect + c.rescisoes.SqlFrom;
-  c.rescisoes.DefinirDataSet(leitura ? leitura->Consultar(*conexao, sqlRescisoes)
-                                     : conexao->AbrirConsultaCompacta(sqlRescisoes));
+  c.rescisoes.DefinirDataSet(leitura.Consultar(*conexao, sqlRescisoes));
   IndexarPorChave(c.rescisoes.ObterDataSet(), c.linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS",
                   "NU_CATEGORIA", "DT_ADMISSAO_VINCULO");
 
@@ -331,8 +332,7 @@ void TArqRescisorio::CarregarExecucao() {
   m_calculo->IniciarExecucao();
   m_calculo->RescisaoExiste = [&c](const TChaveVinculo &chave) { return c.linhaRescisao.contains(chave); };
   // From here the run writes: nothing more is answered from the sets read.
-  if (leitura)
-    leitura->Encerrar();
+  leitura.Encerrar();
 }
 
 void TArqRescisorio::LerTrabalhadores() {
@@ -878,16 +878,22 @@ bool TArqRescisorio::Gerar() {
   // The envelope's place is answered before any work.
   if (!EscolherDestino())
     return false;
-  // Inconsistency rows go through the autonomous command: committed at once,
+  std::optional<TSessaoExecucao> propria;
+  if (!Execucao)
+    propria.emplace(conexao, false);
+  TSessaoExecucao &sessao = Execucao ? *Execucao : *propria;
+  TSessaoExecucao::TEtapa etapa(sessao);
+  m_sessao = &sessao;
+  // Inconsistency rows go through the session's command: committed at once,
   // outside the file's transaction.
-  ComandoInconsistencia = &conexao->ComandoAutonomo();
+  ComandoInconsistencia = &sessao.ComandoInconsistencias();
   NumeroArquivo = taRescisorio;
   bool resultado = false;
   try {
-    // The run's transaction, reads and writes go to a thread of their own:
-    // the rows of one bond are written while the next bond's lines are made.
-    // An exception leaving this block ends it with a rollback there.
-    TDelegacaoConexao delegacao(conexao);
+    // The run's transaction, reads and writes go to the session's writer
+    // thread: the rows of one bond are written while the next bond's lines
+    // are made. An exception leaving this block ends it with a rollback there.
+    TDelegacaoConexao &delegacao = sessao.AbrirEscrita();
     LimparInconsistencias();
     if (Progresso) {
       Progresso->DefinirMaximo(conexao->AbrirConsulta(QStringLiteral(
@@ -988,10 +994,12 @@ bool TArqRescisorio::Gerar() {
         Mensagem = "0144"_msg;
     }
   }
+  sessao.FecharEscrita();
   m_saida.reset();
   m_entrega.Descartar();
   LiberarExecucao();
   ComandoInconsistencia = nullptr;
+  m_sessao = nullptr;
   return resultado;
 }
 

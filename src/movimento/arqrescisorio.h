@@ -26,6 +26,7 @@
 #include <memory>
 
 class TResponsavel;
+class TSessaoExecucao;
 class TCalculo;
 class TVinculo;
 class TComplementoSaldo;
@@ -73,6 +74,11 @@ public:
   // The envelope's full path, answered before the run; empty: Gerar and
   // GravarArquivo ask with the save dialog.
   QString Destino;
+  // The closing's run session, shared with its checks (the sets they read,
+  // the failure of a helper); Gerar runs one stage of it on the calling
+  // thread. None: a session of its own that reads every set from the
+  // database.
+  TSessaoExecucao *Execucao = nullptr;
   // Whether an existing file of that name may be replaced (the save dialog
   // has asked, or the command line's --substituir). Without it "0531".
   bool Substituir = false;
@@ -177,6 +183,7 @@ private:
 
   struct TCarga;
   std::unique_ptr<TCarga> m_carga;
+  TSessaoExecucao *m_sessao = nullptr; // the session of the run under way (Gerar)
 
   std::unique_ptr<TResponsavel> m_responsavel;
   std::unique_ptr<TCalculo> m_calculo;

@@ -8,6 +8,7 @@
 #include "cadastro/responsavel.h"
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
+#include "dados/sessaoexecucao.h"
 #include "movimento/arqrescisorio.h"
 #include "movimento/apoiomovimento.h"
 #include "movimento/movimento.h"
@@ -29,10 +30,12 @@
 // first reading after a marking also clears the old row versions).
 void AnteciparRescisoes(TLeituraUnica &leitura) {
   const TRescisao rescisoes;
-  leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)});
+  leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)},
+                    QStringLiteral("leitura das rescisões"));
 }
 
-QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso) {
+QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes, TProgresso *progresso,
+                          TSessaoExecucao *sessao) {
   inconsistentes = 0;
   std::vector<TChaveVinculo> selecionados;
   for (const TRecArvore &r : arvore.Registros())
@@ -46,14 +49,15 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     progresso->DefinirMaximo(static_cast<int>(selecionados.size()));
   }
   LimparInconsistencias(tiFechamento);
-  // The checks read the register's large sets once; run alone (the window
-  // asks its question between the checks and the file) they read them for
-  // themselves.
-  std::optional<TLeituraUnica> leituraPropria;
-  if (!TLeituraUnica::Atual()) {
-    leituraPropria.emplace();
-    AnteciparRescisoes(*leituraPropria);
+  // The checks read the register's large sets once; run alone they read
+  // them for themselves.
+  std::optional<TSessaoExecucao> propria;
+  if (!sessao) {
+    sessao = &propria.emplace();
+    AnteciparRescisoes(sessao->Leitura());
   }
+  TSessaoExecucao::TEtapa etapa(*sessao);
+  TLeituraUnica &leitura = sessao->Leitura();
   // The participation checks of the closing, the same as marking and the
   // simulation run, on the bonds, terminations, accounts and pending changes
   // read once; the bonds that fail return to state 0 together.
@@ -76,8 +80,8 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     // write no bond, worker or company row unless a bond is flagged
     // inconsistent or fails, and then every set is forgotten below, one still
     // being read as well.
-    if (TLeituraUnica *leitura = TLeituraUnica::Atual())
-      leitura->Antecipar(movimento::Sessao(nullptr), lote.Vinculo().ConjuntosCadastro());
+    leitura.Antecipar(movimento::Sessao(nullptr), lote.Vinculo().ConjuntosCadastro(),
+                      QStringLiteral("leitura do cadastro dos participantes"));
     TExecucaoLote execucao(movimento, lote);
     QSet<int> posicionados;
     for (const TChaveVinculo &chave : selecionados) {
@@ -103,13 +107,15 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     if (!lidos || lidos->RecordCount() != posicionados.size())
       participantesIntactos = false;
   }
+  // A set the checks could not read failed their bonds: the run stops
+  // before it unmarks any.
+  sessao->Falha().LevantarSeFalhou();
   if (!falhas.isEmpty())
     participantesIntactos = false;
-  TLeituraUnica *leitura = TLeituraUnica::Atual();
   // Every set is read again when a bond's row may have changed (the
   // workers' sets hold the bonds' columns too).
-  if (leitura && !participantesIntactos)
-    leitura->Esquecer(QString());
+  if (!participantesIntactos)
+    leitura.Esquecer(QString());
   if (movimento.DesmarcarVinculos(falhas) < 0)
     return movimento.Mensagem;
   if (progresso) {
@@ -119,7 +125,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
     progresso->MarcarEtapa(2);
   }
   // Every bond that goes to the bank passes the complete validation as
-  // well; the inconsistent ones are recorded and return to state 0.
+  // well; the inconsistent ones are recorded and return to state 0. It
+  // starts once the sets it reads are read (one that could not be stops the
+  // run before any bond is flagged).
+  leitura.Aguardar();
   TVinculo vinculo;
   TRetValidaCadastro validacao;
   vinculo.LeituraCompacta = true;
@@ -131,8 +140,8 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   }
   if (progresso)
     progresso->MarcarEtapa(6);
-  if (leitura && validacao.VinculosInconsistentes > 0)
-    leitura->Esquecer(QString());
+  if (validacao.VinculosInconsistentes > 0)
+    leitura.Esquecer(QString());
   inconsistentes += validacao.VinculosInconsistentes;
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
@@ -146,24 +155,27 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &desti
   if (!destino.isEmpty())
     LimparPastasAbandonadas(QFileInfo(destino).absolutePath());
   TArvore &arvore = Arvore();
-  // The checks and the file read the register's large sets once; the
-  // writer ends the reading once it starts writing.
-  TLeituraUnica leitura;
+  // The checks and the file are two stages of one run session: they read
+  // the register's large sets once (the writer ends the reading once it
+  // starts writing), and a helper's failure stops the run.
+  TSessaoExecucao sessao;
+  TLeituraUnica::TUso uso(sessao.Leitura());
   // The terminations the checks read are read while the tree is built.
-  AnteciparRescisoes(leitura);
+  AnteciparRescisoes(sessao.Leitura());
   TResponsavel responsavel;
   responsavel.CarregarResponsavel();
   if (!arvore.MontarArvore()) {
     r.Codigo = "0144"_msg;
     return r;
   }
-  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso);
+  r.Codigo = ValidarFechamento(arvore, responsavel, r.Inconsistentes, progresso, &sessao);
   if (progresso && progresso->Cancelado())
     return r;
   if (!r.Codigo.isEmpty())
     return r;
 
   TArqRescisorio arquivo;
+  arquivo.Execucao = &sessao;
   arquivo.Progresso = progresso;
   arquivo.Destino = destino;
   arquivo.Substituir = substituir;

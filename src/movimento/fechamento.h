@@ -10,6 +10,7 @@
 class TArvore;
 class TLeituraUnica;
 class TResponsavel;
+class TSessaoExecucao;
 
 struct TResultadoFechamento {
   bool Gerado = false;      // every step succeeded: registered, closed and the envelope in place
@@ -25,9 +26,8 @@ struct TResultadoFechamento {
 };
 
 // The terminations of the register read ahead on the reading a closing's
-// checks and file share (the checks read them right after the participants).
-// A closing whose checks and file run on threads of their own opens that
-// reading on each (TLeituraUnica::TUso).
+// checks and file share (the checks read them right after the participants):
+// the reading of the closing's run session.
 void AnteciparRescisoes(TLeituraUnica &leitura);
 
 // The checks before a closing, over the register tree (built): "FE0108" when
@@ -40,8 +40,11 @@ void AnteciparRescisoes(TLeituraUnica &leitura);
 // it counts the bonds (stage 1 the participation checks, stage 2 the
 // complete validation); when cancelled during the participation checks it
 // answers empty with nothing unmarked (the caller asks the progress).
+// The checks run as a stage of the closing's run session `sessao` (their
+// sets read once there serve the file); without one, in a session of their
+// own.
 QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &inconsistentes,
-                          TProgresso *progresso = nullptr);
+                          TProgresso *progresso = nullptr, TSessaoExecucao *sessao = nullptr);
 
 // Runs the closing, asking nothing: the checks, then the file. The
 // envelope's place is destino (an existing file is replaced only with

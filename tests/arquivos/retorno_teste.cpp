@@ -10,6 +10,7 @@
 #include "arquivos/arqreenviorejeitado.h"
 #include "cadastro/vinculo_fixture.h"
 #include "movimento/fechamento.h"
+#include "recusa_conexoes.h"
 #include "util/utilitarios.h"
 
 #include <QDir>
@@ -204,6 +205,30 @@ TEST_F(Retorno, GuiasGravadasVinculosProcessadosRegistroMarcado) {
   EXPECT_FALSE(Carregar(ruim, falha));
   EXPECT_EQ(Valido(), QStringLiteral("S"));
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG15_ENVIO_EMPRESA WHERE DT_PROCESSAMENTO = '2006-06-07'")), 1);
+}
+
+// The stored guides of the file's companies are read on a thread of their
+// own, through a connection of its own: when that reading fails the load
+// stops (storing failed, 0442) with nothing of it stored, and the failure
+// noted for the job and written to the error log names the step.
+TEST_F(Retorno, FalhaDaLeituraDasGuiasNomeiaAEtapa) {
+  TomarFalhaMotor();
+  TArqRetornoGuia r;
+  {
+    TRecusaConexoes recusa(*conexao);
+    EXPECT_FALSE(Carregar(Processado(), r));
+  }
+  EXPECT_EQ(r.Mensagem, QStringLiteral("0442"));
+  EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0442:0")});
+  const QString etapa =
+      QStringLiteral("Falhou a etapa \"leitura das guias gravadas das empresas do arquivo\": ");
+  const QString falha = TomarFalhaMotor();
+  EXPECT_TRUE(falha.startsWith(etapa) && falha.contains(QStringLiteral("conexão recusada"))) << falha.toStdString();
+  QFile log(pasta->Caminho() + QStringLiteral("LogErro.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(falha));
+  EXPECT_EQ(Processadas(), 0);
+  EXPECT_EQ(EmEstado(3), 0);
 }
 
 // One fault at a time: refused with its own code, the only one at its line,

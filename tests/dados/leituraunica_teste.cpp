@@ -179,17 +179,50 @@ TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
   }
 }
 
-// A reading ahead that failed does not fail the run: the set is read when
-// asked, and a failure then is the direct reading's own.
-TEST_F(LeituraAntecipada, FalhaLidaDeNovo) {
-  const QString nova = QStringLiteral("SELECT NU_LINHA FROM TESTE_ANTECIPADA ORDER BY NU_LINHA");
+// A reading ahead that fails stops the run: asked, its set raises the
+// failure named by the reading's step, and so does every set asked after it;
+// the job's message and the error log are told once. A reading forgotten
+// before it is asked is thrown away with its failure.
+TEST_F(LeituraAntecipada, FalhaParaAExecucaoNomeandoAEtapa) {
   const QString ausente = QStringLiteral("SELECT NU_LINHA FROM TESTE_AUSENTE");
+  Inserir(1);
+  struct {
+    QString etapa;     // given to Antecipar
+    QString nomeada;   // what the message names
+  } const casos[] = {{QString(), QStringLiteral("leitura antecipada de TESTE_AUSENTE")},
+                     {QStringLiteral("leitura das rescisões"), QStringLiteral("leitura das rescisões")}};
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nomeada.toStdString());
+    TomarFalhaMotor();
+    TLeituraUnica leitura;
+    const int antes = Entradas(ausente, QStringLiteral("ERRO"));
+    leitura.Antecipar(*conexao, {ausente}, c.etapa);
+    ASSERT_TRUE(Registrado(ausente, QStringLiteral("ERRO"), antes));
+    const QString esperado = QStringLiteral("Falhou a etapa \"%1\": ").arg(c.nomeada);
+    for (const QString &sql : {ausente, kLinhas}) {
+      try {
+        leitura.Consultar(*conexao, sql);
+        ADD_FAILURE() << "lido: " << sql.toStdString();
+      } catch (const EBancoDados &e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(esperado) && e.Mensagem().contains(QStringLiteral("TESTE_AUSENTE")))
+            << e.Mensagem().toStdString();
+      }
+    }
+    EXPECT_TRUE(TomarFalhaMotor().startsWith(esperado));
+    EXPECT_TRUE(TomarFalhaMotor().isEmpty());
+  }
+  // Forgotten before it was read, or cancelled by the end of the reading
+  // ahead: not a failure of the run.
+  const QString longa = QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B "
+                                       "CROSS JOIN RDB$FIELDS C CROSS JOIN RDB$FIELDS D");
   TLeituraUnica leitura;
-  ASSERT_TRUE(Antecipado(leitura, {nova, ausente}, QStringLiteral("ERRO")));
-  conexao->ExecutarComando(QStringLiteral("CREATE TABLE TESTE_ANTECIPADA (NU_LINHA INTEGER)"));
-  conexao->ExecutarComando(QStringLiteral("INSERT INTO TESTE_ANTECIPADA VALUES (7)"));
-  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, nova)), QList<int>{7});
-  EXPECT_THROW(leitura.Consultar(*conexao, ausente), EBancoDados);
+  const int antes = Entradas(longa, QStringLiteral("ERRO"));
+  leitura.Antecipar(*conexao, {longa, ausente});
+  leitura.Esquecer(ausente);
+  QThread::msleep(200);
+  leitura.Encerrar();
+  ASSERT_TRUE(Registrado(longa, QStringLiteral("ERRO"), antes));
+  EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
 }
 
 // The end of the run does not wait for a long statement under way: it is

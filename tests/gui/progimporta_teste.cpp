@@ -7,6 +7,7 @@
 #include "base/ambiente.h"
 #include "app/arvore.h"
 #include "app/inicializacao.h"
+#include "dados/dbutils.h"
 #include "gui/progimporta.h"
 #include "gui/relatorios/previsualizacao.h"
 
@@ -220,6 +221,39 @@ TEST_F(ProgImportaTeste, PreviaNavegaEExporta) {
   QFile::remove(pasta->Caminho() + QStringLiteral("saida.pdf"));
   w.actExportarPdf->trigger();
   EXPECT_FALSE(QFile::exists(pasta->Caminho() + QStringLiteral("saida.pdf")));
+}
+
+// A read off the main thread runs on a thread of its own; its failure is
+// raised here named by its step (the caller's, or the active window's), and
+// the job's message is told with it.
+TEST(LeituraForaDaLinhaPrincipal, FalhaNomeiaAEtapa) {
+  QThread *lida = nullptr;
+  LerForaDaLinhaPrincipal([&lida] { lida = QThread::currentThread(); });
+  EXPECT_NE(lida, nullptr);
+  EXPECT_NE(lida, QThread::currentThread());
+
+  const struct {
+    QString etapa, janela, esperado;
+  } casos[] = {
+      {QStringLiteral("leitura das pendências"), QStringLiteral("Arquivos Enviados"),
+       QStringLiteral("Falhou a etapa \"leitura das pendências\": sem base")},
+      {QString(), QStringLiteral("Arquivos Enviados"),
+       QStringLiteral("Falhou a etapa \"leitura dos dados da janela Arquivos Enviados\": sem base")},
+      {QString(), QString(), QStringLiteral("Falhou a etapa \"leitura dos dados da janela\": sem base")},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.esperado.toStdString());
+    TDBUtils::DefinirTituloJanelaAtiva([janela = c.janela] { return janela; });
+    TomarFalhaMotor();
+    try {
+      LerForaDaLinhaPrincipal([] { throw std::runtime_error("sem base"); }, c.etapa);
+      ADD_FAILURE() << "nada levantado";
+    } catch (const EBancoDados &e) {
+      EXPECT_EQ(e.Mensagem(), c.esperado);
+    }
+    EXPECT_EQ(TomarFalhaMotor(), c.esperado);
+  }
+  TDBUtils::DefinirTituloJanelaAtiva({});
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "cadastro/vinculo.h"
 #include "dados/leituraunica.h"
 #include "movimento/rescisorio_fixture.h"
+#include "recusa_conexoes.h"
 #include "app/mensagens.h"
 
 #include <unistd.h>
@@ -483,6 +484,25 @@ TEST_F(Fechamento, CanceladosNaoMudamNada) {
   for (const TRecArvore &r : Arvore().Registros())
     if (r.TipoNo == QLatin1String("F"))
       EXPECT_EQ(r.Estado, 0);
+}
+
+// A set the closing reads ahead, on a connection of its own, that cannot be
+// read stops the closing before anything is written, with the reading named.
+TEST_F(Fechamento, LeituraAntecipadaQueFalhaParaOFechamento) {
+  TomarFalhaMotor();
+  QString texto;
+  try {
+    TRecusaConexoes recusa(*conexao);
+    FecharMovimento(nullptr, false, Envelope(saida.path()));
+  } catch (const EBancoDados &e) {
+    texto = e.Mensagem();
+  }
+  EXPECT_TRUE(texto.startsWith(QStringLiteral("Falhou a etapa \"leitura das rescisões\": ")) &&
+              texto.contains(QStringLiteral("conexão recusada")))
+      << texto.toStdString();
+  EXPECT_EQ(TomarFalhaMotor(), texto);
+  ConferirIntacta();
+  EXPECT_TRUE(Conteudo(saida.path()).isEmpty());
 }
 
 // A closed bond (state 2 or 3), or a company whose bonds are all closed, is

@@ -11,6 +11,7 @@
 #include "calculo/complementosaldo.h"
 #include "dados/dbutils.h"
 #include "dados/leituraunica.h"
+#include "dados/sessaoexecucao.h"
 #include "gui/navegacao.h"
 #include "gui/progimporta.h"
 #include "movimento/arqrescisorio.h"
@@ -34,6 +35,11 @@ QString &DestinoFechamento() {
   static QString destino;
   return destino;
 }
+// Its run session, shared with its checks.
+TSessaoExecucao *&SessaoFechamento() {
+  static TSessaoExecucao *sessao = nullptr;
+  return sessao;
+}
 
 const bool registrado = [] {
   TDefinicaoOperacao op;
@@ -41,6 +47,7 @@ const bool registrado = [] {
     auto arquivo = std::make_unique<TArqRescisorio>();
     arquivo->Progresso = &janela;
     arquivo->Destino = DestinoFechamento();
+    arquivo->Execucao = SessaoFechamento();
     // The save dialog asked before replacing a file.
     arquivo->Substituir = true;
     return arquivo;
@@ -87,11 +94,12 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   TUtilitarios &u = Utilitarios();
   TArvore &arvore = ::Arvore();
 
-  // The checks and the file read the register's large sets once (the
-  // participants, their workers and the terminations), each stage on its own
-  // worker thread; the file's writer ends the reading once it writes.
-  TLeituraUnica leitura(false);
-  AnteciparRescisoes(leitura);
+  // The checks and the file are two stages of one run session, each on its
+  // own worker thread: they read the register's large sets once (the
+  // participants, their workers and the terminations; the file's writer ends
+  // the reading once it writes), and a helper's failure stops the run.
+  TSessaoExecucao sessao;
+  AnteciparRescisoes(sessao.Leitura());
 
   // The checks of every selected bond run behind the progress window before
   // the question; a cancel during the participation checks leaves every
@@ -101,11 +109,11 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   const bool validado = ExecutarTarefa(
       pai, navegacao, QStringLiteral("Fechamento do Movimento"),
       {QStringLiteral("Validando participação"), QStringLiteral("Validando cadastro")},
-      [&arvore, &codigo, &inconsistentes, &leitura](TProgresso &progresso) {
-        TLeituraUnica::TUso uso(leitura);
+      [&arvore, &codigo, &inconsistentes, &sessao](TProgresso &progresso) {
         TResponsavel responsavel;
+        TLeituraUnica::TUso uso(sessao.Leitura());
         responsavel.CarregarResponsavel();
-        codigo = ValidarFechamento(arvore, responsavel, inconsistentes, &progresso);
+        codigo = ValidarFechamento(arvore, responsavel, inconsistentes, &progresso, &sessao);
       });
   if (!validado) {
     // The tree's states follow the database again.
@@ -131,10 +139,10 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
   HabilitarJanela(navegacao, false);
   bool sucesso = false;
   DestinoFechamento() = destino;
+  SessaoFechamento() = &sessao;
   {
     TfrmProgImporta janela(pai);
     janela.Navegacao = navegacao;
-    janela.Leitura = &leitura;
     janela.PrepararProgresso(opArquivoRescisorio, QStringLiteral("Geração de arquivo ZORV"),
                              {QStringLiteral("Calculando ZORV")});
     janela.exec();
@@ -142,6 +150,7 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
     sucesso = janela.Sucesso;
   }
   DestinoFechamento().clear();
+  SessaoFechamento() = nullptr;
   HabilitarJanela(navegacao, true);
   // The bonds' states and the opening changed with the file, in its
   // transaction; the tree reads them again.
