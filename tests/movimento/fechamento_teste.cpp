@@ -493,7 +493,7 @@ TEST_F(Fechamento, LeituraAntecipadaQueFalhaParaOFechamento) {
   QString texto;
   try {
     TRecusaConexoes recusa(*conexao);
-    FecharMovimento(nullptr, false, Envelope(saida.path()));
+    FecharMovimento(nullptr, Envelope(saida.path()));
   } catch (const EBancoDados &e) {
     texto = e.Mensagem();
   }
