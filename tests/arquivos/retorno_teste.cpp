@@ -369,6 +369,64 @@ TEST_F(Retorno, ReenvioRejeitado) {
   EXPECT_EQ(t.Mensagem, QStringLiteral("0385"));
 }
 
+// The rejected resend's faults, one at a time: the file's own are recorded
+// where they are and nothing of the bank; a database that refuses one
+// occurrence's row leaves none of them, and the run says the database
+// failed. The request is marked not valid once its identifier was read.
+TEST_F(Retorno, ReenvioRejeitadoFalhas) {
+  const QString pedido = QStringLiteral("202606010930001230000000004242");
+  Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                          "IC_ARQUIVO_VALIDO) VALUES ('") +
+           pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
+  QStringList base;
+  base << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
+           QStringLiteral("CONTABIL DELTA").leftJustified(24) + pedido)
+              .leftJustified(500);
+  for (const char *ocorrencia : {"03", "10", "05"})
+    base << (QStringLiteral("111122233300018105062006") + Pos(enviado[1], 217, 260)).leftJustified(90) +
+                QString::fromLatin1(ocorrencia).leftJustified(410);
+  base << QStringLiteral("900000003").leftJustified(500);
+  const auto recusarOcorrencia = [this](int codigo) {
+    conexao->ExecutarDireto(QStringLiteral("CREATE EXCEPTION E_TESTE_OCORRENCIA 'recusada pelo teste'"));
+    conexao->ExecutarDireto(QStringLiteral("CREATE TRIGGER T_TESTE_OCORRENCIA FOR QHBTBG18_INCONSISTENCIA_ARQUIVO "
+                                           "BEFORE INSERT AS BEGIN IF (NEW.NU_MENSAGEM = %1) THEN EXCEPTION "
+                                           "E_TESTE_OCORRENCIA; END")
+                                .arg(codigo));
+  };
+  const struct {
+    const char *nome;
+    std::function<void(QStringList &)> mudar;
+    std::function<void()> preparar;
+    QStringList esperadas; // "code:line"
+    QString mensagem;
+    QString marca; // of the request: 'N' once the header's identifier was read
+  } casos[] = {
+      {"linha de 499 caracteres", [](QStringList &l) { l[2].chop(1); }, {}, {QStringLiteral("0385:3")},
+       QStringLiteral("0385"), QStringLiteral("N")},
+      {"dois cabeçalhos", [](QStringList &l) { l.insert(2, l[0]); }, {}, {QStringLiteral("0135:3")},
+       QStringLiteral("0135"), QStringLiteral("S")},
+      {"o banco de dados recusa a segunda ocorrência", [](QStringList &) {}, [&] { recusarOcorrencia(296); }, {},
+       QStringLiteral("0144"), QStringLiteral("N")},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = 'S' WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+             pedido + QStringLiteral("'"));
+    if (c.preparar)
+      c.preparar();
+    QStringList linhas = base;
+    c.mudar(linhas);
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    EXPECT_TRUE(r.ReenvioRejeitado);
+    EXPECT_EQ(r.Mensagem, c.mensagem);
+    EXPECT_EQ(Inconsistencias(), c.esperadas);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                    pedido + QStringLiteral("'")),
+              c.marca);
+  }
+}
+
 // The whole-file codes carry no record type, whichever line they are found
 // at; what a line holds is stored legible (control characters as "?"); an
 // empty file says so.
