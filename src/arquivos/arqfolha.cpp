@@ -154,15 +154,6 @@ using namespace Leiaute;
 // A field's label as the conversion rows give it before the field's text.
 QString Rotulo(const TCampoLeiaute &c) { return QString::fromUtf8(c.Rotulo) + QStringLiteral(": "); }
 
-// The address block of the header and of a company, as the register holds it.
-void CopiarEndereco(const QString &l, const TBlocoEndereco &bloco, TEndereco &end) {
-  end.Logradouro = SemBrancosFinais(bloco.Logradouro.Em(l));
-  end.Bairro = SemBrancosFinais(bloco.Bairro.Em(l));
-  end.CEP = bloco.Cep.Em(l);
-  end.Localidade = SemBrancosFinais(bloco.Localidade.Em(l));
-  end.UF = SemBrancosFinais(bloco.Uf.Em(l));
-}
-
 bool TemMarca(const QString &l) { return Campos::Confere(Marca, l); }
 
 int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
@@ -198,9 +189,6 @@ double Valor(const QString &texto) {
 QString TextoSeValor(const QString &texto) {
   return Utilitarios().TextoParaInteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);
 }
-
-// Message code as the inconsistency row stores it.
-int Codigo(const QString &chave) { return NumeroMensagem(chave); }
 
 // Far beyond any record (a record with stray text still gets its own
 // size check, "0211"); a longer line is not one of the layout.

@@ -469,11 +469,7 @@ void TArqGuia::ValidarCabecalho(int i) {
   d.Inscricao = R00::Inscricao.Em(l);
   d.RazaoSocial = SemBrancosFinais(R00::RazaoSocial.Em(l));
   d.Contato = SemBrancosFinais(R00::Contato.Em(l));
-  d.Endereco().Logradouro = SemBrancosFinais(R00::Logradouro.Em(l));
-  d.Endereco().Bairro = SemBrancosFinais(R00::Bairro.Em(l));
-  d.Endereco().CEP = R00::Cep.Em(l);
-  d.Endereco().Localidade = SemBrancosFinais(R00::Localidade.Em(l));
-  d.Endereco().UF = SemBrancosFinais(R00::Uf.Em(l));
+  CopiarEndereco(l, R00::Endereco, d.Endereco());
   d.DDD = R00::Ddd.Em(l);
   d.Telefone = R00::Telefone.Em(l);
   d.Email = SemBrancosFinais(R00::Email.Em(l));

@@ -83,6 +83,14 @@ bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoL
 
 // ---------------------------------------------------------------- establishment checks
 
+void CopiarEndereco(QStringView linha, const TBlocoEndereco &bloco, TEndereco &end) {
+  end.Logradouro = SemBrancosFinais(bloco.Logradouro.Em(linha));
+  end.Bairro = SemBrancosFinais(bloco.Bairro.Em(linha));
+  end.CEP = bloco.Cep.Em(linha);
+  end.Localidade = SemBrancosFinais(bloco.Localidade.Em(linha));
+  end.UF = SemBrancosFinais(bloco.Uf.Em(linha));
+}
+
 void ConferirEstabelecimento(std::span<const TCampoEstabelecimento> campos, QStringView linha,
                              TEstabelecimento &est, TConteudoEstabelecimento textos,
                              const std::function<void(const QString &, const QString &)> &anotar) {

@@ -32,6 +32,7 @@
 #include <memory>
 #include <span>
 
+class TEndereco;
 class TEstabelecimento;
 class TIbxUtils;
 class TProtocolo;
@@ -81,6 +82,10 @@ struct TCampoEstabelecimento {
   TConferenciaEstabelecimento Conferencia;
   TCampoLeiaute Campo;
 };
+
+// The address block of a declarant's or a company's record, as the register
+// holds it: the texts without their trailing blanks, the CEP as given.
+void CopiarEndereco(QStringView linha, const TBlocoEndereco &bloco, TEndereco &end);
 
 // What a failing check of a text field records: the field as the file
 // gives it, or the text as the register holds it once checked (trimmed).

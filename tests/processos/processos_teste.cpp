@@ -44,6 +44,32 @@ struct CasoSinal {
   const char *nome;
 };
 
+// zorv-cli started on `args` and, once it has been a moment at its job (the
+// database open, then 1.5 s), sent the signal: it ends within a minute with
+// the signal's exit status. Its standard error, for what it said.
+QString InterromperCli(const QStringList &args, const CasoSinal &caso) {
+  QProcess p;
+  p.setProcessEnvironment(Ambiente());
+  p.start(QStringLiteral(ZORV_CLI_BIN), args);
+  if (!AguardarBaseAberta(p)) {
+    ADD_FAILURE() << "a base não foi aberta: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  QThread::msleep(1500);
+  if (p.waitForFinished(0)) {
+    ADD_FAILURE() << "terminou antes do sinal: " << p.readAllStandardOutput().toStdString();
+    return {};
+  }
+  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
+  if (!p.waitForFinished(60000)) {
+    ADD_FAILURE() << "o processo não terminou após " << caso.nome;
+    return {};
+  }
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), caso.saida);
+  return QString::fromLocal8Bit(p.readAllStandardError());
+}
+
 class Sinais : public ::testing::TestWithParam<CasoSinal> {};
 
 // A payroll import of many bonds, interrupted once it is under way: the exit
@@ -57,20 +83,10 @@ TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
   ASSERT_FALSE(arquivo.isEmpty());
   const QStringList antes = QDir(pasta.Caminho()).entryList(QDir::Files | QDir::NoDotAndDotDot);
 
-  QProcess p;
-  p.setProcessEnvironment(Ambiente());
-  p.start(QStringLiteral(ZORV_CLI_BIN),
-          {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("importar-folha"), arquivo});
-  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
   // Into the reading of the file; the import of 40,000 bonds takes far longer.
-  QThread::msleep(1500);
-  ASSERT_FALSE(p.waitForFinished(0)) << "a importação terminou antes do sinal";
-  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
-  ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
-
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), caso.saida);
-  const QStringList erro = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList erro =
+      InterromperCli({QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("importar-folha"), arquivo}, caso)
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(erro.size(), 1) << erro.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(erro.first().contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome))))
       << erro.first().toStdString();
@@ -224,20 +240,10 @@ TEST_P(RetornoInterrompido, NaoDeixaNada) {
   const QStringList antes = estado();
   ASSERT_EQ(antes.mid(0, 3), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 
-  QProcess p;
-  p.setProcessEnvironment(Ambiente());
-  p.start(QStringLiteral(ZORV_CLI_BIN),
-          {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-retorno"), arquivo});
-  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
   // Into the checking of the file; the load of 20,000 bonds takes longer.
-  QThread::msleep(1500);
-  ASSERT_FALSE(p.waitForFinished(0)) << "a carga terminou antes do sinal: " << p.readAllStandardOutput().toStdString();
-  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
-  ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), caso.saida);
-  EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("interrompido (%1)").arg(
-      QLatin1String(caso.nome))));
+  const QString erro =
+      InterromperCli({QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-retorno"), arquivo}, caso);
+  EXPECT_TRUE(erro.contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome)))) << erro.toStdString();
   EXPECT_EQ(estado(), antes);
 }
 
