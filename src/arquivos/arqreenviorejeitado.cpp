@@ -44,7 +44,6 @@ constexpr TCampoLeiaute Quantidade{"Quantidade de Registros 1", 2, 8, T::Digitos
 } // namespace Leiaute
 using namespace Leiaute;
 
-
 bool SoDigitos(const QString &s) { return !s.isEmpty() && Utilitarios().EhNumerico(s); }
 
 bool DataValida(const QString &ddmmaaaa) {
