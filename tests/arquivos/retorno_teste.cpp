@@ -426,6 +426,29 @@ TEST_F(Retorno, ReenvioRejeitadoFalhas) {
   }
 }
 
+// What a company's field check records as the content: a text as the
+// register holds it once checked (without the blanks it began with), a
+// number not made of digits with its label.
+TEST_F(Retorno, ConteudoDasConferenciasDaEmpresaComoNoCadastro) {
+  const struct {
+    int posicao;
+    const char *texto;
+    const char *esperado; // "code:content"
+  } casos[] = {
+      {94, "  RUA  DAS FLORES", "0096:RUA  DAS FLORES"},
+      {261, "1X4", "0011:Banco: 1X4"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.esperado);
+    QStringList linhas = Processado();
+    Trocar(linhas[1], c.posicao, QString::fromLatin1(c.texto).leftJustified(c.posicao == 94 ? 50 : 0));
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    const QStringList achadas = ConteudosDaLinha(*conexao, 2);
+    EXPECT_TRUE(achadas.contains(QString::fromUtf8(c.esperado))) << achadas.join(QLatin1Char('|')).toStdString();
+  }
+}
+
 // The whole-file codes carry no record type, whichever line they are found
 // at; what a line holds is stored legible (control characters as "?"); an
 // empty file says so.
