@@ -2,6 +2,7 @@
 
 #include "arquivos/leitorarquivo.h"
 #include "calculo/indices.h"
+#include "movimento/leiauterescisorio500.h"
 
 #include "app/arvore.h"
 #include "base/codigos.h"
@@ -31,27 +32,128 @@ namespace {
 
 constexpr int TamanhoRegistro = 360;
 
-// The address block of the header (record 00, from position 120) and of a
-// company (record 10, from 94): street 50, district 20, CEP 8, city 20, UF 2.
-void CopiarEndereco(const QString &l, int inicio, TEndereco &end) {
-  end.Logradouro = SemBrancosFinais(Pos(l, inicio, 50));
-  end.Bairro = SemBrancosFinais(Pos(l, inicio + 50, 20));
-  end.CEP = Pos(l, inicio + 70, 8);
-  end.Localidade = SemBrancosFinais(Pos(l, inicio + 78, 20));
-  end.UF = SemBrancosFinais(Pos(l, inicio + 98, 2));
-}
+// The layout of the payroll file, record by record (start and length). The
+// labels are the ones its inconsistency rows give a field that is not a
+// number or a date.
+namespace Leiaute {
+using T = TTipoCampo;
+// In every record: the end-of-record mark.
+constexpr TCampoLeiaute Marca{"Marca", TamanhoRegistro, 1, T::Fixo, "*"};
+// 00, the declarant.
+namespace R00 {
+constexpr TCampoLeiaute Brancos{"Filler", 3, 51, T::Brancos};
+constexpr TCampoLeiaute TipoRemessa{"Tipo Remessa", 54, 1, T::Digitos};
+constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 55, 1, T::Digitos};
+constexpr TCampoLeiaute Inscricao{"Inscrição", 56, 14, T::Digitos};
+constexpr TCampoLeiaute RazaoSocial{"Razão Social", 70, 30};
+constexpr TCampoLeiaute Contato{"Contato", 100, 20};
+constexpr TBlocoEndereco Endereco = BlocoEndereco(120);
+constexpr TCampoLeiaute Ddd{"DDD", 220, 4, T::Digitos};
+constexpr TCampoLeiaute Telefone{"Telefone", 224, 8, T::Digitos};
+constexpr TCampoLeiaute Email{"E-mail", 232, 60};
+constexpr TCampoLeiaute DataRecolhimento{"Data Recolhimento", 292, 8, T::DataDMA};
+constexpr TCampoLeiaute BrancosFinais{"Filler", 300, 60, T::Brancos};
+} // namespace R00
+// 10, a company: up to its telephone (positions 3-205) the company record
+// of the termination file, which carries the same register data.
+namespace R10 {
+using Leiaute500::R10::Ddd;
+using Leiaute500::R10::Endereco;
+using Leiaute500::R10::Empresa;
+using Leiaute500::R10::Inscricao;
+using Leiaute500::R10::RazaoSocial;
+using Leiaute500::R10::Telefone;
+using Leiaute500::R10::TipoInscricao;
+using Leiaute500::R10::Zeros;
+constexpr TCampoLeiaute Cnae{"CNAE", 206, 7, T::Digitos};
+constexpr TCampoLeiaute Simples{"Simples", 213, 1, T::Digitos};
+constexpr TCampoLeiaute Fpas{"FPAS", 214, 3, T::Digitos};
+constexpr TCampoLeiaute Brancos{"Filler", 217, 143, T::Brancos};
+} // namespace R10
+// The key every worker record (40, 43, 44, 45) begins with (positions 3-53),
+// as in the termination file.
+namespace Chave = Leiaute500::Chave;
+// 40, a worker being dismissed: the worker, the bond and the termination.
+namespace R40 {
+using Leiaute500::R40::Nome;
+constexpr TCampoLeiaute Ctps{"Número CTPS", 124, 7, T::Digitos};
+constexpr TCampoLeiaute SerieCtps{"Serie CTPS", 131, 5, T::Digitos};
+constexpr TCampoLeiaute Sexo{"Sexo", 136, 1, T::Digitos};
+constexpr TCampoLeiaute GrauInstrucao{"Grau Instrução", 137, 2, T::Digitos};
+constexpr TCampoLeiaute Nascimento{"Data Nascimento", 139, 8, T::DataDMA};
+constexpr TCampoLeiaute HorasSemanais{"Horas Trabalhadas", 147, 2, T::Digitos};
+constexpr TCampoLeiaute Cbo{"CBO", 149, 6};
+constexpr TCampoLeiaute DataOpcao{"Data Opção", 155, 8, T::DataDMA};
+constexpr TCampoLeiaute CodigoMovimentacao{"Código Movimentação", 163, 2};
+constexpr TCampoLeiaute DataMovimentacao{"Data Movimento", 165, 8, T::DataDMA};
+constexpr TCampoLeiaute CodigoSaque{"Código Saque", 173, 3};
+constexpr TCampoLeiaute AvisoPrevio{"Aviso", 176, 1, T::Digitos};
+constexpr TCampoLeiaute InicioAviso{"Data Aviso", 177, 8, T::DataDMA};
+constexpr TCampoLeiaute ReposicaoVagas{"Reposição de Vagas", 185, 1};
+constexpr TCampoLeiaute DataDissidio{"Data Dissídio", 186, 8, T::DataDMA};
+constexpr TCampoLeiaute ValorDissidio{"Valor Dissídio", 194, 15, T::Valor};
+constexpr TCampoLeiaute RemuneracaoAnterior{"Valor Remuneração do Mês Anterior à Rescisão", 209, 15, T::Valor};
+constexpr TCampoLeiaute RemuneracaoRescisao{"Valor Remuneração do Mês da Rescisão", 224, 15, T::Valor};
+constexpr TCampoLeiaute AvisoIndenizado{"Valor Aviso Indenizado", 239, 15, T::Valor};
+constexpr TCampoLeiaute TipoPensao{"Indicativo Pensão", 254, 1};
+constexpr TCampoLeiaute PercentualPensao{"Valor Percentual da Pensão", 255, 5, T::Digitos};
+constexpr TCampoLeiaute ValorPensao{"Valor da Pensão", 260, 15, T::Valor};
+constexpr TCampoLeiaute Cpf{"CPF", 275, 11, T::Digitos};
+constexpr TCampoLeiaute Banco{"Banco", 286, 3, T::Digitos};
+constexpr TCampoLeiaute Agencia{"Agência", 289, 4, T::Digitos};
+constexpr TCampoLeiaute Conta{"Conta Corrente", 293, 13, T::Digitos};
+constexpr TCampoLeiaute SaldoRescisorio{"Valor de Saldo Informado pela Empresa", 306, 15, T::Valor};
+constexpr TCampoLeiaute Brancos{"Filler", 321, 39, T::Brancos};
+} // namespace R40
+// 43, 44, 45, the balance complement competences of the last worker: the
+// service taker zeroed, then 14 pairs of competence (AAAAMM) and amount.
+namespace R43 {
+constexpr TCampoLeiaute TipoTomador{"Tipo Inscrição Tomador", 18, 1, T::Zeros};
+constexpr TCampoLeiaute InscricaoTomador{"Inscrição Tomador", 19, 14, T::Zeros};
+constexpr int Competencias = 14;
+// The k-th pair (from 1).
+constexpr TCampoLeiaute Competencia(int k) { return {"Competência", 54 + 21 * (k - 1), 6, T::Digitos}; }
+constexpr TCampoLeiaute Valor(int k) { return {"Valor da Competência", 60 + 21 * (k - 1), 15, T::Valor}; }
+constexpr TCampoLeiaute Brancos{"Filler", 348, 12, T::Brancos};
+} // namespace R43
+// 90, the trailer.
+namespace R90 {
+constexpr TCampoLeiaute Noves{"Filler", 3, 51};
+constexpr TCampoLeiaute Brancos{"Filler", 54, 255, T::Brancos};
+constexpr TCampoLeiaute BrancosFinais{"Filler", 309, 51, T::Brancos};
+} // namespace R90
 
-// A filler of exactly tam blanks (a position the line does not reach is not a blank).
-bool Brancos(const QString &s, int tam) {
-  if (s.size() != tam)
-    return false;
-  for (QChar c : s)
-    if (c != QLatin1Char(' '))
-      return false;
-  return true;
-}
+// The register's checks of the declarant's and a company's record, in the
+// order the payroll checks them.
+using E = TConferenciaEstabelecimento;
+constexpr TCampoEstabelecimento ConferenciasResponsavel[] = {
+    {E::TipoInscricao, R00::TipoInscricao},
+    {E::Inscricao, R00::Inscricao},
+    {E::RazaoSocial, R00::RazaoSocial},
+    {E::Telefone, Faixa("Telefone", R00::Ddd, R00::Telefone, T::Digitos)},
+    {E::Ddd, R00::Ddd},
+    {E::Contato, R00::Contato},
+    {E::Email, R00::Email},
+    {E::Endereco, R00::Endereco.Todo()},
+};
+constexpr TCampoEstabelecimento ConferenciasEmpresa[] = {
+    {E::TipoInscricao, R10::TipoInscricao},
+    {E::Inscricao, R10::Inscricao},
+    {E::RazaoSocial, R10::RazaoSocial},
+    {E::Telefone, Faixa("Telefone", R10::Ddd, R10::Telefone, T::Digitos)},
+    {E::Cnae, R10::Cnae},
+    {E::Simples, R10::Simples},
+    {E::Fpas, R10::Fpas},
+    {E::Ddd, R10::Ddd},
+    {E::Endereco, R10::Endereco.Todo()},
+};
+} // namespace Leiaute
+using namespace Leiaute;
 
-bool TemMarca(const QString &l) { return l.size() >= TamanhoRegistro && l.at(TamanhoRegistro - 1) == QLatin1Char('*'); }
+// A field's label as the conversion rows give it before the field's text.
+QString Rotulo(const TCampoLeiaute &c) { return QString::fromUtf8(c.Rotulo) + QStringLiteral(": "); }
+
+bool TemMarca(const QString &l) { return Campos::Confere(Marca, l); }
 
 int TipoRegistro(const QString &l) { return ::TipoRegistro(l, 2); }
 
@@ -86,9 +188,6 @@ double Valor(const QString &texto) {
 QString TextoSeValor(const QString &texto) {
   return Utilitarios().TextoParaInteiro64(texto.trimmed()) == 0 ? QString() : SemBrancosFinais(texto);
 }
-
-// Message code as the inconsistency row stores it.
-int Codigo(const QString &chave) { return NumeroMensagem(chave); }
 
 // Far beyond any record (a record with stray text still gets its own
 // size check, "0211"); a longer line is not one of the layout.
@@ -356,9 +455,9 @@ void TArqFolha::AnotarArquivo(const QString &conteudo, const QString &registro, 
   TContextoInconsistencia c;
   if (!Linhas.isEmpty() && TipoRegistro(Linhas.first()) == 0) {
     const QString &l = Linhas.first();
-    c.TipoInscricaoResponsavel = Pos(l, 55, 1);
-    c.InscricaoResponsavel = Pos(l, 56, 14);
-    c.RazaoSocialResponsavel = SemBrancosFinais(Pos(l, 70, 30));
+    c.TipoInscricaoResponsavel = R00::TipoInscricao.Em(l);
+    c.InscricaoResponsavel = R00::Inscricao.Em(l);
+    c.RazaoSocialResponsavel = SemBrancosFinais(R00::RazaoSocial.Em(l));
   }
   c.Registro = registro;
   AnotarInconsistencia(c, codigo, conteudo);
@@ -517,30 +616,30 @@ bool TArqFolha::ValidarEstrutura() {
     }
     switch (tipo) {
     case 0:
-      r.TipoInscricao = Pos(l, 55, 1);
-      r.Inscricao = Pos(l, 56, 14);
-      r.Nome = SemBrancosFinais(Pos(l, 70, 30));
+      r.TipoInscricao = R00::TipoInscricao.Em(l);
+      r.Inscricao = R00::Inscricao.Em(l);
+      r.Nome = SemBrancosFinais(R00::RazaoSocial.Em(l));
       break;
     case 10:
-      r.TipoInscricao = Pos(l, 3, 1);
-      r.Inscricao = Pos(l, 4, 14);
-      r.Nome = SemBrancosFinais(Pos(l, 54, 40));
+      r.TipoInscricao = R10::TipoInscricao.Em(l);
+      r.Inscricao = R10::Inscricao.Em(l);
+      r.Nome = SemBrancosFinais(R10::RazaoSocial.Em(l));
       ultimaEmpresa = r;
       break;
     case 40:
     case 43:
     case 44:
     case 45:
-      r.TipoInscricao = Pos(l, 3, 1);
-      r.Inscricao = Pos(l, 4, 14);
+      r.TipoInscricao = Chave::TipoInscricao.Em(l);
+      r.Inscricao = Chave::Inscricao.Em(l);
       r.Nome = ultimaEmpresa.Nome;
-      r.Pis = Pos(l, 33, 11);
-      r.Admissao = Pos(l, 44, 8);
-      r.Categoria = Pos(l, 52, 2);
+      r.Pis = Chave::Pis.Em(l);
+      r.Admissao = Chave::Admissao.Em(l);
+      r.Categoria = Chave::Categoria.Em(l);
       if (tipo == 40) {
-        r.NomeEmpregado = SemBrancosFinais(Pos(l, 54, 70));
-        r.Nascimento = Pos(l, 139, 8);
-        r.CodigoMovimentacao = SemBrancosFinais(Pos(l, 163, 2)).trimmed().toUpper();
+        r.NomeEmpregado = SemBrancosFinais(R40::Nome.Em(l));
+        r.Nascimento = R40::Nascimento.Em(l);
+        r.CodigoMovimentacao = SemBrancosFinais(R40::CodigoMovimentacao.Em(l)).trimmed().toUpper();
         ultimoTrabalhador = r;
       } else {
         r.NomeEmpregado = ultimoTrabalhador.NomeEmpregado;
@@ -641,23 +740,23 @@ bool TArqFolha::ValidarSequencia(int i) {
     anotou = true;
   };
   if (tipo == 10) {
-    const qint64 chave = u.TextoParaInteiro64(Pos(l, 3, 15));
-    const int t = u.TextoParaInteiro(Pos(l, 3, 1));
-    const qint64 ins = u.TextoParaInteiro64(Pos(l, 4, 14));
+    const qint64 chave = u.TextoParaInteiro64(R10::Empresa.Em(l));
+    const int t = u.TextoParaInteiro(R10::TipoInscricao.Em(l));
+    const qint64 ins = u.TextoParaInteiro64(R10::Inscricao.Em(l));
     if (chave < m_ultimaEmpresa)
       anotar({}, "0232"_msg);
     if (m_registroValido && t == m_tipoUltimaEmpresa && ins == m_inscricaoUltimaEmpresa)
-      anotar(Pos(l, 4, 14), "0386"_msg);
+      anotar(R10::Inscricao.Em(l), "0386"_msg);
     m_ultimaEmpresa = chave;
     m_tipoUltimaEmpresa = t;
     m_inscricaoUltimaEmpresa = ins;
   } else if (TipoTrabalhador(tipo)) {
     TChaveTrabalhador k;
-    k.Tipo = u.TextoParaInteiro(Pos(l, 3, 1));
-    k.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
-    k.Pis = u.TextoParaInteiro64(Pos(l, 33, 11));
-    k.Admissao = DataOrdem(Pos(l, 44, 8));
-    k.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
+    k.Tipo = u.TextoParaInteiro(Chave::TipoInscricao.Em(l));
+    k.Inscricao = u.TextoParaInteiro64(Chave::Inscricao.Em(l));
+    k.Pis = u.TextoParaInteiro64(Chave::Pis.Em(l));
+    k.Admissao = DataOrdem(Chave::Admissao.Em(l));
+    k.Categoria = u.TextoParaInteiro(Chave::Categoria.Em(l));
     const TChaveTrabalhador &a = m_ultimoTrabalhador;
     const bool foraDeOrdem =
         m_temUltimoTrabalhador && k.Inscricao == a.Inscricao &&
@@ -667,16 +766,16 @@ bool TArqFolha::ValidarSequencia(int i) {
                             k.Pis == a.Pis && k.Categoria == a.Categoria && k.Admissao == a.Admissao;
     if (tipo == 40) {
       if (k.Tipo != m_tipoUltimaEmpresa || k.Inscricao != m_inscricaoUltimaEmpresa)
-        anotar(Pos(l, 3, 15), "0349"_msg);
+        anotar(Chave::Empresa.Em(l), "0349"_msg);
       if (foraDeOrdem)
         anotar({}, "0232"_msg);
       if (m_registroValido && mesmaChave)
-        anotar(Pos(l, 33, 11), "0359"_msg);
+        anotar(Chave::Pis.Em(l), "0359"_msg);
       m_ultimoTrabalhador = k;
       m_temUltimoTrabalhador = true;
     } else {
       if (!mesmaChave)
-        anotar(Pos(l, 3, 15) + Pos(l, 33, 11), "0349"_msg);
+        anotar(Chave::Empresa.Em(l) + Chave::Pis.Em(l), "0349"_msg);
       if (foraDeOrdem)
         anotar({}, "0232"_msg);
     }
@@ -688,80 +787,36 @@ void TArqFolha::CopiarCabecalho(const QString &l) {
   const TUtilitarios &u = Utilitarios();
   TResponsavel &d = m_e->responsavel;
   d.Mensagem.clear();
-  d.TipoInscricao = u.TextoParaInteiro(Pos(l, 55, 1));
-  d.Inscricao = Pos(l, 56, 14);
-  d.RazaoSocial = SemBrancosFinais(Pos(l, 70, 30));
-  d.Contato = SemBrancosFinais(Pos(l, 100, 20));
-  CopiarEndereco(l, 120, d.Endereco());
-  d.DDD = Pos(l, 220, 4);
-  d.Telefone = Pos(l, 224, 8);
-  d.Email = SemBrancosFinais(Pos(l, 232, 60));
-  d.DataPagamento = Data(Pos(l, 292, 8));
+  d.TipoInscricao = u.TextoParaInteiro(R00::TipoInscricao.Em(l));
+  d.Inscricao = R00::Inscricao.Em(l);
+  d.RazaoSocial = SemBrancosFinais(R00::RazaoSocial.Em(l));
+  d.Contato = SemBrancosFinais(R00::Contato.Em(l));
+  CopiarEndereco(l, R00::Endereco, d.Endereco());
+  d.DDD = R00::Ddd.Em(l);
+  d.Telefone = R00::Telefone.Em(l);
+  d.Email = SemBrancosFinais(R00::Email.Em(l));
+  d.DataPagamento = Data(R00::DataRecolhimento.Em(l));
   d.Estado = QStringLiteral("R");
 }
-
-namespace {
-
-// The address block that records 00 and 10 share, checked in its order:
-// logradouro (50 characters from `inicio`), bairro (20, from inicio + 50),
-// CEP, localidade (20, from inicio + 78) and UF (2, from inicio + 98).
-template <typename FAnotar>
-void ValidarEnderecoLinha(TEndereco &end, const QString &l, int inicio, FAnotar &&anotar) {
-  TUtilitarios &u = Utilitarios();
-  if (!end.ValidarLogradouro())
-    anotar(Pos(l, inicio, 50), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarBairro())
-    anotar(Pos(l, inicio + 50, 20), CodigoQuatroDigitos(end.Mensagem));
-  u.ConverterInteiro(end.CEP);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("CEP: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!end.ValidarCEP())
-    anotar(end.CEP, CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarLocalidade())
-    anotar(Pos(l, inicio + 78, 20), CodigoQuatroDigitos(end.Mensagem));
-  if (!end.ValidarUF())
-    anotar(Pos(l, inicio + 98, 2), CodigoQuatroDigitos(end.Mensagem));
-}
-
-} // namespace
 
 void TArqFolha::ValidarCabecalho(int i) {
   TUtilitarios &u = Utilitarios();
   const QString &l = Linhas.at(i);
   CopiarCabecalho(l);
   TResponsavel &d = m_e->responsavel;
-  TEndereco &end = d.Endereco();
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarCabecalho(conteudo, i, codigo); };
-  const QString remessa = Pos(l, 54, 1);
+  const QString remessa = R00::TipoRemessa.Em(l);
   const int tipoRemessa = u.ConverterInteiro(remessa);
   if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Tipo Remessa: ") + u.ValorErroConversao, u.ErroConversao);
+    anotar(Rotulo(R00::TipoRemessa) + u.ValorErroConversao, u.ErroConversao);
   else if (tipoRemessa != 2)
     anotar(remessa, "0131"_msg);
-  if (!d.ValidarTipoInscricao())
-    anotar(Pos(l, 55, 1), d.Mensagem);
-  if (!d.ValidarInscricao())
-    anotar(d.Inscricao, d.Mensagem);
-  if (!d.ValidarRazaoSocial(true))
-    anotar(Pos(l, 70, 30), d.Mensagem);
-  const QString telefone = Pos(l, 220, 12);
-  ConferirNumero(telefone);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Telefone: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!d.ValidarTelefone())
-    anotar(Pos(l, 224, 8), d.Mensagem);
-  if (!d.ValidarDDD())
-    anotar(Pos(l, 220, 4), d.Mensagem);
-  if (!d.ValidarContato())
-    anotar(Pos(l, 100, 20), d.Mensagem);
-  if (!d.ValidarEmail())
-    anotar(Pos(l, 232, 60), d.Mensagem);
-  ValidarEnderecoLinha(end, l, 120, anotar);
-  const QString pagamento = Pos(l, 292, 8);
+  ConferirEstabelecimento(ConferenciasResponsavel, l, d, TConteudoEstabelecimento::Arquivo, anotar);
+  const QString pagamento = R00::DataRecolhimento.Em(l);
   if (u.TodosZeros(pagamento, 8)) {
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0062"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0062"_msg);
   } else if (d.DataPagamento == DataInvalida || d.DataPagamento <= NullDate) {
-    anotar(QStringLiteral("Data Recolhimento: ") + pagamento, "0063"_msg);
+    anotar(Rotulo(R00::DataRecolhimento) + pagamento, "0063"_msg);
   } else {
     bool dentro = false;
     bool util = false;
@@ -778,73 +833,41 @@ void TArqFolha::ValidarCabecalho(int i) {
     else if (!util)
       anotar(pagamento, "0397"_msg);
   }
-  if (!Brancos(Pos(l, 3, 51), 51))
-    anotar(Pos(l, 3, 51), "0009"_msg);
-  if (!Brancos(Pos(l, 300, 60), 60))
-    anotar(Pos(l, 300, 60), "0009"_msg);
+  for (const TCampoLeiaute *brancos : {&R00::Brancos, &R00::BrancosFinais})
+    if (!Campos::Confere(*brancos, l))
+      anotar(brancos->Em(l), "0009"_msg);
   if (!TemMarca(l))
-    anotar(Pos(l, 360, 1), "0211"_msg);
+    anotar(Marca.Em(l), "0211"_msg);
 }
 
 void TArqFolha::CopiarEmpresa(const QString &l) {
   const TUtilitarios &u = Utilitarios();
   TEmpresa &c = m_e->empresa;
   c.Mensagem.clear();
-  c.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
-  c.Inscricao = Pos(l, 4, 14);
-  c.RazaoSocial = SemBrancosFinais(Pos(l, 54, 40));
-  CopiarEndereco(l, 94, c.Endereco());
-  c.DDD = Pos(l, 194, 4);
-  c.Telefone = Pos(l, 198, 8);
-  c.CNAE = Pos(l, 206, 7);
-  c.Simples = static_cast<short>(u.TextoParaInteiro(Pos(l, 213, 1)));
-  c.FPAS = Pos(l, 214, 3);
+  c.TipoInscricao = u.TextoParaInteiro(R10::TipoInscricao.Em(l));
+  c.Inscricao = R10::Inscricao.Em(l);
+  c.RazaoSocial = SemBrancosFinais(R10::RazaoSocial.Em(l));
+  CopiarEndereco(l, R10::Endereco, c.Endereco());
+  c.DDD = R10::Ddd.Em(l);
+  c.Telefone = R10::Telefone.Em(l);
+  c.CNAE = R10::Cnae.Em(l);
+  c.Simples = static_cast<short>(u.TextoParaInteiro(R10::Simples.Em(l)));
+  c.FPAS = R10::Fpas.Em(l);
   c.Estado = QStringLiteral("E");
 }
 
 void TArqFolha::ValidarEmpresa(int i) {
-  TUtilitarios &u = Utilitarios();
   const QString &l = Linhas.at(i);
   CopiarEmpresa(l);
   TEmpresa &c = m_e->empresa;
-  TEndereco &end = c.Endereco();
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarEmpresa(conteudo, i, codigo); };
-  if (!c.ValidarTipoInscricao())
-    anotar(Pos(l, 3, 1), c.Mensagem);
-  if (!c.ValidarInscricao())
-    anotar(c.Inscricao, c.Mensagem);
-  if (!c.ValidarRazaoSocial(true))
-    anotar(Pos(l, 54, 40), c.Mensagem);
-  const QString telefone = Pos(l, 194, 12);
-  ConferirNumero(telefone);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Telefone: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!c.ValidarTelefone())
-    anotar(Pos(l, 198, 8), c.Mensagem);
-  u.ConverterInteiro(c.CNAE);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("CNAE: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!c.ValidarCNAE())
-    anotar(c.CNAE, c.Mensagem);
-  u.ConverterInteiro(Pos(l, 213, 1));
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Simples: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!c.ValidarSimples())
-    anotar(Pos(l, 213, 1), c.Mensagem);
-  u.ConverterInteiro(c.FPAS);
-  if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("FPAS: ") + u.ValorErroConversao, u.ErroConversao);
-  else if (!c.ValidarFPAS())
-    anotar(c.FPAS, c.Mensagem);
-  if (!c.ValidarDDD())
-    anotar(Pos(l, 194, 4), c.Mensagem);
-  ValidarEnderecoLinha(end, l, 94, anotar);
-  if (!Brancos(Pos(l, 217, 143), 143))
-    anotar(Pos(l, 217, 143), "0009"_msg);
-  if (!u.TodosZeros(Pos(l, 18, 36), 36) || Pos(l, 18, 36).size() != 36)
-    anotar(Pos(l, 18, 36), "0013"_msg);
+  ConferirEstabelecimento(ConferenciasEmpresa, l, c, TConteudoEstabelecimento::Arquivo, anotar);
+  if (!Campos::Confere(R10::Brancos, l))
+    anotar(R10::Brancos.Em(l), "0009"_msg);
+  if (!Campos::Confere(R10::Zeros, l))
+    anotar(R10::Zeros.Em(l), "0013"_msg);
   if (!TemMarca(l))
-    anotar(Pos(l, 360, 1), "0211"_msg);
+    anotar(Marca.Em(l), "0211"_msg);
 }
 
 void TArqFolha::CopiarTrabalhador(const QString &l) {
@@ -856,58 +879,58 @@ void TArqFolha::CopiarTrabalhador(const QString &l) {
   t.Mensagem.clear();
   v.Mensagem.clear();
   r.Mensagem.clear();
-  e.empresaVinculo.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
-  e.empresaVinculo.Inscricao = Pos(l, 4, 14);
+  e.empresaVinculo.TipoInscricao = u.TextoParaInteiro(Chave::TipoInscricao.Em(l));
+  e.empresaVinculo.Inscricao = Chave::Inscricao.Em(l);
 
-  v.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
-  v.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
-  v.TipoTomador = u.TextoParaInteiro(Pos(l, 18, 1));
-  v.InscricaoTomador = u.TextoParaInteiro64(Pos(l, 19, 14));
-  v.PIS = u.TextoParaInteiro64(Pos(l, 33, 11));
-  v.Admissao = Data(Pos(l, 44, 8));
-  v.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
-  v.HorasSemanais = u.TextoParaInteiro(Pos(l, 147, 2));
-  v.CBO = SemBrancosFinais(Pos(l, 149, 6)).trimmed().toUpper();
-  v.DataOpcao = Data(Pos(l, 155, 8));
-  v.CodigoMovimentacao = SemBrancosFinais(Pos(l, 163, 2)).trimmed().toUpper();
-  v.DataMovimentacao = Data(Pos(l, 165, 8));
-  v.CodigoSaque = Pos(l, 173, 3).trimmed();
-  v.AvisoPrevio = u.TextoParaInteiro(Pos(l, 176, 1));
-  v.InicioAvisoPrevio = Data(Pos(l, 177, 8));
-  v.ReposicaoVagas = Pos(l, 185, 1);
-  v.Banco = TextoSeValor(Pos(l, 286, 3));
-  v.Agencia = TextoSeValor(Pos(l, 289, 4));
-  v.Conta = TextoSeValor(Pos(l, 293, 13));
+  v.TipoInscricao = u.TextoParaInteiro(Chave::TipoInscricao.Em(l));
+  v.Inscricao = u.TextoParaInteiro64(Chave::Inscricao.Em(l));
+  v.TipoTomador = u.TextoParaInteiro(Chave::TipoTomador.Em(l));
+  v.InscricaoTomador = u.TextoParaInteiro64(Chave::InscricaoTomador.Em(l));
+  v.PIS = u.TextoParaInteiro64(Chave::Pis.Em(l));
+  v.Admissao = Data(Chave::Admissao.Em(l));
+  v.Categoria = u.TextoParaInteiro(Chave::Categoria.Em(l));
+  v.HorasSemanais = u.TextoParaInteiro(R40::HorasSemanais.Em(l));
+  v.CBO = SemBrancosFinais(R40::Cbo.Em(l)).trimmed().toUpper();
+  v.DataOpcao = Data(R40::DataOpcao.Em(l));
+  v.CodigoMovimentacao = SemBrancosFinais(R40::CodigoMovimentacao.Em(l)).trimmed().toUpper();
+  v.DataMovimentacao = Data(R40::DataMovimentacao.Em(l));
+  v.CodigoSaque = R40::CodigoSaque.Em(l).trimmed();
+  v.AvisoPrevio = u.TextoParaInteiro(R40::AvisoPrevio.Em(l));
+  v.InicioAvisoPrevio = Data(R40::InicioAviso.Em(l));
+  v.ReposicaoVagas = R40::ReposicaoVagas.Em(l);
+  v.Banco = TextoSeValor(R40::Banco.Em(l));
+  v.Agencia = TextoSeValor(R40::Agencia.Em(l));
+  v.Conta = TextoSeValor(R40::Conta.Em(l));
   v.EstadoMovimento = emForaDoMovimento;
   v.Inconsistente = false;
 
-  t.PIS = Pos(l, 33, 11);
-  t.Nome = SemBrancosFinais(Pos(l, 54, 70));
-  t.CTPS = TextoSeValor(Pos(l, 124, 7));
-  t.SerieCTPS = TextoSeValor(Pos(l, 131, 5));
-  t.Sexo = u.TextoParaInteiro(Pos(l, 136, 1));
-  t.GrauInstrucao = Pos(l, 137, 2);
-  t.Nascimento = Data(Pos(l, 139, 8));
-  t.CPF = TextoSeValor(Pos(l, 275, 11));
+  t.PIS = Chave::Pis.Em(l);
+  t.Nome = SemBrancosFinais(R40::Nome.Em(l));
+  t.CTPS = TextoSeValor(R40::Ctps.Em(l));
+  t.SerieCTPS = TextoSeValor(R40::SerieCtps.Em(l));
+  t.Sexo = u.TextoParaInteiro(R40::Sexo.Em(l));
+  t.GrauInstrucao = R40::GrauInstrucao.Em(l);
+  t.Nascimento = Data(R40::Nascimento.Em(l));
+  t.CPF = TextoSeValor(R40::Cpf.Em(l));
 
   r.TipoInscricao = v.TipoInscricao;
   r.Inscricao = v.Inscricao;
   r.PIS = v.PIS;
   r.Categoria = v.Categoria;
   r.Admissao = v.Admissao;
-  r.DataDissidio = Data(Pos(l, 186, 8));
-  r.ValorDissidio = Valor(Pos(l, 194, 15));
-  r.RemuneracaoAnterior = Valor(Pos(l, 209, 15));
-  r.RemuneracaoRescisao = Valor(Pos(l, 224, 15));
-  r.ValorAvisoPrevio = Valor(Pos(l, 239, 15));
-  r.TipoPensao = Pos(l, 254, 1).toUpper();
+  r.DataDissidio = Data(R40::DataDissidio.Em(l));
+  r.ValorDissidio = Valor(R40::ValorDissidio.Em(l));
+  r.RemuneracaoAnterior = Valor(R40::RemuneracaoAnterior.Em(l));
+  r.RemuneracaoRescisao = Valor(R40::RemuneracaoRescisao.Em(l));
+  r.ValorAvisoPrevio = Valor(R40::AvisoIndenizado.Em(l));
+  r.TipoPensao = R40::TipoPensao.Em(l).toUpper();
   if (r.TipoPensao == QLatin1String("P"))
-    r.ValorPensao = u.TextoParaInteiro(Pos(l, 255, 5)) / 100.0;
+    r.ValorPensao = u.TextoParaInteiro(R40::PercentualPensao.Em(l)) / 100.0;
   else if (r.TipoPensao == QLatin1String("V"))
-    r.ValorPensao = Valor(Pos(l, 260, 15));
+    r.ValorPensao = Valor(R40::ValorPensao.Em(l));
   else
     r.ValorPensao = 0;
-  r.SaldoRescisorio = Valor(Pos(l, 306, 15));
+  r.SaldoRescisorio = Valor(R40::SaldoRescisorio.Em(l));
   r.OrigemSaldo = r.SaldoRescisorio > 0 ? OrigemSaldoEmpresa : OrigemSaldoNenhum;
   r.DepositoComplemento = 0;
 
@@ -925,161 +948,129 @@ void TArqFolha::ValidarTrabalhador(int i) {
   TVinculo &v = e.vinculo;
   TRescisao &r = e.rescisao;
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarTrabalhador(conteudo, i, codigo); };
-  QString exibido;
-  // A conversion check, then the entity's check when it passed; answers
-  // whether both passed.
-  auto inteiro = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
-                     TNegocio &entidade, const QString &conteudo) {
-    u.ConverterInteiro(texto);
+  // A field's conversion check (ConferirNumero also takes amounts past an
+  // int), then the entity's check when it passed, whose code goes with the
+  // field's text; answers whether both passed.
+  auto conferir = [&](const TCampoLeiaute &campo, void (*conversao)(const QString &),
+                      const std::function<bool()> &verificar, TNegocio &entidade) {
+    const QString texto = campo.Em(l);
+    conversao(texto);
     if (!u.ErroConversao.isEmpty()) {
-      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
+      anotar(Rotulo(campo) + u.ValorErroConversao, u.ErroConversao);
       return false;
     }
     if (!verificar()) {
-      anotar(conteudo, entidade.Mensagem);
+      anotar(texto, entidade.Mensagem);
       return false;
     }
     return true;
   };
-  auto numero = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
-                    TNegocio &entidade, const QString &conteudo) {
-    ConferirNumero(texto);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
-      return false;
-    }
-    if (verificar && !verificar()) {
-      anotar(conteudo, entidade.Mensagem);
-      return false;
-    }
-    return true;
+  auto inteiro = [&](const TCampoLeiaute &campo, const std::function<bool()> &verificar, TNegocio &entidade) {
+    return conferir(campo, [](const QString &texto) { Utilitarios().ConverterInteiro(texto); }, verificar, entidade);
   };
-  auto data = [&](const QString &texto, const QString &rotulo, const std::function<bool()> &verificar,
-                  TNegocio &entidade, const QString &conteudo) {
-    ConferirData(texto);
-    if (!u.ErroConversao.isEmpty()) {
-      anotar(rotulo + u.ValorErroConversao, u.ErroConversao);
-      return false;
-    }
-    if (!verificar()) {
-      anotar(conteudo, entidade.Mensagem);
-      return false;
-    }
-    return true;
+  auto numero = [&](const TCampoLeiaute &campo, const std::function<bool()> &verificar, TNegocio &entidade) {
+    return conferir(campo, ConferirNumero, verificar, entidade);
+  };
+  auto data = [&](const TCampoLeiaute &campo, const std::function<bool()> &verificar, TNegocio &entidade) {
+    return conferir(campo, ConferirData, verificar, entidade);
   };
 
   // 1, 2: the bond's company.
   if (!e.empresaVinculo.ValidarTipoInscricao())
-    anotar(Pos(l, 3, 1), e.empresaVinculo.Mensagem);
+    anotar(Chave::TipoInscricao.Em(l), e.empresaVinculo.Mensagem);
   if (!e.empresaVinculo.ValidarInscricao())
-    anotar(Pos(l, 4, 14), e.empresaVinculo.Mensagem);
+    anotar(Chave::Inscricao.Em(l), e.empresaVinculo.Mensagem);
   // 3, 4: service taker.
-  inteiro(Pos(l, 18, 1), QStringLiteral("Tipo Inscrição Tomador: "), [&] { return v.ValidarTipoTomador(); }, v,
-          Pos(l, 18, 1));
-  numero(Pos(l, 19, 14), QStringLiteral("Inscrição Tomador: "), [&] { return v.ValidarInscricaoTomador(); }, v,
-         Pos(l, 19, 14));
+  inteiro(Chave::TipoTomador, [&] { return v.ValidarTipoTomador(); }, v);
+  numero(Chave::InscricaoTomador, [&] { return v.ValidarInscricaoTomador(); }, v);
   // 5, 6: admission (with the file's worker records) and category.
   if (!v.ValidarAdmissao(true, &e.admissoes))
-    anotar(v.Mensagem == QLatin1String("0443") ? Pos(l, 139, 8) : Pos(l, 44, 8), v.Mensagem);
+    anotar(v.Mensagem == QLatin1String("0443") ? R40::Nascimento.Em(l) : Chave::Admissao.Em(l), v.Mensagem);
   if (!v.ValidarCategoria(true))
-    anotar(Pos(l, 52, 2), CodigoQuatroDigitos(v.Mensagem));
+    anotar(Chave::Categoria.Em(l), CodigoQuatroDigitos(v.Mensagem));
   // 7 to 13: the worker.
   if (!t.ValidarNome())
-    anotar(Pos(l, 54, 70), t.Mensagem);
-  numero(Pos(l, 275, 11), QStringLiteral("CPF: "), [&] { return t.ValidarCPF(); }, t, Pos(l, 275, 11));
-  inteiro(Pos(l, 124, 7), QStringLiteral("Número CTPS: "), [&] { return t.ValidarCTPS(true); }, t,
-          Pos(l, 124, 7));
-  inteiro(Pos(l, 131, 5), QStringLiteral("Serie CTPS: "), [&] { return t.ValidarSerieCTPS(true); }, t,
-          Pos(l, 131, 5));
-  inteiro(Pos(l, 136, 1), QStringLiteral("Sexo: "), [&] { return t.ValidarSexo(); }, t, Pos(l, 136, 1));
-  inteiro(Pos(l, 137, 2), QStringLiteral("Grau Instrução: "), [&] { return t.ValidarGrauInstrucao(); }, t,
-          Pos(l, 137, 2));
-  data(Pos(l, 139, 8), QStringLiteral("Data Nascimento: "), [&] { return t.ValidarNascimento(); }, t,
-       Pos(l, 139, 8));
+    anotar(R40::Nome.Em(l), t.Mensagem);
+  numero(R40::Cpf, [&] { return t.ValidarCPF(); }, t);
+  inteiro(R40::Ctps, [&] { return t.ValidarCTPS(true); }, t);
+  inteiro(R40::SerieCtps, [&] { return t.ValidarSerieCTPS(true); }, t);
+  inteiro(R40::Sexo, [&] { return t.ValidarSexo(); }, t);
+  inteiro(R40::GrauInstrucao, [&] { return t.ValidarGrauInstrucao(); }, t);
+  data(R40::Nascimento, [&] { return t.ValidarNascimento(); }, t);
   // 14 to 20: the bond.
   if (!v.ValidarCBO())
-    anotar(Pos(l, 149, 6), v.Mensagem);
-  inteiro(Pos(l, 147, 2), QStringLiteral("Horas Trabalhadas: "), [&] { return v.ValidarHorasSemanais(); }, v,
-          Pos(l, 147, 2));
+    anotar(R40::Cbo.Em(l), v.Mensagem);
+  inteiro(R40::HorasSemanais, [&] { return v.ValidarHorasSemanais(); }, v);
   if (!v.ValidarReposicaoVagas())
-    anotar(Pos(l, 185, 1), v.Mensagem);
+    anotar(R40::ReposicaoVagas.Em(l), v.Mensagem);
   if (!v.ValidarSaque())
-    anotar(Pos(l, 173, 3), v.Mensagem);
+    anotar(R40::CodigoSaque.Em(l), v.Mensagem);
   const bool banco =
-      inteiro(Pos(l, 286, 3), QStringLiteral("Banco: "), [&] { return v.ValidarBanco(); }, v, Pos(l, 286, 3));
+      inteiro(R40::Banco, [&] { return v.ValidarBanco(); }, v);
   bool agencia = false;
   if (banco)
-    agencia = inteiro(Pos(l, 289, 4), QStringLiteral("Agência: "), [&] { return v.ValidarAgencia(); }, v,
-                      Pos(l, 289, 4));
+    agencia = inteiro(R40::Agencia, [&] { return v.ValidarAgencia(); }, v);
   if (banco && agencia)
-    numero(Pos(l, 293, 13), QStringLiteral("Conta Corrente: "), [&] { return v.ValidarConta(); }, v,
-           Pos(l, 293, 13));
+    numero(R40::Conta, [&] { return v.ValidarConta(); }, v);
   // 21 to 25: dates and notice.
-  data(Pos(l, 155, 8), QStringLiteral("Data Opção: "), [&] { return v.ValidarDataOpcao(); }, v, Pos(l, 155, 8));
+  data(R40::DataOpcao, [&] { return v.ValidarDataOpcao(); }, v);
   if (!v.ValidarMovimentacao())
-    anotar(Pos(l, 163, 2), v.Mensagem);
-  data(Pos(l, 165, 8), QStringLiteral("Data Movimento: "), [&] { return v.ValidarDataMovimentacao(); }, v,
-       Pos(l, 165, 8));
-  if (inteiro(Pos(l, 176, 1), QStringLiteral("Aviso: "), [&] { return v.ValidarTipoAvisoPrevio(); }, v,
-              Pos(l, 176, 1)))
-    data(Pos(l, 177, 8), QStringLiteral("Data Aviso: "), [&] { return v.ValidarDatasAvisoPrevio(); }, v,
-         Pos(l, 177, 8));
+    anotar(R40::CodigoMovimentacao.Em(l), v.Mensagem);
+  data(R40::DataMovimentacao, [&] { return v.ValidarDataMovimentacao(); }, v);
+  if (inteiro(R40::AvisoPrevio, [&] { return v.ValidarTipoAvisoPrevio(); }, v))
+    data(R40::InicioAviso, [&] { return v.ValidarDatasAvisoPrevio(); }, v);
   // 26 to 35: the termination data.
-  if (data(Pos(l, 186, 8), QStringLiteral("Data Dissídio: "), [&] { return r.ValidarDataDissidio(); }, r,
-           Pos(l, 186, 8)))
-    numero(Pos(l, 194, 15), QStringLiteral("Valor Dissídio: "), [&] { return r.ValidarValorDissidio(); }, r,
-           Pos(l, 194, 15));
-  numero(Pos(l, 209, 15), QStringLiteral("Valor Remuneração do Mês Anterior à Rescisão: "),
-         [&] { return r.ValidarRemuneracaoAnterior(); }, r, Pos(l, 209, 15));
-  numero(Pos(l, 224, 15), QStringLiteral("Valor Remuneração do Mês da Rescisão: "),
-         [&] { return r.ValidarRemuneracaoRescisao(); }, r, Pos(l, 224, 15));
-  ConferirNumero(Pos(l, 239, 15));
+  if (data(R40::DataDissidio, [&] { return r.ValidarDataDissidio(); }, r))
+    numero(R40::ValorDissidio, [&] { return r.ValidarValorDissidio(); }, r);
+  numero(R40::RemuneracaoAnterior, [&] { return r.ValidarRemuneracaoAnterior(); }, r);
+  numero(R40::RemuneracaoRescisao, [&] { return r.ValidarRemuneracaoRescisao(); }, r);
+  ConferirNumero(R40::AvisoIndenizado.Em(l));
   if (!u.ErroConversao.isEmpty()) {
-    anotar(QStringLiteral("Valor Aviso Indenizado: ") + u.ValorErroConversao, u.ErroConversao);
+    anotar(Rotulo(R40::AvisoIndenizado) + u.ValorErroConversao, u.ErroConversao);
   } else {
     if (!r.ValidarAvisoPrevioIndenizado())
-      anotar(Pos(l, 239, 15), r.Mensagem);
+      anotar(R40::AvisoIndenizado.Em(l), r.Mensagem);
     if (!r.ValidarRemuneracoesI3(true))
-      anotar(Pos(l, 163, 2), r.Mensagem);
+      anotar(R40::CodigoMovimentacao.Em(l), r.Mensagem);
   }
   if (!r.ValidarIndicativoPensao())
-    anotar(Pos(l, 254, 1), CodigoQuatroDigitos(r.Mensagem));
-  const QString indicador = Pos(l, 254, 1).toUpper();
-  const double percentual = u.TextoParaInteiro(Pos(l, 255, 5)) / 100.0;
-  const double valorPensao = Valor(Pos(l, 260, 15));
-  ConferirNumero(Pos(l, 255, 5));
+    anotar(R40::TipoPensao.Em(l), CodigoQuatroDigitos(r.Mensagem));
+  const QString indicador = R40::TipoPensao.Em(l).toUpper();
+  const double percentual = u.TextoParaInteiro(R40::PercentualPensao.Em(l)) / 100.0;
+  const double valorPensao = Valor(R40::ValorPensao.Em(l));
+  ConferirNumero(R40::PercentualPensao.Em(l));
   if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Valor Percentual da Pensão: ") + u.ValorErroConversao, u.ErroConversao);
+    anotar(Rotulo(R40::PercentualPensao) + u.ValorErroConversao, u.ErroConversao);
   else if ((indicador == QLatin1String("P") || indicador == QLatin1String("N")) && valorPensao > 0)
-    anotar(Pos(l, 260, 15), "0334"_msg);
+    anotar(R40::ValorPensao.Em(l), "0334"_msg);
   else if (!r.ValidarLimitePercentual())
-    anotar(Pos(l, 255, 5), r.Mensagem);
-  ConferirNumero(Pos(l, 260, 15));
+    anotar(R40::PercentualPensao.Em(l), r.Mensagem);
+  ConferirNumero(R40::ValorPensao.Em(l));
   if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Valor da Pensão: ") + u.ValorErroConversao, u.ErroConversao);
+    anotar(Rotulo(R40::ValorPensao) + u.ValorErroConversao, u.ErroConversao);
   else if ((indicador == QLatin1String("V") || indicador == QLatin1String("N")) && percentual > 0)
-    anotar(Pos(l, 255, 5), "0335"_msg);
+    anotar(R40::PercentualPensao.Em(l), "0335"_msg);
   else if (!r.ConferirPensaoValor())
-    anotar(Pos(l, 260, 15), r.Mensagem);
-  ConferirNumero(Pos(l, 306, 15));
+    anotar(R40::ValorPensao.Em(l), r.Mensagem);
+  ConferirNumero(R40::SaldoRescisorio.Em(l));
   if (!u.ErroConversao.isEmpty())
-    anotar(QStringLiteral("Valor de Saldo Informado pela Empresa: ") + u.ValorErroConversao, u.ErroConversao);
+    anotar(Rotulo(R40::SaldoRescisorio) + u.ValorErroConversao, u.ErroConversao);
   // 36, 37.
-  if (!Brancos(Pos(l, 321, 39), 39))
-    anotar(Pos(l, 321, 39), "0009"_msg);
+  if (!Campos::Confere(R40::Brancos, l))
+    anotar(R40::Brancos.Em(l), "0009"_msg);
   if (!TemMarca(l))
-    anotar(Pos(l, 360, 1), "0211"_msg);
+    anotar(Marca.Em(l), "0211"_msg);
 }
 
 void TArqFolha::CopiarComplemento(const QString &l, TComplementoSaldo &c) {
   const TUtilitarios &u = Utilitarios();
   c.Mensagem.clear();
   c.NumeroComplemento = QString::number(TipoRegistro(l) - 42);
-  c.TipoInscricao = u.TextoParaInteiro(Pos(l, 3, 1));
-  c.Inscricao = u.TextoParaInteiro64(Pos(l, 4, 14));
-  c.Pis = u.TextoParaInteiro64(Pos(l, 33, 11));
-  c.Admissao = Data(Pos(l, 44, 8));
-  c.Categoria = u.TextoParaInteiro(Pos(l, 52, 2));
+  c.TipoInscricao = u.TextoParaInteiro(Chave::TipoInscricao.Em(l));
+  c.Inscricao = u.TextoParaInteiro64(Chave::Inscricao.Em(l));
+  c.Pis = u.TextoParaInteiro64(Chave::Pis.Em(l));
+  c.Admissao = Data(Chave::Admissao.Em(l));
+  c.Categoria = u.TextoParaInteiro(Chave::Categoria.Em(l));
 }
 
 void TArqFolha::ValidarComplemento(int i) {
@@ -1101,26 +1092,25 @@ void TArqFolha::ValidarComplemento(int i) {
     anotar({}, c.Mensagem);
     return;
   }
-  if (!Campos::Preenchido(Pos(l, 18, 1), 1, QLatin1Char('0')))
-    anotar(Pos(l, 18, 1), "0013"_msg);
-  if (!Campos::Preenchido(Pos(l, 19, 14), 14, QLatin1Char('0')))
-    anotar(Pos(l, 19, 14), "0013"_msg);
-  auto competencia = [&](int k) { return Pos(l, 54 + 21 * (k - 1), 6); };
-  auto valor = [&](int k) { return Pos(l, 60 + 21 * (k - 1), 15); };
+  for (const TCampoLeiaute *zeros : {&R43::TipoTomador, &R43::InscricaoTomador})
+    if (!Campos::Confere(*zeros, l))
+      anotar(zeros->Em(l), "0013"_msg);
+  auto competencia = [&](int k) { return R43::Competencia(k).Em(l); };
+  auto valor = [&](int k) { return R43::Valor(k).Em(l); };
   bool vazio = true;
-  for (int k = 1; k <= 14; ++k)
+  for (int k = 1; k <= R43::Competencias; ++k)
     if (Numero(competencia(k) + valor(k)) != 0)
       vazio = false;
   if (vazio)
     anotar({}, "0360"_msg);
-  for (int k = 1; k <= 13; ++k) {
+  for (int k = 1; k < R43::Competencias; ++k) {
     const bool proximoCheio = Numero(competencia(k + 1)) > 0 && Numero(valor(k + 1)) > 0;
     const bool atualVazio = Numero(competencia(k)) == 0 && Numero(valor(k)) == 0;
     if (proximoCheio && atualVazio)
       anotar(competencia(k + 1) + valor(k + 1), "0361"_msg);
   }
   const QString tipo = DoisDigitos(TipoRegistro(l));
-  for (int k = 1; k <= 14; ++k) {
+  for (int k = 1; k <= R43::Competencias; ++k) {
     const QString comp = competencia(k);
     c.AnoCompetencia = comp.left(4);
     c.MesCompetencia = comp.mid(4, 2);
@@ -1137,27 +1127,26 @@ void TArqFolha::ValidarComplemento(int i) {
       anotar(c.MesCompetencia + c.AnoCompetencia, c.Mensagem);
     ConferirNumero(valor(k));
     if (!u.ErroConversao.isEmpty())
-      anotar(QStringLiteral("Valor da Competência: ") + u.ValorErroConversao, u.ErroConversao);
+      anotar(Rotulo(R43::Valor(k)) + u.ValorErroConversao, u.ErroConversao);
     else if (!c.ValidarValor())
       anotar(c.MesCompetencia + c.AnoCompetencia, c.Mensagem);
   }
-  if (!Brancos(Pos(l, 348, 12), 12))
-    anotar(Pos(l, 348, 12), "0009"_msg);
+  if (!Campos::Confere(R43::Brancos, l))
+    anotar(R43::Brancos.Em(l), "0009"_msg);
   if (!TemMarca(l))
-    anotar(Pos(l, 360, 1), "0211"_msg);
+    anotar(Marca.Em(l), "0211"_msg);
 }
 
 void TArqFolha::ValidarTrailer(int i) {
   const QString &l = Linhas.at(i);
   // Reading the trailer checks its nines.
-  if (!Campos::Preenchido(Pos(l, 3, 51), 51, QLatin1Char('9')))
-    AnotarTrailer(Pos(l, 3, 51), i, "0010"_msg);
-  if (!Brancos(Pos(l, 54, 255), 255))
-    AnotarTrailer(Pos(l, 54, 255), i, "0009"_msg);
-  if (!Brancos(Pos(l, 309, 51), 51))
-    AnotarTrailer(Pos(l, 309, 51), i, "0009"_msg);
+  if (!Campos::Preenchido(R90::Noves.Em(l), R90::Noves.Tamanho, QLatin1Char('9')))
+    AnotarTrailer(R90::Noves.Em(l), i, "0010"_msg);
+  for (const TCampoLeiaute *brancos : {&R90::Brancos, &R90::BrancosFinais})
+    if (!Campos::Confere(*brancos, l))
+      AnotarTrailer(brancos->Em(l), i, "0009"_msg);
   if (!TemMarca(l))
-    AnotarTrailer(Pos(l, 360, 1), i, "0211"_msg);
+    AnotarTrailer(Marca.Em(l), i, "0211"_msg);
 }
 
 // ---------------------------------------------------------------- phase 4: storing
@@ -1191,8 +1180,8 @@ bool TArqFolha::ConfirmarTrocaResponsavel() {
     return true;
   TUtilitarios &u = Utilitarios();
   const QString &cabecalho = Linhas.at(0);
-  const int tipo = u.TextoParaInteiro(Pos(cabecalho, 55, 1));
-  const qint64 inscricao = u.SomenteDigitos(Pos(cabecalho, 56, 14)).toLongLong();
+  const int tipo = u.TextoParaInteiro(R00::TipoInscricao.Em(cabecalho));
+  const qint64 inscricao = u.SomenteDigitos(R00::Inscricao.Em(cabecalho)).toLongLong();
   if (tipo == m_tipoResponsavelArvore && inscricao == m_inscricaoResponsavelArvore)
     return true;
   QString nomeCadastrado;
@@ -1202,7 +1191,7 @@ bool TArqFolha::ConfirmarTrocaResponsavel() {
       u.FormatarInteiro64Sql(m_inscricaoResponsavelArvore));
   if (!d->IsEmpty())
     nomeCadastrado = d->Campo(QStringLiteral("NO_RAZAO_SOCIAL")).AsString().trimmed();
-  const QStringList argumentos{SemBrancosFinais(Pos(cabecalho, 70, 30)),
+  const QStringList argumentos{SemBrancosFinais(R00::RazaoSocial.Em(cabecalho)),
                                u.FormatarInscricao(tipo, QString::number(inscricao)), nomeCadastrado,
                                u.FormatarInscricao(m_tipoResponsavelArvore,
                                                    QString::number(m_inscricaoResponsavelArvore))};
@@ -1381,13 +1370,13 @@ bool TArqFolha::GravarComplemento(const QString &l) {
   TComplementoSaldo &c = *m_e->complementoGravacao;
   CopiarComplemento(l, c);
   bool ok = true;
-  for (int k = 1; k <= 14 && ok; ++k) {
-    const QString comp = Pos(l, 54 + 21 * (k - 1), 6);
+  for (int k = 1; k <= R43::Competencias && ok; ++k) {
+    const QString comp = R43::Competencia(k).Em(l);
     if (Utilitarios().TextoParaInteiro(comp) <= 0)
       continue;
     c.AnoCompetencia = comp.left(4);
     c.MesCompetencia = comp.mid(4, 2);
-    c.Remuneracao = Valor(Pos(l, 60 + 21 * (k - 1), 15));
+    c.Remuneracao = Valor(R43::Valor(k).Em(l));
     m_linhaErroCompetencia = c.MesCompetencia + c.AnoCompetencia;
     ok = c.Incluir();
   }

@@ -45,9 +45,29 @@ qint64 Inteiro64(const QString &s) {
 using Campos::DataOrdem;
 using namespace Leiaute500;
 
-// The DDD and the number, checked as one number.
-constexpr TCampoLeiaute TelefoneR00 = Faixa("Telefone", R00::Ddd, R00::Telefone, TTipoCampo::Digitos);
-constexpr TCampoLeiaute TelefoneR10 = Faixa("Telefone", R10::Ddd, R10::Telefone, TTipoCampo::Digitos);
+// The register's checks of the declarant's and a company's record, in the
+// order the return checks them (the company's bank and agency, where the
+// guide was paid, are numbers and nothing more).
+using E = TConferenciaEstabelecimento;
+constexpr TCampoEstabelecimento ConferenciasResponsavel[] = {
+    {E::RazaoSocial, R00::RazaoSocial},
+    {E::Telefone, Faixa("Telefone", R00::Ddd, R00::Telefone, TTipoCampo::Digitos)},
+    {E::Ddd, R00::Ddd},
+    {E::Contato, R00::Contato},
+    {E::Email, R00::Email},
+    {E::Endereco, R00::Endereco.Todo()},
+};
+constexpr TCampoEstabelecimento ConferenciasEmpresa[] = {
+    {E::RazaoSocial, R10::RazaoSocial},
+    {E::Telefone, Faixa("Telefone", R10::Ddd, R10::Telefone, TTipoCampo::Digitos)},
+    {E::Cnae, R10::Cnae},
+    {E::Simples, R10::Simples},
+    {E::Numero, R10::Banco},
+    {E::Numero, R10::Agencia},
+    {E::Fpas, R10::Fpas},
+    {E::Ddd, R10::Ddd},
+    {E::Endereco, R10::Endereco.Todo()},
+};
 
 // A field's label as the inconsistency rows give it before the field's text.
 QString Rotulo(const TCampoLeiaute &c) { return QString::fromUtf8(c.Rotulo) + QStringLiteral(": "); }
@@ -449,11 +469,7 @@ void TArqGuia::ValidarCabecalho(int i) {
   d.Inscricao = R00::Inscricao.Em(l);
   d.RazaoSocial = SemBrancosFinais(R00::RazaoSocial.Em(l));
   d.Contato = SemBrancosFinais(R00::Contato.Em(l));
-  d.Endereco().Logradouro = SemBrancosFinais(R00::Logradouro.Em(l));
-  d.Endereco().Bairro = SemBrancosFinais(R00::Bairro.Em(l));
-  d.Endereco().CEP = R00::Cep.Em(l);
-  d.Endereco().Localidade = SemBrancosFinais(R00::Localidade.Em(l));
-  d.Endereco().UF = SemBrancosFinais(R00::Uf.Em(l));
+  CopiarEndereco(l, R00::Endereco, d.Endereco());
   d.DDD = R00::Ddd.Em(l);
   d.Telefone = R00::Telefone.Em(l);
   d.Email = SemBrancosFinais(R00::Email.Em(l));
@@ -480,26 +496,7 @@ void TArqGuia::ValidarCabecalho(int i) {
     anotar(R00::CodigoServico.Em(l), "0246"_msg);
   if (!Campos::Confere(R00::Fundo, l))
     anotar(R00::Fundo.Em(l), "0247"_msg);
-  if (!d.ValidarRazaoSocial(true))
-    anotar(d.RazaoSocial, d.Mensagem);
-  if (Numero(i, TelefoneR00.Em(l), TelefoneR00) && !d.ValidarTelefone())
-    anotar(d.Telefone, d.Mensagem);
-  if (!d.ValidarDDD())
-    anotar(R00::Ddd.Em(l), d.Mensagem);
-  if (!d.ValidarContato())
-    anotar(d.Contato, d.Mensagem);
-  if (!d.ValidarEmail())
-    anotar(d.Email, d.Mensagem);
-  if (!d.Endereco().ValidarLogradouro())
-    anotar(d.Endereco().Logradouro, d.Endereco().Mensagem);
-  if (!d.Endereco().ValidarBairro())
-    anotar(d.Endereco().Bairro, d.Endereco().Mensagem);
-  if (Inteiro(i, R00::Cep.Em(l), R00::Cep) && !d.Endereco().ValidarCEP())
-    anotar(d.Endereco().CEP, d.Endereco().Mensagem);
-  if (!d.Endereco().ValidarLocalidade())
-    anotar(d.Endereco().Localidade, d.Endereco().Mensagem);
-  if (!d.Endereco().ValidarUF())
-    anotar(d.Endereco().UF, d.Endereco().Mensagem);
+  ConferirEstabelecimento(ConferenciasResponsavel, l, d, TConteudoEstabelecimento::Cadastro, anotar);
   const QString pagamento = R00::DataRecolhimento.Em(l);
   const double data = u.TextoParaData(pagamento, false);
   if (pagamento == QLatin1String("00000000"))
@@ -518,32 +515,10 @@ void TArqGuia::ValidarEmpresa(int i) {
   m_empresa = {};
   TEmpresa &e = m_leitor->GuiaEmpresa.Empresa();
   auto anotar = [&](const QString &conteudo, const QString &codigo) { AnotarLinha(conteudo, i, codigo); };
-  if (!e.ValidarRazaoSocial(true))
-    anotar(e.RazaoSocial, e.Mensagem);
+  // The number as the file gives it (the guide's copy holds it as a number).
   e.DDD = R10::Ddd.Em(l);
   e.Telefone = R10::Telefone.Em(l);
-  if (Numero(i, TelefoneR10.Em(l), TelefoneR10) && !e.ValidarTelefone())
-    anotar(e.Telefone, e.Mensagem);
-  if (Inteiro(i, R10::Cnae.Em(l), R10::Cnae) && !e.ValidarCNAE())
-    anotar(e.CNAE, e.Mensagem);
-  if (Inteiro(i, R10::Simples.Em(l), R10::Simples) && !e.ValidarSimples())
-    anotar(R10::Simples.Em(l), e.Mensagem);
-  Inteiro(i, R10::Banco.Em(l), R10::Banco);
-  Inteiro(i, R10::Agencia.Em(l), R10::Agencia);
-  if (Inteiro(i, R10::Fpas.Em(l), R10::Fpas) && !e.ValidarFPAS())
-    anotar(e.FPAS, e.Mensagem);
-  if (!e.ValidarDDD())
-    anotar(R10::Ddd.Em(l), e.Mensagem);
-  if (!e.Endereco().ValidarLogradouro())
-    anotar(e.Endereco().Logradouro, e.Endereco().Mensagem);
-  if (!e.Endereco().ValidarBairro())
-    anotar(e.Endereco().Bairro, e.Endereco().Mensagem);
-  if (Inteiro(i, R10::Cep.Em(l), R10::Cep) && !e.Endereco().ValidarCEP())
-    anotar(e.Endereco().CEP, e.Endereco().Mensagem);
-  if (!e.Endereco().ValidarLocalidade())
-    anotar(e.Endereco().Localidade, e.Endereco().Mensagem);
-  if (!e.Endereco().ValidarUF())
-    anotar(e.Endereco().UF, e.Endereco().Mensagem);
+  ConferirEstabelecimento(ConferenciasEmpresa, l, e, TConteudoEstabelecimento::Cadastro, anotar);
   // The barcode the guide is paid by: 44 digits whose general check digit
   // (position 4) is the modulo 11 digit of the other 43.
   const QString barras = R10::CodigoBarras.Em(l);

@@ -18,6 +18,31 @@ namespace {
 
 constexpr int TamanhoRegistro = 500;
 
+// The layout of the rejected resend, record by record (start and length).
+namespace Leiaute {
+using T = TTipoCampo;
+// 0, header: the request it answers.
+namespace R0 {
+constexpr TCampoLeiaute Data{"Data", 2, 8, T::DataDMA};
+constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 16, 1, T::Digitos};
+constexpr TCampoLeiaute Inscricao{"Inscrição", 17, 14, T::Digitos};
+constexpr TCampoLeiaute RazaoSocial{"Razão Social", 31, 24};
+constexpr TCampoLeiaute Identificador{"Identificador", 55, 30};
+} // namespace R0
+// 1, a guide the bank could not send again.
+namespace R1 {
+constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 2, 1, T::Digitos};
+constexpr TCampoLeiaute Inscricao{"Inscrição", 3, 14, T::Digitos};
+constexpr TCampoLeiaute Data{"Data", 17, 8, T::DataDMA};
+constexpr TCampoLeiaute CodigoBarras{"Código de Barras", 25, 44, T::Digitos};
+constexpr TCampoLeiaute Ocorrencia{"Ocorrência", 91, 2, T::Digitos};
+} // namespace R1
+// 9, trailer.
+namespace R9 {
+constexpr TCampoLeiaute Quantidade{"Quantidade de Registros 1", 2, 8, T::Digitos};
+} // namespace R9
+} // namespace Leiaute
+using namespace Leiaute;
 
 bool SoDigitos(const QString &s) { return !s.isEmpty() && Utilitarios().EhNumerico(s); }
 
@@ -62,9 +87,9 @@ void TArqReenvioRejeitado::Anotar(const QString &conteudo, int i, const QString 
     c.RazaoSocialResponsavel = m_registros.front().Nome;
   } else if (!Linhas.isEmpty() && TipoRegistro(Linhas.first(), 1) == 0) {
     const QString &l = Linhas.first();
-    c.TipoInscricaoResponsavel = Pos(l, 16, 1);
-    c.InscricaoResponsavel = Pos(l, 17, 14);
-    c.RazaoSocialResponsavel = Pos(l, 31, 24).trimmed();
+    c.TipoInscricaoResponsavel = R0::TipoInscricao.Em(l);
+    c.InscricaoResponsavel = R0::Inscricao.Em(l);
+    c.RazaoSocialResponsavel = R0::RazaoSocial.Em(l).trimmed();
   }
   c.Linha = i + 1;
   c.Registro = registro;
@@ -84,7 +109,7 @@ bool TArqReenvioRejeitado::Processar() {
                                            QStringLiteral(".txt"));
   bool ok = false;
   try {
-    ok = ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarOcorrencias();
+    ok = ValidarEstrutura() && ValidarChaves() && ValidarInformacoes() && GravarOcorrencias(carga);
   } catch (const EArquivoInterrompido &) {
     ok = false; // "0396" is in Mensagem
   }
@@ -113,12 +138,12 @@ bool TArqReenvioRejeitado::ValidarEstrutura() {
     TRegRegistro &r = m_registros[static_cast<size_t>(i)];
     r.Tipo = TipoRegistro(l, 1);
     if (r.Tipo == 0) {
-      r.TipoInscricao = Pos(l, 16, 1);
-      r.Inscricao = Pos(l, 17, 14);
-      r.Nome = Pos(l, 31, 24).trimmed();
+      r.TipoInscricao = R0::TipoInscricao.Em(l);
+      r.Inscricao = R0::Inscricao.Em(l);
+      r.Nome = R0::RazaoSocial.Em(l).trimmed();
     } else if (r.Tipo == 1) {
-      r.TipoInscricao = Pos(l, 2, 1);
-      r.Inscricao = Pos(l, 3, 14);
+      r.TipoInscricao = R1::TipoInscricao.Em(l);
+      r.Inscricao = R1::Inscricao.Em(l);
     } else if (r.Tipo != 9) {
       Anotar(l.left(1), i, {}, "0113"_msg);
       tipos = false;
@@ -195,29 +220,29 @@ bool TArqReenvioRejeitado::ValidarInformacoes() {
     const int tipo = TipoRegistro(l, 1);
     auto anotar = [&] { Anotar({}, i, registro, "0385"_msg); };
     if (tipo == 0) {
-      Identificador = Pos(l, 55, 30);
-      responsavel.TipoInscricao = Pos(l, 16, 1).toInt();
-      responsavel.Inscricao = Pos(l, 17, 14);
-      responsavel.RazaoSocial = Pos(l, 31, 24).trimmed();
+      Identificador = R0::Identificador.Em(l);
+      responsavel.TipoInscricao = R0::TipoInscricao.Em(l).toInt();
+      responsavel.Inscricao = R0::Inscricao.Em(l);
+      responsavel.RazaoSocial = R0::RazaoSocial.Em(l).trimmed();
       responsavel.Estado = QStringLiteral("R");
       if (Identificador.trimmed().isEmpty())
         anotar();
-      if (Utilitarios().TodosZeros(Identificador, 30))
+      if (Utilitarios().TodosZeros(Identificador, R0::Identificador.Tamanho))
         anotar();
       if (!responsavel.ValidarRazaoSocial(true))
         anotar();
-      if (!DataValida(Pos(l, 2, 8)))
+      if (!DataValida(R0::Data.Em(l)))
         anotar();
     } else if (tipo == 1) {
       ++m_registros1;
-      if (!DataValida(Pos(l, 17, 8)))
+      if (!DataValida(R1::Data.Em(l)))
         anotar();
-      if (!SoDigitos(Pos(l, 25, 44)))
+      if (!SoDigitos(R1::CodigoBarras.Em(l)))
         anotar();
-      if (!SoDigitos(Pos(l, 91, 2)))
+      if (!SoDigitos(R1::Ocorrencia.Em(l)))
         anotar();
     } else if (tipo == 9) {
-      const QString quantidade = Pos(l, 2, 8);
+      const QString quantidade = R9::Quantidade.Em(l);
       if (!SoDigitos(quantidade) || quantidade.toLongLong() != m_registros1)
         anotar();
     }
@@ -227,9 +252,10 @@ bool TArqReenvioRejeitado::ValidarInformacoes() {
   return m_arquivoValido;
 }
 
-bool TArqReenvioRejeitado::GravarOcorrencias() {
+bool TArqReenvioRejeitado::GravarOcorrencias(TCargaArquivo &carga) {
   // The occurrences of the file are recorded together or not at all: all
-  // of them are found first (a cancel stops there), then written.
+  // of them are found first (a cancel stops there), then written under one
+  // savepoint that a row the database refuses rolls back to.
   struct TOcorrencia {
     int linha;
     QString ocorrencia, codigo;
@@ -240,19 +266,34 @@ bool TArqReenvioRejeitado::GravarOcorrencias() {
     if (Cancelado())
       return false;
     const QString &l = Linhas.at(i);
-    if (TipoRegistro(l, 1) != 1 || Pos(l, 91, 2).toInt() <= 0)
+    const QString ocorrencia = R1::Ocorrencia.Em(l);
+    if (TipoRegistro(l, 1) != 1 || ocorrencia.toInt() <= 0)
       continue;
-    const QString ocorrencia = Pos(l, 91, 2);
     ocorrencias.append({i, ocorrencia, CodigoOcorrencia(ocorrencia)});
   }
-  for (const TOcorrencia &o : ocorrencias) {
-    // An occurrence the bank does not document is recorded all the same,
-    // with its own code as the content, so that no occurrence is lost.
-    if (o.codigo.isEmpty())
-      Anotar(o.ocorrencia, o.linha, QStringLiteral("1"), "1330"_msg);
-    else
-      Anotar({}, o.linha, QStringLiteral("1"), o.codigo);
-    ++Ocorrencias;
-  }
-  return true;
+  m_falhaGravacao = false;
+  const bool gravadas = carga.GravarJuntas([&] {
+    for (const TOcorrencia &o : ocorrencias) {
+      // An occurrence the bank does not document is recorded all the same,
+      // with its own code as the content, so that no occurrence is lost.
+      if (o.codigo.isEmpty())
+        Anotar(o.ocorrencia, o.linha, QStringLiteral("1"), "1330"_msg);
+      else
+        Anotar({}, o.linha, QStringLiteral("1"), o.codigo);
+      if (m_falhaGravacao)
+        return false;
+      ++Ocorrencias;
+    }
+    return true;
+  });
+  if (!gravadas)
+    Mensagem = "0144"_msg;
+  return gravadas;
+}
+
+int TArqReenvioRejeitado::GravarInconsistencia(TInconsistencia &registro) {
+  const int resultado = TArquivo::GravarInconsistencia(registro);
+  if (resultado == 0)
+    m_falhaGravacao = true;
+  return resultado;
 }

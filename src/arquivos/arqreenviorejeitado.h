@@ -14,6 +14,7 @@
 // to the import, which marks the request as not valid in the registry.
 
 #include "arquivos/arqfolha.h"
+#include "arquivos/leitorarquivo.h"
 #include "arquivos/progressoleitor.h"
 #include "movimento/arquivo.h"
 
@@ -39,15 +40,19 @@ public:
 
 protected:
   void Anotado() override { m_arquivoValido = false; }
+  // A row the database refuses is noted: the occurrences then leave none.
+  int GravarInconsistencia(TInconsistencia &registro) override;
 
 private:
   bool ValidarEstrutura();
   bool ValidarChaves();
   bool ValidarInformacoes();
-  bool GravarOcorrencias();
+  // The occurrences, together or none ("0144" when the database refused one).
+  bool GravarOcorrencias(TCargaArquivo &carga);
   void Anotar(const QString &conteudo, int i, const QString &registro, const QString &codigo);
 
   TArrRegRegistro m_registros;
   int m_registros1 = 0;
   bool m_arquivoValido = true;
+  bool m_falhaGravacao = false;
 };

@@ -3,9 +3,13 @@
 #include "base/ambiente.h"
 #include "base/codigos.h"
 #include "app/inicializacao.h"
+#include "cadastro/empresa.h"
+#include "cadastro/endereco.h"
 #include "cadastro/estabelecimento.h"
+#include "cadastro/responsavel.h"
 #include "cadastro/trabalhador.h"
 #include "base/interrupcao.h"
+#include "dados/dbutils.h"
 #include "movimento/protocolo.h"
 #include "util/utilitarios.h"
 
@@ -76,6 +80,75 @@ bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoL
   }
   return true;
 }
+
+// ---------------------------------------------------------------- establishment checks
+
+void CopiarEndereco(QStringView linha, const TBlocoEndereco &bloco, TEndereco &end) {
+  end.Logradouro = SemBrancosFinais(bloco.Logradouro.Em(linha));
+  end.Bairro = SemBrancosFinais(bloco.Bairro.Em(linha));
+  end.CEP = bloco.Cep.Em(linha);
+  end.Localidade = SemBrancosFinais(bloco.Localidade.Em(linha));
+  end.UF = SemBrancosFinais(bloco.Uf.Em(linha));
+}
+
+void ConferirEstabelecimento(std::span<const TCampoEstabelecimento> campos, QStringView linha,
+                             TEstabelecimento &est, TConteudoEstabelecimento textos,
+                             const std::function<void(const QString &, const QString &)> &anotar) {
+  using C = TConferenciaEstabelecimento;
+  TUtilitarios &u = Utilitarios();
+  TEndereco &end = est.Endereco();
+  // One check: a number's digits first; a failing check's code from the
+  // entity that ran it, with the field's text or the text the entity holds.
+  auto conferir = [&](const TCampoLeiaute &campo, bool numero, TNegocio &quem, const std::function<bool()> &valido,
+                      const QString *registro) {
+    const QString texto = campo.Em(linha);
+    if (numero && !u.EhNumerico(texto))
+      anotar(QString::fromUtf8(campo.Rotulo) + QStringLiteral(": ") + texto, "0011"_msg);
+    else if (!valido())
+      anotar(registro && textos == TConteudoEstabelecimento::Cadastro ? *registro : texto, quem.Mensagem);
+  };
+  // The checks of a company, and of a declarant, on the entity that has them.
+  auto empresa = [&]() -> TEmpresa & { return dynamic_cast<TEmpresa &>(est); };
+  auto responsavel = [&]() -> TResponsavel & { return dynamic_cast<TResponsavel &>(est); };
+  for (const TCampoEstabelecimento &c : campos) {
+    const TCampoLeiaute &f = c.Campo;
+    switch (c.Conferencia) {
+    case C::TipoInscricao: conferir(f, false, est, [&] { return est.ValidarTipoInscricao(); }, nullptr); break;
+    case C::Inscricao: conferir(f, false, est, [&] { return est.ValidarInscricao(); }, nullptr); break;
+    case C::RazaoSocial:
+      conferir(f, false, est, [&] { return est.ValidarRazaoSocial(true); }, &est.RazaoSocial);
+      break;
+    case C::Telefone:
+      // The DDD and the number are digits as one field; the number is what
+      // a failing check records.
+      if (!u.EhNumerico(f.Em(linha)))
+        conferir(f, true, est, {}, nullptr);
+      else if (!est.ValidarTelefone())
+        anotar(est.Telefone, est.Mensagem);
+      break;
+    case C::Ddd: conferir(f, false, est, [&] { return est.ValidarDDD(); }, nullptr); break;
+    case C::Contato:
+      conferir(f, false, est, [&] { return responsavel().ValidarContato(); }, &responsavel().Contato);
+      break;
+    case C::Email: conferir(f, false, est, [&] { return est.ValidarEmail(); }, &est.Email); break;
+    case C::Cnae: conferir(f, true, est, [&] { return empresa().ValidarCNAE(); }, nullptr); break;
+    case C::Simples: conferir(f, true, est, [&] { return empresa().ValidarSimples(); }, nullptr); break;
+    case C::Fpas: conferir(f, true, est, [&] { return empresa().ValidarFPAS(); }, nullptr); break;
+    case C::Numero: conferir(f, true, est, [] { return true; }, nullptr); break;
+    case C::Endereco: {
+      const TBlocoEndereco b = BlocoEndereco(f.Inicio);
+      conferir(b.Logradouro, false, end, [&] { return end.ValidarLogradouro(); }, &end.Logradouro);
+      conferir(b.Bairro, false, end, [&] { return end.ValidarBairro(); }, &end.Bairro);
+      conferir(b.Cep, true, end, [&] { return end.ValidarCEP(); }, nullptr);
+      conferir(b.Localidade, false, end, [&] { return end.ValidarLocalidade(); }, &end.Localidade);
+      conferir(b.Uf, false, end, [&] { return end.ValidarUF(); }, &end.UF);
+      break;
+    }
+    }
+  }
+}
+
+
 
 // ---------------------------------------------------------------- reading
 
@@ -183,6 +256,26 @@ void TCargaArquivo::Concluir() {
   if (m_confirmar.comando && m_confirmar.comando->EmTransacao())
     m_confirmar.comando->Confirmar();
   m_confirmar.comando = nullptr;
+}
+
+bool TCargaArquivo::GravarJuntas(const std::function<bool()> &gravar) {
+  TIbxUtils &sessao = *m_leitor.Sessao;
+  TComando *comando =
+      m_leitor.ComandoInconsistencia ? m_leitor.ComandoInconsistencia : &sessao.ComandoAutonomo();
+  sessao.ExecutarComando(QStringLiteral("SAVEPOINT INCONSISTENCIAS_JUNTAS"), comando);
+  auto desfazer = [&] { sessao.ExecutarComando(QStringLiteral("ROLLBACK TO SAVEPOINT INCONSISTENCIAS_JUNTAS"), comando); };
+  bool gravadas = false;
+  try {
+    gravadas = gravar();
+  } catch (...) {
+    desfazer();
+    throw;
+  }
+  if (gravadas)
+    sessao.ExecutarComando(QStringLiteral("RELEASE SAVEPOINT INCONSISTENCIAS_JUNTAS ONLY"), comando);
+  else
+    desfazer();
+  return gravadas;
 }
 
 bool TCargaArquivo::Interrompida() const { return Interrompido() || (m_progresso && m_progresso->Cancelado()); }

@@ -31,7 +31,9 @@
 #include <QStringView>
 #include <functional>
 #include <memory>
+#include <span>
 
+class TEndereco;
 class TEstabelecimento;
 class TIbxUtils;
 class TProtocolo;
@@ -57,6 +59,49 @@ bool ConferirChavesRegistros(const TArrRegRegistro &registros, const TProgressoL
                              const std::function<bool(int)> &semChave, const std::function<bool(int)> &trabalhador,
                              TEstabelecimento &responsavel, TEstabelecimento &empresa, TTrabalhador &t,
                              const std::function<void(int, const QString &, const QString &)> &anotar);
+
+// ---------------------------------------------------------------- establishment checks
+
+// The register's checks of a declarant's or a company's record that the
+// register's files share, each with the field of the file it reads.
+enum class TConferenciaEstabelecimento {
+  TipoInscricao, // ValidarTipoInscricao
+  Inscricao,     // ValidarInscricao
+  RazaoSocial,   // ValidarRazaoSocial, double blanks refused
+  Telefone,      // the DDD and the number as one field; ValidarTelefone
+  Ddd,           // ValidarDDD
+  Contato,       // ValidarContato (a declarant)
+  Email,         // ValidarEmail
+  Cnae,          // ValidarCNAE (a company)
+  Simples,       // ValidarSimples (a company)
+  Fpas,          // ValidarFPAS (a company)
+  Numero,        // digits only, nothing more
+  Endereco       // the address block (BlocoEndereco) from the field's start: ValidarLogradouro,
+                 // ValidarBairro, ValidarCEP, ValidarLocalidade, ValidarUF
+};
+struct TCampoEstabelecimento {
+  TConferenciaEstabelecimento Conferencia;
+  TCampoLeiaute Campo;
+};
+
+// The address block of a declarant's or a company's record, as the register
+// holds it: the texts without their trailing blanks, the CEP as given.
+void CopiarEndereco(QStringView linha, const TBlocoEndereco &bloco, TEndereco &end);
+
+// What a failing check of a text field records: the field as the file
+// gives it, or the text as the register holds it once checked (trimmed).
+enum class TConteudoEstabelecimento { Arquivo, Cadastro };
+
+// Runs a record's checks in the order the file gives them, on `est` filled
+// from the line by the reader. A check that reads a number (the telephone,
+// CNAE, Simples, FPAS, the CEP, a Numero field) needs the field's digits first:
+// otherwise 0011 with "Rótulo: " and the text, and the check does not run.
+// A failing check goes to anotar (content, the register's code): a text
+// field as `textos` says, the telephone as its number, any other field as
+// the file gives it.
+void ConferirEstabelecimento(std::span<const TCampoEstabelecimento> campos, QStringView linha,
+                             TEstabelecimento &est, TConteudoEstabelecimento textos,
+                             const std::function<void(const QString &, const QString &)> &anotar);
 
 // ---------------------------------------------------------------- reading
 
@@ -122,6 +167,12 @@ public:
   // The load was cancelled from its progress, or the process is ending on a
   // signal: what it did is undone, and it is not a refusal of the file.
   bool Interrompida() const;
+
+  // Rows recorded together or not at all: `gravar` writes them on the
+  // inconsistency rows' transaction under a savepoint, and when it answers
+  // false (a row could not be written) or raises, none of the rows it wrote
+  // stays (what it raised goes on). True when they stay.
+  bool GravarJuntas(const std::function<bool()> &gravar);
 
   // The registry row of the file or request the loaded file answers
   // (QHBTBG13, found by its identifier on `sessao`), marked valid or not at

@@ -54,6 +54,8 @@ int CarregarRetornoCli(TContextoCli &ctx) {
   }
   if (!inc.ObterDataSet()->IsEmpty())
     EscreverMensagem(ctx, "0209"_msg);
+  else if (!retorno.Mensagem.isEmpty()) // refused by the database, the file left no row to list
+    EscreverMensagem(ctx, retorno.Mensagem);
   ListarInconsistencias(ctx, inc);
   return SaidaProblemas;
 }

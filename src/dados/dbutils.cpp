@@ -437,6 +437,15 @@ void TIbxUtils::ExecutarComandoAdiado(const QString &sql, const QString &etapa) 
   d->Adiar([this, sql] { ExecutarComando(sql); }, etapa);
 }
 
+namespace {
+bool ComandoDeSavepoint(const QString &sql) {
+  for (const char *inicio : {"SAVEPOINT", "RELEASE SAVEPOINT", "ROLLBACK TO"})
+    if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+} // namespace
+
 int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
   // A command object named by the caller (the autonomous one) is the
   // caller's own connection: only the default transaction is delegated.
@@ -456,7 +465,9 @@ int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
       QSqlQuery q(cmd.Banco());
       if (!q.exec(sql))
         throw EBancoDados(ErroSql(q.lastError()));
-      linhas = q.numRowsAffected();
+      // A savepoint statement changes no row (and the driver warns when asked).
+      if (!ComandoDeSavepoint(sql))
+        linhas = q.numRowsAffected();
     }
     if (LogSql)
       GravarLog(sql, nullptr);
@@ -542,15 +553,6 @@ TComandoPreparado::~TComandoPreparado() {
     }
   }
 }
-
-namespace {
-bool ComandoDeSavepoint(const QString &sql) {
-  for (const char *inicio : {"SAVEPOINT", "RELEASE SAVEPOINT", "ROLLBACK TO"})
-    if (sql.startsWith(QLatin1String(inicio), Qt::CaseInsensitive))
-      return true;
-  return false;
-}
-} // namespace
 
 int TComandoPreparado::Executar(const QVariantList &valores, const std::function<QString()> &texto) {
   if (TDelegacaoConexao *d = m_conexao->Delegacao())

@@ -196,9 +196,9 @@ private:
   c.Fixo(R00::Fundo, "constante");
   c.UmDe(R00::TipoInscricao, "12", "tipo de inscrição do responsável");
   c.Digitos(R00::Inscricao, "inscrição do responsável");
-  c.SemMinusculas(L::Faixa("", R00::RazaoSocial, R00::Uf), "dados do responsável");
+  c.SemMinusculas(Faixa("", R00::RazaoSocial, R00::Uf), "dados do responsável");
   c.Digitos(R00::Cep, "CEP");
-  c.Digitos(L::Faixa("", R00::Ddd, R00::Telefone), "telefone");
+  c.Digitos(Faixa("", R00::Ddd, R00::Telefone), "telefone");
   c.SemMinusculas(R00::Email, "endereço eletrônico");
   c.Digitos(R00::Versao, "versão");
   c.Fixo(R00::TipoArquivo, "constante");
@@ -229,10 +229,10 @@ private:
   c.UmDe(R10::TipoInscricao, "12", "tipo de inscrição");
   c.Digitos(R10::Inscricao, "inscrição");
   c.Repetido(R10::Zeros, '0', "zeros");
-  c.SemMinusculas(L::Faixa("", R10::RazaoSocial, R10::Uf), "dados da empresa");
+  c.SemMinusculas(Faixa("", R10::RazaoSocial, R10::Uf), "dados da empresa");
   c.Digitos(R10::Cep, "CEP");
-  c.Digitos(L::Faixa("", R10::Ddd, R10::Telefone), "telefone");
-  c.Digitos(L::Faixa("", R10::Simples, R10::Cnae), "SIMPLES, FPAS e CNAE");
+  c.Digitos(Faixa("", R10::Ddd, R10::Telefone), "telefone");
+  c.Digitos(Faixa("", R10::Simples, R10::Cnae), "SIMPLES, FPAS e CNAE");
   barrasAtual = c.Campo(R10::CodigoBarras);
   if (c.Digitos(R10::CodigoBarras, "código de barras")) {
     if (barrasAtual == QByteArray(Barras::Tamanho, '9'))
@@ -251,7 +251,7 @@ private:
       blocos += char('0' + Modulo11(c.Em(barrasAtual, Barras::Bloco(b))));
     c.Fixo(R10::DigitosBlocos, blocos, "dígitos dos blocos");
   }
-  c.Repetido(L::Faixa("", R10::Banco, R10::DataProcessamento), '0', "banco, agência e datas");
+  c.Repetido(Faixa("", R10::Banco, R10::DataProcessamento), '0', "banco, agência e datas");
   c.Repetido(R10::Brancos, ' ', "brancos");
   }
 
@@ -268,30 +268,30 @@ private:
     c.Erro(QStringLiteral("trabalhador de outra empresa dentro da empresa"));
   c.UmDe(Chave::TipoInscricao, "12", "tipo de inscrição");
   c.Digitos(Chave::Inscricao, "inscrição");
-  c.Digitos(L::Faixa("", Chave::TipoTomador, Chave::Pis), "tomador e PIS");
+  c.Digitos(Faixa("", Chave::TipoTomador, Chave::Pis), "tomador e PIS");
   c.Data(Chave::Admissao, "admissão", true);
   c.Digitos(Chave::Categoria, "categoria");
   c.SemMinusculas(R40::Nome, "nome");
   c.UmDe(R40::AlteracaoCadastral, "SN", "alteração cadastral");
-  c.Digitos(L::Faixa("", R40::Ctps, R40::SerieCtps), "CTPS e série");
+  c.Digitos(Faixa("", R40::Ctps, R40::SerieCtps), "CTPS e série");
   c.Data(R40::DataOpcao, "opção", true);
   c.Data(R40::Nascimento, "nascimento", true);
   c.Data(R40::DataMovimentacao, "movimentação", true);
   c.SemMinusculas(R40::CodigoMovimentacao, "código de movimentação");
   c.Data(R40::DataDissidio, "dissídio", true);
   c.Digitos(R40::AvisoPrevio, "aviso prévio");
-  c.Digitos(L::Faixa("", R40::Sexo, R40::HorasSemanais), "sexo, instrução e horas");
+  c.Digitos(Faixa("", R40::Sexo, R40::HorasSemanais), "sexo, instrução e horas");
   c.Data(R40::InicioAviso, "início do aviso", true);
   c.SemMinusculas(R40::ReposicaoVagas, "reposição de vagas");
   c.Digitos(R40::ValorDissidio, "valor do dissídio");
   c.UmDe(R40::TipoPensao, "NPV", "tipo de pensão");
-  c.Digitos(L::Faixa("", R40::PercentualPensao, R40::Cpf), "pensão e CPF");
+  c.Digitos(Faixa("", R40::PercentualPensao, R40::Cpf), "pensão e CPF");
   const char tipoPensao = c.Campo(R40::TipoPensao).at(0);
   if (tipoPensao != 'P')
     c.Repetido(R40::PercentualPensao, '0', "percentual de pensão");
   if (tipoPensao != 'V')
     c.Repetido(R40::ValorPensao, '0', "valor de pensão");
-  c.Repetido(L::Faixa("", R40::Banco, R40::Conta), '0', "banco, agência e conta");
+  c.Repetido(Faixa("", R40::Banco, R40::Conta), '0', "banco, agência e conta");
   c.Data(R40::DevidaAnterior, "devida anterior", true);
   c.Data(R40::DevidaRescisao, "devida rescisão", true);
   c.Data(R40::DevidaAviso, "devida aviso", true);
@@ -303,8 +303,8 @@ private:
   c.UmDe(R40::Consignado, "SN", "consignado");
   c.UmDe(R40::Aplicativo, "SN", "aplicativo");
   c.UmDe(R40::VagaPne, "SN", "vaga PNE");
-  c.Digitos(L::Faixa("", R40::DddRecrutador, R40::TelefoneRecrutador), "telefone do recrutador");
-  c.Digitos(L::Faixa("", R40::CboReposicao, R40::TelefoneCelular), "CBO de reposição e celular");
+  c.Digitos(Faixa("", R40::DddRecrutador, R40::TelefoneRecrutador), "telefone do recrutador");
+  c.Digitos(Faixa("", R40::CboReposicao, R40::TelefoneCelular), "CBO de reposição e celular");
   c.Repetido(R40::Brancos, ' ', "brancos");
   }
 
@@ -315,7 +315,7 @@ private:
   ++empresa.contagens[1];
   if (c.Campo(Chave::Toda) != chaveTrabalhador)
     c.Erro(QStringLiteral("chave do registro 42 difere da do registro 40"));
-  if (c.Digitos(L::Faixa("", R42::Valor(0, 0), R42::Valor(R42::Parcelas - 1, R42::ValoresParcela - 1)), "valores")) {
+  if (c.Digitos(Faixa("", R42::Valor(0, 0), R42::Valor(R42::Parcelas - 1, R42::ValoresParcela - 1)), "valores")) {
     // Per parcel: deposit, JAM, fine, contribution, charge.
     for (int p = 0; p < R42::Parcelas; ++p)
       for (int k = 0; k < R42::ValoresParcela; ++k)
@@ -383,7 +383,7 @@ private:
                  .arg(QString::fromLatin1(c.Campo(contagem)))
                  .arg(empresa.contagens[k]));
   }
-  c.Repetido(L::Faixa("", R80::Contagens[5], R80::Contagens[6]), '0', "registros 50 e 51");
+  c.Repetido(Faixa("", R80::Contagens[5], R80::Contagens[6]), '0', "registros 50 e 51");
   c.Repetido(R80::Brancos, ' ', "brancos");
   // The guide's barcode carries the company's amount to pay.
   const qint64 a = empresa.somas[1] + empresa.somas[2] + empresa.somas[3] + empresa.somas[4] + empresa.somas[5];
@@ -412,7 +412,7 @@ private:
                  .arg(contagem.Fim())
                  .arg(arquivo.contagens[k]));
   }
-  c.Repetido(L::Faixa("", R90::Contagens[5], R90::Contagens[6]), '0', "registros 50 e 51");
+  c.Repetido(Faixa("", R90::Contagens[5], R90::Contagens[6]), '0', "registros 50 e 51");
   c.Repetido(R90::Brancos, ' ', "brancos");
   }
 

@@ -20,13 +20,6 @@ using T = TTipoCampo;
 
 constexpr int Tamanho = 500;
 
-// A run of adjacent fields read or checked as one ("Telefone" is the DDD and
-// the number), from the start of `de` to the end of `ate`.
-constexpr TCampoLeiaute Faixa(const char *rotulo, const TCampoLeiaute &de, const TCampoLeiaute &ate,
-                              TTipoCampo tipo = TTipoCampo::Texto) {
-  return {rotulo, de.Inicio, ate.Inicio + ate.Tamanho - de.Inicio, tipo};
-}
-
 // In every record.
 constexpr TCampoLeiaute CampoTipo{"Tipo de Registro", 1, 2, T::Digitos};
 constexpr TCampoLeiaute Sequencial{"Número Sequêncial", 495, 6, T::Digitos};
@@ -41,11 +34,12 @@ constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 61, 1, T::Digitos};
 constexpr TCampoLeiaute Inscricao{"Inscrição", 62, 14, T::Digitos};
 constexpr TCampoLeiaute RazaoSocial{"Razão Social", 76, 30};
 constexpr TCampoLeiaute Contato{"Contato", 106, 20};
-constexpr TCampoLeiaute Logradouro{"Logradouro", 126, 50};
-constexpr TCampoLeiaute Bairro{"Bairro", 176, 20};
-constexpr TCampoLeiaute Cep{"CEP", 196, 8, T::Digitos};
-constexpr TCampoLeiaute Localidade{"Localidade", 204, 20};
-constexpr TCampoLeiaute Uf{"UF", 224, 2};
+constexpr TBlocoEndereco Endereco = BlocoEndereco(126);
+constexpr TCampoLeiaute Logradouro = Endereco.Logradouro;
+constexpr TCampoLeiaute Bairro = Endereco.Bairro;
+constexpr TCampoLeiaute Cep = Endereco.Cep;
+constexpr TCampoLeiaute Localidade = Endereco.Localidade;
+constexpr TCampoLeiaute Uf = Endereco.Uf;
 constexpr TCampoLeiaute Ddd{"DDD", 226, 4, T::Digitos};
 constexpr TCampoLeiaute Telefone{"Telefone", 230, 8, T::Digitos};
 constexpr TCampoLeiaute Email{"E-mail", 238, 60};
@@ -84,11 +78,12 @@ constexpr TCampoLeiaute TipoInscricao{"Tipo Inscrição", 3, 1, T::Digitos};
 constexpr TCampoLeiaute Inscricao{"Inscrição", 4, 14, T::Digitos};
 constexpr TCampoLeiaute Zeros{"Filler", 18, 36, T::Zeros};
 constexpr TCampoLeiaute RazaoSocial{"Razão Social", 54, 40};
-constexpr TCampoLeiaute Logradouro{"Logradouro", 94, 50};
-constexpr TCampoLeiaute Bairro{"Bairro", 144, 20};
-constexpr TCampoLeiaute Cep{"CEP", 164, 8, T::Digitos};
-constexpr TCampoLeiaute Localidade{"Localidade", 172, 20};
-constexpr TCampoLeiaute Uf{"UF", 192, 2};
+constexpr TBlocoEndereco Endereco = BlocoEndereco(94);
+constexpr TCampoLeiaute Logradouro = Endereco.Logradouro;
+constexpr TCampoLeiaute Bairro = Endereco.Bairro;
+constexpr TCampoLeiaute Cep = Endereco.Cep;
+constexpr TCampoLeiaute Localidade = Endereco.Localidade;
+constexpr TCampoLeiaute Uf = Endereco.Uf;
 constexpr TCampoLeiaute Ddd{"DDD", 194, 4, T::Digitos};
 constexpr TCampoLeiaute Telefone{"Telefone", 198, 8, T::Digitos};
 constexpr TCampoLeiaute Simples{"Simples", 206, 1, T::Digitos};

@@ -48,6 +48,28 @@ struct TCampoLeiaute {
   QString Conteudo(QStringView linha) const { return QString::fromUtf8(Rotulo) + QStringLiteral(": ") + Em(linha); }
 };
 
+// A run of adjacent fields read or checked as one ("Telefone" is the DDD and
+// the number), from the start of `de` to the end of `ate`.
+constexpr TCampoLeiaute Faixa(const char *rotulo, const TCampoLeiaute &de, const TCampoLeiaute &ate,
+                              TTipoCampo tipo = TTipoCampo::Texto) {
+  return {rotulo, de.Inicio, ate.Inicio + ate.Tamanho - de.Inicio, tipo};
+}
+
+// The address block the register's files give a declarant and a company,
+// from its first position: street 50, district 20, CEP 8, city 20, UF 2.
+struct TBlocoEndereco {
+  TCampoLeiaute Logradouro, Bairro, Cep, Localidade, Uf;
+  // The whole block, as one field.
+  constexpr TCampoLeiaute Todo() const { return Faixa("Endereço", Logradouro, Uf); }
+};
+constexpr TBlocoEndereco BlocoEndereco(int inicio) {
+  return {{"Logradouro", inicio, 50},
+          {"Bairro", inicio + 50, 20},
+          {"CEP", inicio + 70, 8, TTipoCampo::Digitos},
+          {"Localidade", inicio + 78, 20},
+          {"UF", inicio + 98, 2}};
+}
+
 // The checks every field kind gets the same way in every file.
 namespace Campos {
 // A number field of `tamanho` digits: true with its value; the empty text

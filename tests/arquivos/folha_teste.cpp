@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Folha, FolhaCampos, ::testing::ValuesIn(CasosCampo),
                            return n;
                          });
 
+// What a company's field check records as the content: a text as the file
+// gives it (its leading blank kept), a number not made of digits with its
+// label, the telephone as its number.
+TEST_F(TesteFolha, ConteudoDasConferenciasDaEmpresaComoNoArquivo) {
+  const struct {
+    int posicao;
+    const char *texto;
+    const char *esperado; // "code:content"
+  } casos[] = {
+      {94, " RUA DAS FLORES", "0096: RUA DAS FLORES"},
+      {164, "0100100X", "0011:CEP: 0100100X"},
+      {198, "00000000", "0128:00000000"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.esperado);
+    QStringList ls = linhas;
+    Trocar(ls, 6, c.posicao, QString::fromLatin1(c.texto).leftJustified(c.posicao == 94 ? 50 : 0));
+    EXPECT_FALSE(Importar(Gravar(ls)));
+    const QStringList achadas = ConteudosDaLinha(*conexao, 7);
+    EXPECT_TRUE(achadas.contains(QString::fromUtf8(c.esperado))) << achadas.join(QLatin1Char('|')).toStdString();
+  }
+}
+
 TEST_F(TesteFolha, ArquivoValidoGravaTudoEmUmaExecucao) {
   ASSERT_TRUE(Importar(Gravar(linhas))) << Inconsistencias().join(' ').toStdString();
   EXPECT_TRUE(folha->Mensagem.isEmpty());

@@ -140,6 +140,30 @@ protected:
       r.insert(d->Campo(0).AsString(), d->Campo(1).AsInt64());
     return r;
   }
+  // A resend request in the registry (valid), and the bank's rejection of
+  // it: the header naming it, one record for the sent file's company guide
+  // per occurrence, and the trailer counting them.
+  static inline const QString Pedido = QStringLiteral("202606010930001230000000004242");
+  void RegistrarPedido() {
+    Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
+                            "IC_ARQUIVO_VALIDO) VALUES ('") +
+             Pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
+  }
+  QStringList Rejeitado(const QStringList &ocorrencias) const {
+    QStringList l;
+    l << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
+          QStringLiteral("CONTABIL DELTA").leftJustified(24) + Pedido)
+             .leftJustified(500);
+    for (const QString &ocorrencia : ocorrencias)
+      l << (QStringLiteral("111122233300018105062006") + Pos(enviado[1], 217, 260)).leftJustified(90) +
+               ocorrencia.leftJustified(410);
+    l << QStringLiteral("9%1").arg(ocorrencias.size(), 8, 10, QLatin1Char('0')).leftJustified(500);
+    return l;
+  }
+  QString MarcaPedido() {
+    return Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+                 Pedido + QStringLiteral("'"));
+  }
   QString Valido() {
     return Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
                  identificador + QStringLiteral("'"));
@@ -359,19 +383,8 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
 // registry (the request is not valid), every occurrence becomes its kind-5
 // row, one the bank does not document is kept with its code.
 TEST_F(Retorno, ReenvioRejeitado) {
-  const QString pedido = QStringLiteral("202606010930001230000000004242");
-  Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
-                          "IC_ARQUIVO_VALIDO) VALUES ('") +
-           pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
-  const QString barras = Pos(enviado[1], 217, 260);
-  QStringList l;
-  l << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
-        QStringLiteral("CONTABIL DELTA").leftJustified(24) + pedido)
-           .leftJustified(500);
-  for (const char *ocorrencia : {"03", "00", "10", "17"})
-    l << (QStringLiteral("11112223330001810506200") + QStringLiteral("6") + barras).leftJustified(90) +
-             QString::fromLatin1(ocorrencia).leftJustified(410);
-  l << QStringLiteral("900000004").leftJustified(500);
+  RegistrarPedido();
+  QStringList l = Rejeitado({QStringLiteral("03"), QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("17")});
   TArqRetornoGuia r;
   EXPECT_FALSE(Carregar(l, r)); // a rejection stores no guide
   EXPECT_TRUE(r.ReenvioRejeitado);
@@ -381,9 +394,7 @@ TEST_F(Retorno, ReenvioRejeitado) {
   EXPECT_EQ(Texto(QStringLiteral("SELECT DE_CONTEUDO_CAMPO FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_MENSAGEM = "
                                  "1330")),
             QStringLiteral("17"));
-  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
-                  pedido + QStringLiteral("'")),
-            QStringLiteral("N"));
+  EXPECT_EQ(MarcaPedido(), QStringLiteral("N"));
   EXPECT_EQ(Processadas(), 0);
 
   // A trailer count that does not match: 0385 at the trailer, nothing recorded of the bank.
@@ -392,6 +403,75 @@ TEST_F(Retorno, ReenvioRejeitado) {
   EXPECT_FALSE(Carregar(l, t));
   EXPECT_EQ(Inconsistencias(), QStringList{QStringLiteral("0385:6")});
   EXPECT_EQ(t.Mensagem, QStringLiteral("0385"));
+}
+
+// The rejected resend's faults, one at a time: the file's own are recorded
+// where they are and nothing of the bank; a database that refuses one
+// occurrence's row leaves none of them, and the run says the database
+// failed. The request is marked not valid once its identifier was read.
+TEST_F(Retorno, ReenvioRejeitadoFalhas) {
+  RegistrarPedido();
+  const QStringList base = Rejeitado({QStringLiteral("03"), QStringLiteral("10"), QStringLiteral("05")});
+  const auto recusarOcorrencia = [this](int codigo) {
+    conexao->ExecutarDireto(QStringLiteral("CREATE EXCEPTION E_TESTE_OCORRENCIA 'recusada pelo teste'"));
+    conexao->ExecutarDireto(QStringLiteral("CREATE TRIGGER T_TESTE_OCORRENCIA FOR QHBTBG18_INCONSISTENCIA_ARQUIVO "
+                                           "BEFORE INSERT AS BEGIN IF (NEW.NU_MENSAGEM = %1) THEN EXCEPTION "
+                                           "E_TESTE_OCORRENCIA; END")
+                                .arg(codigo));
+  };
+  const struct {
+    const char *nome;
+    std::function<void(QStringList &)> mudar;
+    std::function<void()> preparar;
+    QStringList esperadas; // "code:line"
+    QString mensagem;
+    QString marca; // of the request: 'N' once the header's identifier was read
+  } casos[] = {
+      {"linha de 499 caracteres", [](QStringList &l) { l[2].chop(1); }, {}, {QStringLiteral("0385:3")},
+       QStringLiteral("0385"), QStringLiteral("N")},
+      {"dois cabeçalhos", [](QStringList &l) { l.insert(2, l[0]); }, {}, {QStringLiteral("0135:3")},
+       QStringLiteral("0135"), QStringLiteral("S")},
+      {"o banco de dados recusa a segunda ocorrência", [](QStringList &) {}, [&] { recusarOcorrencia(296); }, {},
+       QStringLiteral("0144"), QStringLiteral("N")},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    Executar(QStringLiteral("UPDATE QHBTBG13_ARQUIVO SET IC_ARQUIVO_VALIDO = 'S' WHERE NU_IDENTIFICADOR_ARQUIVO = '") +
+             Pedido + QStringLiteral("'"));
+    if (c.preparar)
+      c.preparar();
+    QStringList linhas = base;
+    c.mudar(linhas);
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    EXPECT_TRUE(r.ReenvioRejeitado);
+    EXPECT_EQ(r.Mensagem, c.mensagem);
+    EXPECT_EQ(Inconsistencias(), c.esperadas);
+    EXPECT_EQ(MarcaPedido(), c.marca);
+  }
+}
+
+// What a company's field check records as the content: a text as the
+// register holds it once checked (without the blanks it began with), a
+// number not made of digits with its label.
+TEST_F(Retorno, ConteudoDasConferenciasDaEmpresaComoNoCadastro) {
+  const struct {
+    int posicao;
+    const char *texto;
+    const char *esperado; // "code:content"
+  } casos[] = {
+      {94, "  RUA  DAS FLORES", "0096:RUA  DAS FLORES"},
+      {261, "1X4", "0011:Banco: 1X4"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.esperado);
+    QStringList linhas = Processado();
+    Trocar(linhas[1], c.posicao, QString::fromLatin1(c.texto).leftJustified(c.posicao == 94 ? 50 : 0));
+    TArqRetornoGuia r;
+    EXPECT_FALSE(Carregar(linhas, r));
+    const QStringList achadas = ConteudosDaLinha(*conexao, 2);
+    EXPECT_TRUE(achadas.contains(QString::fromUtf8(c.esperado))) << achadas.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 // The whole-file codes carry no record type, whichever line they are found
@@ -449,18 +529,8 @@ TEST_F(Retorno, CanceladoNaoDeixaNada) {
   private:
     int m_etapa;
   };
-  const QString pedido = QStringLiteral("202606010930001230000000004242");
-  Executar(QStringLiteral("INSERT INTO QHBTBG13_ARQUIVO (NU_IDENTIFICADOR_ARQUIVO, NU_ARQUIVO, NM_ARQUIVO, "
-                          "IC_ARQUIVO_VALIDO) VALUES ('") +
-           pedido + QStringLiteral("', 6, 'REENVIO.ZV', 'S')"));
-  QStringList rejeitado;
-  rejeitado << (QStringLiteral("001062006") + QString(6, QLatin1Char(' ')) + QStringLiteral("112345678000195") +
-                QStringLiteral("CONTABIL DELTA").leftJustified(24) + pedido)
-                   .leftJustified(500);
-  rejeitado << (QStringLiteral("11112223330001810506200") + QStringLiteral("6") + Pos(enviado[1], 217, 260))
-                       .leftJustified(90) +
-                   QStringLiteral("03").leftJustified(410);
-  rejeitado << QStringLiteral("900000001").leftJustified(500);
+  RegistrarPedido();
+  const QStringList rejeitado = Rejeitado({QStringLiteral("03")});
   const struct {
     const char *nome;
     QStringList linhas;
@@ -470,9 +540,6 @@ TEST_F(Retorno, CanceladoNaoDeixaNada) {
       {"retorno, na gravação das guias", Processado(), 3},
       {"reenvio rejeitado, antes das ocorrências", rejeitado, 6},
   };
-  const QString marcaPedido = QStringLiteral("SELECT IC_ARQUIVO_VALIDO FROM QHBTBG13_ARQUIVO WHERE "
-                                             "NU_IDENTIFICADOR_ARQUIVO = '") +
-                              pedido + QStringLiteral("'");
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
     TCancelaNaEtapa progresso(c.etapa);
@@ -485,7 +552,7 @@ TEST_F(Retorno, CanceladoNaoDeixaNada) {
     EXPECT_EQ(Processadas(), 0);
     EXPECT_EQ(EmEstado(2), 2);
     EXPECT_EQ(Valido(), QString());
-    EXPECT_EQ(Texto(marcaPedido), QStringLiteral("S"));
+    EXPECT_EQ(MarcaPedido(), QStringLiteral("S"));
   }
   // Not cancelled, the same return is taken whole.
   TArqRetornoGuia r;

@@ -115,3 +115,18 @@ TSaidaCli ExecutarCli(const QString &pasta, const QStringList &args, int limiteM
   r.erro = QString::fromUtf8(p.readAllStandardError());
   return r;
 }
+
+QStringList ConteudosDaLinha(TIbxUtils &conexao, int linha) {
+  const auto d = conexao.AbrirConsulta(
+      QStringLiteral("SELECT NU_MENSAGEM, DE_CONTEUDO_CAMPO FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_LINHA_ERRO = "
+                     "%1 ORDER BY NU_INCONSISTENCIA")
+          .arg(linha));
+  QStringList r;
+  for (d->First(); !d->Eof(); d->Next()) {
+    QString conteudo = d->Campo(1).AsString();
+    while (conteudo.endsWith(QLatin1Char(' ')))
+      conteudo.chop(1);
+    r << QStringLiteral("%1:%2").arg(d->Campo(0).AsInteger(), 4, 10, QLatin1Char('0')).arg(conteudo);
+  }
+  return r;
+}

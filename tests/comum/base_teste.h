@@ -42,6 +42,10 @@ std::unique_ptr<TIbxUtils> ConectarBase(const PastaTemporaria &pasta);
 // global connection, with the edital and payment dates read.
 std::unique_ptr<TIbxUtils> PrepararCopiaBase(std::unique_ptr<PastaTemporaria> &pasta, const QString &modelo);
 
+// "code:content" of each inconsistency row recorded at a 1-based line
+// (content without its trailing blanks), in the order recorded.
+QStringList ConteudosDaLinha(TIbxUtils &conexao, int linha);
+
 // What zorv-cli answered when run as a process (codigo -1: it did not end
 // by itself).
 struct TSaidaCli {

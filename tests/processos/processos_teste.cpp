@@ -1,6 +1,6 @@
 // The programs as processes: SIGINT and SIGTERM during a long payroll import
-// and to the desktop program, the demonstration without a display, and the
-// installed layout.
+// and a long return load and to the desktop program, the demonstration
+// without a display, and the installed layout.
 
 #include "apoio_processos.h"
 #include "base_teste.h"
@@ -44,6 +44,32 @@ struct CasoSinal {
   const char *nome;
 };
 
+// zorv-cli started on `args` and, once it has been a moment at its job (the
+// database open, then 1.5 s), sent the signal: it ends within a minute with
+// the signal's exit status. Its standard error, for what it said.
+QString InterromperCli(const QStringList &args, const CasoSinal &caso) {
+  QProcess p;
+  p.setProcessEnvironment(Ambiente());
+  p.start(QStringLiteral(ZORV_CLI_BIN), args);
+  if (!AguardarBaseAberta(p)) {
+    ADD_FAILURE() << "a base não foi aberta: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  QThread::msleep(1500);
+  if (p.waitForFinished(0)) {
+    ADD_FAILURE() << "terminou antes do sinal: " << p.readAllStandardOutput().toStdString();
+    return {};
+  }
+  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
+  if (!p.waitForFinished(60000)) {
+    ADD_FAILURE() << "o processo não terminou após " << caso.nome;
+    return {};
+  }
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), caso.saida);
+  return QString::fromLocal8Bit(p.readAllStandardError());
+}
+
 class Sinais : public ::testing::TestWithParam<CasoSinal> {};
 
 // A payroll import of many bonds, interrupted once it is under way: the exit
@@ -57,20 +83,10 @@ TEST_P(Sinais, ImportacaoInterrompidaNaoGravaNada) {
   ASSERT_FALSE(arquivo.isEmpty());
   const QStringList antes = QDir(pasta.Caminho()).entryList(QDir::Files | QDir::NoDotAndDotDot);
 
-  QProcess p;
-  p.setProcessEnvironment(Ambiente());
-  p.start(QStringLiteral(ZORV_CLI_BIN),
-          {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("importar-folha"), arquivo});
-  ASSERT_TRUE(AguardarBaseAberta(p)) << p.readAllStandardError().toStdString();
   // Into the reading of the file; the import of 40,000 bonds takes far longer.
-  QThread::msleep(1500);
-  ASSERT_FALSE(p.waitForFinished(0)) << "a importação terminou antes do sinal";
-  ::kill(static_cast<pid_t>(p.processId()), caso.sinal);
-  ASSERT_TRUE(p.waitForFinished(60000)) << "o processo não terminou após " << caso.nome;
-
-  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(p.exitCode(), caso.saida);
-  const QStringList erro = QString::fromLocal8Bit(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList erro =
+      InterromperCli({QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("importar-folha"), arquivo}, caso)
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(erro.size(), 1) << erro.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(erro.first().contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome))))
       << erro.first().toStdString();
@@ -177,6 +193,62 @@ TEST_P(CargaSaldoInterrompida, NaoDeixaNadaEARepeticaoCarregaTudo) {
 
 INSTANTIATE_TEST_SUITE_P(Processos, CargaSaldoInterrompida,
                          ::testing::Values(CasoSinal{SIGKILL, -1, "SIGKILL"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// The processed-guide return of a closing of many bonds, interrupted while
+// it is loaded: the exit status says which signal, and nothing of it stays
+// (no guide processed, no bond moved, no inconsistency row, the sent file's
+// registry row as it was).
+class RetornoInterrompido : public ::testing::TestWithParam<CasoSinal> {};
+
+TEST_P(RetornoInterrompido, NaoDeixaNada) {
+  const CasoSinal caso = GetParam();
+  PastaTemporaria pasta;
+  pasta.CopiarBase(QStringLiteral(ZORV_MODELO_INDICES_FDB));
+  ASSERT_EQ(FecharRecolhimentoGerado(pasta, 20000, 40), QString());
+  // The bank's return of the termination file: every company guide paid
+  // and processed.
+  QStringList linhas = QString::fromLatin1(LerDoEnvelope(pasta.Caminho() + QStringLiteral("envio/GuiaZORV.ZVF"),
+                                                         "GuiaZORV.ZV"))
+                           .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_GT(linhas.size(), 40000);
+  for (QString &l : linhas)
+    if (l.startsWith(QLatin1String("10")))
+      l.replace(260, 28, QStringLiteral("104012342025121520251217    "));
+  const QString arquivo = pasta.Caminho() + QStringLiteral("RETORNO.ZVF");
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+  }
+  auto estado = [&] {
+    auto conexao = ConectarBase(pasta);
+    auto contar = [&](const char *sql) {
+      return conexao->AbrirConsulta(QString::fromLatin1(sql))->Campo(0).AsInteger();
+    };
+    const QStringList r{
+        QString::number(contar("SELECT COUNT(*) FROM QHBTBG08_GUIA_TOTALIZADORA WHERE DT_PROCESSAMENTO IS NOT NULL")),
+        QString::number(contar("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO WHERE IC_ESTADO_MOVIMENTO = 3")),
+        QString::number(contar("SELECT COUNT(*) FROM QHBTBG18_INCONSISTENCIA_ARQUIVO WHERE NU_ARQUIVO = 5")),
+        conexao->AbrirConsulta(QStringLiteral("SELECT COALESCE(MAX(IC_ARQUIVO_VALIDO), '-') FROM QHBTBG13_ARQUIVO"))
+            ->Campo(0)
+            .AsString()
+            .trimmed()};
+    DefinirConexaoGlobal(nullptr);
+    return r;
+  };
+  const QStringList antes = estado();
+  ASSERT_EQ(antes.mid(0, 3), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+
+  // Into the checking of the file; the load of 20,000 bonds takes longer.
+  const QString erro =
+      InterromperCli({QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-retorno"), arquivo}, caso);
+  EXPECT_TRUE(erro.contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome)))) << erro.toStdString();
+  EXPECT_EQ(estado(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Processos, RetornoInterrompido,
+                         ::testing::Values(CasoSinal{SIGINT, 130, "SIGINT"}, CasoSinal{SIGTERM, 143, "SIGTERM"}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Threads of a process whose signal mask leaves `sinal` unblocked.
