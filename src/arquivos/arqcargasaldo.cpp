@@ -341,7 +341,6 @@ bool TArqCargaSaldo::MarcarSolicitacao(bool valido) {
 }
 
 bool TArqCargaSaldo::Processar() {
-  TUtilitarios &u = Utilitarios();
   NumeroArquivo = tiSaldo;
   m_registroValido = true;
   m_cargaLimpa = true;

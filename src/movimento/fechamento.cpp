@@ -148,7 +148,6 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
 
 TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &destino, bool substituir) {
   TResultadoFechamento r;
-  TUtilitarios &u = Utilitarios();
   if (!ConexaoGlobal())
     return r;
   // What a killed run left beside the envelope goes first.

@@ -65,7 +65,6 @@ QString TRelInconsistencia::TextoConteudo(const QString &conteudo) {
 }
 
 QString TRelInconsistencia::TextoCodigo(const TInconsistencia &i, bool fechamento) {
-  TUtilitarios &u = Utilitarios();
   QString descricao = i.DescricaoMensagem;
   if (fechamento) {
     QString t = QString::number(i.CodigoMensagem) + QStringLiteral(" - ") + descricao;
