@@ -45,9 +45,9 @@ struct CasoSinal {
 };
 
 // zorv-cli started on `args` and, once it has been a moment at its job (the
-// database open, then 1.5 s), sent the signal: it ends within a minute with
+// database open, then `atrasoMs`), sent the signal: it ends within a minute with
 // the signal's exit status. Its standard error, for what it said.
-QString InterromperCli(const QStringList &args, const CasoSinal &caso) {
+QString InterromperCli(const QStringList &args, const CasoSinal &caso, int atrasoMs = 1500) {
   QProcess p;
   p.setProcessEnvironment(Ambiente());
   p.start(QStringLiteral(ZORV_CLI_BIN), args);
@@ -55,7 +55,7 @@ QString InterromperCli(const QStringList &args, const CasoSinal &caso) {
     ADD_FAILURE() << "a base não foi aberta: " << p.readAllStandardError().toStdString();
     return {};
   }
-  QThread::msleep(1500);
+  QThread::msleep(static_cast<unsigned long>(atrasoMs));
   if (p.waitForFinished(0)) {
     ADD_FAILURE() << "terminou antes do sinal: " << p.readAllStandardOutput().toStdString();
     return {};
@@ -240,9 +240,10 @@ TEST_P(RetornoInterrompido, NaoDeixaNada) {
   const QStringList antes = estado();
   ASSERT_EQ(antes.mid(0, 3), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 
-  // Into the checking of the file; the load of 20,000 bonds takes longer.
-  const QString erro =
-      InterromperCli({QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-retorno"), arquivo}, caso);
+  // Into the checking of the file: the whole load of 20,000 bonds takes about
+  // a second on a quiet machine.
+  const QString erro = InterromperCli(
+      {QStringLiteral("--pasta"), pasta.Caminho(), QStringLiteral("carregar-retorno"), arquivo}, caso, 250);
   EXPECT_TRUE(erro.contains(QStringLiteral("interrompido (%1)").arg(QLatin1String(caso.nome)))) << erro.toStdString();
   EXPECT_EQ(estado(), antes);
 }
