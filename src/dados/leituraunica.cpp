@@ -59,10 +59,10 @@ public:
 
   // The set read ahead for sql on sessao, taken out of the readings ahead:
   // waits while it is being read; null when it was not asked ahead or had
-  // not begun (the caller reads it, without waiting for the sets before it).
-  // A reading that failed raises the run's failure. With usar false the
-  // reading is only dropped.
-  std::unique_ptr<TDataSet> Tomar(TIbxUtils &sessao, const QString &sql, bool usar) {
+  // not begun (the caller reads it, without waiting for the sets before it;
+  // etapa then names the step it was asked for). A reading that failed
+  // raises the run's failure. With usar false the reading is only dropped.
+  std::unique_ptr<TDataSet> Tomar(TIbxUtils &sessao, const QString &sql, bool usar, QString &etapa) {
     QMutexLocker l(&m_trava);
     auto it = m_itens.begin();
     while (it != m_itens.end() && ((*it)->sessao != &sessao || (*it)->sql != sql))
@@ -73,6 +73,7 @@ public:
     m_itens.erase(it);
     if (!usar || item->estado == TItem::Esperando) {
       item->descartado = true;
+      etapa = item->etapa;
       return nullptr;
     }
     while (item->estado == TItem::Lendo)
@@ -228,10 +229,21 @@ std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QStr
   std::unique_ptr<TDataSet> lida;
   // Inside the caller's open transaction the set is the caller's to read:
   // the other connection does not see what that transaction wrote.
+  QString etapa;
   if (m_antecipacao)
-    lida = m_antecipacao->Tomar(sessao, sql, !sessao.EmTransacao());
-  if (!lida)
-    lida = sessao.AbrirConsultaCompacta(sql);
+    lida = m_antecipacao->Tomar(sessao, sql, !sessao.EmTransacao(), etapa);
+  if (!lida) {
+    try {
+      lida = sessao.AbrirConsultaCompacta(sql);
+    } catch (...) {
+      // A set asked ahead that the caller reads itself fails as the step it
+      // was asked for, as it would have on the reading thread.
+      if (etapa.isEmpty())
+        throw;
+      m_falha->Anotar(etapa, std::current_exception());
+      m_falha->Levantar();
+    }
+  }
   m_lidas.insert(sql, *lida);
   return lida;
 }
