@@ -10,6 +10,7 @@
 #include "cadastro/trabalhador.h"
 #include "util/utilitarios.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -835,20 +836,12 @@ public:
     m_referencias.Carregar(vinculo.Sessao);
     m_referencias.CarregarAgregados(Tipo, Inscricao, vinculo.Sessao);
     vinculo.Referencias = &m_referencias;
-    m_trabalhadores.Referencias = &m_referencias;
-    m_trabalhadores.CarregaAssociados = false;
-    m_trabalhadores.LeituraCompacta = vinculo.LeituraCompacta;
-    m_trabalhadores.CarregarPorEmpresa(Tipo, Inscricao);
-    IndexarLinhas(m_trabalhadores.ObterDataSet(), m_linhaTrabalhador, QStringLiteral("TP_INSCRICAO"),
-                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"), QStringLiteral("CATEGORIA"),
-                  QStringLiteral("DT_ADMISSAO"));
-    m_rescisoes.Referencias = &m_referencias;
-    m_rescisoes.CarregaAssociados = false;
-    m_rescisoes.LeituraCompacta = vinculo.LeituraCompacta;
-    m_rescisoes.CarregarPorEmpresa(Tipo, Inscricao);
-    IndexarLinhas(m_rescisoes.ObterDataSet(), m_linhaRescisao, QStringLiteral("NU_TIPO_INSO_EMPRA"),
-                  QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"), QStringLiteral("NU_CATEGORIA"),
-                  QStringLiteral("DT_ADMISSAO_VINCULO"));
+    Carregar(m_trabalhadores, m_linhaTrabalhador,
+             {QStringLiteral("TP_INSCRICAO"), QStringLiteral("NU_INSCRICAO"), QStringLiteral("PIS_EMPREGADO"),
+              QStringLiteral("CATEGORIA"), QStringLiteral("DT_ADMISSAO")});
+    Carregar(m_rescisoes, m_linhaRescisao,
+             {QStringLiteral("NU_TIPO_INSO_EMPRA"), QStringLiteral("NU_INSCRICAO"), QStringLiteral("NU_PIS"),
+              QStringLiteral("NU_CATEGORIA"), QStringLiteral("DT_ADMISSAO_VINCULO")});
     if (Tipo > 0)
       m_empresas.LocalizarEmpresa(Tipo, Inscricao);
     else
@@ -888,6 +881,17 @@ public:
   qint64 Inscricao = 0;
 
 private:
+  // The run's company's rows of one kind (workers, terminations), indexed by
+  // the bond key read from the named columns.
+  template <typename T>
+  void Carregar(T &objeto, QHash<TChaveVinculo, int> &linhas, const std::array<QString, 5> &chave) {
+    objeto.Referencias = &m_referencias;
+    objeto.CarregaAssociados = false;
+    objeto.LeituraCompacta = m_vinculo.LeituraCompacta;
+    objeto.CarregarPorEmpresa(Tipo, Inscricao);
+    IndexarLinhas(objeto.ObterDataSet(), linhas, chave[0], chave[1], chave[2], chave[3], chave[4]);
+  }
+
   static void Posicionar(TNegocio &objeto, int linha) {
     if (linha < 0) {
       objeto.Inicializar();
