@@ -4,6 +4,7 @@
 #include "arquivos/arqfolha.h"
 #include "base/codigos.h"
 #include "base/interacao.h"
+#include "dialogos/oferta.h"
 #include "solicitacao/solicitacaosaldo.h"
 
 namespace {
@@ -40,10 +41,5 @@ void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancel
     MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
     return;
   }
-  if (MostrarMensagem("990209"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
-    if (abrirRelatorio)
-      abrirRelatorio();
-  } else {
-    MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
-  }
+  OferecerRelatorio("990209"_msg, abrirRelatorio);
 }

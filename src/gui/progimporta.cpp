@@ -8,6 +8,7 @@
 #include "arquivos/arqchaveidentificacao.h"
 #include "arquivos/arqfolha.h"
 #include "dialogos/importacaofolha.h"
+#include "dialogos/oferta.h"
 #include "arquivos/arqguia.h"
 #include "movimento/arqrescisorio.h"
 #include "dados/dbutils.h"
@@ -417,12 +418,10 @@ void TfrmProgImporta::FinalizarProgresso() {
       if (CodigoResultado == QLatin1String("0396")) {
         MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
       } else if (!CodigoResultado.isEmpty()) {
-        if (MostrarMensagem(QStringLiteral("CT") + CodigoResultado, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
+        OferecerRelatorio(QStringLiteral("CT") + CodigoResultado, [] {
           TRelInconsistencia relatorio;
           relatorio.ImprimirGuiasProcessadas();
-        } else {
-          MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
-        }
+        });
       }
     }
     break;
@@ -440,10 +439,7 @@ void TfrmProgImporta::FinalizarProgresso() {
     } else if (!Cancelado()) {
       TRelInconsistenciaFechamento relatorio;
       if (relatorio.PrepararFechamento()) {
-        if (MostrarMensagem(QStringLiteral("FE") + "0367"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
-          relatorio.ImprimirFechamento();
-        else
-          MostrarMensagem("990476"_msg, mtInformacao, mbOKApenas, mbOK);
+        OferecerRelatorio(QStringLiteral("FE") + "0367"_msg, [&relatorio] { relatorio.ImprimirFechamento(); });
       } else if (!CodigoResultado.isEmpty()) {
         // A failure with no inconsistency of its own: the folder, the
         // database or the envelope.
