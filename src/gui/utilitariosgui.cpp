@@ -643,3 +643,7 @@ void InstalarTitulosInteiros(bool ativo) {
     delete filtro;
   }
 }
+
+TCursorEspera::TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TCursorEspera::~TCursorEspera() { QApplication::restoreOverrideCursor(); }

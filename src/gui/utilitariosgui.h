@@ -134,3 +134,12 @@ int LarguraTitulo(const QWidget *janela);
 // its title is not cut, never past the available width of its screen
 // (false: no longer).
 void InstalarTitulosInteiros(bool ativo = true);
+
+// The hourglass while the database works, for as long as the object lives.
+class TCursorEspera {
+public:
+  TCursorEspera();
+  ~TCursorEspera();
+  TCursorEspera(const TCursorEspera &) = delete;
+  TCursorEspera &operator=(const TCursorEspera &) = delete;
+};

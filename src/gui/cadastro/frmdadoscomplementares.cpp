@@ -9,6 +9,7 @@
 #include "gui/cadastro/frmadicionarcompetencia.h"
 #include "gui/movimento/simulamovimento.h"
 #include "gui/registroframes.h"
+#include "gui/utilitariosgui.h"
 #include "util/formatos.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
@@ -34,11 +35,6 @@ const char *const TitulosComplemento[] = {"Não Recolhidos", "Recolhidos e Não 
 
 // An amount of the lists: "##0.00".
 QString ValorLista(double valor) { return Formatos::TextoFixo(valor, 2).replace(QLatin1Char('.'), QLatin1Char(',')); }
-
-struct TCursorEspera {
-  TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QLabel *Valor(const QString &nome, QWidget *pai) {
   auto *l = new QLabel(pai);

@@ -34,12 +34,6 @@ QComboBox *NovaLista(const QString &nome, int maximo, QWidget *pai) {
   return c;
 }
 
-// The hourglass while the database works.
-struct TCursorEspera {
-  TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 TfrmEmpresas::TfrmEmpresas(QWidget *pai) : TFramePadrao(pai) {

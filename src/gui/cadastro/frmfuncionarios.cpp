@@ -92,12 +92,6 @@ TEdicaoMoeda *NovaMoeda(const QString &nome, QWidget *pai) {
   return m;
 }
 
-// The hourglass while the database works.
-struct TCursorEspera {
-  TCursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TCursorEspera() { QApplication::restoreOverrideCursor(); }
-};
-
 // A number shown in an edit: empty for 0.
 QString TextoNumero(qint64 valor) { return valor == 0 ? QString() : QString::number(valor); }
 
