@@ -6,6 +6,7 @@
 
 #include "app/inicializacao.h"
 #include "base/interacao.h"
+#include "dialogos/oferta.h"
 #include "relatorios/relinconsistencia.h"
 
 #include <QFile>
@@ -150,9 +151,14 @@ TEST_F(RelInconsistenciaTeste, SemLinhasMostraRE0086) {
   TRelInconsistenciaFechamento fechamento;
   EXPECT_FALSE(fechamento.PrepararFechamento());
   EXPECT_FALSE(fechamento.ImprimirFechamento());
+  // The reports show nothing; their caller says "RE0086".
+  EXPECT_EQ(console.Mostradas(), QStringList());
+  EXPECT_FALSE(AvisarSeVazio(rel.ImprimirSaldo()));
+  EXPECT_FALSE(AvisarSeVazio(fechamento.ImprimirFechamento()));
   DefinirInteracao(nullptr);
   ASSERT_EQ(console.Mostradas().size(), 2);
-  EXPECT_TRUE(console.Mostradas().at(0).startsWith(QStringLiteral("RE0086 - ")));
+  for (const QString &m : console.Mostradas())
+    EXPECT_TRUE(m.startsWith(QStringLiteral("RE0086 - "))) << m.toStdString();
 }
 
 TEST_F(RelInconsistenciaTeste, PdfTemUmaPaginaPorPaginaDoRelatorio) {

@@ -12,6 +12,7 @@
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -335,10 +336,8 @@ void TfrmRestaurarBackup::btnAvancarClick() {
   }
   QApplication::restoreOverrideCursor();
   if (r.inconsistencias) {
-    if (MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
-      TRelInconsistenciaFechamento relatorio;
-      relatorio.ImprimirFechamento();
-    }
+    if (MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
+      AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento());
   } else {
     MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
   }
