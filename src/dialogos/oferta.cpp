@@ -8,7 +8,7 @@ void OferecerRelatorio(const QString &pergunta, const std::function<void()> &imp
                        int padrao) {
   if (MostrarMensagem(pergunta, mtConfirmacao, mbSimNao, padrao) == mrYes && imprimir)
     imprimir();
-  else
+  else if (!aviso.isEmpty())
     MostrarMensagem(aviso, mtInformacao, mbOKApenas, mbOK);
 }
 

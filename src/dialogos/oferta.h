@@ -11,8 +11,9 @@
 #include <functional>
 
 // Asks `pergunta` (with the default button `padrao`: Yes unless another);
-// Yes runs `imprimir`, No shows `aviso` ("990476" unless another). A program
-// with no report to show (no `imprimir`) shows `aviso` on Yes too.
+// Yes runs `imprimir`, No shows `aviso` ("990476" unless another; nothing
+// when empty). A program with no report to show (no `imprimir`) shows
+// `aviso` on Yes too.
 void OferecerRelatorio(const QString &pergunta, const std::function<void()> &imprimir,
                        const QString &aviso = "990476"_msg, int padrao = mbSim);
 

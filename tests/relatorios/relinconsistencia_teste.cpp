@@ -161,6 +161,40 @@ TEST_F(RelInconsistenciaTeste, SemLinhasMostraRE0086) {
     EXPECT_TRUE(m.startsWith(QStringLiteral("RE0086 - "))) << m.toStdString();
 }
 
+// The offer of a report at a job's end: Yes prints, No says where to find it
+// (or nothing when there is nothing to say), and a program with no report to
+// show says where to find it on Yes too.
+TEST_F(RelInconsistenciaTeste, OfertaDoRelatorio) {
+  struct TCaso {
+    const char *nome;
+    int resposta;
+    bool comRelatorio;
+    QString aviso;
+    QStringList mostradas; // the first six characters of each text shown
+    bool impresso;
+  };
+  const TCaso casos[] = {
+      {"sim", mrYes, true, "990476"_msg, {"990209"}, true},
+      {"não", mrNo, true, "990476"_msg, {"990209", "990476"}, false},
+      {"sim, sem relatório", mrYes, false, "FE0400"_msg, {"990209", "FE0400"}, false},
+      {"não, sem aviso", mrNo, true, QString(), {"990209"}, false},
+  };
+  for (const TCaso &c : casos) {
+    TInteracaoConsole console(c.resposta);
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    bool impresso = false;
+    OferecerRelatorio("990209"_msg, c.comRelatorio ? std::function<void()>([&] { impresso = true; }) : nullptr,
+                      c.aviso);
+    DefinirInteracao(nullptr);
+    QStringList mostradas;
+    for (const QString &t : console.Mostradas())
+      mostradas << t.left(6);
+    EXPECT_EQ(mostradas, c.mostradas) << c.nome;
+    EXPECT_EQ(impresso, c.impresso) << c.nome;
+  }
+}
+
 TEST_F(RelInconsistenciaTeste, PdfTemUmaPaginaPorPaginaDoRelatorio) {
   for (int i = 0; i < 120; ++i)
     Linha(1, 122, QStringLiteral("40"), i + 1, QStringLiteral("3"), QStringLiteral("1"),

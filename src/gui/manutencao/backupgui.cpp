@@ -335,11 +335,10 @@ void TfrmRestaurarBackup::btnAvancarClick() {
     return;
   }
   QApplication::restoreOverrideCursor();
-  if (r.inconsistencias) {
-    if (MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes)
-      AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento());
-  } else {
+  if (r.inconsistencias)
+    OferecerRelatorio("990478"_msg, [] { AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento()); },
+                      QString());
+  else
     MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
-  }
   accept();
 }
