@@ -510,10 +510,7 @@ TEST_F(TesteFolha, DialogosDoFimDaImportacao) {
   FinalizarImportacaoFolha(*folha, true, false, {});
   DefinirInteracao(nullptr);
   EXPECT_FALSE(relatorio);
-  QStringList chaves;
-  for (const QString &t : console.Mostradas())
-    chaves << t.left(6);
-  EXPECT_EQ(chaves, (QStringList{"990209", "990476", "990074", "990075"}));
+  EXPECT_EQ(ChavesMostradas(console), (QStringList{"990209", "990476", "990074", "990075"}));
 }
 
 } // namespace

@@ -209,10 +209,7 @@ TEST_F(Participacao, ComandoDeParticipacaoComOUsuario) {
     const std::function<void()> abrir = [&relatorio] { relatorio = true; };
     EXPECT_EQ(ExecutarParticipacao(m, no, c.mostraRelatorios ? abrir : std::function<void()>()), c.fim) << c.nome;
     DefinirInteracao(nullptr);
-    QStringList mostradas;
-    for (const QString &t : console.Mostradas())
-      mostradas << t.left(6);
-    EXPECT_EQ(mostradas, c.mostradas) << c.nome;
+    EXPECT_EQ(ChavesMostradas(console), c.mostradas) << c.nome;
     EXPECT_EQ(relatorio, c.relatorio) << c.nome;
   }
   // Unmarking a closed item is refused the same way.

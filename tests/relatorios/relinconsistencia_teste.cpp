@@ -187,10 +187,7 @@ TEST_F(RelInconsistenciaTeste, OfertaDoRelatorio) {
     OferecerRelatorio("990209"_msg, c.comRelatorio ? std::function<void()>([&] { impresso = true; }) : nullptr,
                       c.aviso);
     DefinirInteracao(nullptr);
-    QStringList mostradas;
-    for (const QString &t : console.Mostradas())
-      mostradas << t.left(6);
-    EXPECT_EQ(mostradas, c.mostradas) << c.nome;
+    EXPECT_EQ(ChavesMostradas(console), c.mostradas) << c.nome;
     EXPECT_EQ(impresso, c.impresso) << c.nome;
   }
 }
