@@ -76,13 +76,8 @@ public:
 
 class TInteracaoBench : public TInteracaoConsole {
 public:
-  QString arquivo;
-  double dialogo = 0;
+  QString arquivo; // the envelope's place, chosen before the closing as the window does
   TInteracaoBench() { Silenciar(true); }
-  QString EscolherArquivoSalvar(const QString &, const QString &, const QString &, const QString &) override {
-    dialogo = Segundos();
-    return arquivo;
-  }
 };
 
 double PicoMiB() {
@@ -221,7 +216,7 @@ int main(int argc, char **argv) {
   TProgressoBench progresso;
   const double t1 = Segundos();
   const double c1 = SegundosCpu();
-  const TResultadoFechamento r = FecharMovimento(&progresso);
+  const TResultadoFechamento r = FecharMovimento(&progresso, interacao.arquivo);
   const double fim = Segundos();
   const double cpuFechamento = SegundosCpu() - c1;
   if (!r.Gerado) {
@@ -230,8 +225,10 @@ int main(int argc, char **argv) {
   }
   const double validacao = progresso.inicioArquivo - t1;
   const double registros = progresso.linhasGravadas - progresso.inicioArquivo;
-  const double conferencia = interacao.dialogo - progresso.linhasGravadas;
-  const double envelope = fim - interacao.dialogo;
+  // The writer takes the envelope's place and sets the progress maximum
+  // first: the moment the save dialog used to mark.
+  const double conferencia = progresso.inicioArquivo - progresso.linhasGravadas;
+  const double envelope = fim - progresso.inicioArquivo;
   // The file inside the envelope, checked against the layout (not timed).
   QByteArray dados;
   QString erro;

@@ -41,6 +41,7 @@
 #include "gui/principal.h"
 #include "gui/progimporta.h"
 #include "movimento/movimento.h"
+#include "relatorios/relatorio.h"
 #include "vigia_laco.h"
 
 #include <QAction>
@@ -164,7 +165,7 @@ int main(int argc, char **argv) {
       Falhar(QStringLiteral("abertura falhou"));
   }
   // The inconsistency report's preview is not opened by the bench.
-  TMovimento::RelatorioInconsistencias() = {};
+  DefinirVisualizadorRelatorio([](const TRelatorio &) {});
 
   if (reuso) {
     p.vinculos = Contar(QStringLiteral("SELECT COUNT(*) FROM QHBTBG04_VINCULO_EMPREGATICIO"));

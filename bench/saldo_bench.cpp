@@ -161,7 +161,7 @@ int main(int argc, char **argv) {
     QElapsedTimer relogio;
     relogio.start();
     TSolicitacaoSaldoRecisorio s;
-    if (!s.GerarSolicitacao(registros)) {
+    if (!s.GerarSolicitacao(registros, interacao)) {
       std::fprintf(stderr, "solicitação falhou: %s\n", qPrintable(s.Mensagem));
       return 1;
     }

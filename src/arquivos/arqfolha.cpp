@@ -18,7 +18,6 @@
 #include "calculo/complementosaldo.h"
 #include "calculo/contasaldotrabalhador.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
 #include "calculo/periodorecolhimento.h"
 
 #include <QFileInfo>
@@ -1195,8 +1194,8 @@ bool TArqFolha::ConfirmarTrocaResponsavel() {
                                u.FormatarInscricao(tipo, QString::number(inscricao)), nomeCadastrado,
                                u.FormatarInscricao(m_tipoResponsavelArvore,
                                                    QString::number(m_inscricaoResponsavelArvore))};
-  // Replacing the declarant is the destructive answer: "Não" is the default.
-  return ConfirmarExclusao("991903"_msg, argumentos);
+  // Without a question to ask, the registered declarant stays.
+  return PerguntarTrocaResponsavel && PerguntarTrocaResponsavel(argumentos);
 }
 
 bool TArqFolha::GravarInformacoes() {

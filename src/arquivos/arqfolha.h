@@ -50,6 +50,12 @@ public:
   // Run after a successful import: reload, rebuild and select the register
   // tree. Without one the payment date is reloaded and ArvoreCadastro rebuilt.
   std::function<void()> AtualizarArvore;
+  // Asked, when a declarant is registered and the file's header names
+  // another, whether the file's replaces it; the arguments are the file's
+  // name and inscription and the registered one's name and inscription.
+  // Without it the registered declarant stays and the run stores nothing
+  // (ResponsavelRecusado), as when the answer is no.
+  std::function<bool(const QStringList &argumentos)> PerguntarTrocaResponsavel;
   // New bonds are written with prepared statements holding the same values
   // as the worker's own insert; false writes them through the worker entity.
   bool GravacaoDireta = true;
@@ -57,8 +63,8 @@ public:
   // The key records of the last run, one per line (the balance request
   // offered after a successful import takes them).
   const TArrRegRegistro &Registros() const { return m_registros; }
-  // The file names a declarant other than the registered one and the user
-  // answered "Não" to replacing it: the run stored nothing.
+  // The file names a declarant other than the registered one and replacing
+  // it was declined: the run stored nothing.
   bool ResponsavelRecusado = false;
 
 protected:
@@ -82,7 +88,8 @@ private:
   bool ValidarInformacoes();
   bool GravarInformacoes();
   // When a declarant is registered and the file's header names another,
-  // asks before it is replaced; false when the user declines.
+  // asks PerguntarTrocaResponsavel before it is replaced; false when the
+  // answer is no (or there is no one to ask).
   bool ConfirmarTrocaResponsavel();
 
   // ----- record checks of phase 3

@@ -44,6 +44,7 @@ int ImportarFolhaCli(TContextoCli &ctx) {
   TArqFolha folha;
   folha.NomeArquivo = arquivo;
   folha.Progresso = &progresso;
+  folha.PerguntarTrocaResponsavel = PerguntarTrocaResponsavel;
   // No tree is shown here: only the payment date is reloaded.
   folha.AtualizarArvore = [] { CarregarDataPagamento(); };
   const bool ok = folha.Processar();

@@ -149,7 +149,7 @@ int SolicitarSaldoCli(TContextoCli &ctx) {
 
   ctx.interacao->DefinirArquivo(envelope);
   TSolicitacaoSaldoRecisorio solicitacao;
-  const bool ok = solicitacao.GerarSolicitacao(registros);
+  const bool ok = solicitacao.GerarSolicitacao(registros, *ctx.interacao);
   if (ctx.json) {
     *ctx.saida << QStringLiteral("{\"gerado\": %1, \"codigo\": %2, \"identificador\": %3, \"envelope\": %4, "
                                  "\"empresas\": %5, \"trabalhadores\": %6}")

@@ -13,13 +13,18 @@ namespace {
 // of type 40).
 void SolicitarSaldoImportacao(const TArrRegRegistro &registros) {
   TSolicitacaoSaldoRecisorio solicitacao;
-  if (solicitacao.GerarSolicitacao(registros))
+  if (solicitacao.GerarSolicitacao(registros, *InteracaoAtual()))
     InteracaoAtual()->MostrarDialogo(solicitacao.Resumo(), mtInformacao, mbOKApenas, mbOK, 0);
   else if (!solicitacao.Mensagem.isEmpty())
     MostrarMensagem(QStringLiteral("SS") + solicitacao.Mensagem, mtErro, mbOKApenas, mbOK);
 }
 
 } // namespace
+
+bool PerguntarTrocaResponsavel(const QStringList &argumentos) {
+  // Replacing the declarant is the destructive answer: "Não" is the default.
+  return ConfirmarExclusao("991903"_msg, argumentos);
+}
 
 void FinalizarImportacaoFolha(const TArqFolha &leitor, bool sucesso, bool cancelado,
                               const std::function<void()> &abrirRelatorio) {

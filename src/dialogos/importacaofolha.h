@@ -2,9 +2,17 @@
 // The end of the payroll import as both programs show it: what the reader
 // found decides which messages follow and which questions are asked.
 
+#include <QStringList>
+
 #include <functional>
 
 class TArqFolha;
+
+// The question the import asks before it replaces the registered declarant
+// by the file's (its PerguntarTrocaResponsavel): "991903" with the file's
+// name and inscription and the registered one's, "Não" by default; true
+// only on "Sim".
+bool PerguntarTrocaResponsavel(const QStringList &argumentos);
 
 // The end-of-run dialogs of the payroll import, on the thread that shows
 // dialogs. A refused declarant shows "991904"; success shows "990074" and

@@ -4,6 +4,7 @@
 #include "app/mensagens.h"
 #include "base/codigos.h"
 #include "base/interacao.h"
+#include "dialogos/oferta.h"
 #include "movimento/movimento.h"
 #include "app/inicializacao.h"
 
@@ -20,7 +21,7 @@ bool RecusarItemFechado(TMovimento &movimento, quintptr no) {
 
 } // namespace
 
-TFimParticipacao ExecutarParticipacao(TMovimento &movimento, quintptr id) {
+TFimParticipacao ExecutarParticipacao(TMovimento &movimento, quintptr id, const std::function<void()> &relatorio) {
   const TNoArvore *no = movimento.Arvore().No(id);
   if (!no || no->Nivel() > 2)
     return TFimParticipacao::NaoFeita;
@@ -43,10 +44,8 @@ TFimParticipacao ExecutarParticipacao(TMovimento &movimento, quintptr id) {
   case TMovimento::TParticipacao::Cancelada:
     break;
   case TMovimento::TParticipacao::ComInconsistencias:
-    if (MostrarMensagem("FE0224"_msg, mtConfirmacao, mbSimNao) == mrYes && TMovimento::RelatorioInconsistencias())
-      TMovimento::RelatorioInconsistencias()();
-    else
-      MostrarMensagem("FE0400"_msg, mtInformacao, mbOKApenas);
+    // This question names no default button.
+    OferecerRelatorio("FE0224"_msg, relatorio, "FE0400"_msg, -1);
     break;
   }
   return TFimParticipacao::NaoFeita;

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class TMovimento;
 
 // How a participation command ended for the one who gave it.
@@ -18,9 +20,10 @@ enum class TFimParticipacao {
 // AvisosParticipacao is asked and its answer decides whether workers whose
 // account situation is 3 are included. A worker that fails its checks shows
 // its code with the prefix "FE"; when a company or all workers left someone
-// out, "FE0224" offers the closing inconsistency report
-// (TMovimento::RelatorioInconsistencias), its No shows "FE0400".
-TFimParticipacao ExecutarParticipacao(TMovimento &movimento, quintptr no);
+// out, "FE0224" offers the closing inconsistency report (`relatorio`, which
+// the program that shows reports passes), its No shows "FE0400".
+TFimParticipacao ExecutarParticipacao(TMovimento &movimento, quintptr no,
+                                      const std::function<void()> &relatorio = {});
 
 // Unmarks the node (TMovimento::Desmarcar); a closed item shows "O item
 // selecionado não pode ser modificado." and nothing is done.

@@ -25,6 +25,7 @@
 #include "gui/saldo/solicitacaois.h"
 #include "gui/solicitacao/reenvioarqprocessado.h"
 #include "dialogos/participacao.h"
+#include "dialogos/oferta.h"
 #include "movimento/movimento.h"
 #include "relatorios/relinconsistencia.h"
 #include "relatorios/relsaldo.h"
@@ -393,26 +394,23 @@ QMenu *TfrmPrincipal::CriarMenuRelatorios() {
   relatorios->setObjectName(QStringLiteral("Relatorios1"));
   QMenu *relCadastro = relatorios->addMenu(QStringLiteral("&Cadastro"));
   connect(Comando(relCadastro, QStringLiteral("&Empresa"), QStringLiteral("Empresa2")), &QAction::triggered, this,
-          [] { TRelEmpresas().Imprimir(); });
+          [] { AvisarSeVazio(TRelEmpresas().Imprimir()); });
   connect(Comando(relCadastro, QStringLiteral("&Trabalhador"), QStringLiteral("Empregado2")), &QAction::triggered,
           this, [this] { AbrirSelecaoEmpresa(this); });
   connect(Comando(relCadastro, QStringLiteral("&Alteração Cadastral"), QStringLiteral("AlteraoCadastral1")),
-          &QAction::triggered, this, [] { TRelAlteracaoCadastral().Imprimir(); });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelAlteracaoCadastral().Imprimir()); });
   QMenu *relInconsistencia = relatorios->addMenu(QStringLiteral("&Inconsistência"));
   connect(Comando(relInconsistencia, QStringLiteral("&Folha de Pagamento"), QStringLiteral("FolhadePagamento1")),
-          &QAction::triggered, this, [] { TRelInconsistencia().ImprimirFolha(); });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelInconsistencia().ImprimirFolha()); });
   connect(Comando(relInconsistencia, QStringLiteral("Fe&chamento"), QStringLiteral("Fechamento1")),
-          &QAction::triggered, this, [] { TRelInconsistenciaFechamento().ImprimirFechamento(); });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento()); });
   connect(Comando(relInconsistencia, QStringLiteral("&Arquivo de Saldo Rescisório"), QStringLiteral("ArquivodeSaldo1")),
-          &QAction::triggered, this, [] { TRelInconsistencia().ImprimirSaldo(); });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelInconsistencia().ImprimirSaldo()); });
   connect(Comando(relInconsistencia, QStringLiteral("Arquivo Guias &Processadas na BELVO"),
                   QStringLiteral("ArquivoProcessado1")),
-          &QAction::triggered, this, [] {
-            TRelInconsistencia relatorio;
-            relatorio.ImprimirGuiasProcessadas();
-          });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelInconsistencia().ImprimirGuiasProcessadas()); });
   connect(Comando(relatorios, QStringLiteral("&Ocorrência Arquivo Saldo Rescisório"), QStringLiteral("OcorrenciaSaldo")),
-          &QAction::triggered, this, [] { TRelOcorrenciaSaldo().Imprimir(); });
+          &QAction::triggered, this, [] { AvisarSeVazio(TRelOcorrenciaSaldo().Imprimir()); });
   connect(Comando(relatorios, QStringLiteral("Oco&rrência Chave Identificação"),
                   QStringLiteral("OcorrnciaChaveIdentificao1")),
           &QAction::triggered, this, [this] { TfrmConsultaOcorrenciaChaveIdentificacao::Abrir(this); });
@@ -984,7 +982,9 @@ void TfrmPrincipal::ParticiparClick([[maybe_unused]] bool todos) {
   if (!no)
     return;
   TMovimento movimento(::Arvore());
-  if (ExecutarParticipacao(movimento, no->Id()) == TFimParticipacao::Recusada)
+  if (ExecutarParticipacao(movimento, no->Id(),
+                           [] { AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento()); }) ==
+      TFimParticipacao::Recusada)
     return;
   InformarConclusao(ResumoParticipacao(::Arvore()));
   tvCadastro->viewport()->update();

@@ -268,6 +268,7 @@ void TfrmProgImporta::Executar() {
     if (Operacao == opImportacaoFolha) {
       auto folha = std::make_unique<TArqFolha>();
       folha->Progresso = this;
+      folha->PerguntarTrocaResponsavel = PerguntarTrocaResponsavel;
       // The tree is read here, on the worker; the main window only takes it.
       folha->AtualizarArvore = [this] { ::AtualizarArvore(Navegacao, abaCadastro); };
       objeto = std::move(folha);
@@ -396,10 +397,8 @@ void TfrmProgImporta::FinalizarProgresso() {
   switch (Operacao) {
   case opImportacaoFolha:
     if (auto *folha = dynamic_cast<TArqFolha *>(Objeto))
-      FinalizarImportacaoFolha(*folha, Sucesso, Cancelado(), [] {
-        TRelInconsistencia relatorio;
-        relatorio.ImprimirFolha();
-      });
+      FinalizarImportacaoFolha(*folha, Sucesso, Cancelado(),
+                               [] { AvisarSeVazio(TRelInconsistencia().ImprimirFolha()); });
     break;
   case opChaveIdentificacao:
     if (!CodigoResultado.isEmpty())
@@ -418,10 +417,8 @@ void TfrmProgImporta::FinalizarProgresso() {
       if (CodigoResultado == QLatin1String("0396")) {
         MostrarMensagem(QStringLiteral("99") + "0396"_msg, mtErro, mbOKApenas, mbOK);
       } else if (!CodigoResultado.isEmpty()) {
-        OferecerRelatorio(QStringLiteral("CT") + CodigoResultado, [] {
-          TRelInconsistencia relatorio;
-          relatorio.ImprimirGuiasProcessadas();
-        });
+        OferecerRelatorio(QStringLiteral("CT") + CodigoResultado,
+                          [] { AvisarSeVazio(TRelInconsistencia().ImprimirGuiasProcessadas()); });
       }
     }
     break;
@@ -439,7 +436,7 @@ void TfrmProgImporta::FinalizarProgresso() {
     } else if (!Cancelado()) {
       TRelInconsistenciaFechamento relatorio;
       if (relatorio.PrepararFechamento()) {
-        OferecerRelatorio(QStringLiteral("FE") + "0367"_msg, [&relatorio] { relatorio.ImprimirFechamento(); });
+        OferecerRelatorio(QStringLiteral("FE") + "0367"_msg, [&relatorio] { AvisarSeVazio(relatorio.ImprimirFechamento()); });
       } else if (!CodigoResultado.isEmpty()) {
         // A failure with no inconsistency of its own: the folder, the
         // database or the envelope.

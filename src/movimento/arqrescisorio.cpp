@@ -1031,8 +1031,8 @@ bool EmpresasRegistradas(const QString &identificador, QList<QPair<int, qint64>>
 
 } // namespace
 
-QString EscolherEnvelopeRescisorio() {
-  return InteracaoAtual()->EscolherArquivoSalvar(
+QString EscolherEnvelopeRescisorio(TInteracao &interacao) {
+  return interacao.EscolherArquivoSalvar(
       QStringLiteral("Salvar arquivo rescisório"), QStringLiteral("Arquivo Rescisório|*.ZVF"), QLatin1String(NomeArquivoRescisorio) + QLatin1Char('F'),
       QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Guia Rescisoria")));
 }
@@ -1055,7 +1055,7 @@ void TArqRescisorio::Ponto(const char *nome) {
 bool TArqRescisorio::EscolherDestino() {
   Mensagem.clear();
   if (Destino.trimmed().isEmpty()) {
-    Destino = EscolherEnvelopeRescisorio();
+    Destino = Interacao ? EscolherEnvelopeRescisorio(*Interacao) : QString();
     if (Destino.trimmed().isEmpty()) {
       Destino.clear();
       return false;

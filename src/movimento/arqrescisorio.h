@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class TInteracao;
 class TResponsavel;
 class TSessaoExecucao;
 class TCalculo;
@@ -43,9 +44,9 @@ inline constexpr const char *NomeArquivoGuiasTotalizadoras = "QHBTBG08_GUIA_TOTA
 bool ExportarGuiasTotalizadoras(const QString &pasta, const QString &identificador, bool *erroBase = nullptr);
 
 // The save dialog of the envelope (filter "Arquivo Rescisório|*.ZVF", the
-// proposed name "GuiaZORV.ZVF" in the program's "Arquivos/Guia Rescisoria");
-// empty when cancelled.
-QString EscolherEnvelopeRescisorio();
+// proposed name "GuiaZORV.ZVF" in the program's "Arquivos/Guia Rescisoria"),
+// asked through `interacao`; empty when cancelled.
+QString EscolherEnvelopeRescisorio(TInteracao &interacao);
 
 class TArqRescisorio : public TArquivo {
 public:
@@ -53,7 +54,7 @@ public:
   ~TArqRescisorio() override;
 
   // The whole run of the closing, all or nothing. The envelope's place is
-  // asked first (Destino; the save dialog when empty). The lines, guides
+  // taken first (Destino; the save dialog through Interacao when empty). The lines, guides
   // and registry rows are written inside one transaction; the termination
   // file, the side file and the envelope are then written in a work folder
   // beside the envelope's place (so a full or read-only folder fails here);
@@ -63,8 +64,8 @@ public:
   // commit leaves the database as it was and removes the work folder, with
   // its code in Mensagem. True only when every step succeeded.
   bool Gerar() override;
-  // The saving step of a registered file ("save again"): save dialog (or
-  // Destino), then the work file, side file and envelope written beside the
+  // The saving step of a registered file ("save again"): Destino (or the
+  // save dialog through Interacao), then the work file, side file and envelope written beside the
   // chosen place and renamed into it. Empties `linhas` in every case. The
   // seal's companies are the run's; a writer that did not produce the file
   // reads them from the registry, and fails with the database message in
@@ -72,8 +73,11 @@ public:
   bool GravarArquivo(QStringList &linhas, const QString &identificador, bool exportar, double dataPagamento);
 
   // The envelope's full path, answered before the run; empty: Gerar and
-  // GravarArquivo ask with the save dialog.
+  // GravarArquivo ask with the save dialog through Interacao.
   QString Destino;
+  // Where the save dialog of an empty Destino is asked (not owned); none:
+  // an empty Destino ends the run as cancelled.
+  TInteracao *Interacao = nullptr;
   // The closing's run session, shared with its checks (the sets they read,
   // the failure of a helper); Gerar runs one stage of it on the calling
   // thread. None: a session of its own that reads every set from the
@@ -126,7 +130,8 @@ public:
   static QString TextoNumero(const QString &texto, int tamanho); // TextoParaReal, then Digitos
 
 private:
-  // The envelope's place from Destino or the save dialog, and the check of
+  // The envelope's place from Destino or the save dialog (through
+  // Interacao), and the check of
   // an existing file. False (Mensagem "0531", or empty when cancelled) when
   // the run must not go on.
   bool EscolherDestino();
@@ -215,7 +220,8 @@ private:
 };
 
 // Saves a registered termination file again from its stored lines: the
-// envelope at arquivo.Destino (or where the save dialog answers), written
+// envelope at arquivo.Destino (or where the save dialog through
+// arquivo.Interacao answers, asked after the stored lines are read), written
 // beside its place and renamed into it, and the registry row's file name.
 // Answers the four-digit code of the failure ("0306" no stored lines, "0531",
 // "0532", an envelope code, "0144"), empty on success or when the dialog

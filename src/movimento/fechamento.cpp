@@ -148,11 +148,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
 
 TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &destino, bool substituir) {
   TResultadoFechamento r;
-  if (!ConexaoGlobal())
+  if (!ConexaoGlobal() || destino.trimmed().isEmpty())
     return r;
   // What a killed run left beside the envelope goes first.
-  if (!destino.isEmpty())
-    LimparPastasAbandonadas(QFileInfo(destino).absolutePath());
+  LimparPastasAbandonadas(QFileInfo(destino).absolutePath());
   TArvore &arvore = Arvore();
   // The checks and the file are two stages of one run session: they read
   // the register's large sets once (the writer ends the reading once it

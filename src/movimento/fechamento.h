@@ -47,11 +47,11 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
                           TProgresso *progresso = nullptr, TSessaoExecucao *sessao = nullptr);
 
 // Runs the closing, asking nothing: the checks, then the file. The
-// envelope's place is destino (an existing file is replaced only with
-// substituir), or the interaction's save dialog, answered before any work.
-// Codigo says how it ended, for the caller to show: "990245" when
-// generated; "FE0367" when the run recorded closing inconsistency rows (the
-// report is to be offered); a code of the checks or of the failure
-// otherwise; empty when cancelled or without a connection.
+// envelope's place is destino, chosen by the caller before any work (an
+// existing file is replaced only with substituir). Codigo says how it
+// ended, for the caller to show: "990245" when generated; "FE0367" when the
+// run recorded closing inconsistency rows (the report is to be offered); a
+// code of the checks or of the failure otherwise; empty when cancelled, and
+// with nothing done without a connection or a destino.
 TResultadoFechamento FecharMovimento(TProgresso *progresso = nullptr, const QString &destino = QString(),
                                      bool substituir = false);

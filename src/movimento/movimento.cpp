@@ -572,11 +572,6 @@ bool TMovimento::DesmarcarEmpresa(quintptr noEmpresa, const QList<int> &estados)
   return true;
 }
 
-std::function<void()> &TMovimento::RelatorioInconsistencias() {
-  static std::function<void()> f;
-  return f;
-}
-
 std::function<bool(const QString &, const QString &, const TMovimento::TTrabalhoLote &)> &TMovimento::ExecucaoLote() {
   static std::function<bool(const QString &, const QString &, const TTrabalhoLote &)> f;
   return f;

@@ -111,8 +111,6 @@ public:
   // Unmarks a company or a worker; on the declarant every participating
   // company. A closed item is refused with nothing done.
   bool Desmarcar(quintptr no);
-  // Opens the closing inconsistency report; set by the desktop program.
-  static std::function<void()> &RelatorioInconsistencias();
   // Runs the long part of Participar and Desmarcar on a company or on all
   // workers (between their questions): the desktop program runs it on a
   // worker behind its progress window, with that caption and stage text. Answers false when it was cancelled

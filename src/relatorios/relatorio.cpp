@@ -1,9 +1,7 @@
 #include "relatorios/relatorio.h"
 
-#include "base/codigos.h"
 #include "base/interacao.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
 #include "dados/sistema.h"
 
 #include <QFileInfo>
@@ -509,9 +507,8 @@ bool Visualizar(const TRelatorio &relatorio) {
 }
 
 bool MostrarRelatorio(const TRelatorio &relatorio) {
-  if (relatorio.Linhas.isEmpty()) {
-    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
+  if (relatorio.Linhas.isEmpty())
     return false;
-  }
-  return Visualizar(relatorio);
+  Visualizar(relatorio);
+  return true;
 }

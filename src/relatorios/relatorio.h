@@ -161,8 +161,8 @@ private:
 // it; without one, Visualizar answers false.
 void DefinirVisualizadorRelatorio(std::function<void(const TRelatorio &)> visualizador);
 bool Visualizar(const TRelatorio &relatorio);
-// A laid-out report in the preview, or "RE0086" (information) and false
-// when it has no row.
+// A laid-out report in the preview (when one is installed); false, with
+// nothing shown, when it has no row: saying so is the caller's.
 bool MostrarRelatorio(const TRelatorio &relatorio);
 
 // The two report frames.

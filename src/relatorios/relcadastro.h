@@ -7,7 +7,8 @@
 // - TRelArquivosEnviados: a sent termination file (or every one) with its
 //   companies and workers.
 // Each Montar lays the bands out and answers false when there is no row;
-// Imprimir shows the preview, or "RE0086" when there is nothing to show.
+// Imprimir shows the preview, and answers false (showing nothing) when there
+// is nothing to show.
 
 #include "relatorios/relatorio.h"
 

@@ -1,11 +1,9 @@
 #include "relatorios/relinconsistencia.h"
 
-#include "base/codigos.h"
 #include "app/inconsistencia.h"
 #include "app/inicializacao.h"
 #include "cadastro/responsavel.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
 #include "calculo/periodorecolhimento.h"
 
 namespace {
@@ -132,13 +130,7 @@ bool TRelInconsistencia::Montar(int tipoArquivo) {
   return !Linhas.isEmpty();
 }
 
-bool TRelInconsistencia::Imprimir(int tipoArquivo) {
-  if (!Montar(tipoArquivo)) {
-    MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return false;
-  }
-  return Visualizar(*this);
-}
+bool TRelInconsistencia::Imprimir(int tipoArquivo) { return Montar(tipoArquivo) && MostrarRelatorio(*this); }
 
 bool TRelInconsistencia::ImprimirFolha() { return Imprimir(1); }
 bool TRelInconsistencia::ImprimirSaldo() { return Imprimir(2); }
@@ -174,10 +166,4 @@ bool TRelInconsistenciaFechamento::MontarFechamento() {
   return !Linhas.isEmpty();
 }
 
-bool TRelInconsistenciaFechamento::ImprimirFechamento() {
-  if (!MontarFechamento()) {
-    MostrarMensagem(Prefixo + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return false;
-  }
-  return Visualizar(*this);
-}
+bool TRelInconsistenciaFechamento::ImprimirFechamento() { return MontarFechamento() && MostrarRelatorio(*this); }

@@ -17,8 +17,8 @@ public:
   TRelInconsistencia();
   ~TRelInconsistencia() override;
 
-  // Each loads the rows of its kind and shows the report; "RE0086" and false
-  // when there is none (or when no preview window is installed).
+  // Each loads the rows of its kind and shows the report; false, with
+  // nothing shown, when there is none.
   bool ImprimirFolha();
   bool ImprimirSaldo();
   bool ImprimirGuiasRecolhimento();
@@ -38,7 +38,6 @@ protected:
   // The bands from the rows loaded in the recorder.
   void MontarBandas(bool fechamento);
   std::unique_ptr<TInconsistencia> m_inconsistencia;
-  QString Prefixo = QStringLiteral("RE");
 
 private:
   bool Imprimir(int tipoArquivo);
@@ -51,8 +50,8 @@ public:
 
   // Loads the closing rows (kind 3); true when there is at least one.
   bool PrepararFechamento();
-  // Loads the rows when not loaded yet and shows the report; "RE0086" and
-  // false when there is none.
+  // Loads the rows when not loaded yet and shows the report; false, with
+  // nothing shown, when there is none.
   bool ImprimirFechamento();
   // The report of the closing rows, laid out without showing it.
   bool MontarFechamento();

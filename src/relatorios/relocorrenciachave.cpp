@@ -1,12 +1,10 @@
 #include "relatorios/relocorrenciachave.h"
 
-#include "base/codigos.h"
 #include "arquivos/ocorrenciachave.h"
 #include "cadastro/responsavel.h"
 #include "dados/dbutils.h"
 #include "solicitacao/solicitacaoreenvio.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
 
 #include <QRegularExpression>
 
@@ -213,11 +211,7 @@ bool TRelOcorrenciaChaveIdentificacao::Montar(const TSelecaoOcorrencia &selecao)
 }
 
 bool TRelOcorrenciaChaveIdentificacao::Imprimir(const TSelecaoOcorrencia &selecao) {
-  if (!Montar(selecao)) {
-    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return false;
-  }
-  return Visualizar(*this);
+  return Montar(selecao) && MostrarRelatorio(*this);
 }
 
 // ---------------------------------------------------------------- resend request
@@ -276,9 +270,5 @@ bool TRelArqSolicitaReenvio::Montar(const QString &identificador) {
 }
 
 bool TRelArqSolicitaReenvio::Imprimir(const QString &identificador) {
-  if (!Montar(identificador)) {
-    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return false;
-  }
-  return Visualizar(*this);
+  return Montar(identificador) && MostrarRelatorio(*this);
 }

@@ -35,7 +35,7 @@ public:
   // Reads the rows and lays the bands out; false when there is none. A
   // database failure reaches the caller as an exception.
   bool Montar(const TSelecaoOcorrencia &selecao);
-  // Montar, then the preview; "RE0086" and false when there is no row.
+  // Montar, then the preview; false, with nothing shown, when there is no row.
   bool Imprimir(const TSelecaoOcorrencia &selecao);
 
   // "MOTIVO:" in any case becomes a line break followed by "MOTIVO".

@@ -8,7 +8,8 @@
 // - TRelArqSolicitaSaldo: the companies and workers of the balance requests
 //   sent (one request, or all of them).
 // Each Montar lays the bands out and answers false when there is no row;
-// Imprimir shows the preview, or "RE0086" when there is nothing to show.
+// Imprimir shows the preview, and answers false (showing nothing) when there
+// is nothing to show.
 
 #include "relatorios/relatorio.h"
 

@@ -135,9 +135,9 @@ QString TSolicitacaoSaldoRecisorio::Resumo() const {
   return ResumoSolicitacaoSaldo(Identificador, Envelope, QuantidadeEmpresas, QuantidadeTrabalhadores);
 }
 
-bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro &registros) {
+bool TSolicitacaoSaldoRecisorio::GerarSolicitacao(const TArrRegRegistro &registros, TInteracao &interacao) {
   Mensagem.clear();
-  const QString escolhido = InteracaoAtual()->EscolherArquivoSalvar(
+  const QString escolhido = interacao.EscolherArquivoSalvar(
       QStringLiteral("Salvar solicitação de saldo rescisório"), QStringLiteral("Arquivo de Solicitação de Saldo Rescisório|*.ZVF"),
       QLatin1String(NomeArquivoSolicitacaoSaldo) + QLatin1Char('F'),
       QDir(PastaPrograma()).filePath(QStringLiteral("Arquivos/Solicitacao de Saldo")));

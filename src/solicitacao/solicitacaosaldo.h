@@ -17,6 +17,7 @@
 #include <QPair>
 #include <memory>
 
+class TInteracao;
 class TProtocolo;
 class TReferenciasCadastro;
 class TResponsavel;
@@ -55,13 +56,13 @@ public:
   TSolicitacaoSaldoRecisorio();
   ~TSolicitacaoSaldoRecisorio() override;
 
-  // The whole run: save dialog, lines, the work file and the envelope
-  // sealed beside the chosen place, the registration committed, the envelope
-  // put in place. True when all of it was done; otherwise nothing is
+  // The whole run: the save dialog (asked through `interacao`), lines, the
+  // work file and the envelope sealed beside the chosen place, the
+  // registration committed, the envelope put in place. True when all of it was done; otherwise nothing is
   // registered and no envelope is in place, and Mensagem holds the code
   // ("0532" the folder took no file, an envelope code, "0144" the
   // registration failed); empty when the user cancelled.
-  bool GerarSolicitacao(const TArrRegRegistro &registros);
+  bool GerarSolicitacao(const TArrRegRegistro &registros, TInteracao &interacao);
   // The registry row (kind 7) with its companies and workers, in one
   // transaction; false with everything rolled back.
   bool RegistrarSolicitacao(const QString &identificador, const QString &caminho, const TArrRegRegistro &registros);

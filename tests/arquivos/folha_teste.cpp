@@ -435,6 +435,67 @@ TEST_F(TesteFolha, InconsistenciaTrazOContextoDaLinha) {
   EXPECT_TRUE(Inconsistencias().isEmpty());
 }
 
+// A file naming another declarant: the import asks only the question it is
+// given (the file's name and inscription, the registered one's), stores the
+// file only on "yes", and without a question keeps the declarant. Both
+// programs give it the dialog layer's "991903", "Não" by default.
+TEST_F(TesteFolha, OutroResponsavelPerguntaSoOQueLheDerem) {
+  TInteracaoConsole console;
+  console.Silenciar(true);
+  DefinirInteracao(&console);
+  ASSERT_TRUE(Importar(Gravar(linhas)));
+  const auto responsavel = [this] {
+    return conexao
+        ->AbrirConsulta(QStringLiteral("SELECT NU_INSCRICAO FROM QHBTBG02_EMPRESA WHERE IC_ESTADO_EMPRESA IN ('R', 'A')"))
+        ->Campo(0)
+        .AsString()
+        .trimmed();
+  };
+  const QString antes = responsavel();
+  QStringList ls = linhas;
+  Trocar(ls, 0, 56, QStringLiteral("11444777000161"));
+  const QString outro = Gravar(ls);
+  struct TCaso {
+    const char *nome;
+    bool pergunta; // a question is given
+    bool sim;      // its answer
+  };
+  for (const TCaso &c : {TCaso{"sem pergunta", false, false}, TCaso{"não", true, false}, TCaso{"sim", true, true}}) {
+    folha = std::make_unique<TArqFolha>();
+    folha->NomeArquivo = outro;
+    QList<QStringList> perguntas;
+    if (c.pergunta)
+      folha->PerguntarTrocaResponsavel = [&](const QStringList &argumentos) {
+        perguntas << argumentos;
+        return c.sim;
+      };
+    EXPECT_EQ(folha->Processar(), c.sim) << c.nome;
+    EXPECT_EQ(folha->ResponsavelRecusado, !c.sim) << c.nome;
+    EXPECT_EQ(responsavel(), c.sim ? QStringLiteral("11444777000161") : antes) << c.nome;
+    ASSERT_EQ(perguntas.size(), c.pergunta ? 1 : 0) << c.nome;
+    if (c.pergunta) {
+      ASSERT_EQ(perguntas[0].size(), 4);
+      EXPECT_EQ(perguntas[0][1], QStringLiteral("11.444.777/0001-61"));
+      EXPECT_EQ(perguntas[0][3], QStringLiteral("11.222.333/0001-81"));
+    }
+  }
+  // The import itself shows nothing.
+  EXPECT_EQ(console.Mostradas(), QStringList());
+  // The dialog layer's question: "991903" with the arguments, "Não" unless answered "Sim".
+  const QStringList argumentos{QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("2")};
+  EXPECT_FALSE(PerguntarTrocaResponsavel(argumentos));
+  ASSERT_EQ(console.Mostradas().size(), 1);
+  EXPECT_TRUE(console.Mostradas()[0].startsWith(QStringLiteral("991903 - "))) << console.Mostradas()[0].toStdString();
+  EXPECT_TRUE(console.Mostradas()[0].contains(QStringLiteral("responsável A (inscrição 1), mas o responsável cadastrado "
+                                                             "é B (inscrição 2)")))
+      << console.Mostradas()[0].toStdString();
+  TInteracaoConsole sim(mrYes);
+  sim.Silenciar(true);
+  DefinirInteracao(&sim);
+  EXPECT_TRUE(PerguntarTrocaResponsavel(argumentos));
+  DefinirInteracao(nullptr);
+}
+
 TEST_F(TesteFolha, DialogosDoFimDaImportacao) {
   TInteracaoConsole console(mrNo);
   console.Silenciar(true);
@@ -449,10 +510,7 @@ TEST_F(TesteFolha, DialogosDoFimDaImportacao) {
   FinalizarImportacaoFolha(*folha, true, false, {});
   DefinirInteracao(nullptr);
   EXPECT_FALSE(relatorio);
-  QStringList chaves;
-  for (const QString &t : console.Mostradas())
-    chaves << t.left(6);
-  EXPECT_EQ(chaves, (QStringList{"990209", "990476", "990074", "990075"}));
+  EXPECT_EQ(ChavesMostradas(console), (QStringList{"990209", "990476", "990074", "990075"}));
 }
 
 } // namespace

@@ -30,8 +30,7 @@ protected:
     DefinirInteracao(&console);
     ASSERT_TRUE(saida.isValid());
     // The collection is closed through the program's own closing.
-    console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    const TResultadoFechamento r = FecharMovimento(nullptr);
+    const TResultadoFechamento r = FecharMovimento(nullptr, saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
     ASSERT_TRUE(r.Gerado) << r.MensagemArquivo.toStdString();
     const auto d = conexao->AbrirConsulta(
         QStringLiteral("SELECT NU_IDENTIFICADOR_ARQUIVO, CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA"));

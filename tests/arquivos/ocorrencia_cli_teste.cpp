@@ -32,8 +32,7 @@ protected:
     console.Silenciar(true);
     DefinirInteracao(&console);
     ASSERT_TRUE(saida.isValid());
-    console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    ASSERT_TRUE(FecharMovimento(nullptr).Gerado);
+    ASSERT_TRUE(FecharMovimento(nullptr, saida.filePath(QStringLiteral("GuiaZORV.ZVF"))).Gerado);
     const auto d = conexao->AbrirConsulta(QStringLiteral("SELECT CO_BARRAS_ENVIO_EMPRESA FROM QHBTBG15_ENVIO_EMPRESA"));
     ASSERT_EQ(d->RecordCount(), 1);
     linhaDigitavel = d->Campo(0).AsString().trimmed();

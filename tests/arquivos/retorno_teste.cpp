@@ -64,8 +64,7 @@ protected:
     DefinirInteracao(&console);
     ASSERT_TRUE(saida.isValid());
     // The closing writes the termination file and the guides.
-    console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
-    const TResultadoFechamento f = FecharMovimento(nullptr);
+    const TResultadoFechamento f = FecharMovimento(nullptr, saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
     ASSERT_TRUE(f.Gerado) << f.Codigo.toStdString() << " " << f.MensagemArquivo.toStdString();
     identificador = f.Identificador;
     const QByteArray dados = LerDoEnvelope(saida.filePath(QStringLiteral("GuiaZORV.ZVF")), "GuiaZORV.ZV");

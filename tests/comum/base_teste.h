@@ -3,6 +3,7 @@
 // copy of the database built from db/, connected as the run's global
 // connection.
 
+#include "base/interacao.h"
 #include "dados/dbutils.h"
 
 #include <QTemporaryDir>
@@ -45,6 +46,15 @@ std::unique_ptr<TIbxUtils> PrepararCopiaBase(std::unique_ptr<PastaTemporaria> &p
 // "code:content" of each inconsistency row recorded at a 1-based line
 // (content without its trailing blanks), in the order recorded.
 QStringList ConteudosDaLinha(TIbxUtils &conexao, int linha);
+
+// The message keys (the first six characters) of every text a console
+// interaction showed, in order.
+inline QStringList ChavesMostradas(const TInteracaoConsole &console) {
+  QStringList chaves;
+  for (const QString &t : console.Mostradas())
+    chaves << t.left(6);
+  return chaves;
+}
 
 // What zorv-cli answered when run as a process (codigo -1: it did not end
 // by itself).

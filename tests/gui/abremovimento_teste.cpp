@@ -89,8 +89,6 @@ TEST_F(AbreMovimento, FrameRegistradoMostraAData) {
   auto *f = qobject_cast<TfrmAbreMovimento *>(frame.get());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Titulo(), QStringLiteral("Abertura de Movimento"));
-  // "FE0224" answered Yes opens the closing inconsistency report.
-  EXPECT_TRUE(static_cast<bool>(TMovimento::RelatorioInconsistencias()));
   f->ExibirDados();
   EXPECT_EQ(f->dteDataRecolhimento->text(), QStringLiteral("05/06/2006"));
   EXPECT_FALSE(f->dteDataRecolhimento->isEnabled());

@@ -80,6 +80,7 @@ protected:
   void Fechar(const QString &envelope) {
     interacao.ArquivosSalvar = {envelope};
     TArqRescisorio arquivo;
+    arquivo.Interacao = &interacao;
     ASSERT_TRUE(arquivo.Gerar()) << arquivo.Mensagem.toStdString();
     original = envelope;
     identificador = arquivo.Identificador();

@@ -497,6 +497,46 @@ TEST_F(JanelaTeste, MarcarSemRecolhimentoAbertoOuItemFechado) {
   EXPECT_EQ(interacao.Dialogos[0].tipo, mtErro);
 }
 
+// Marking a company that leaves a worker out offers the closing
+// inconsistency report: the window passes it, so "Sim" to "FE0224" opens its
+// preview and "Não" says where to find it ("FE0400").
+TEST_F(JanelaTeste, MarcarComInconsistenteOfereceORelatorioDoFechamento) {
+  TfrmPrincipal janela(nullptr, false);
+  janela.SelecionarAba(abaMovimento);
+  struct TCaso {
+    int resposta;
+    QStringList chaves;
+    int previas;
+  };
+  for (const TCaso &c : {TCaso{mrNo, {"FE0224", "FE0400"}, 0}, TCaso{mrYes, {"FE0224"}, 1}}) {
+    SCOPED_TRACE(c.resposta);
+    ASSERT_TRUE(Arvore().MontarArvore());
+    janela.AtualizarArvore(abaMovimento);
+    janela.SelecionarNo(Arvore().Raiz()->Filho(1));
+    DataPagamentoRecolhimento = CodificarData(2010, 3, 10);
+    interacao.Dialogos.clear();
+    interacao.Respostas = {c.resposta};
+    int previas = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&previas] {
+      if (auto *previa = qobject_cast<TQReportPreview *>(QApplication::activeModalWidget())) {
+        ++previas;
+        previa->accept();
+      }
+    });
+    vigia.start(20);
+    janela.ParticiparClick(false);
+    vigia.stop();
+    QStringList chaves;
+    for (const TDialogoRegistrado &d : interacao.Dialogos)
+      chaves << d.texto.left(6);
+    EXPECT_EQ(chaves, c.chaves);
+    ASSERT_FALSE(interacao.Dialogos.isEmpty());
+    EXPECT_EQ(interacao.Dialogos[0].padrao, -1); // the question names no default button
+    EXPECT_EQ(previas, c.previas);
+  }
+}
+
 // The pending name change under ANA: the answer decides what is recorded.
 class AlteracaoCadastralTeste : public JanelaTeste {
 protected:

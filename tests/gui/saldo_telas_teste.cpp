@@ -67,7 +67,7 @@ protected:
     TInteracaoTeste interacao;
     interacao.ArquivosSalvar << pasta->Caminho() + QStringLiteral("PEDIDO.ZVF");
     TSolicitacaoSaldoRecisorio s;
-    EXPECT_TRUE(s.GerarSolicitacao(registros));
+    EXPECT_TRUE(s.GerarSolicitacao(registros, interacao));
     const QStringList pedido =
         QString::fromLatin1(LerDoEnvelope(pasta->Caminho() + QStringLiteral("PEDIDO.ZVF"), "SolicitacaoIS.ZV"))
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

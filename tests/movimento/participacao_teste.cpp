@@ -172,6 +172,7 @@ TEST_F(Participacao, ComandoDeParticipacaoComOUsuario) {
     QStringList mostradas; // the first six characters of each text shown
     TFimParticipacao fim;
     bool relatorio; // the inconsistency report was opened
+    bool mostraRelatorios = true; // the program passes a report to open (the command line does not)
   };
   const auto empresa = [this] { return NoEmpresa(Cnpj); };
   const auto depois = [this] { return NoVinculo(13000000010LL, CodificarData(2011, 1, 3)); };
@@ -192,10 +193,10 @@ TEST_F(Participacao, ComandoDeParticipacaoComOUsuario) {
       {"aviso respondido com Não", mrNo, true, situacao3, {"FE0418"}, TFimParticipacao::NaoFeita, false},
       {"empresa, relatório recusado", mrNo, true, empresa, {"FE0224", "FE0400"}, TFimParticipacao::NaoFeita, false},
       {"empresa, relatório aberto", mrYes, true, empresa, {"FE0224"}, TFimParticipacao::NaoFeita, true},
+      {"empresa, programa sem relatório", mrYes, true, empresa, {"FE0224", "FE0400"}, TFimParticipacao::NaoFeita,
+       false, false},
   };
-  const std::function<void()> gancho = TMovimento::RelatorioInconsistencias();
   bool relatorio = false;
-  TMovimento::RelatorioInconsistencias() = [&relatorio] { relatorio = true; };
   for (const TCaso &c : casos) {
     DataPagamentoRecolhimento = c.recolhimento ? CodificarData(2010, 3, 10) : NullDate;
     ASSERT_TRUE(Arvore().MontarArvore());
@@ -205,15 +206,12 @@ TEST_F(Participacao, ComandoDeParticipacaoComOUsuario) {
     DefinirInteracao(&console);
     relatorio = false;
     TMovimento m(Arvore());
-    EXPECT_EQ(ExecutarParticipacao(m, no), c.fim) << c.nome;
+    const std::function<void()> abrir = [&relatorio] { relatorio = true; };
+    EXPECT_EQ(ExecutarParticipacao(m, no, c.mostraRelatorios ? abrir : std::function<void()>()), c.fim) << c.nome;
     DefinirInteracao(nullptr);
-    QStringList mostradas;
-    for (const QString &t : console.Mostradas())
-      mostradas << t.left(6);
-    EXPECT_EQ(mostradas, c.mostradas) << c.nome;
+    EXPECT_EQ(ChavesMostradas(console), c.mostradas) << c.nome;
     EXPECT_EQ(relatorio, c.relatorio) << c.nome;
   }
-  TMovimento::RelatorioInconsistencias() = gancho;
   // Unmarking a closed item is refused the same way.
   ASSERT_TRUE(Arvore().MontarArvore());
   TInteracaoConsole console;

@@ -89,6 +89,7 @@ protected:
   // (or cancels when cancelar).
   bool Gerar(TArqRescisorio &arq, bool cancelar = false) {
     console.DefinirArquivo(cancelar ? QString() : saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+    arq.Interacao = &console;
     return arq.Gerar();
   }
   QStringList LinhasDoEnvelope() {

@@ -418,6 +418,7 @@ TEST_F(Rescisorio, GravarNovamenteSemAsEmpresasRegistradasNaoGeraEnvelope) {
   TArqRescisorio arq;
   QStringList linhas{QString(500, QLatin1Char('0'))};
   console.DefinirArquivo(saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
+  arq.Interacao = &console;
   EXPECT_FALSE(arq.GravarArquivo(linhas, QStringLiteral("202606051200000000000000012345"), true,
                                  DataPagamentoRecolhimento));
   EXPECT_EQ(arq.Mensagem, QStringLiteral("0144"));
@@ -426,8 +427,14 @@ TEST_F(Rescisorio, GravarNovamenteSemAsEmpresasRegistradasNaoGeraEnvelope) {
 }
 
 TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
-  console.DefinirArquivo(saida.path());
-  const TResultadoFechamento r = FecharMovimento(nullptr);
+  // The envelope's place is the caller's to choose: without one nothing is
+  // done, and no dialog is asked.
+  const TResultadoFechamento semDestino = FecharMovimento(nullptr);
+  EXPECT_FALSE(semDestino.Gerado);
+  EXPECT_TRUE(semDestino.Codigo.isEmpty());
+  EXPECT_EQ(Texto(QStringLiteral("SELECT IC_ESTADO_MOVIMENTO FROM QHBTBG04_VINCULO_EMPREGATICIO")), QStringLiteral("1"));
+  const QString envelope = saida.filePath(QStringLiteral("GuiaZORV.ZVF"));
+  const TResultadoFechamento r = FecharMovimento(nullptr, envelope);
   ASSERT_TRUE(r.Gerado) << r.MensagemArquivo.toStdString();
   EXPECT_EQ(r.Codigo, QStringLiteral("990245"));
   EXPECT_EQ(r.Vinculos, 1);
@@ -436,7 +443,7 @@ TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
   EXPECT_EQ(DataPagamentoRecolhimento, NullDate);
   EXPECT_TRUE(QFile::exists(saida.filePath(QStringLiteral("GuiaZORV.ZVF"))));
   // Nothing is left in state 1: a second closing has nothing to do.
-  EXPECT_EQ(FecharMovimento(nullptr).Codigo, QStringLiteral("FE0108"));
+  EXPECT_EQ(FecharMovimento(nullptr, envelope).Codigo, QStringLiteral("FE0108"));
   // The codes are the caller's to show: the closing itself shows nothing.
   EXPECT_EQ(console.Mostradas(), QStringList());
 }
@@ -444,8 +451,7 @@ TEST_F(Rescisorio, FechamentoPassaOsVinculosAoEstado2) {
 TEST_F(Rescisorio, FechamentoComVinculoInconsistenteNaoGera) {
   // CBO that does not exist: the complete validation fails and the bond returns to state 0.
   Executar(QStringLiteral("UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET CO_CBO = '999999'"));
-  console.DefinirArquivo(saida.path());
-  const TResultadoFechamento r = FecharMovimento(nullptr);
+  const TResultadoFechamento r = FecharMovimento(nullptr, saida.filePath(QStringLiteral("GuiaZORV.ZVF")));
   EXPECT_FALSE(r.Gerado);
   EXPECT_EQ(r.Codigo, QStringLiteral("FE0368"));
   EXPECT_EQ(r.Inconsistentes, 1);

@@ -6,6 +6,7 @@
 #include "base_teste.h"
 
 #include "base/interacao.h"
+#include "dialogos/oferta.h"
 #include "relatorios/relcadastro.h"
 
 #include <QFile>
@@ -173,9 +174,16 @@ TEST_F(RelCadastro, SemLinhasMostraRE0086) {
   TInteracaoConsole console;
   console.Silenciar(true);
   DefinirInteracao(&console);
+  // The reports answer whether they had something to print and show nothing.
   EXPECT_FALSE(TRelTrabalhadores().Imprimir({}, QString(), true));
   EXPECT_FALSE(TRelAlteracaoCadastral().Imprimir());
   EXPECT_FALSE(TRelArquivosEnviados().Imprimir());
+  EXPECT_EQ(console.Mostradas(), QStringList());
+  // Their caller says it: "RE0086" for each empty one, nothing for one with rows.
+  EXPECT_FALSE(AvisarSeVazio(TRelTrabalhadores().Imprimir({}, QString(), true)));
+  EXPECT_FALSE(AvisarSeVazio(TRelAlteracaoCadastral().Imprimir()));
+  EXPECT_FALSE(AvisarSeVazio(TRelArquivosEnviados().Imprimir()));
+  EXPECT_TRUE(AvisarSeVazio(TRelEmpresas().Imprimir()));
   DefinirInteracao(nullptr);
   ASSERT_EQ(console.Mostradas().size(), 3);
   for (const QString &m : console.Mostradas())

@@ -6,6 +6,7 @@
 
 #include "app/inicializacao.h"
 #include "base/interacao.h"
+#include "dialogos/oferta.h"
 #include "relatorios/relinconsistencia.h"
 
 #include <QFile>
@@ -150,9 +151,45 @@ TEST_F(RelInconsistenciaTeste, SemLinhasMostraRE0086) {
   TRelInconsistenciaFechamento fechamento;
   EXPECT_FALSE(fechamento.PrepararFechamento());
   EXPECT_FALSE(fechamento.ImprimirFechamento());
+  // The reports show nothing; their caller says "RE0086".
+  EXPECT_EQ(console.Mostradas(), QStringList());
+  EXPECT_FALSE(AvisarSeVazio(rel.ImprimirSaldo()));
+  EXPECT_FALSE(AvisarSeVazio(fechamento.ImprimirFechamento()));
   DefinirInteracao(nullptr);
   ASSERT_EQ(console.Mostradas().size(), 2);
-  EXPECT_TRUE(console.Mostradas().at(0).startsWith(QStringLiteral("RE0086 - ")));
+  for (const QString &m : console.Mostradas())
+    EXPECT_TRUE(m.startsWith(QStringLiteral("RE0086 - "))) << m.toStdString();
+}
+
+// The offer of a report at a job's end: Yes prints, No says where to find it
+// (or nothing when there is nothing to say), and a program with no report to
+// show says where to find it on Yes too.
+TEST_F(RelInconsistenciaTeste, OfertaDoRelatorio) {
+  struct TCaso {
+    const char *nome;
+    int resposta;
+    bool comRelatorio;
+    QString aviso;
+    QStringList mostradas; // the first six characters of each text shown
+    bool impresso;
+  };
+  const TCaso casos[] = {
+      {"sim", mrYes, true, "990476"_msg, {"990209"}, true},
+      {"não", mrNo, true, "990476"_msg, {"990209", "990476"}, false},
+      {"sim, sem relatório", mrYes, false, "FE0400"_msg, {"990209", "FE0400"}, false},
+      {"não, sem aviso", mrNo, true, QString(), {"990209"}, false},
+  };
+  for (const TCaso &c : casos) {
+    TInteracaoConsole console(c.resposta);
+    console.Silenciar(true);
+    DefinirInteracao(&console);
+    bool impresso = false;
+    OferecerRelatorio("990209"_msg, c.comRelatorio ? std::function<void()>([&] { impresso = true; }) : nullptr,
+                      c.aviso);
+    DefinirInteracao(nullptr);
+    EXPECT_EQ(ChavesMostradas(console), c.mostradas) << c.nome;
+    EXPECT_EQ(impresso, c.impresso) << c.nome;
+  }
 }
 
 TEST_F(RelInconsistenciaTeste, PdfTemUmaPaginaPorPaginaDoRelatorio) {

@@ -6,6 +6,7 @@
 #include "saldo_base.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 TEST_F(TesteSaldo, RelatoriosDeSaldoMostramLinhasETotais) {
   TRespostaSaldo r = Resposta();
@@ -56,5 +57,10 @@ TEST_F(TesteSaldo, RelatorioVazioAvisaRE0086) {
   EXPECT_FALSE(TRelSaldoEmpresa().Imprimir(1, 11222333000181));
   EXPECT_FALSE(TRelOcorrenciaSaldo().Imprimir());
   EXPECT_FALSE(TRelArqSolicitaSaldo().Imprimir());
+  // The reports show nothing; their caller says "RE0086".
+  EXPECT_EQ(avisos(), 0);
+  EXPECT_FALSE(AvisarSeVazio(TRelSaldoEmpresa().Imprimir(1, 11222333000181)));
+  EXPECT_FALSE(AvisarSeVazio(TRelOcorrenciaSaldo().Imprimir()));
+  EXPECT_FALSE(AvisarSeVazio(TRelArqSolicitaSaldo().Imprimir()));
   EXPECT_EQ(avisos(), 3);
 }

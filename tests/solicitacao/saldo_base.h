@@ -48,7 +48,7 @@ protected:
   QStringList Solicitar(const TArrRegRegistro &regs, QString *identificador = nullptr) {
     interacao.DefinirArquivo(pasta->Caminho() + QStringLiteral("SolicitacaoIS.ZVF"));
     TSolicitacaoSaldoRecisorio s;
-    EXPECT_TRUE(s.GerarSolicitacao(regs)) << s.Mensagem.toStdString();
+    EXPECT_TRUE(s.GerarSolicitacao(regs, interacao)) << s.Mensagem.toStdString();
     if (identificador)
       *identificador = s.Identificador;
     const QByteArray dados =

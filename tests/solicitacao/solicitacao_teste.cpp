@@ -109,7 +109,7 @@ TEST_F(TesteSaldo, EmpresasQueSeAlternamFazemUmRegistro1PorTroca) {
 TEST_F(TesteSaldo, SolicitacaoCanceladaNaoGravaNemRegistra) {
   interacao.DefinirArquivo(QString());
   TSolicitacaoSaldoRecisorio s;
-  EXPECT_FALSE(s.GerarSolicitacao(registros));
+  EXPECT_FALSE(s.GerarSolicitacao(registros, interacao));
   EXPECT_TRUE(s.Mensagem.isEmpty());
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG13_ARQUIVO")), 0);
   EXPECT_EQ(Contar(QStringLiteral("SELECT * FROM QHBTBG16_ENVIO_EMPREGADO")), 0);

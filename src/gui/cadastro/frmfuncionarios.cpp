@@ -20,6 +20,7 @@
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1330,4 +1331,4 @@ void TfrmFuncionarios::btnSaldoRescClick() {
     EdtSaldoResc->DefinirValor(dialogo.Resultado());
 }
 
-void TfrmFuncionarios::btnOcorrenciaSaldoClick() { TRelOcorrenciaSaldo().Imprimir(); }
+void TfrmFuncionarios::btnOcorrenciaSaldoClick() { AvisarSeVazio(TRelOcorrenciaSaldo().Imprimir()); }

@@ -12,6 +12,7 @@
 #include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QApplication>
 #include <QDir>
@@ -334,13 +335,10 @@ void TfrmRestaurarBackup::btnAvancarClick() {
     return;
   }
   QApplication::restoreOverrideCursor();
-  if (r.inconsistencias) {
-    if (MostrarMensagem("990478"_msg, mtConfirmacao, mbSimNao, mbSim) == mrYes) {
-      TRelInconsistenciaFechamento relatorio;
-      relatorio.ImprimirFechamento();
-    }
-  } else {
+  if (r.inconsistencias)
+    OferecerRelatorio("990478"_msg, [] { AvisarSeVazio(TRelInconsistenciaFechamento().ImprimirFechamento()); },
+                      QString());
+  else
     MostrarMensagem("990255"_msg, mtInformacao, mbOKApenas, mbOK);
-  }
   accept();
 }

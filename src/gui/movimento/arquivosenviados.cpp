@@ -18,6 +18,7 @@
 #include "relatorios/relocorrenciachave.h"
 #include "relatorios/relsaldo.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -373,6 +374,7 @@ void TfrmArquivosEnviadosCx::btnSalvarArquivoClick() {
     return;
   }
   TArqRescisorio arquivo;
+  arquivo.Interacao = InteracaoAtual();
   const QString codigo = SalvarArquivoRegistrado(identificador, arquivo);
   if (!codigo.isEmpty()) {
     Mensagem(QStringLiteral("AE") + codigo.right(4), codigo.endsWith(QLatin1String("0306")) ? mtInformacao : mtErro);
@@ -448,10 +450,10 @@ void TfrmArquivosEnviadosCx::btnImprimirClick() {
   }
   switch (TipoSelecionado()) {
   case taReenvio:
-    TRelArqSolicitaReenvio().Imprimir(identificador);
+    AvisarSeVazio(TRelArqSolicitaReenvio().Imprimir(identificador));
     return;
   case taSolicitacaoSaldo:
-    TRelArqSolicitaSaldo().Imprimir(identificador);
+    AvisarSeVazio(TRelArqSolicitaSaldo().Imprimir(identificador));
     return;
   default:
     break;
@@ -461,7 +463,7 @@ void TfrmArquivosEnviadosCx::btnImprimirClick() {
   if (pgcArquivos->currentIndex() == 1 && identificador == m_identificadorDetalhes &&
       sgEmpresa->selectionModel()->hasSelection())
     inscricao = InscricaoSelecionada().toLongLong();
-  TRelArquivosEnviados().Imprimir(identificador, inscricao);
+  AvisarSeVazio(TRelArquivosEnviados().Imprimir(identificador, inscricao));
 }
 
 void TfrmArquivosEnviadosCx::btnLocalizarClick() {

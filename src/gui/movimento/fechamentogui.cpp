@@ -17,7 +17,6 @@
 #include "movimento/arqrescisorio.h"
 #include "movimento/fechamento.h"
 #include "movimento/movimento.h"
-#include "relatorios/relinconsistencia.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
 
@@ -27,8 +26,6 @@ namespace {
 
 // Operation 6 of the progress window: the writer, on the worker thread,
 // reporting to the window. Its end-of-run dialogs are the window's own.
-// The participation commands open the closing inconsistency report through
-// the movement's hook.
 // The envelope's place of the closing being run, answered before the
 // progress window opens.
 QString &DestinoFechamento() {
@@ -54,10 +51,6 @@ const bool registrado = [] {
   };
   op.Gerar = true;
   TfrmProgImporta::RegistrarOperacao(opArquivoRescisorio, std::move(op));
-  TMovimento::RelatorioInconsistencias() = [] {
-    TRelInconsistenciaFechamento relatorio;
-    relatorio.ImprimirFechamento();
-  };
   return true;
 }();
 
@@ -130,7 +123,7 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
     return false;
   // The envelope's place is chosen before any work; the dialog asks before
   // replacing a file of that name.
-  const QString destino = EscolherEnvelopeRescisorio();
+  const QString destino = EscolherEnvelopeRescisorio(*InteracaoAtual());
   if (destino.trimmed().isEmpty())
     return false;
 

@@ -1,11 +1,10 @@
 #include "gui/relatorios/relatoriogui.h"
 
-#include "base/codigos.h"
 #include "gui/progimporta.h"
 #include "gui/relatorios/previsualizacao.h"
 #include "movimento/arquivo.h"
 #include "util/utilitarios.h"
-#include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QApplication>
 
@@ -106,10 +105,8 @@ bool VisualizarEmSegundoPlano(QWidget *pai, TRelatorio &relatorio, const std::fu
                              p.MarcarEtapa(6);
                              return r;
                            });
-  if (semLinhas) {
-    MostrarMensagem(QStringLiteral("RE") + "0086"_msg, mtInformacao, mbOKApenas, mbOK);
-    return false;
-  }
+  if (semLinhas)
+    return AvisarSeVazio(false);
   if (!ok)
     return false;
   TQReportPreview janela(relatorio, paginas, pai);

@@ -16,6 +16,7 @@
 #include "relatorios/relsaldo.h"
 #include "util/utilitarios.h"
 #include "app/mensagens.h"
+#include "dialogos/oferta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -451,8 +452,7 @@ void TfrmConsultaSaldoCarregadoIS::btnImprimirClick() {
     Mensagem(QStringLiteral("SR") + "0214"_msg, mtErro);
     return;
   }
-  TRelSaldoEmpresa relatorio;
-  relatorio.Imprimir(e->TipoInscricao, e->Inscricao, OrdemTrabalhadores());
+  AvisarSeVazio(TRelSaldoEmpresa().Imprimir(e->TipoInscricao, e->Inscricao, OrdemTrabalhadores()));
 }
 
 void TfrmConsultaSaldoCarregadoIS::btnExcluirClick() {

@@ -494,7 +494,7 @@ void TfrmSolicitacaoIS::btnSolicitarClick() {
   TSolicitacaoSaldoRecisorio solicitacao;
   // The save dialog shows the normal cursor.
   QApplication::restoreOverrideCursor();
-  const bool ok = solicitacao.GerarSolicitacao(registros);
+  const bool ok = solicitacao.GerarSolicitacao(registros, *InteracaoAtual());
   QApplication::setOverrideCursor(Qt::WaitCursor);
   fim();
   if (ok) {
