@@ -171,7 +171,8 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
 // V: 15 digits, the last two decimals (the first ten x 1000 plus the last five / 100).
 double Valor(const QString &texto) {
   qint64 inteiro = 0, centesimos = 0;
-  if (texto.size() == 15 && Campos::Inteiro(texto.left(10), inteiro) && Campos::Inteiro(texto.mid(10, 5), centesimos)) {
+  if (texto.size() == 15 && Campos::Inteiro(QStringView(texto).left(10), inteiro) &&
+      Campos::Inteiro(QStringView(texto).mid(10, 5), centesimos)) {
     double r = static_cast<double>(inteiro) * 1000.0;
     if (centesimos > 0)
       r += static_cast<double>(centesimos) / 100.0;
@@ -1090,8 +1091,14 @@ void TArqFolha::ValidarComplemento(int i) {
   for (const TCampoLeiaute *zeros : {&R43::TipoTomador, &R43::InscricaoTomador})
     if (!Campos::Confere(*zeros, l))
       anotar(zeros->Em(l), "0013"_msg);
-  auto competencia = [&](int k) { return R43::Competencia(k).Em(l); };
-  auto valor = [&](int k) { return R43::Valor(k).Em(l); };
+  // The record's pairs, taken from the line once.
+  QString competencias[R43::Competencias], valores[R43::Competencias];
+  for (int k = 1; k <= R43::Competencias; ++k) {
+    competencias[k - 1] = R43::Competencia(k).Em(l);
+    valores[k - 1] = R43::Valor(k).Em(l);
+  }
+  auto competencia = [&](int k) -> const QString & { return competencias[k - 1]; };
+  auto valor = [&](int k) -> const QString & { return valores[k - 1]; };
   bool vazio = true;
   for (int k = 1; k <= R43::Competencias; ++k)
     if (NaoZero(competencia(k) + valor(k)))
