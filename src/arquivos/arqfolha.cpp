@@ -21,9 +21,6 @@
 #include "calculo/periodorecolhimento.h"
 
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <vector>
 
@@ -173,7 +170,8 @@ qint64 DataOrdem(const QString &ddmmaaaa) {
 // V: 15 digits, the last two decimals (the first ten x 1000 plus the last five / 100).
 double Valor(const QString &texto) {
   qint64 inteiro = 0, centesimos = 0;
-  if (texto.size() == 15 && Campos::Inteiro(texto.left(10), inteiro) && Campos::Inteiro(texto.mid(10, 5), centesimos)) {
+  if (texto.size() == 15 && Campos::Inteiro(QStringView(texto).left(10), inteiro) &&
+      Campos::Inteiro(QStringView(texto).mid(10, 5), centesimos)) {
     double r = static_cast<double>(inteiro) * 1000.0;
     if (centesimos > 0)
       r += static_cast<double>(centesimos) / 100.0;
@@ -248,6 +246,18 @@ double Numero(const QString &texto) {
   return Utilitarios().TextoParaReal(texto);
 }
 
+// Whether a number text reads as other than 0 (as Numero reads it); a text
+// of digits alone, however long, is not converted.
+bool NaoZero(const QString &texto) {
+  bool zero = true;
+  for (const QChar c : texto) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return Numero(texto) != 0;
+    zero = zero && c == QLatin1Char('0');
+  }
+  return !texto.isEmpty() && !zero;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- entities
@@ -284,7 +294,7 @@ struct TArqFolha::TEntidades {
 // by PIS; the termination row. Which workers and consigned-credit rows exist
 // is read once per run.
 struct TArqFolha::TGravador {
-  QSqlQuery bloco;
+  std::unique_ptr<TComandoPreparado> bloco;
   QSet<qint64> trabalhadores;
   QSet<qint64> consignados;
   TIbxUtils *sessao = nullptr;
@@ -354,9 +364,7 @@ struct TArqFolha::TGravador {
 
   void Preparar(TIbxUtils *s) {
     sessao = s;
-    bloco = QSqlQuery(s->Comando().Banco());
-    if (!bloco.prepare(QString::fromLatin1(Sql())))
-      throw EBancoDados(bloco.lastError().text());
+    bloco = std::make_unique<TComandoPreparado>(s, QString::fromLatin1(Sql()));
     trabalhadores.clear();
     consignados.clear();
     auto d = s->AbrirConsulta(QStringLiteral("SELECT NU_PIS FROM QHBTBG03_EMPREGADO"));
@@ -368,24 +376,14 @@ struct TArqFolha::TGravador {
       consignados.insert(d->Linha(i).at(0).toLongLong());
   }
 
-  void Executar(QSqlQuery &q, const QVariantList &valores) {
-    for (int i = 0; i < valores.size(); ++i)
-      q.bindValue(i, valores.at(i));
-    const bool ok = q.exec();
-    if (sessao->LogSql) {
+  // The log shows the block and its values.
+  void Executar(const QVariantList &valores) {
+    bloco->Executar(valores, [&] {
       QStringList v;
       for (const QVariant &x : valores)
         v << (x.isNull() ? QStringLiteral("Null") : x.toString());
-      const QString texto = q.lastQuery() + QStringLiteral(" -- ") + v.join(QStringLiteral(", "));
-      if (ok) {
-        sessao->GravarLog(texto);
-      } else {
-        const EBancoDados e(q.lastError().text());
-        sessao->GravarLog(texto, &e);
-      }
-    }
-    if (!ok)
-      throw EBancoDados(q.lastError().text());
+      return QString::fromLatin1(Sql()) + QStringLiteral(" -- ") + v.join(QStringLiteral(", "));
+    });
   }
 
   void Incluir(TTrabalhador &t, TVinculo &v, TRescisao &r) {
@@ -393,8 +391,7 @@ struct TArqFolha::TGravador {
     const qint64 pis = u.TextoParaInteiro64(t.PIS);
     const bool trabalhadorExiste = trabalhadores.contains(pis);
     const bool consignadoExiste = consignados.contains(pis);
-    Executar(bloco,
-             {v.TipoInscricao, v.Inscricao, pis, v.Categoria, DataOuNula(v.Admissao), trabalhadorExiste ? 1 : 0,
+    Executar({v.TipoInscricao, v.Inscricao, pis, v.Categoria, DataOuNula(v.Admissao), trabalhadorExiste ? 1 : 0,
               u.TextoParaInteiro(t.GrauInstrucao.trimmed()), TextoOuNulo(t.Nome), NumeroTextoOuNulo(t.CTPS),
               NumeroTextoOuNulo(t.SerieCTPS), QString::number(t.Sexo), DataOuNula(t.Nascimento),
               NumeroTextoOuNulo(t.CPF), t.DDDCelular, t.TelefoneCelular, Texto(v.CodigoMovimentacao), Texto(v.CBO),
@@ -695,8 +692,7 @@ bool TArqFolha::ValidarInformacoes() {
   Etapa(2);
   TEntidades &e = *m_e;
   // What the record checks consult is read once for the run.
-  e.referencias.Carregar(Sessao);
-  e.referencias.CarregarAgregados(0, 0, Sessao);
+  CarregarReferenciasArquivo(e.referencias, e.empresa, Sessao);
   e.admissoes.Limpar();
   const TUtilitarios &u = Utilitarios();
   for (const TRegRegistro &r : m_registros)
@@ -1094,11 +1090,17 @@ void TArqFolha::ValidarComplemento(int i) {
   for (const TCampoLeiaute *zeros : {&R43::TipoTomador, &R43::InscricaoTomador})
     if (!Campos::Confere(*zeros, l))
       anotar(zeros->Em(l), "0013"_msg);
-  auto competencia = [&](int k) { return R43::Competencia(k).Em(l); };
-  auto valor = [&](int k) { return R43::Valor(k).Em(l); };
+  // The record's pairs, taken from the line once.
+  QString competencias[R43::Competencias], valores[R43::Competencias];
+  for (int k = 1; k <= R43::Competencias; ++k) {
+    competencias[k - 1] = R43::Competencia(k).Em(l);
+    valores[k - 1] = R43::Valor(k).Em(l);
+  }
+  auto competencia = [&](int k) -> const QString & { return competencias[k - 1]; };
+  auto valor = [&](int k) -> const QString & { return valores[k - 1]; };
   bool vazio = true;
   for (int k = 1; k <= R43::Competencias; ++k)
-    if (Numero(competencia(k) + valor(k)) != 0)
+    if (NaoZero(competencia(k) + valor(k)))
       vazio = false;
   if (vazio)
     anotar({}, "0360"_msg);

@@ -343,16 +343,9 @@ void TArqGuia::Sequencial(int i) { Inteiro(i, Leiaute500::Sequencial.Em(m_linhas
 bool TArqGuia::ValidarInformacoes() {
   Etapa(5);
   Etapa(2);
-  // What the worker checks consult is read once for the run.
+  // What the record checks consult is read once for the run.
   TEntidades &e = *m_e;
-  e.referencias.Carregar(Sessao);
-  e.referencias.CarregarAgregados(0, 0, Sessao);
-  // The company records' checks consult the same run data: nothing writes
-  // bonds before the file is accepted.
-  e.referencias.CarregarContagemCategoria(TEmpresa::CategoriaDomestico, Sessao);
-  TEmpresa &empresa = m_leitor->GuiaEmpresa.Empresa();
-  empresa.Referencias = &e.referencias;
-  empresa.Endereco().Referencias = &e.referencias;
+  CarregarReferenciasArquivo(e.referencias, m_leitor->GuiaEmpresa.Empresa(), Sessao);
   e.admissoes.Limpar();
   for (size_t k = 0; k < m_registros.size(); ++k)
     if (m_registros[k].Tipo == 40)

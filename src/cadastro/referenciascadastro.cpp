@@ -1,6 +1,7 @@
 #include "cadastro/referenciascadastro.h"
 
 #include "cadastro/empresa.h"
+#include "cadastro/endereco.h"
 #include "cadastro/rescisao.h"
 #include "cadastro/trabalhador.h"
 #include "cadastro/vinculo.h"
@@ -111,6 +112,14 @@ int TReferenciasCadastro::VinculosCategoria(int tipo, qint64 inscricao, int cate
     return -1;
   const QPair<int, int> n = m_contagemCategoria.value({tipo, inscricao});
   return igual ? n.first : n.second;
+}
+
+void CarregarReferenciasArquivo(TReferenciasCadastro &referencias, TEmpresa &empresa, TIbxUtils *sessao) {
+  referencias.Carregar(sessao);
+  referencias.CarregarAgregados(0, 0, sessao);
+  referencias.CarregarContagemCategoria(TEmpresa::CategoriaDomestico, sessao);
+  empresa.Referencias = &referencias;
+  empresa.Endereco().Referencias = &referencias;
 }
 
 bool TReferenciasCadastro::UfExiste(const QString &uf) const { return m_ufs.contains(Normalizar(uf)); }

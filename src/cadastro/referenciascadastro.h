@@ -95,6 +95,13 @@ private:
   QHash<TChaveVinculo, int> m_maiorComplemento;
 };
 
+// What a register file's record checks consult, read once for the run: the
+// reference tables, the aggregates of all stored bonds and, for the company
+// records' checks, every company's bonds of the domestic category (nothing
+// writes bonds before the file is accepted); the company record's entity
+// and its address consult them. Raises EBancoDados on a database failure.
+void CarregarReferenciasArquivo(TReferenciasCadastro &referencias, TEmpresa &empresa, TIbxUtils *sessao);
+
 // Wires a worker record's entities as the file readers check them: the
 // worker, its bond, the termination and the bond's company, none loading
 // its associates from the database, all consulting `referencias`.

@@ -7,6 +7,7 @@
 #include "base/interacao.h"
 #include "dialogos/importacaofolha.h"
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -20,6 +21,11 @@ struct TCasoCampo {
   const char *texto;
   const char *esperado; // "code@line" among the rows recorded
 };
+
+// Every competence pair of a complement record (positions 54-347) zeroed;
+// the same with a stray letter in its last amount.
+const std::string ParesZerados(294, '0');
+const std::string ParesZeradosComLetra = std::string(293, '0') + 'X';
 
 const TCasoCampo CasosCampo[] = {
     // header
@@ -44,6 +50,7 @@ const TCasoCampo CasosCampo[] = {
     {"fpas inexistente", 6, 214, "999", "0244@7"},
     {"cnae inexistente", 6, 206, "9999999", "0140@7"},
     {"cnae nao numerico", 6, 206, "01113A1", "0011@7"},
+    {"uf inexistente da empresa", 6, 192, "XX", "0133@7"},
     {"zeros 18-53 da empresa", 6, 18, "1", "0013@7"},
     {"brancos 217-359 da empresa", 6, 217, "X", "0009@7"},
     {"ddd zerado", 6, 194, "0000", "0024@7"},
@@ -85,6 +92,8 @@ const TCasoCampo CasosCampo[] = {
     {"competencia repetida", 3, 75, "202508", "0292@4"},
     {"competencia sem valor", 3, 81, "000000000000000", "0356@4"},
     {"lacuna entre competencias", 3, 75, "000000000000000000000", "0361@4"},
+    {"complemento sem competencias", 3, 54, ParesZerados.c_str(), "0360@4"},
+    {"complemento sem competencias com letra", 3, 54, ParesZeradosComLetra.c_str(), "0360@4"},
     {"mes 13", 3, 54, "202513", "0034@4"},
     {"competencia depois da movimentacao", 3, 54, "202601", "0411@4"},
     {"valor da competencia nao numerico", 3, 60, "00000000000000X", "0011@4"},
@@ -191,6 +200,40 @@ TEST_F(TesteFolha, ReimportarAtualizaOVinculoEReiniciaSeuEstado) {
   EXPECT_EQ(Quantos("QHBTBG05_ALTERACAO_CADASTRAL"), 0);
   // The file's complements replace the stored ones: MARIA keeps one competence.
   EXPECT_EQ(Quantos("QHBTBG07_COMPLEMENTO_SALDO"), 4);
+}
+
+// A company record is checked against the bonds the register already holds
+// for it: a domestic FPAS with bonds of other categories (0432), another
+// FPAS with domestic bonds (0429); the company's bonds are read as they
+// stood when the import began.
+TEST_F(TesteFolha, ReimportarConfereAEmpresaComSeusVinculosGravados) {
+  const struct {
+    const char *nome;
+    const char *alteracao; // of the stored bonds, before the second import
+    const char *fpas;      // of company 2 in the second file
+    const char *esperado;
+  } casos[] = {
+      {"fpas domestico com outras categorias", nullptr, "868", "0432@7"},
+      {"outro fpas com vinculos domesticos",
+       "UPDATE QHBTBG04_VINCULO_EMPREGATICIO SET NU_CATEGORIA = 6 WHERE NU_INSCRICAO = 11223333000104", nullptr,
+       "0429@7"},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(Importar(Gravar(linhas)));
+    if (c.alteracao)
+      conexao->ExecutarComando(QString::fromLatin1(c.alteracao));
+    const int gravado = RegistroGravado();
+    QStringList ls = linhas;
+    if (c.fpas)
+      Trocar(ls, 6, 214, QString::fromLatin1(c.fpas));
+    Arvore().MontarArvore();
+    EXPECT_FALSE(Importar(Gravar(ls)));
+    EXPECT_TRUE(Inconsistencias().contains(QLatin1String(c.esperado))) << Inconsistencias().join(' ').toStdString();
+    EXPECT_EQ(RegistroGravado(), gravado);
+  }
 }
 
 // Both ways of writing a new bond leave the same rows.
