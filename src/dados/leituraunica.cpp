@@ -15,10 +15,6 @@
 #include <cstring>
 #include <list>
 
-namespace {
-thread_local TLeituraUnica *t_atual = nullptr;
-} // namespace
-
 // The sets read ahead, in the order asked, and the thread that reads them.
 // Everything below is shared with that thread under m_trava.
 class TLeituraUnica::TAntecipacao {
@@ -197,24 +193,9 @@ private:
   std::unique_ptr<QThread> m_thread;
 };
 
-TLeituraUnica::TLeituraUnica(bool nestaThread, TPrimeiraFalha *falha)
-    : m_falha(falha ? falha : &m_falhaPropria) {
-  if (nestaThread) {
-    m_anterior = t_atual;
-    t_atual = this;
-  }
-}
+TLeituraUnica::TLeituraUnica(TPrimeiraFalha *falha) : m_falha(falha ? falha : &m_falhaPropria) {}
 
-TLeituraUnica::~TLeituraUnica() {
-  if (t_atual == this)
-    t_atual = m_anterior;
-}
-
-TLeituraUnica *TLeituraUnica::Atual() { return t_atual; }
-
-TLeituraUnica::TUso::TUso(TLeituraUnica &leitura) : m_anterior(t_atual) { t_atual = &leitura; }
-
-TLeituraUnica::TUso::~TUso() { t_atual = m_anterior; }
+TLeituraUnica::~TLeituraUnica() = default;
 
 std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QString &sql) {
   m_falha->LevantarSeFalhou();
@@ -240,8 +221,7 @@ std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QStr
       // was asked for, as it would have on the reading thread.
       if (etapa.isEmpty())
         throw;
-      m_falha->Anotar(etapa, std::current_exception());
-      m_falha->Levantar();
+      m_falha->Falhar(etapa);
     }
   }
   m_lidas.insert(sql, *lida);

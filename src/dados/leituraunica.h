@@ -1,10 +1,12 @@
 #pragma once
-// The large sets a run of several stages reads alike, read once. While an
-// object of this class is open on a thread, the packed sets of many rows
-// (TNegocio::LeituraCompacta, or Consultar here) that the thread asks for
-// are answered from the first reading of the same statement: the closing's
-// participation checks, its complete validation and its file writer read
-// the participants, the terminations and the workers of the register once.
+// The large sets a run of several stages reads alike, read once. The packed
+// sets of many rows asked of it (Consultar, or a business object's packed
+// sets when the job gave it the reading: TNegocio::Leitura) are answered
+// from the first reading of the same statement: the closing's participation
+// checks, its complete validation and its file writer read the
+// participants, the terminations and the workers of the register once. Its
+// stages may run one after the other on threads of their own; two threads
+// never use the same reading at once.
 //
 // The owner of the run decides how long the sets stay true: a stage that
 // writes rows a kept set holds calls Encerrar first, after which every read
@@ -37,32 +39,12 @@ class TIbxUtils;
 
 class TLeituraUnica {
 public:
-  // With nestaThread the reading is open on the calling thread until it is
-  // destroyed; without, only where a TUso makes it so. The failure of a
-  // reading ahead is kept in `falha` (the run's, shared with its other
-  // helpers) or, without one, in the reading's own.
-  explicit TLeituraUnica(bool nestaThread = true, TPrimeiraFalha *falha = nullptr);
+  // The failure of a reading ahead is kept in `falha` (the run's, shared
+  // with its other helpers) or, without one, in the reading's own.
+  explicit TLeituraUnica(TPrimeiraFalha *falha = nullptr);
   ~TLeituraUnica();
   TLeituraUnica(const TLeituraUnica &) = delete;
   TLeituraUnica &operator=(const TLeituraUnica &) = delete;
-
-  // The one open on the calling thread (the innermost), or null.
-  static TLeituraUnica *Atual();
-
-  // Opens a reading on the calling thread for its own life: a run whose
-  // stages run one after the other on threads of their own (the window's
-  // checks and file, each behind its progress window) shares one reading.
-  // Two threads never use the same reading at once.
-  class TUso {
-  public:
-    explicit TUso(TLeituraUnica &leitura);
-    ~TUso();
-    TUso(const TUso &) = delete;
-    TUso &operator=(const TUso &) = delete;
-
-  private:
-    TLeituraUnica *m_anterior;
-  };
 
   // The packed set of sql: read from the database on the first call, a copy
   // of that reading afterwards (after Encerrar, always the database's).
@@ -93,5 +75,4 @@ private:
   TPrimeiraFalha *m_falha;
   std::unique_ptr<TAntecipacao> m_antecipacao;
   bool m_encerrada = false;
-  TLeituraUnica *m_anterior = nullptr;
 };

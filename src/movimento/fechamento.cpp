@@ -74,6 +74,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   {
     TParticipacaoLote lote;
     lote.SomenteParticipantes = true;
+    lote.Leitura = &leitura;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
     // The workers and terminations the complete validation reads for these
     // participants are read while their participation is checked. The checks
@@ -132,6 +133,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   TVinculo vinculo;
   TRetValidaCadastro validacao;
   vinculo.LeituraCompacta = true;
+  vinculo.Leitura = &leitura;
   if (vinculo.CarregarParticipantes(true)) {
     vinculo.Primeiro();
     vinculo.ValidarCadastro(true, &responsavel, validacao);
@@ -158,7 +160,6 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &desti
   // the register's large sets once (the writer ends the reading once it
   // starts writing), and a helper's failure stops the run.
   TSessaoExecucao sessao;
-  TLeituraUnica::TUso uso(sessao.Leitura());
   // The terminations the checks read are read while the tree is built.
   AnteciparRescisoes(sessao.Leitura());
   TResponsavel responsavel;
