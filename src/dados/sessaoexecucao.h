@@ -52,6 +52,7 @@ public:
 
   private:
     TSessaoExecucao &m_sessao;
+    TLeituraUnica *m_anterior; // the connection's job reading before the stage (a job run inside another)
   };
 
   // The command the stage's inconsistency rows go through (the stage's

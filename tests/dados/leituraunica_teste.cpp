@@ -47,10 +47,11 @@ TEST_F(LeituraUnica, LidoUmaVezAteSerEsquecido) {
     EXPECT_EQ(Linhas(*leitura.CopiaComInicio(QStringLiteral("SELECT NU_LINHA"))), QList<int>{1});
     EXPECT_EQ(leitura.CopiaComInicio(QStringLiteral("SELECT NU_PIS")), nullptr);
 
-    // Forgotten by the beginning of its statement: read again.
-    leitura.Esquecer(QStringLiteral("SELECT NU_PIS"));
+    // Forgotten by a table its statement reads (a whole name): read again.
+    leitura.Esquecer(QStringLiteral("QHBTBG03_EMPREGADO"));
+    leitura.Esquecer(QStringLiteral("QHBTBG14_OCORRENCIA"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
-    leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
+    leitura.Esquecer(QStringLiteral("qhbtbg14_ocorrencia_guia"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
 
     // Once the run writes, nothing is answered from memory.
@@ -148,7 +149,7 @@ TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
     TLeituraUnica leitura;
     ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
     Inserir(2);
-    leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
+    leitura.Esquecer(QStringLiteral("QHBTBG14_OCORRENCIA_GUIA"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
   }
   {
@@ -216,7 +217,7 @@ TEST_F(LeituraAntecipada, FalhaParaAExecucaoNomeandoAEtapa) {
   TLeituraUnica leitura;
   const int antes = Entradas(longa, QStringLiteral("ERRO"));
   leitura.Antecipar(*conexao, {longa, ausente});
-  leitura.Esquecer(ausente);
+  leitura.Esquecer(QStringLiteral("TESTE_AUSENTE"));
   QThread::msleep(200);
   leitura.Encerrar();
   ASSERT_TRUE(Registrado(longa, QStringLiteral("ERRO"), antes));
