@@ -888,6 +888,7 @@ private:
     objeto.Referencias = &m_referencias;
     objeto.CarregaAssociados = false;
     objeto.LeituraCompacta = m_vinculo.LeituraCompacta;
+    objeto.Leitura = m_vinculo.Leitura;
     objeto.CarregarPorEmpresa(Tipo, Inscricao);
     IndexarLinhas(objeto.ObterDataSet(), linhas, chave[0], chave[1], chave[2], chave[3], chave[4]);
   }

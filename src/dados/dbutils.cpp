@@ -6,6 +6,7 @@
 #include "dados/acessoservidor.h"
 #include "dados/delegacaoconexao.h"
 #include "dados/errosmotor.h"
+#include "dados/leituraunica.h"
 #include "dados/motorfirebird.h"
 #include "dados/motorcompartilhado.h"
 #include "dados/sondagem.h"
@@ -428,6 +429,11 @@ std::unique_ptr<TDataSet> TIbxUtils::Consultar(const QString &sql, bool compacta
   }
 }
 
+void TIbxUtils::AvisarEscrita(const QString &sql) {
+  if (TLeituraUnica *leitura = m_leituraDoTrabalho.load(std::memory_order_acquire))
+    leitura->Escrito(sql);
+}
+
 void TIbxUtils::ExecutarComandoAdiado(const QString &sql, const QString &etapa) {
   TDelegacaoConexao *d = Delegacao();
   if (!d) {
@@ -454,6 +460,7 @@ int TIbxUtils::ExecutarComando(const QString &sql, TComando *comando) {
       return d->Executar([&] { return ExecutarComando(sql); });
   }
   TComando &cmd = comando ? *comando : Comando();
+  AvisarEscrita(sql);
   const bool ativa = cmd.EmTransacao();
   try {
     if (!ativa)
@@ -557,6 +564,7 @@ TComandoPreparado::~TComandoPreparado() {
 int TComandoPreparado::Executar(const QVariantList &valores, const std::function<QString()> &texto) {
   if (TDelegacaoConexao *d = m_conexao->Delegacao())
     return d->Executar([&] { return Executar(valores, texto); });
+  m_conexao->AvisarEscrita(m_sql);
   TComando &cmd = m_conexao->Comando();
   const bool ativa = cmd.EmTransacao();
   try {

@@ -23,6 +23,7 @@
 class QSqlDatabase;
 class QThread;
 class TDelegacaoConexao;
+class TLeituraUnica;
 
 // A command object: one connection and its transaction.
 class TComando {
@@ -173,6 +174,16 @@ public:
   // none is open or it belongs to another thread.
   TDelegacaoConexao *Delegacao() const;
 
+  // The reading of the job whose stage is open on this object (set by the
+  // stage, TSessaoExecucao::TEtapa; null when none): told of every
+  // statement that writes through it, so that the sets it keeps follow what
+  // the job writes. Answers the one it replaces.
+  TLeituraUnica *DefinirLeituraDoTrabalho(TLeituraUnica *leitura) {
+    return m_leituraDoTrabalho.exchange(leitura, std::memory_order_acq_rel);
+  }
+  // Tells the job's reading, when one is open, that sql writes.
+  void AvisarEscrita(const QString &sql);
+
 private:
   friend class TDelegacaoConexao;
   std::unique_ptr<TDataSet> Consultar(const QString &sql, bool compacta);
@@ -187,6 +198,7 @@ private:
   QMutex m_mutex;
   QHash<QThread *, ConexoesThread *> m_conexoes;
   std::atomic<TDelegacaoConexao *> m_delegacao{nullptr};
+  std::atomic<TLeituraUnica *> m_leituraDoTrabalho{nullptr};
   QString m_prefixo;
   int m_sequencia = 0;
 };

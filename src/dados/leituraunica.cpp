@@ -13,10 +13,24 @@
 
 
 #include <cstring>
+#include <functional>
 #include <list>
 
 namespace {
-thread_local TLeituraUnica *t_atual = nullptr;
+// Whether a statement names the table (a whole word: the bonds' table is
+// not its prefix's).
+bool LeTabela(const QString &sql, const QString &tabela) {
+  if (tabela.isEmpty())
+    return true;
+  const auto parteDoNome = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+  for (qsizetype i = sql.indexOf(tabela, 0, Qt::CaseInsensitive); i >= 0;
+       i = sql.indexOf(tabela, i + 1, Qt::CaseInsensitive)) {
+    const qsizetype fim = i + tabela.size();
+    if ((i == 0 || !parteDoNome(sql.at(i - 1))) && (fim == sql.size() || !parteDoNome(sql.at(fim))))
+      return true;
+  }
+  return false;
+}
 } // namespace
 
 // The sets read ahead, in the order asked, and the thread that reads them.
@@ -98,11 +112,11 @@ public:
       m_lido.wait(&m_trava);
   }
 
-  void Esquecer(const QString &inicio) {
+  void Esquecer(const std::function<bool(const QString &sql)> &esquecido) {
     QMutexLocker l(&m_trava);
     // The one being read, if dropped, has its reading thrown away when it ends.
     m_itens.remove_if([&](const std::shared_ptr<TItem> &item) {
-      const bool esquecer = item->sql.startsWith(inicio);
+      const bool esquecer = esquecido(item->sql);
       item->descartado = item->descartado || esquecer;
       return esquecer;
     });
@@ -197,41 +211,33 @@ private:
   std::unique_ptr<QThread> m_thread;
 };
 
-TLeituraUnica::TLeituraUnica(bool nestaThread, TPrimeiraFalha *falha)
-    : m_falha(falha ? falha : &m_falhaPropria) {
-  if (nestaThread) {
-    m_anterior = t_atual;
-    t_atual = this;
-  }
-}
+TLeituraUnica::TLeituraUnica(TPrimeiraFalha *falha) : m_falha(falha ? falha : &m_falhaPropria) {}
 
-TLeituraUnica::~TLeituraUnica() {
-  if (t_atual == this)
-    t_atual = m_anterior;
-}
-
-TLeituraUnica *TLeituraUnica::Atual() { return t_atual; }
-
-TLeituraUnica::TUso::TUso(TLeituraUnica &leitura) : m_anterior(t_atual) { t_atual = &leitura; }
-
-TLeituraUnica::TUso::~TUso() { t_atual = m_anterior; }
+TLeituraUnica::~TLeituraUnica() = default;
 
 std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QString &sql) {
   m_falha->LevantarSeFalhou();
-  if (m_encerrada)
+  if (Encerrada())
     return sessao.AbrirConsultaCompacta(sql);
-  const auto it = m_lidas.constFind(sql);
-  if (it != m_lidas.constEnd()) {
-    auto copia = std::make_unique<TDataSet>(*it);
-    copia->First();
-    return copia;
+  TAntecipacao *antecipacao = nullptr;
+  quint64 escritas = 0;
+  {
+    QMutexLocker l(&m_trava);
+    const auto it = m_lidas.constFind(sql);
+    if (it != m_lidas.constEnd()) {
+      auto copia = std::make_unique<TDataSet>(*it);
+      copia->First();
+      return copia;
+    }
+    antecipacao = m_antecipacao.get();
+    escritas = m_escritas;
   }
   std::unique_ptr<TDataSet> lida;
   // Inside the caller's open transaction the set is the caller's to read:
   // the other connection does not see what that transaction wrote.
   QString etapa;
-  if (m_antecipacao)
-    lida = m_antecipacao->Tomar(sessao, sql, !sessao.EmTransacao(), etapa);
+  if (antecipacao)
+    lida = antecipacao->Tomar(sessao, sql, !sessao.EmTransacao(), etapa);
   if (!lida) {
     try {
       lida = sessao.AbrirConsultaCompacta(sql);
@@ -240,23 +246,31 @@ std::unique_ptr<TDataSet> TLeituraUnica::Consultar(TIbxUtils &sessao, const QStr
       // was asked for, as it would have on the reading thread.
       if (etapa.isEmpty())
         throw;
-      m_falha->Anotar(etapa, std::current_exception());
-      m_falha->Levantar();
+      m_falha->Falhar(etapa);
     }
   }
-  m_lidas.insert(sql, *lida);
+  QMutexLocker l(&m_trava);
+  if (escritas == m_escritas && !Encerrada())
+    m_lidas.insert(sql, *lida);
   return lida;
 }
 
+TLeituraUnica::TAntecipacao &TLeituraUnica::Antecipacao() {
+  if (!m_antecipacao)
+    m_antecipacao = std::make_unique<TAntecipacao>(*m_falha);
+  return *m_antecipacao;
+}
+
 void TLeituraUnica::Antecipar(TIbxUtils &sessao, const QStringList &sqls, const QString &etapa) {
-  if (m_encerrada)
+  if (Encerrada())
     return;
   for (const QString &sql : sqls) {
+    QMutexLocker l(&m_trava);
     if (m_lidas.contains(sql))
       continue;
-    if (!m_antecipacao)
-      m_antecipacao = std::make_unique<TAntecipacao>(*m_falha);
-    m_antecipacao->Adicionar(sessao, sql, etapa.isEmpty() ? EtapaLeitura(sql) : etapa);
+    TAntecipacao &antecipacao = Antecipacao();
+    l.unlock();
+    antecipacao.Adicionar(sessao, sql, etapa.isEmpty() ? EtapaLeitura(sql) : etapa);
   }
 }
 
@@ -269,8 +283,9 @@ QString TLeituraUnica::EtapaLeitura(const QString &sql) {
 }
 
 std::unique_ptr<TDataSet> TLeituraUnica::CopiaComInicio(const QString &inicio) const {
-  if (m_encerrada)
+  if (Encerrada())
     return nullptr;
+  QMutexLocker l(&m_trava);
   const TDataSet *escolhida = nullptr;
   for (auto it = m_lidas.constBegin(); it != m_lidas.constEnd(); ++it)
     if (it.key().startsWith(inicio) && (!escolhida || it->RecordCount() > escolhida->RecordCount()))
@@ -283,25 +298,68 @@ std::unique_ptr<TDataSet> TLeituraUnica::CopiaComInicio(const QString &inicio) c
 }
 
 void TLeituraUnica::Aguardar() {
-  if (m_antecipacao)
-    m_antecipacao->Aguardar();
+  TAntecipacao *antecipacao = nullptr;
+  {
+    QMutexLocker l(&m_trava);
+    antecipacao = m_antecipacao.get();
+  }
+  if (antecipacao)
+    antecipacao->Aguardar();
   m_falha->LevantarSeFalhou();
 }
 
-void TLeituraUnica::Esquecer(const QString &inicio) {
+void TLeituraUnica::Esquecer(const QString &tabela) {
+  QMutexLocker l(&m_trava);
+  EsquecerTabela(tabela);
+}
+
+void TLeituraUnica::EsquecerTabela(const QString &tabela) {
+  ++m_escritas;
   for (auto it = m_lidas.begin(); it != m_lidas.end();) {
-    if (it.key().startsWith(inicio))
+    if (LeTabela(it.key(), tabela))
       it = m_lidas.erase(it);
     else
       ++it;
   }
   if (m_antecipacao)
-    m_antecipacao->Esquecer(inicio);
+    m_antecipacao->Esquecer([&tabela](const QString &sql) { return LeTabela(sql, tabela); });
+}
+
+void TLeituraUnica::Escrito(const QString &sql) {
+  if (Encerrada())
+    return;
+  static const QRegularExpression escrita(
+      QStringLiteral("^\\s*(?:INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT\\s+INTO|UPDATE|DELETE\\s+FROM|MERGE\\s+INTO)\\s+(\\w+)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression nenhuma(QStringLiteral("^\\s*(?:SAVEPOINT|RELEASE\\s+SAVEPOINT|ROLLBACK\\s+TO)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = escrita.match(sql);
+  QMutexLocker l(&m_trava);
+  if (!m.hasMatch()) {
+    if (!nenhuma.match(sql).hasMatch())
+      EsquecerTabela(QString());
+    return;
+  }
+  for (const QRegularExpression &mantida : std::as_const(m_mantidas))
+    if (mantida.match(sql).hasMatch())
+      return;
+  EsquecerTabela(m.captured(1));
+}
+
+void TLeituraUnica::Manter(const QString &tabela, const QString &coluna) {
+  // UPDATE <tabela> [alias] SET [alias.]<coluna> = <a literal or a marker> [WHERE ...]
+  const QRegularExpression regra(
+      QStringLiteral("^\\s*UPDATE\\s+%1(?:\\s+\\w+)?\\s+SET\\s+(?:\\w+\\.)?%2\\s*=\\s*(?:'[^']*'|\\?|[\\w.]+)\\s*(?:WHERE\\b.*)?$")
+          .arg(QRegularExpression::escape(tabela), QRegularExpression::escape(coluna)),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  QMutexLocker l(&m_trava);
+  m_mantidas << regra;
 }
 
 void TLeituraUnica::Encerrar() {
+  QMutexLocker l(&m_trava);
   m_lidas.clear();
-  m_encerrada = true;
+  m_encerrada.store(true, std::memory_order_release);
   if (m_antecipacao)
     m_antecipacao->Parar();
 }

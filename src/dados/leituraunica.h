@@ -1,15 +1,20 @@
 #pragma once
-// The large sets a run of several stages reads alike, read once. While an
-// object of this class is open on a thread, the packed sets of many rows
-// (TNegocio::LeituraCompacta, or Consultar here) that the thread asks for
-// are answered from the first reading of the same statement: the closing's
-// participation checks, its complete validation and its file writer read
-// the participants, the terminations and the workers of the register once.
+// The large sets a run of several stages reads alike, read once. The packed
+// sets of many rows asked of it (Consultar, or a business object's packed
+// sets when the job gave it the reading: TNegocio::Leitura) are answered
+// from the first reading of the same statement: the closing's participation
+// checks, its complete validation and its file writer read the
+// participants, the terminations and the workers of the register once. Its
+// stages may run one after the other on threads of their own; two threads
+// never use the same reading at once.
 //
-// The owner of the run decides how long the sets stay true: a stage that
-// writes rows a kept set holds calls Encerrar first, after which every read
-// goes to the database, or Esquecer for the sets of the statements it
-// changed (read again when next asked).
+// The sets follow what the job writes: told of each statement written
+// through the job's connection object while one of its stages is open
+// (Escrito), the reading forgets the sets that read the table the statement
+// writes (read again when next asked). A job that keeps its sets across a
+// write on purpose says so by a rule of its own (Manter) and forgets them
+// itself when such a change matters (Esquecer). A stage that writes much
+// calls Encerrar first, after which every read goes to the database.
 // The sets kept share their rows with the copies answered, so keeping them
 // costs little memory while the stages hold their copies.
 //
@@ -29,40 +34,24 @@
 #include "dados/primeirafalha.h"
 
 #include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class TIbxUtils;
 
 class TLeituraUnica {
 public:
-  // With nestaThread the reading is open on the calling thread until it is
-  // destroyed; without, only where a TUso makes it so. The failure of a
-  // reading ahead is kept in `falha` (the run's, shared with its other
-  // helpers) or, without one, in the reading's own.
-  explicit TLeituraUnica(bool nestaThread = true, TPrimeiraFalha *falha = nullptr);
+  // The failure of a reading ahead is kept in `falha` (the run's, shared
+  // with its other helpers) or, without one, in the reading's own.
+  explicit TLeituraUnica(TPrimeiraFalha *falha = nullptr);
   ~TLeituraUnica();
   TLeituraUnica(const TLeituraUnica &) = delete;
   TLeituraUnica &operator=(const TLeituraUnica &) = delete;
-
-  // The one open on the calling thread (the innermost), or null.
-  static TLeituraUnica *Atual();
-
-  // Opens a reading on the calling thread for its own life: a run whose
-  // stages run one after the other on threads of their own (the window's
-  // checks and file, each behind its progress window) shares one reading.
-  // Two threads never use the same reading at once.
-  class TUso {
-  public:
-    explicit TUso(TLeituraUnica &leitura);
-    ~TUso();
-    TUso(const TUso &) = delete;
-    TUso &operator=(const TUso &) = delete;
-
-  private:
-    TLeituraUnica *m_anterior;
-  };
 
   // The packed set of sql: read from the database on the first call, a copy
   // of that reading afterwards (after Encerrar, always the database's).
@@ -80,18 +69,34 @@ public:
   // Waits for the sets still being read ahead; raises the failure of one
   // (before a stage that must not start on a set that could not be read).
   void Aguardar();
-  // The sets read by statements that begin with inicio are read again.
-  void Esquecer(const QString &inicio);
+  // The sets whose statements read the table (named as the statements name
+  // it) are read again; with an empty name, every set.
+  void Esquecer(const QString &tabela);
+  // A statement the job wrote (on whatever thread it ran): the sets that
+  // read the table it writes are read again, unless the write is one a
+  // rule keeps them across. A statement whose table its first words do not
+  // tell (a block) forgets every set; a savepoint writes nothing.
+  void Escrito(const QString &sql);
+  // The job's rule for a write it keeps its sets across on purpose: an
+  // UPDATE of the table that sets that column alone. The job forgets the
+  // sets itself when such a change matters to the rows they hold.
+  void Manter(const QString &tabela, const QString &coluna);
   // Forgets every set and reads from the database from then on.
   void Encerrar();
-  bool Encerrada() const { return m_encerrada; }
+  bool Encerrada() const { return m_encerrada.load(std::memory_order_acquire); }
 
 private:
   class TAntecipacao;
+  void EsquecerTabela(const QString &tabela);
+  TAntecipacao &Antecipacao();
+  // Guards the sets kept, the rules and the readings ahead' object: a
+  // statement may be written on the job's writer thread.
+  mutable QMutex m_trava;
   QHash<QString, TDataSet> m_lidas;
+  QList<QRegularExpression> m_mantidas;
+  quint64 m_escritas = 0; // sets forgotten by writes so far: a reading under way when one comes is not kept
   TPrimeiraFalha m_falhaPropria;
   TPrimeiraFalha *m_falha;
   std::unique_ptr<TAntecipacao> m_antecipacao;
-  bool m_encerrada = false;
-  TLeituraUnica *m_anterior = nullptr;
+  std::atomic<bool> m_encerrada{false};
 };

@@ -20,9 +20,9 @@ TDataSet &TNegocio::DadosObrigatorios() const {
 std::unique_ptr<TDataSet> TNegocio::ConsultarConjunto(const QString &sql) const {
   if (!LeituraCompacta)
     return Sessao->AbrirConsulta(sql);
-  // A run that reads its sets once answers a set already read from memory.
-  if (TLeituraUnica *leitura = TLeituraUnica::Atual())
-    return leitura->Consultar(*Sessao, sql);
+  // A job that reads its sets once answers a set already read from memory.
+  if (Leitura)
+    return Leitura->Consultar(*Sessao, sql);
   return Sessao->AbrirConsultaCompacta(sql);
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class TLeituraUnica;
+
 class ENegocio : public EZorv {
 public:
   using EZorv::EZorv;
@@ -47,6 +49,10 @@ public:
   // register) are read packed (TDataSet::Compactar), for runs that keep them
   // and read one row at a time.
   bool LeituraCompacta = false;
+  // The reading of a job that reads its large sets once (its run session's),
+  // given by the job that uses the object: a packed set is answered from it.
+  // An object no job gave one reads from the database.
+  TLeituraUnica *Leitura = nullptr;
 
 protected:
   TDataSet &DadosObrigatorios() const;

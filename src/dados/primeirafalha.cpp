@@ -26,16 +26,12 @@ bool TPrimeiraFalha::Anotar(const QString &etapa, std::exception_ptr erro) {
     return false;
   if (interrompido) {
     m_falha = erro;
-    return true;
+  } else {
+    m_texto = QStringLiteral("Falhou a etapa \"%1\": %2").arg(etapa, causa.trimmed());
+    m_falha = std::make_exception_ptr(EBancoDados(m_texto));
   }
-  m_texto = QStringLiteral("Falhou a etapa \"%1\": %2").arg(etapa, causa.trimmed());
-  m_falha = std::make_exception_ptr(EBancoDados(m_texto));
+  m_houve.store(true, std::memory_order_release);
   return true;
-}
-
-bool TPrimeiraFalha::Falhou() const {
-  QMutexLocker l(&m_trava);
-  return m_falha != nullptr;
 }
 
 QString TPrimeiraFalha::Texto() const {

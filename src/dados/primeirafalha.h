@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <atomic>
 #include <exception>
 
 class TPrimeiraFalha {
@@ -26,7 +27,8 @@ public:
   bool Anotar(const QString &etapa);
   bool Anotar(const QString &etapa, std::exception_ptr erro);
 
-  bool Falhou() const;
+  // Asked at every statement a job queues: no lock while nothing failed.
+  bool Falhou() const { return m_houve.load(std::memory_order_acquire); }
   // "Falhou a etapa \"<etapa>\": <the exception's message>"; empty when none.
   QString Texto() const;
 
@@ -37,10 +39,17 @@ public:
     if (Falhou())
       Levantar();
   }
+  // On the job's thread, inside its catch: the exception being handled is
+  // the failure of `etapa` (unless one is kept already), raised naming it.
+  [[noreturn]] void Falhar(const QString &etapa) {
+    Anotar(etapa);
+    Levantar();
+  }
 
 private:
   mutable QMutex m_trava;
   std::exception_ptr m_falha;
+  std::atomic<bool> m_houve{false}; // m_falha is set (written under m_trava, after it)
   QString m_texto;
   bool m_comunicada = false;
 };

@@ -6,7 +6,7 @@
 #include <QThread>
 
 TSessaoExecucao::TSessaoExecucao(TIbxUtils *conexao, bool lerUmaVez)
-    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_leitura(false, &m_falha) {
+    : m_conexao(conexao ? conexao : ConexaoGlobal()), m_leitura(&m_falha) {
   if (!m_conexao)
     throw EBancoDados(QStringLiteral("Sem conexão com a base de dados"));
   if (!lerUmaVez)
@@ -20,14 +20,17 @@ void TSessaoExecucao::ExigirEtapa(const char *oque) const {
     throw EZorv(QStringLiteral("%1 fora de uma etapa do trabalho em andamento").arg(QLatin1String(oque)));
 }
 
-TSessaoExecucao::TEtapa::TEtapa(TSessaoExecucao &sessao) : m_sessao(sessao), m_uso(sessao.m_leitura) {
+TSessaoExecucao::TEtapa::TEtapa(TSessaoExecucao &sessao) : m_sessao(sessao), m_anterior(nullptr) {
   if (sessao.m_etapa)
     throw EZorv(QStringLiteral("Uma etapa do trabalho já está em andamento"));
   sessao.m_etapa = QThread::currentThread();
+  // What the stage writes through the connection, the reading follows.
+  m_anterior = sessao.m_conexao->DefinirLeituraDoTrabalho(&sessao.m_leitura);
 }
 
 TSessaoExecucao::TEtapa::~TEtapa() {
   m_sessao.m_escrita.reset();
+  m_sessao.m_conexao->DefinirLeituraDoTrabalho(m_anterior);
   try {
     m_sessao.ConfirmarInconsistencias();
   } catch (...) {

@@ -12,7 +12,8 @@
 // window's checks, then its file, each behind its progress window). A
 // database connection belongs to the thread that opened it, so each stage
 // opens a TEtapa on its thread: the stage's inconsistency rows and its
-// writer live as long as it does, and the reading serves every stage.
+// writer live as long as it does, and the reading serves every stage (the
+// job gives it to the business objects that read through it).
 
 #include "dados/leituraunica.h"
 #include "dados/primeirafalha.h"
@@ -39,8 +40,7 @@ public:
   TLeituraUnica &Leitura() { return m_leitura; }
 
   // A stage of the job on the calling thread, for as long as it lives: the
-  // job's reading is the one the thread's business objects read through;
-  // the inconsistency rows written here are committed when it ends,
+  // inconsistency rows written here are committed when it ends,
   // whatever happened; a writer it opened is closed (what it still holds
   // uncommitted rolled back). Stages do not nest and run one at a time.
   class TEtapa {
@@ -52,7 +52,7 @@ public:
 
   private:
     TSessaoExecucao &m_sessao;
-    TLeituraUnica::TUso m_uso;
+    TLeituraUnica *m_anterior; // the connection's job reading before the stage (a job run inside another)
   };
 
   // The command the stage's inconsistency rows go through (the stage's

@@ -12,6 +12,7 @@
 #include "arquivos/importacaoindice.h"
 #include "cadastro/vinculo.h"
 #include "dados/dbutils.h"
+#include "dados/sessaoexecucao.h"
 #include "movimento/arquivo.h"
 #include "util/arquivozip.h"
 #include "util/utilitarios.h"
@@ -32,6 +33,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,8 +76,8 @@ struct TColuna {
 };
 
 // The columns of a table in their order, without BLOB and array columns.
-QList<TColuna> ColunasTabela(const QString &tabela) {
-  auto d = ConexaoGlobal()->AbrirConsulta(
+QList<TColuna> ColunasTabela(TIbxUtils &c, const QString &tabela) {
+  auto d = c.AbrirConsulta(
       QStringLiteral("SELECT RF.RDB$FIELD_NAME AS NOME, F.RDB$FIELD_TYPE AS TIPO, F.RDB$DIMENSIONS AS DIMENSOES, "
                      "F.RDB$CHARACTER_LENGTH AS TAMANHO, F.RDB$FIELD_SCALE AS ESCALA FROM RDB$RELATION_FIELDS RF "
                      "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
@@ -99,9 +101,9 @@ QList<TColuna> ColunasTabela(const QString &tabela) {
   return colunas;
 }
 
-int DialetoBanco() {
+int DialetoBanco(TIbxUtils &c) {
   try {
-    auto d = ConexaoGlobal()->AbrirConsulta(QStringLiteral("SELECT MON$SQL_DIALECT AS DIALETO FROM MON$DATABASE"));
+    auto d = c.AbrirConsulta(QStringLiteral("SELECT MON$SQL_DIALECT AS DIALETO FROM MON$DATABASE"));
     if (!d->IsEmpty())
       return d->Campo(QStringLiteral("DIALETO")).AsInteger();
   } catch (const std::exception &) {
@@ -174,6 +176,23 @@ void AnexarData(QString &destino, QStringView iso) {
 void VerificarCancelamento(TProgresso *p) {
   if (p && p->Cancelado())
     throw ECancelado();
+}
+
+// Runs f as a step of the run: a failure stops the run as the session's
+// failure, naming the step (in Erro and in the error log), unless one of an
+// earlier step, or of a helper, is kept already. A cancel and a table file
+// that does not fit its table are not failures of a step.
+template <class F> auto Etapa(TSessaoExecucao &sessao, const QString &nome, F &&f) {
+  sessao.Falha().LevantarSeFalhou();
+  try {
+    return f();
+  } catch (const ECancelado &) {
+    throw;
+  } catch (const EEstrutura &) {
+    throw;
+  } catch (...) {
+    sessao.Falha().Falhar(nome);
+  }
 }
 
 // A table file checked and kept compact for its load, so that no line is
@@ -288,12 +307,13 @@ void CompactarLinha(TTabelaCompacta &t, const TLinhaTabelaLida &l, int lista, bo
 // after the rows before it.
 class TCarregadorTabela {
 public:
-  explicit TCarregadorTabela(const TTabelaCompacta &t) : m_t(t), m_lotes(t.listas.size()) {}
+  TCarregadorTabela(TIbxUtils &conexao, const TTabelaCompacta &t)
+      : m_conexao(conexao), m_t(t), m_lotes(t.listas.size()) {}
 
   // numero: the line being loaded; cada: after each line.
   void Carregar(int &numero, const std::function<void()> &cada) {
     TLeitorCompacto leitor(m_t.dados);
-    TIbxUtils *c = ConexaoGlobal();
+    TIbxUtils *c = &m_conexao;
     while (!leitor.Fim()) {
       numero = leitor.Inteiro();
       if (leitor.Byte() == kLinhaComando) {
@@ -358,10 +378,11 @@ private:
     // Several rows to a statement, within a modest message size.
     lote.porComando = qBound(1, 48000 / qMax(1, bytes), qMin(32, 1000 / qMax(1, int(nomes.size()))));
     lote.insercao =
-        std::make_unique<TInsercaoEmLote>(ConexaoGlobal(), m_t.tabela, nomes, tipos, lote.porComando);
+        std::make_unique<TInsercaoEmLote>(&m_conexao, m_t.tabela, nomes, tipos, lote.porComando);
     return lote;
   }
 
+  TIbxUtils &m_conexao;
   const TTabelaCompacta &m_t;
   std::vector<TLote> m_lotes;
   TLote *m_atual = nullptr;
@@ -371,8 +392,7 @@ private:
 // that the next number it gives does not collide with a restored row. A
 // generator is outside transactions: a later rollback leaves it advanced,
 // which only skips numbers.
-void AjustarGerador(const QString &gerador, const QString &tabela, const QString &coluna) {
-  TIbxUtils *c = ConexaoGlobal();
+void AjustarGerador(TIbxUtils *c, const QString &gerador, const QString &tabela, const QString &coluna) {
   auto maior = c->AbrirConsulta(QStringLiteral("SELECT MAX(") + coluna + QStringLiteral(") AS MAIOR FROM ") + tabela);
   if (maior->IsEmpty() || maior->Campo(QStringLiteral("MAIOR")).IsNull())
     return;
@@ -464,8 +484,10 @@ bool TBackup::BackupIncompleto(const QString &pasta) {
   return false;
 }
 
+TIbxUtils &TBackup::Conexao() const { return Execucao ? Execucao->Conexao() : *ConexaoGlobal(); }
+
 void TBackup::ExcluirDados() {
-  TIbxUtils *c = ConexaoGlobal();
+  TIbxUtils *c = &Conexao();
   for (auto it = Tabelas.crbegin(); it != Tabelas.crend(); ++it)
     c->ExecutarComando(QStringLiteral("DELETE FROM ") + *it +
                        (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao));
@@ -484,6 +506,92 @@ bool TBackup::MesmaVersao(const QString &pasta) {
   return VersaoIgual;
 }
 
+// One table's file: its rows as the layout's lines, a block at a time.
+void TBackup::ExportarTabela(TIbxUtils &c, const QDir &dir, const QString &tabela, int dialeto) {
+  const QList<TColuna> colunas = ColunasTabela(c, tabela);
+  QStringList selecao, nomes;
+  for (const TColuna &col : colunas) {
+    const QString nome = NomeColuna(col.nome, 3);
+    nomes << NomeColuna(col.nome, dialeto);
+    // Whole numbers and dates are read as they are and written here;
+    // the server writes every other value but the floating ones as exact text.
+    if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto() || col.Inteiro() || col.tipo == tcDate)
+      selecao << nome;
+    else
+      selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
+  }
+  QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
+  if (!arquivo.open(QIODevice::WriteOnly))
+    throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+  QString texto;
+  texto.reserve((1 << 21) + (1 << 16));
+  // The lines go to the file a block at a time; each block in Latin-1,
+  // or in UTF-8 when it holds a character Latin-1 lacks.
+  auto gravar = [&] {
+    const QByteArray bloco = CodificarArquivoTabela(texto);
+    if (arquivo.write(bloco) < 0)
+      throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+    if (BlocoGravado)
+      BlocoGravado(tabela + QStringLiteral(".txt"), bloco);
+    texto.resize(0); // the block's room serves the next one
+  };
+  if (!colunas.isEmpty()) {
+    const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                        tabela + (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao);
+    c.GravarLog(sql);
+    QSqlQuery q(c.Comando().Banco());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+      throw EBancoDados(q.lastError().text());
+    const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
+                           nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
+    int n = 0;
+    while (q.next()) {
+      texto += inicio;
+      for (int i = 0; i < colunas.size(); ++i) {
+        if (i > 0)
+          texto += QLatin1String(", ");
+        const QVariant v = q.value(i);
+        const TColuna &col = colunas.at(i);
+        if (v.isNull()) {
+          texto += QLatin1String("NULL");
+        } else if (col.Texto()) {
+          const QString s = v.toString();
+          if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
+            throw EZorv(QStringLiteral("%1.%2 tem um texto com quebra de linha, que o backup não comporta")
+                            .arg(tabela, col.nome));
+          AnexarAspas(texto, s);
+        } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
+          texto += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        } else if (col.Inteiro()) {
+          texto += QString::number(v.toLongLong());
+        } else if (col.tipo == tcDate) {
+          AnexarDia(texto, v.toDate());
+        } else if (col.tipo == tcTimestamp) {
+          AnexarData(texto, v.toString());
+        } else if (col.tipo == tcTime) {
+          texto += QLatin1Char('\'');
+          AnexarHora(texto, v.toString());
+          texto += QLatin1Char('\'');
+        } else {
+          texto += QStringView(v.toString()).trimmed();
+        }
+      }
+      texto += QLatin1String(");\r\n");
+      if ((++n & 4095) == 0) {
+        VerificarCancelamento(Progresso);
+        if (texto.size() > (1 << 21))
+          gravar();
+      }
+    }
+  }
+  gravar();
+  if (!arquivo.commit())
+    throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
+  if (ArquivoPronto)
+    ArquivoPronto(tabela + QStringLiteral(".txt"), dir.filePath(tabela + QStringLiteral(".txt")));
+}
+
 bool TBackup::ExportarTabelas(const QString &pasta) {
   Erro.clear();
   const QDir dir(pasta);
@@ -492,6 +600,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
     return false;
   }
   try {
+    std::optional<TSessaoExecucao> propria;
+    TSessaoExecucao &sessao = Execucao ? *Execucao : propria.emplace(nullptr, false);
     {
       QSaveFile versao(dir.filePath(kVersao));
       if (!versao.open(QIODevice::WriteOnly) ||
@@ -503,8 +613,8 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
     }
     if (ArquivoPronto)
       ArquivoPronto(kVersao, dir.filePath(kVersao));
-    TIbxUtils *c = ConexaoGlobal();
-    const int dialeto = DialetoBanco();
+    TIbxUtils *c = &sessao.Conexao();
+    const int dialeto = DialetoBanco(*c);
     // One snapshot for every table: the files agree with each other even when
     // another workstation of a server database writes meanwhile. Nothing is
     // written; the transaction ends rolled back.
@@ -513,88 +623,7 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
       Progresso->DefinirMaximo(static_cast<int>(Tabelas.size()));
     for (const QString &tabela : Tabelas) {
       VerificarCancelamento(Progresso);
-      const QList<TColuna> colunas = ColunasTabela(tabela);
-      QStringList selecao, nomes;
-      for (const TColuna &col : colunas) {
-        const QString nome = NomeColuna(col.nome, 3);
-        nomes << NomeColuna(col.nome, dialeto);
-        // Whole numbers and dates are read as they are and written here;
-        // the server writes every other value but the floating ones as exact text.
-        if (col.tipo == tcFloat || col.tipo == tcDouble || col.Texto() || col.Inteiro() || col.tipo == tcDate)
-          selecao << nome;
-        else
-          selecao << QStringLiteral("CAST(") + nome + QStringLiteral(" AS VARCHAR(40))");
-      }
-      QSaveFile arquivo(dir.filePath(tabela + QStringLiteral(".txt")));
-      if (!arquivo.open(QIODevice::WriteOnly))
-        throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
-      QString texto;
-      texto.reserve((1 << 21) + (1 << 16));
-      // The lines go to the file a block at a time; each block in Latin-1,
-      // or in UTF-8 when it holds a character Latin-1 lacks.
-      auto gravar = [&] {
-        const QByteArray bloco = CodificarArquivoTabela(texto);
-        if (arquivo.write(bloco) < 0)
-          throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
-        if (BlocoGravado)
-          BlocoGravado(tabela + QStringLiteral(".txt"), bloco);
-        texto.resize(0); // the block's room serves the next one
-      };
-      if (!colunas.isEmpty()) {
-        const QString sql = QStringLiteral("SELECT ") + selecao.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                            tabela + (Condicao.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Condicao);
-        c->GravarLog(sql);
-        QSqlQuery q(c->Comando().Banco());
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-          throw EBancoDados(q.lastError().text());
-        const QString inicio = QStringLiteral("INSERT INTO ") + tabela + QStringLiteral(" (") +
-                               nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (");
-        int n = 0;
-        while (q.next()) {
-          texto += inicio;
-          for (int i = 0; i < colunas.size(); ++i) {
-            if (i > 0)
-              texto += QLatin1String(", ");
-            const QVariant v = q.value(i);
-            const TColuna &col = colunas.at(i);
-            if (v.isNull()) {
-              texto += QLatin1String("NULL");
-            } else if (col.Texto()) {
-              const QString s = v.toString();
-              if (s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')))
-                throw EZorv(QStringLiteral("%1.%2 tem um texto com quebra de linha, que o backup não comporta")
-                                .arg(tabela, col.nome));
-              AnexarAspas(texto, s);
-            } else if (col.tipo == tcFloat || col.tipo == tcDouble) {
-              texto += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            } else if (col.Inteiro()) {
-              texto += QString::number(v.toLongLong());
-            } else if (col.tipo == tcDate) {
-              AnexarDia(texto, v.toDate());
-            } else if (col.tipo == tcTimestamp) {
-              AnexarData(texto, v.toString());
-            } else if (col.tipo == tcTime) {
-              texto += QLatin1Char('\'');
-              AnexarHora(texto, v.toString());
-              texto += QLatin1Char('\'');
-            } else {
-              texto += QStringView(v.toString()).trimmed();
-            }
-          }
-          texto += QLatin1String(");\r\n");
-          if ((++n & 4095) == 0) {
-            VerificarCancelamento(Progresso);
-            if (texto.size() > (1 << 21))
-              gravar();
-          }
-        }
-      }
-      gravar();
-      if (!arquivo.commit())
-        throw EZorv(QStringLiteral("não foi possível gravar %1.txt: %2").arg(tabela, arquivo.errorString()));
-      if (ArquivoPronto)
-        ArquivoPronto(tabela + QStringLiteral(".txt"), dir.filePath(tabela + QStringLiteral(".txt")));
+      Etapa(sessao, QStringLiteral("exportação de ") + tabela, [&] { ExportarTabela(*c, dir, tabela, dialeto); });
       if (Progresso)
         Progresso->AvancarProgresso();
     }
@@ -604,6 +633,27 @@ bool TBackup::ExportarTabelas(const QString &pasta) {
     return false;
   }
   return true;
+}
+
+// A backup of another version: its bonds validated now, or marked for a
+// later validation.
+void TBackup::ValidarVinculos(TIbxUtils &conexao) {
+  TVinculo vinculo;
+  vinculo.Sessao = &conexao;
+  if (ValidarAgora) {
+    TInconsistencia inconsistencia;
+    inconsistencia.TipoArquivo = tiFechamento;
+    if (!inconsistencia.Excluir())
+      throw EBancoDados(QStringLiteral("não foi possível excluir as inconsistências de validação"));
+    vinculo.CarregarTodos();
+    if (vinculo.ObterDataSet() && !vinculo.ObterDataSet()->IsEmpty()) {
+      TRetValidaCadastro resultado;
+      vinculo.ValidarCadastro(true, nullptr, resultado);
+      InconsistenciasEncontradas = resultado.HouveInconsistencia;
+    }
+  } else if (!vinculo.GravarValidacao(true, true)) {
+    throw EBancoDados(QStringLiteral("não foi possível marcar os vínculos para validação"));
+  }
 }
 
 bool TBackup::ImportarTabelas(const QString &pasta) {
@@ -623,13 +673,16 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
     // then each file is read again and loaded, one at a time, so that only one
     // file's text and rows are in memory at once (a register's files after a
     // closing hold several times what the largest one does).
-    const bool comTexto = ConexaoGlobal()->LogSql;
+    std::optional<TSessaoExecucao> propria;
+    TSessaoExecucao &sessao = Execucao ? *Execucao : propria.emplace(nullptr, false);
+    TIbxUtils &conexao = sessao.Conexao();
+    const bool comTexto = conexao.LogSql;
     int total = 0;
     const auto ler = [&](const QString &tabela, bool guardar, TTabelaCompacta &lido) {
       const QString caminho = dir.filePath(tabela + QStringLiteral(".txt"));
       VerificarCancelamento(Progresso);
       lido.tabela = tabela;
-      lido.colunas = ColunasTabela(tabela);
+      lido.colunas = ColunasTabela(conexao, tabela);
       QHash<QString, int> larguraColuna;
       for (const TColuna &c : std::as_const(lido.colunas))
         larguraColuna.insert(c.nome, LarguraColuna(c));
@@ -696,54 +749,44 @@ bool TBackup::ImportarTabelas(const QString &pasta) {
       presentes << tabela;
     }
 
-    TIbxUtils *c = ConexaoGlobal();
-    TTransacao transacao(c);
+    TTransacao transacao(&conexao);
     if (Progresso)
       Progresso->DefinirMaximo(total / 1000 + 1);
-    ExcluirDados();
+    Etapa(sessao, QStringLiteral("exclusão dos dados"), [&] { ExcluirDados(); });
     int feitas = 0;
     for (const QString &tabela : std::as_const(presentes)) {
       TTabelaCompacta arquivo;
       ler(tabela, true, arquivo);
       int numero = 0;
-      try {
-        TCarregadorTabela(arquivo).Carregar(numero, [&] {
-          if ((++feitas % 1000) == 0) {
-            VerificarCancelamento(Progresso);
-            if (Progresso)
-              Progresso->AvancarProgresso();
-          }
-        });
-      } catch (const EBancoDados &e) {
-        // Rows go several to a statement: the failure is at this line or a
-        // little before it.
-        throw EBancoDados(QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
-      }
+      Etapa(sessao, QStringLiteral("carga do backup"), [&] {
+        try {
+          TCarregadorTabela(conexao, arquivo).Carregar(numero, [&] {
+            if ((++feitas % 1000) == 0) {
+              VerificarCancelamento(Progresso);
+              if (Progresso)
+                Progresso->AvancarProgresso();
+            }
+          });
+        } catch (const EBancoDados &e) {
+          // Rows go several to a statement: the failure is at this line or a
+          // little before it.
+          throw EBancoDados(
+              QStringLiteral("%1.txt, até a linha %2: %3").arg(arquivo.tabela).arg(numero).arg(e.Mensagem()));
+        }
+      });
     }
     if (Tabelas.contains(QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO")))
-      AjustarGerador(QStringLiteral("GEN_QHBTBG18_ARQUIVO_ID"), QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"),
-                     QStringLiteral("NU_INCONSISTENCIA"));
-
-    if (!VersaoIgual) {
-      TVinculo vinculo;
-      if (ValidarAgora) {
-        TInconsistencia inconsistencia;
-        inconsistencia.TipoArquivo = tiFechamento;
-        if (!inconsistencia.Excluir())
-          throw EBancoDados(QStringLiteral("não foi possível excluir as inconsistências de validação"));
-        vinculo.CarregarTodos();
-        if (vinculo.ObterDataSet() && !vinculo.ObterDataSet()->IsEmpty()) {
-          TRetValidaCadastro resultado;
-          vinculo.ValidarCadastro(true, nullptr, resultado);
-          InconsistenciasEncontradas = resultado.HouveInconsistencia;
-        }
-      } else if (!vinculo.GravarValidacao(true, true)) {
-        throw EBancoDados(QStringLiteral("não foi possível marcar os vínculos para validação"));
-      }
-    }
-    CarregarDataPagamento();
-    CarregarDataEdital();
-    transacao.Confirmar();
+      Etapa(sessao, QStringLiteral("ajuste do gerador das inconsistências"), [&] {
+        AjustarGerador(&conexao, QStringLiteral("GEN_QHBTBG18_ARQUIVO_ID"),
+                       QStringLiteral("QHBTBG18_INCONSISTENCIA_ARQUIVO"), QStringLiteral("NU_INCONSISTENCIA"));
+      });
+    if (!VersaoIgual)
+      Etapa(sessao, QStringLiteral("validação dos vínculos"), [&] { ValidarVinculos(conexao); });
+    Etapa(sessao, QStringLiteral("confirmação da restauração"), [&] {
+      CarregarDataPagamento();
+      CarregarDataEdital();
+      transacao.Confirmar();
+    });
   } catch (const EEstrutura &e) {
     EstruturaAlterada = true;
     Erro = e.Mensagem();
@@ -842,13 +885,21 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     r.codigo = "0227"_msg;
     return r;
   }
-  bool ok;
-  {
+  bool ok = false;
+  try {
+    TSessaoExecucao sessao(nullptr, false);
+    TSessaoExecucao::TEtapa etapa(sessao);
+    backup.Execucao = &sessao;
     // Each table file is compressed a block at a time as it is written,
     // several blocks at once on the other threads, while the table is still
-    // being read.
+    // being read. A compression that fails stops the export at its next
+    // block.
     TCompressaoAntecipada compressao;
-    backup.BlocoGravado = [&compressao](const QString &nome, const QByteArray &bloco) {
+    compressao.AoFalhar = [&sessao](const QString &erro) {
+      sessao.Falha().Anotar(QStringLiteral("compactação do backup"), std::make_exception_ptr(EZorv(erro)));
+    };
+    backup.BlocoGravado = [&compressao, &sessao](const QString &nome, const QByteArray &bloco) {
+      sessao.Falha().LevantarSeFalhou();
       compressao.Acrescentar(nome, bloco);
     };
     backup.ArquivoPronto = [&compressao](const QString &nome, const QString &caminho) {
@@ -856,8 +907,17 @@ TResultadoBackup FazerBackup(const QString &arquivo, TProgresso *progresso) {
     };
     const QString senha = TBackup::SenhaArquivo();
     r.senhaPadrao = senha == TConfiguracao::SenhaBackupCompartilhada();
-    ok = backup.ExportarTabelas(w) && compressao.Gravar(arquivo, senha, backup.Erro);
+    ok = backup.ExportarTabelas(w) && Etapa(sessao, QStringLiteral("gravação do arquivo de backup"), [&] {
+           QString erro;
+           if (!compressao.Gravar(arquivo, senha, erro))
+             throw EZorv(erro);
+           return true;
+         });
+  } catch (const std::exception &e) {
+    backup.Erro = MensagemExcecao(e);
   }
+  // The step's failure is told by this job's own message, not by a later one.
+  TomarFalhaMotor();
   // The table files are the register in clear text: they do not stay behind.
   QDir(w).removeRecursively();
   if (!ok) {
@@ -910,12 +970,17 @@ TResultadoBackup RestaurarBackup(const QString &arquivo, TProgresso *progresso,
   }
   bool ok = false;
   try {
+    TSessaoExecucao sessao(nullptr, false);
+    TSessaoExecucao::TEtapa etapa(sessao);
+    backup.Execucao = &sessao;
     if (!backup.MesmaVersao(w))
       backup.ValidarAgora = !validarAgora || validarAgora();
     ok = backup.ImportarTabelas(w);
   } catch (const std::exception &e) {
     backup.Erro = MensagemExcecao(e);
   }
+  // The step's failure is told by this job's own message, not by a later one.
+  TomarFalhaMotor();
   QDir(w).removeRecursively();
   if (!ok) {
     r.codigo = backup.EstruturaAlterada ? "0479"_msg : "0104"_msg;

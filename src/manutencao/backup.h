@@ -24,6 +24,10 @@
 #include <QString>
 #include <QStringList>
 
+class QDir;
+class TIbxUtils;
+class TSessaoExecucao;
+
 #include <functional>
 
 class TProgresso;
@@ -110,6 +114,16 @@ public:
   std::function<void(const QString &nome, const QByteArray &bloco)> BlocoGravado;
   QString Erro;                    // what went wrong, for the error log and the command line
   TProgresso *Progresso = nullptr; // optional; its cancel ends the run
+  // The run session the object works on: its connection, and its one rule
+  // for failures (the step that failed, or the helper, named in Erro and in
+  // the error log). Without one, a session of its own on the global
+  // connection.
+  TSessaoExecucao *Execucao = nullptr;
+
+private:
+  TIbxUtils &Conexao() const;
+  void ExportarTabela(TIbxUtils &c, const QDir &dir, const QString &tabela, int dialeto);
+  void ValidarVinculos(TIbxUtils &conexao);
 };
 
 struct TResultadoBackup {

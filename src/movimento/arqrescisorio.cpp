@@ -906,6 +906,7 @@ bool TArqRescisorio::Gerar() {
     conexao->IniciarTransacao();
     Ponto("transacao");
     m_vinculo->LeituraCompacta = true;
+    m_vinculo->Leitura = &sessao.Leitura();
     m_vinculo->CarregarParticipantes(true);
     CarregarExecucao();
     if (Progresso)

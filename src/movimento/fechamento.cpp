@@ -28,6 +28,10 @@
 // participants are not: two connections reading the same table at once slow
 // each other down (each keeps its own page cache and page locks, and the
 // first reading after a marking also clears the old row versions).
+namespace {
+const QString kTabelaVinculos = QStringLiteral("QHBTBG04_VINCULO_EMPREGATICIO");
+} // namespace
+
 void AnteciparRescisoes(TLeituraUnica &leitura) {
   const TRescisao rescisoes;
   leitura.Antecipar(movimento::Sessao(nullptr), {rescisoes.SqlPorEmpresa(0, 0)},
@@ -68,12 +72,16 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   // their rows changes: no bond unmarked, none flagged inconsistent (its
   // mark is written again when it is validated again). The complete
   // validation writes 'N' on every bond that passes, which a bond read
-  // before with another mark that is not 'S' reads alike (not inconsistent);
-  // a bond that fails stops the closing before the file.
+  // before with another mark that is not 'S' reads alike (not inconsistent):
+  // the reading keeps its sets across that mark, and the checks forget the
+  // bonds' sets themselves when a participant's row changes otherwise. A
+  // bond that fails stops the closing before the file.
+  leitura.Manter(kTabelaVinculos, QStringLiteral("IC_VALIDACAO_VINCULO"));
   bool participantesIntactos = true;
   {
     TParticipacaoLote lote;
     lote.SomenteParticipantes = true;
+    lote.Leitura = &leitura;
     lote.Carregar(arvore, 0, 0, movimento::Sessao(nullptr));
     // The workers and terminations the complete validation reads for these
     // participants are read while their participation is checked. The checks
@@ -112,10 +120,10 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   sessao->Falha().LevantarSeFalhou();
   if (!falhas.isEmpty())
     participantesIntactos = false;
-  // Every set is read again when a bond's row may have changed (the
+  // The bonds' sets are read again when a bond's row may have changed (the
   // workers' sets hold the bonds' columns too).
   if (!participantesIntactos)
-    leitura.Esquecer(QString());
+    leitura.Esquecer(kTabelaVinculos);
   if (movimento.DesmarcarVinculos(falhas) < 0)
     return movimento.Mensagem;
   if (progresso) {
@@ -132,6 +140,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   TVinculo vinculo;
   TRetValidaCadastro validacao;
   vinculo.LeituraCompacta = true;
+  vinculo.Leitura = &leitura;
   if (vinculo.CarregarParticipantes(true)) {
     vinculo.Primeiro();
     vinculo.ValidarCadastro(true, &responsavel, validacao);
@@ -141,7 +150,7 @@ QString ValidarFechamento(TArvore &arvore, TResponsavel &responsavel, int &incon
   if (progresso)
     progresso->MarcarEtapa(6);
   if (validacao.VinculosInconsistentes > 0)
-    leitura.Esquecer(QString());
+    leitura.Esquecer(kTabelaVinculos);
   inconsistentes += validacao.VinculosInconsistentes;
   return inconsistentes > 0 ? "FE0368"_msg : QString();
 }
@@ -157,7 +166,6 @@ TResultadoFechamento FecharMovimento(TProgresso *progresso, const QString &desti
   // the register's large sets once (the writer ends the reading once it
   // starts writing), and a helper's failure stops the run.
   TSessaoExecucao sessao;
-  TLeituraUnica::TUso uso(sessao.Leitura());
   // The terminations the checks read are read while the tree is built.
   AnteciparRescisoes(sessao.Leitura());
   TResponsavel responsavel;

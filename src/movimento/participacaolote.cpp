@@ -99,6 +99,7 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
   m_vinculos->Sessao = &sessao;
   // Every set of the run is kept packed: a register of many bonds.
   m_vinculos->LeituraCompacta = true;
+  m_vinculos->Leitura = Leitura;
   if (SomenteParticipantes && m_tipo == 0)
     m_vinculos->CarregarParticipantes(true);
   else
@@ -111,6 +112,7 @@ void TParticipacaoLote::Carregar(const TArvore &arvore, int tipo, qint64 inscric
   m_rescisoes->Sessao = &sessao;
   m_rescisoes->CarregaAssociados = false;
   m_rescisoes->LeituraCompacta = true;
+  m_rescisoes->Leitura = Leitura;
   m_rescisoes->CarregarPorEmpresa(m_tipo, m_inscricao);
   Indexar(m_rescisoes->ObterDataSet(), m_linhaRescisao, "NU_TIPO_INSO_EMPRA", "NU_INSCRICAO", "NU_PIS", "NU_CATEGORIA",
           "DT_ADMISSAO_VINCULO");
@@ -260,6 +262,7 @@ void TParticipacaoLote::CarregarRelato() {
     m_trabalhadores->Referencias = m_referencias.get();
   try {
     m_trabalhadores->LeituraCompacta = true;
+    m_trabalhadores->Leitura = Leitura;
     m_trabalhadores->CarregarPorEmpresa(m_tipo, m_inscricao);
     Indexar(m_trabalhadores->ObterDataSet(), m_linhaTrabalhador, "TP_INSCRICAO", "NU_INSCRICAO", "PIS_EMPREGADO",
             "CATEGORIA", "DT_ADMISSAO");

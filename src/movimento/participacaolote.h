@@ -30,6 +30,7 @@ class TArvore;
 class TDataSet;
 class TEmpresa;
 class TIbxUtils;
+class TLeituraUnica;
 class TReferenciasCadastro;
 class TRescisao;
 class TTrabalhador;
@@ -75,6 +76,10 @@ public:
   // TVinculo::CarregarParticipantes reads them), for a run that positions
   // no other (the closing's checks).
   bool SomenteParticipantes = false;
+  // Set before Carregar by a job that reads its sets once (the closing's
+  // checks): the reading its bonds, terminations and workers are read
+  // through.
+  TLeituraUnica *Leitura = nullptr;
 
   // Makes Vinculo() the stored bond of the tree record's key, with its
   // termination row associated; false when the register has no such bond.

@@ -668,8 +668,10 @@ void TCompressaoAntecipada::Lancar(const std::shared_ptr<TComprimida> &c, QByteA
     ++f.emCurso;
     f.partes.push_back(parte);
   }
-  m_pool->start([c, parte, abandonar = m_abandonar] {
+  m_pool->start([c, parte, abandonar = m_abandonar, falhou = AoFalhar] {
     ComprimirParte(*parte, c->entrada.nome, *abandonar);
+    if (!parte->erro.isEmpty() && !*abandonar && falhou)
+      falhou(parte->erro);
     {
       std::lock_guard<std::mutex> trava(c->fluxo->trava);
       --c->fluxo->emCurso;
@@ -727,7 +729,11 @@ void TCompressaoAntecipada::Adicionar(const TEntradaZipNova &entrada) {
     *antes = c;
   else
     m_entradas.push_back(c);
-  m_pool->start([c, abandonar = m_abandonar] { Comprimir(*c, *abandonar); });
+  m_pool->start([c, abandonar = m_abandonar, falhou = AoFalhar] {
+    Comprimir(*c, *abandonar);
+    if (!c->erro.isEmpty() && !*abandonar && falhou)
+      falhou(c->erro);
+  });
 }
 
 bool TCompressaoAntecipada::Gravar(const QString &arquivo, const QString &senha, QString &erro) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
   // given) to a temporary name beside it, renamed into place. False with the
   // reason in erro.
   bool Gravar(const QString &arquivo, const QString &senha, QString &erro);
+  // Optional, set before the first file: called on the compressing thread
+  // as soon as a file's compression fails, with the reason (Gravar answers
+  // it again), so that the run writing the files stops at once.
+  std::function<void(const QString &erro)> AoFalhar;
 
   struct TComprimida;
 

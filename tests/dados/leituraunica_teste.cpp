@@ -1,8 +1,8 @@
 // A run that reads its large sets once (the closing's checks and its file):
 // a packed set asked again is answered from the first reading while the run
 // keeps it, from the database once the run forgets it or ends the reading;
-// outside a run, and for the sets a business object reads unpacked, every
-// read goes to the database.
+// for a business object the run did not give its reading, and for the sets
+// one reads unpacked, every read goes to the database.
 
 #include "base_teste.h"
 
@@ -36,7 +36,6 @@ TEST_F(LeituraUnica, LidoUmaVezAteSerEsquecido) {
   Inserir(1);
   {
     TLeituraUnica leitura;
-    EXPECT_EQ(TLeituraUnica::Atual(), &leitura);
     auto primeira = leitura.Consultar(*conexao, kLinhas);
     EXPECT_EQ(Linhas(*primeira), QList<int>{1});
     Inserir(2);
@@ -48,10 +47,11 @@ TEST_F(LeituraUnica, LidoUmaVezAteSerEsquecido) {
     EXPECT_EQ(Linhas(*leitura.CopiaComInicio(QStringLiteral("SELECT NU_LINHA"))), QList<int>{1});
     EXPECT_EQ(leitura.CopiaComInicio(QStringLiteral("SELECT NU_PIS")), nullptr);
 
-    // Forgotten by the beginning of its statement: read again.
-    leitura.Esquecer(QStringLiteral("SELECT NU_PIS"));
+    // Forgotten by a table its statement reads (a whole name): read again.
+    leitura.Esquecer(QStringLiteral("QHBTBG03_EMPREGADO"));
+    leitura.Esquecer(QStringLiteral("QHBTBG14_OCORRENCIA"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), QList<int>{1});
-    leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
+    leitura.Esquecer(QStringLiteral("qhbtbg14_ocorrencia_guia"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
 
     // Once the run writes, nothing is answered from memory.
@@ -60,32 +60,31 @@ TEST_F(LeituraUnica, LidoUmaVezAteSerEsquecido) {
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2, 3}));
     EXPECT_EQ(leitura.CopiaComInicio(QStringLiteral("SELECT NU_LINHA")), nullptr);
   }
-  EXPECT_EQ(TLeituraUnica::Atual(), nullptr);
 }
 
-// A business object's packed sets go through the run's reading; its plain
-// sets, and any set outside a run, come from the database.
+// A business object's packed sets go through the reading the run gave it;
+// its plain sets, and the sets of an object given none (one made outside
+// the run, on the same thread), come from the database.
 TEST_F(LeituraUnica, ConjuntosDosObjetosDeNegocio) {
-  auto contar = [](bool compacta) {
+  auto contar = [](bool compacta, TLeituraUnica *leitura) {
     TVinculo v;
     v.LeituraCompacta = compacta;
+    v.Leitura = leitura;
     v.CarregarTodos();
     return v.QuantidadeRegistros();
   };
-  const int antes = contar(true);
+  const int antes = contar(true, nullptr);
   const auto inserirVinculo = [&] {
     conexao->ExecutarComando(QStringLiteral(
         "INSERT INTO QHBTBG04_VINCULO_EMPREGATICIO (NU_TIPO_INSO_EMPRA, NU_INSCRICAO, NU_PIS, NU_CATEGORIA, "
         "DT_ADMISSAO_VINCULO, IC_ESTADO_MOVIMENTO) VALUES (1, 11222333000181, 12345678919, 1, '2001-01-01', 0)"));
   };
-  {
-    TLeituraUnica leitura;
-    EXPECT_EQ(contar(true), antes);
-    inserirVinculo();
-    EXPECT_EQ(contar(true), antes);     // the run's first reading
-    EXPECT_EQ(contar(false), antes + 1); // unpacked: the database's
-  }
-  EXPECT_EQ(contar(true), antes + 1);
+  TLeituraUnica leitura;
+  EXPECT_EQ(contar(true, &leitura), antes);
+  inserirVinculo();
+  EXPECT_EQ(contar(true, &leitura), antes);       // the run's first reading
+  EXPECT_EQ(contar(false, &leitura), antes + 1);  // unpacked: the database's
+  EXPECT_EQ(contar(true, nullptr), antes + 1);    // not the run's: the database's
 }
 
 // Sets read ahead on a thread of the run's own: the thread's readings are
@@ -150,7 +149,7 @@ TEST_F(LeituraAntecipada, EsquecidoOuDescartadoLidoDeNovo) {
     TLeituraUnica leitura;
     ASSERT_TRUE(Antecipado(leitura, {kLinhas}));
     Inserir(2);
-    leitura.Esquecer(QStringLiteral("SELECT NU_LINHA"));
+    leitura.Esquecer(QStringLiteral("QHBTBG14_OCORRENCIA_GUIA"));
     EXPECT_EQ(Linhas(*leitura.Consultar(*conexao, kLinhas)), (QList<int>{1, 2}));
   }
   {
@@ -218,7 +217,7 @@ TEST_F(LeituraAntecipada, FalhaParaAExecucaoNomeandoAEtapa) {
   TLeituraUnica leitura;
   const int antes = Entradas(longa, QStringLiteral("ERRO"));
   leitura.Antecipar(*conexao, {longa, ausente});
-  leitura.Esquecer(ausente);
+  leitura.Esquecer(QStringLiteral("TESTE_AUSENTE"));
   QThread::msleep(200);
   leitura.Encerrar();
   ASSERT_TRUE(Registrado(longa, QStringLiteral("ERRO"), antes));
@@ -248,26 +247,16 @@ TEST_F(LeituraAntecipada, FimCancelaLeituraEmCurso) {
 }
 
 // A run whose stages run one after the other on threads of their own (the
-// window's checks, then its file): the set the first stage read answers the
-// second; the thread that holds the reading, and each stage's thread once
-// its stage ends, read from the database.
+// window's checks, then its file): the set the first stage's object read
+// answers the second's.
 TEST_F(LeituraUnica, EtapasEmThreadsDiferentes) {
   Inserir(1);
-  TLeituraUnica leitura(false);
-  EXPECT_EQ(TLeituraUnica::Atual(), nullptr);
+  TLeituraUnica leitura;
   const auto etapa = [&] {
     QList<int> lidas;
-    TLeituraUnica *depois = &leitura;
-    std::unique_ptr<QThread> t(QThread::create([&] {
-      {
-        TLeituraUnica::TUso uso(leitura);
-        lidas = Linhas(*TLeituraUnica::Atual()->Consultar(*conexao, kLinhas));
-      }
-      depois = TLeituraUnica::Atual();
-    }));
+    std::unique_ptr<QThread> t(QThread::create([&] { lidas = Linhas(*leitura.Consultar(*conexao, kLinhas)); }));
     t->start();
     t->wait();
-    EXPECT_EQ(depois, nullptr);
     return lidas;
   };
   EXPECT_EQ(etapa(), QList<int>{1});
@@ -275,16 +264,6 @@ TEST_F(LeituraUnica, EtapasEmThreadsDiferentes) {
   EXPECT_EQ(etapa(), QList<int>{1});
   leitura.Encerrar();
   EXPECT_EQ(etapa(), (QList<int>{1, 2}));
-}
-
-// Runs nest: the inner one is the thread's until it ends.
-TEST(LeituraUnicaAninhada, InternaAteTerminar) {
-  TLeituraUnica externa;
-  {
-    TLeituraUnica interna;
-    EXPECT_EQ(TLeituraUnica::Atual(), &interna);
-  }
-  EXPECT_EQ(TLeituraUnica::Atual(), &externa);
 }
 
 } // namespace

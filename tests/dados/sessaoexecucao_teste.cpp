@@ -98,6 +98,80 @@ TEST_F(SessaoExecucao, InconsistenciasDaEtapaSobrevivemAoDesfazer) {
   EXPECT_EQ(conexao->AbrirConsulta(kLinhas)->Campo(0).AsInteger(), 7);
 }
 
+// The sets a job keeps follow what its stages write through its connection
+// object, on whatever thread and command: a write to a table forgets the
+// sets that read it, unless the job's own rule keeps them across that
+// write; a statement whose table cannot be told forgets every set.
+TEST_F(SessaoExecucao, ConjuntosSeguemOQueOTrabalhoEscreve) {
+  const QString kOutra = QStringLiteral("SELECT COUNT(*) AS N FROM QHBTBG03_EMPREGADO");
+  const QString kTabela = QStringLiteral("QHBTBG14_OCORRENCIA_GUIA");
+  struct Caso {
+    const char *nome;
+    std::function<void(TSessaoExecucao &)> escrever;
+    bool linhasEsquecidas;
+    bool outraEsquecida;
+  };
+  const Caso casos[] = {
+      {"inclusão", [](TSessaoExecucao &s) { s.Conexao().ExecutarComando(Insercao(2)); }, true, false},
+      {"só a coluna que o trabalho mantém",
+       [](TSessaoExecucao &s) {
+         s.Conexao().ExecutarComando(
+             QStringLiteral("UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = 'y' WHERE NU_LINHA = 1"));
+       },
+       false, false},
+      {"a coluna mantida e outra",
+       [](TSessaoExecucao &s) {
+         s.Conexao().ExecutarComando(QStringLiteral(
+             "UPDATE QHBTBG14_OCORRENCIA_GUIA SET DE_LINHA_ARQUIVO = 'y', NU_LINHA = 3 WHERE NU_LINHA = 1"));
+       },
+       true, false},
+      {"comando preparado",
+       [](TSessaoExecucao &s) {
+         TComandoPreparado c(&s.Conexao(), QStringLiteral("DELETE FROM QHBTBG14_OCORRENCIA_GUIA WHERE NU_LINHA = ?"));
+         c.Executar({1}, {});
+       },
+       true, false},
+      {"na linha de gravação",
+       [](TSessaoExecucao &s) {
+         s.AbrirEscrita();
+         s.Conexao().ExecutarComandoAdiado(Insercao(2), QStringLiteral("gravação"));
+         s.Escrita()->Esperar();
+         s.FecharEscrita();
+       },
+       true, false},
+      {"pelo comando das inconsistências",
+       [](TSessaoExecucao &s) { s.Conexao().ExecutarComando(Insercao(2), &s.ComandoInconsistencias()); }, true,
+       false},
+      {"bloco", [](TSessaoExecucao &s) { s.Conexao().ExecutarComando(QStringLiteral("EXECUTE BLOCK AS BEGIN END")); },
+       true, true},
+      {"ponto de salvamento",
+       [](TSessaoExecucao &s) {
+         TTransacao t(&s.Conexao());
+         s.Conexao().ExecutarComando(QStringLiteral("SAVEPOINT S1"));
+       },
+       false, false},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    conexao->ExecutarComando(QStringLiteral("DELETE FROM QHBTBG14_OCORRENCIA_GUIA"));
+    conexao->ExecutarComando(Insercao(1));
+    TSessaoExecucao sessao(conexao.get());
+    sessao.Leitura().Manter(kTabela, QStringLiteral("DE_LINHA_ARQUIVO"));
+    {
+      TSessaoExecucao::TEtapa etapa(sessao);
+      sessao.Leitura().Consultar(*conexao, kLinhas);
+      sessao.Leitura().Consultar(*conexao, kOutra);
+      c.escrever(sessao);
+      EXPECT_EQ(sessao.Leitura().CopiaComInicio(kLinhas) == nullptr, c.linhasEsquecidas);
+      EXPECT_EQ(sessao.Leitura().CopiaComInicio(kOutra) == nullptr, c.outraEsquecida);
+    }
+    // Once the stage has ended, what the connection writes is no longer the job's.
+    sessao.Leitura().Consultar(*conexao, kLinhas);
+    conexao->ExecutarComando(Insercao(7));
+    EXPECT_NE(sessao.Leitura().CopiaComInicio(kLinhas), nullptr);
+  }
+}
+
 TEST(PrimeiraFalha, SoAPrimeiraComSuaEtapa) {
   TPrimeiraFalha falha;
   EXPECT_FALSE(falha.Falhou());

@@ -229,6 +229,58 @@ TEST_F(BackupTeste, ArquivoRecusadoNaoAlteraNada) {
   EXPECT_TRUE(QDir(TBackup::PastaTrabalho()).entryList(QDir::Files).isEmpty());
 }
 
+// A step of the backup or of the restore that fails stops the run: its
+// message and the error log name the step, and the database is as it was.
+TEST_F(BackupTeste, EtapaQueFalhaEhNomeadaNaMensagemENoLog) {
+  const QString base = Arquivo(QStringLiteral("base"));
+  const QString zipBase = FazerEExtrair(base);
+  struct Caso {
+    const char *nome;
+    std::function<void()> preparar;
+    std::function<TResultadoBackup()> executar;
+    QString codigo;
+    QString etapa;
+    const char *causa;
+  };
+  const QList<Caso> casos = {
+      {"exportação de uma tabela", [&] {
+         // A text the backup's one line per row cannot hold.
+         conexao->ExecutarComando(QStringLiteral(
+             "UPDATE QHBTBG02_EMPRESA SET NO_CONTATO = 'A' || ASCII_CHAR(10) || 'B'"));
+       },
+       [&] { return FazerBackup(Arquivo(QStringLiteral("quebra.zip"))); },
+       QStringLiteral("0107"), QStringLiteral("exportação de QHBTBG02_EMPRESA"), "quebra de linha"},
+      {"carga de uma tabela", [&] {
+         // The workers twice: the second copy repeats the key.
+         const QString pastaCaso = Arquivo(QStringLiteral("repetida"));
+         QDir().mkpath(pastaCaso);
+         for (const QString &n : QDir(base).entryList(QDir::Files))
+           QFile::copy(base + QLatin1Char('/') + n, pastaCaso + QLatin1Char('/') + n);
+         const QString empregados = pastaCaso + QStringLiteral("/QHBTBG03_EMPREGADO.txt");
+         GravarArquivo(empregados, LerArquivo(empregados) + LerArquivo(empregados));
+         CompactarPasta(pastaCaso, pastaCaso + QStringLiteral(".zip"), TBackup::SenhaArquivo());
+       },
+       [&] { return RestaurarBackup(Arquivo(QStringLiteral("repetida.zip"))); },
+       QStringLiteral("0104"), QStringLiteral("carga do backup"), "QHBTBG03_EMPREGADO.txt, até a linha"},
+  };
+  for (const Caso &caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.preparar();
+    const QStringList antes = DumpTabelas(*conexao);
+    const TResultadoBackup r = caso.executar();
+    EXPECT_EQ(r.codigo, caso.codigo);
+    EXPECT_TRUE(r.detalhe.startsWith(QStringLiteral("Falhou a etapa \"%1\": ").arg(caso.etapa)) &&
+                r.detalhe.contains(QString::fromUtf8(caso.causa)))
+        << r.detalhe.toStdString();
+    QFile log(pasta->Caminho() + QStringLiteral("LogErro.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(r.detalhe));
+    // Told by this job's message, not left for the next job's.
+    EXPECT_EQ(TomarFalhaMotor(), QString());
+    EXPECT_EQ(DumpTabelas(*conexao), antes);
+  }
+}
+
 // The caps of an archive's entry and of its whole content: an archive just
 // past one is refused as it is extracted, saying which cap, and leaves no
 // file; one just at it is extracted.

@@ -580,6 +580,7 @@ TEST_F(Fechamento, ConjuntosAntecipadosSaoOsDaValidacao) {
   TLeituraUnica leitura;
   TVinculo v;
   v.LeituraCompacta = true;
+  v.Leitura = &leitura;
   ASSERT_TRUE(v.CarregarParticipantes(true));
   TRetValidaCadastro resultado;
   TResponsavel responsavel;

@@ -104,12 +104,14 @@ TEST(CompressaoAntecipada, ArquivoIlegivelOuIncompletoNaoGravaNada) {
   struct TCaso {
     const char *nome;
     std::function<void(TCompressaoAntecipada &, const QTemporaryDir &)> preparar;
+    bool naCompressao = false; // the compressing thread itself fails: told at once (AoFalhar)
   };
   const QList<TCaso> casos{
       {"ilegível",
        [](TCompressaoAntecipada &c, const QTemporaryDir &d) {
          c.Adicionar({QStringLiteral("T.txt"), d.filePath(QStringLiteral("nao_existe.txt"))});
-       }},
+       },
+       true},
       {"blocos sem fim", [](TCompressaoAntecipada &c, const QTemporaryDir &) {
          c.Acrescentar(QStringLiteral("T.txt"), QByteArrayLiteral("INSERT INTO T VALUES (1);\r\n"));
        }},
@@ -128,10 +130,13 @@ TEST(CompressaoAntecipada, ArquivoIlegivelOuIncompletoNaoGravaNada) {
     QTemporaryDir dir;
     const QString destino = dir.filePath(QStringLiteral("b.zip"));
     TCompressaoAntecipada c;
+    QString avisado;
+    c.AoFalhar = [&avisado](const QString &erro) { avisado = erro; };
     caso.preparar(c, dir);
     QString erro;
     EXPECT_FALSE(c.Gravar(destino, QStringLiteral("s"), erro));
     EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(avisado, caso.naCompressao ? erro : QString());
     // Nothing left beside the file given: no archive, no temporary.
     QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     restantes.removeAll(QStringLiteral("T.txt"));

@@ -104,7 +104,6 @@ bool ExecutarFechamento(QWidget *pai, TNavegacao *navegacao, const std::function
       {QStringLiteral("Validando participação"), QStringLiteral("Validando cadastro")},
       [&arvore, &codigo, &inconsistentes, &sessao](TProgresso &progresso) {
         TResponsavel responsavel;
-        TLeituraUnica::TUso uso(sessao.Leitura());
         responsavel.CarregarResponsavel();
         codigo = ValidarFechamento(arvore, responsavel, inconsistentes, &progresso, &sessao);
       });
