@@ -475,12 +475,20 @@ void TArqGuia::ValidarCabecalho(int i) {
   } else {
     // The return answers a termination file this system generated: an
     // identifier the registry does not know would store guides of nobody's.
-    TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
-    const auto arquivo = c.AbrirConsulta(
-        QStringLiteral("SELECT NU_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
-        u.FormatarTextoSql(identificador.trimmed()));
-    if (arquivo->IsEmpty() || (arquivo->Campo(0).AsInteger() != taRescisorio &&
-                               arquivo->Campo(0).AsInteger() != taRescisorioPagamento))
+    // The identifiers this system gives are digits: one with anything else
+    // names no file of it, and is not sent to the database (a NUL byte
+    // would end the query's text in the middle of its literal).
+    const QString chave = identificador.trimmed();
+    bool registrado = false;
+    if (u.EhNumerico(chave)) {
+      TIbxUtils &c = Sessao ? *Sessao : *ConexaoGlobal();
+      const auto arquivo = c.AbrirConsulta(
+          QStringLiteral("SELECT NU_ARQUIVO FROM QHBTBG13_ARQUIVO WHERE NU_IDENTIFICADOR_ARQUIVO = ") +
+          u.FormatarTextoSql(chave));
+      registrado = !arquivo->IsEmpty() && (arquivo->Campo(0).AsInteger() == taRescisorio ||
+                                           arquivo->Campo(0).AsInteger() == taRescisorioPagamento);
+    }
+    if (!registrado)
       anotar(identificador, "1331"_msg);
   }
   if (Inteiro(i, R00::TipoRemessa.Em(l), R00::TipoRemessa) && R00::TipoRemessa.Em(l) != QLatin1String("1"))

@@ -284,6 +284,10 @@ TEST_F(Retorno, FalhasRecusadasSemGravarNada) {
       {"fora de ordem", [](QStringList &l) { l.swapItemsAt(3, 4); }, "0135:4"},
       {"identificador desconhecido", [](QStringList &l) { Trocar(l[0], 341, QString(30, QLatin1Char('7'))); },
        "1331:1"},
+      // A byte no identifier of this system holds, a NUL among them, names no file of it.
+      {"identificador com um byte nulo", [](QStringList &l) {
+         Trocar(l[0], 341, QStringLiteral("2026060109300") + QChar(0) + QString(16, QLatin1Char('0')));
+       }, "1331:1"},
       {"data impossível", [](QStringList &l) { Trocar(l[1], 277, QStringLiteral("20060231")); }, "0212:2"},
       {"dígito do código de barras", [](QStringList &l) {
          QString &e = l[1];
